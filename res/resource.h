@@ -1,0 +1,36 @@
+// Resource ids of the program.
+#pragma once
+
+#define IDR_MAINFRAME                   127
+#define IDD_ABOUTBOX                    100
+#define IDR_APPID_REGISTRY              101
+#define IDS_NSHANDLE_DESC               103
+#define IDR_NSHANDLE_REGISTRY           106
+#define IDS_CHOOSE_FOLDER               114
+#define IDS_RUN_FAILED                  150
+
+#define IDC_ABOUT_LINK2                 1471
+#define IDC_ABOUT_LINK1                 1472
+#define IDC_ABOUT_PRODUCT               1473
+#define IDC_ABOUT_VERSION               1474
+
+#define IDS_SPOOFING_URL                61349
+#define IDS_SPOOFING_ASK                61350
+
+// Commands of menu 127.
+#define ID_FILE_NEW_BLANK               32772
+#define ID_VIEW_TABBAR                  32792
+#define ID_VIEW_FULLSCREEN              32845
+#define ID_GO_HOME                      32852
+#define ID_VIEW_LINKS                   32866
+#define ID_VIEW_FAVBAR                  32953
+#define ID_VIEW_ADDRESSBAR              32958
+#define ID_VIEW_EXTOOLS                 32959
+#define ID_VIEW_MENUBAR                 33259
+
+// Version of the executable: the second number is the profile version stamp.
+#define PLENQ_VERSION_MAJOR             6
+#define PLENQ_VERSION_STAMP             1
+#define PLENQ_VERSION_MINOR             0
+#define PLENQ_VERSION_BUILD             128
+#define PLENQ_VERSION_TEXT              "6.1.0.128"

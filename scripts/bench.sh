@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Benchmarks under Wine; see tests/bench/.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
+export DISPLAY
+export PLENQ_DIST="$PLENQ_ROOT/build/dist"
+for b in "$PLENQ_ROOT"/build/tests/bench_*.exe; do
+    [ -e "$b" ] || continue
+    wine "$b"
+done

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs the whole suite under Wine: one persistent wineserver, a virtual display if none.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
+export DISPLAY
+cd "$PLENQ_ROOT/build"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,230 @@
+#include "TestSupport.h"
+#include <shellapi.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace plenqtest {
+
+std::string UnixToWindowsPath(const std::string& unixPath)
+{
+    std::string p = "Z:" + unixPath;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    if (p.back() != '\\') p += '\\';
+    return p;
+}
+
+static std::string EnvPath(const char* name)
+{
+    const char* v = getenv(name);
+    return v && *v ? UnixToWindowsPath(v) : std::string();
+}
+
+std::string DistFolder() { return EnvPath("PLENQ_DIST"); }
+std::string TestDataFolder() { return EnvPath("PLENQ_TESTDATA"); }
+
+std::string ReadFileText(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return std::string();
+    std::string s;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+bool WriteFileText(const std::string& path, const std::string& text)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    return true;
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void DeleteTree(const std::string& path)
+{
+    std::string p = path;
+    if (!p.empty() && p.back() == '\\') p.pop_back();
+    std::string from = p + '\0';
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationA(&op);
+}
+
+bool CopyTree(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((from + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    do {
+        std::string name = fd.cFileName;
+        if (name == "." || name == "..") continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ok = CopyTree(from + name + "\\", to + name + "\\") && ok;
+        } else {
+            ok = CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE) && ok;
+        }
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return ok;
+}
+
+ProgramFolder::ProgramFolder()
+{
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    static int counter = 0;
+    char name[64];
+    sprintf(name, "plenq-%lu-%d\\", GetCurrentProcessId(), ++counter);
+    m_path = std::string(tmp) + name;
+    DeleteTree(m_path);
+    CopyTree(DistFolder(), m_path);
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    DeleteTree(m_path);
+}
+
+Process::~Process()
+{
+    if (Running()) Kill();
+    if (m_pi.hProcess) CloseHandle(m_pi.hProcess);
+    if (m_pi.hThread) CloseHandle(m_pi.hThread);
+}
+
+bool Process::Start(const std::string& exe, const std::string& args, const std::string& folder)
+{
+    std::string cmd = "\"" + exe + "\"";
+    if (!args.empty()) cmd += " " + args;
+    STARTUPINFOA si = {sizeof si};
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back(0);
+    return CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &si, &m_pi) != FALSE;
+}
+
+int Process::Wait(DWORD timeoutMs)
+{
+    if (!m_pi.hProcess) return -1001;
+    if (WaitForSingleObject(m_pi.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1000;
+    DWORD code = 0;
+    GetExitCodeProcess(m_pi.hProcess, &code);
+    return (int)code;
+}
+
+bool Process::Running() const
+{
+    return m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void Process::Kill()
+{
+    if (m_pi.hProcess) {
+        TerminateProcess(m_pi.hProcess, 1);
+        WaitForSingleObject(m_pi.hProcess, 5000);
+    }
+}
+
+struct FindArgs
+{
+    DWORD pid;
+    const char* cls;
+    bool visibleOnly;
+    HWND found;
+};
+
+static BOOL CALLBACK FindProc(HWND h, LPARAM lp)
+{
+    FindArgs* a = (FindArgs*)lp;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid != a->pid) return TRUE;
+    if (a->visibleOnly && !IsWindowVisible(h)) return TRUE;
+    if (a->cls && ClassName(h) != a->cls) return TRUE;
+    a->found = h;
+    return FALSE;
+}
+
+HWND FindProcessWindow(DWORD pid, const char* className, bool visibleOnly)
+{
+    FindArgs a = {pid, className, visibleOnly, nullptr};
+    EnumWindows(FindProc, (LPARAM)&a);
+    return a.found;
+}
+
+HWND WaitForProcessWindow(DWORD pid, const char* className, DWORD timeoutMs, bool visibleOnly)
+{
+    HWND h = nullptr;
+    WaitFor([&] { return (h = FindProcessWindow(pid, className, visibleOnly)) != nullptr; }, timeoutMs);
+    return h;
+}
+
+std::string WindowText(HWND h)
+{
+    char buf[4096] = "";
+    // WM_GETTEXT works across processes; GetWindowText would not for controls.
+    SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, (LPARAM)buf, SMTO_ABORTIFHUNG, 2000, nullptr);
+    return buf;
+}
+
+std::string ClassName(HWND h)
+{
+    char buf[256] = "";
+    GetClassNameA(h, buf, sizeof buf);
+    return buf;
+}
+
+std::vector<std::string> MdiChildTitles(HWND frame)
+{
+    std::vector<std::string> titles;
+    HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
+    if (!client) return titles;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) titles.push_back(WindowText(c));
+    return titles;
+}
+
+std::string RegString(HKEY root, const std::string& key, const std::string& value)
+{
+    HKEY h;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return std::string();
+    char buf[2048] = "";
+    DWORD size = sizeof buf - 1, type = 0;
+    LONG rc = RegQueryValueExA(h, value.empty() ? nullptr : value.c_str(), nullptr, &type, (BYTE*)buf, &size);
+    RegCloseKey(h);
+    return rc == ERROR_SUCCESS ? std::string(buf) : std::string();
+}
+
+bool RegKeyExists(HKEY root, const std::string& key)
+{
+    HKEY h;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+}
+
+void IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value)
+{
+    WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+}
+
+std::string IniRead(const std::string& file, const std::string& section, const std::string& key)
+{
+    char buf[4096] = "";
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buf, sizeof buf, file.c_str());
+    return buf;
+}
+
+}  // namespace plenqtest

@@ -1,0 +1,84 @@
+// Helpers for tests that drive the real program under Wine.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace plenqtest {
+
+// A Unix path from the environment (PLENQ_DIST ...) as a Windows path under Z:.
+std::string UnixToWindowsPath(const std::string& unixPath);
+// The Windows path of the built program folder (build/dist).
+std::string DistFolder();
+// The Windows path of tests/data.
+std::string TestDataFolder();
+
+std::string ReadFileText(const std::string& path);
+bool WriteFileText(const std::string& path, const std::string& text);
+bool FileExists(const std::string& path);
+void DeleteTree(const std::string& path);
+bool CopyTree(const std::string& from, const std::string& to);
+
+// A fresh copy of the program folder in a temporary folder; removed when destroyed.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    const std::string& Path() const { return m_path; }  // with a trailing backslash
+    std::string Exe() const { return m_path + "PlenqExplorer.exe"; }
+    std::string UserFile(const std::string& name) const { return m_path + "PlenqUser\\" + name; }
+
+private:
+    std::string m_path;
+};
+
+// A started process; the destructor ends it when it still runs.
+class Process
+{
+public:
+    Process() = default;
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    bool Start(const std::string& exe, const std::string& args, const std::string& folder = "");
+    // Waits for the process to end; returns its exit code, or -1000 on time-out.
+    int Wait(DWORD timeoutMs);
+    bool Running() const;
+    void Kill();
+    DWORD Id() const { return m_pi.dwProcessId; }
+    HANDLE Handle() const { return m_pi.hProcess; }
+
+private:
+    PROCESS_INFORMATION m_pi = {};
+};
+
+// The first visible top-level window of the process with the class name (any when null).
+HWND FindProcessWindow(DWORD pid, const char* className, bool visibleOnly = true);
+// Polls until the process shows such a window or the time runs out.
+HWND WaitForProcessWindow(DWORD pid, const char* className, DWORD timeoutMs, bool visibleOnly = true);
+// Polls until pred() holds; true when it did.
+template <class Pred>
+bool WaitFor(Pred pred, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (pred()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(20);
+    }
+}
+
+std::string WindowText(HWND h);
+std::string ClassName(HWND h);
+// The titles of the MDI children of a frame, in z order.
+std::vector<std::string> MdiChildTitles(HWND frame);
+
+// Reads a value from the registry of the test prefix; empty when missing.
+std::string RegString(HKEY root, const std::string& key, const std::string& value);
+bool RegKeyExists(HKEY root, const std::string& key);
+// Writes an INI value into a file (section, key, value).
+void IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value);
+std::string IniRead(const std::string& file, const std::string& section, const std::string& key);
+
+}  // namespace plenqtest
