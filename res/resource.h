@@ -1,5 +1,8 @@
 // Resource ids of the program.
 #pragma once
+#include "frame_res.h"
+#include "view_res.h"
+#include "controls_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

@@ -1,0 +1,2 @@
+// Resource ids of controls/.
+#pragma once

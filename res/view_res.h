@@ -1,0 +1,2 @@
+// Resource ids of view/.
+#pragma once
