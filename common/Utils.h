@@ -1,0 +1,89 @@
+// Small helpers shared by the whole program: files and folders, URL text, file names,
+// menu texts, shortcuts, the clipboard and the log file. None of them keeps state between
+// calls or shows a message; each reports failure by its result.
+#pragma once
+#include <windows.h>
+#include "platform/String.h"
+
+// ---- Files and folders ------------------------------------------------------------------
+
+// The whole file in one zero-terminated heap buffer of file length + 1 bytes, or null when
+// the file cannot be opened or read, or is empty. Free the buffer with delete[].
+char* ReadWholeFile(const char* path);
+
+// The shell's folder picker, titled with string 114. On success path receives the chosen
+// folder (up to MAX_PATH characters) and TRUE is returned; FALSE when the user cancels or
+// the item has no file-system path.
+BOOL BrowseForFolder(HWND owner, CString& path);
+
+// TRUE when the file or folder exists; one trailing backslash is ignored.
+BOOL PathExists(const char* path);
+
+// Creates the folder and every missing folder above it, from the outermost inward. Stops at
+// the first folder that cannot be created.
+void CreateDirectoryChain(const char* path);
+
+// ---- URL text ---------------------------------------------------------------------------
+
+// In place: every byte other than an ASCII letter or digit becomes "%XX" (upper-case hex).
+// The buffer must have room for three times the text length plus one.
+void PercentEncodeBuffer(char* buffer);
+// Percent-encodes the ANSI bytes of text (for the "%s" search placeholder).
+void PercentEncode(CString& text);
+// Converts text to UTF-8 and percent-encodes those bytes (for the "%u" search placeholder).
+void Utf8PercentEncode(CString& text);
+// Decodes "%XX" escapes before the first "?" or "#"; the query and fragment stay as they
+// are, and "%00" is kept as text. FALSE (text untouched) when the text is empty or holds
+// no "%".
+BOOL UnescapeUrl(CString& url);
+
+// "C:\a\b.htm" -> "file:///C:/a/b.htm"; anything that is not a drive path is returned as is.
+CString PathToFileUrl(const char* path);
+// The address one level up: "http://h/a/b.htm" -> "http://h/a/", "C:\a\" -> "C:\"; a bare
+// host without "www." is moved to its "www." site ("http://n.x.com/" -> "http://www.x.com/").
+CString GetParentUrl(const CString& url);
+// GetParentUrl repeated (at most 100 times) until the address stops changing; text that does
+// not look like an address is returned unchanged.
+CString GetTopLevelUrl(const CString& url);
+// "http(s)://host/" of an http or https address (also with a leading double quote); empty
+// for anything else.
+CString GetSiteRootUrl(const CString& url);
+// TRUE when the text looks like an address: it begins with "\"http://", "\"http:",
+// "http://", "file://", "https://", "www.", "ftp://", "ftp." or "res://", is "about:blank",
+// or is a drive letter and ":" followed by the end, "/" or a backslash. Case-sensitive.
+BOOL IsAddressText(const char* text);
+
+// ---- Names and menus --------------------------------------------------------------------
+
+// TRUE when the extension (from the last ".") is one of the picture types, in any case.
+BOOL IsImageFileName(const char* name);
+
+// Cuts a menu text longer than limit bytes to limit bytes (one less when that would split a
+// double-byte character) and appends "...". Texts of limit bytes or fewer stay as they are.
+void CutMenuTextTo(CString& text, int limit);
+
+// ---- Shortcuts --------------------------------------------------------------------------
+
+// Resolves a .lnk file (owner is the parent of any resolve UI) and copies the short (8.3)
+// form of its target into target260, which is emptied first. COM must be initialised.
+BOOL ResolveShortcutTo(HWND owner, const char* shortcutPath, char* target260);
+
+// ---- Clipboard --------------------------------------------------------------------------
+
+// Replaces the clipboard contents by the text (CF_TEXT). Nothing happens when the clipboard
+// cannot be opened.
+void SetClipboardText(const char* text);
+// The CF_TEXT contents of the clipboard; empty when there are none or it cannot be opened.
+CString GetClipboardText();
+
+// ---- Log file ---------------------------------------------------------------------------
+
+// Size at which the log file is started again.
+const DWORD kLogFileLimit = 11 * 1024 * 1024;
+
+// Appends "[yyyy-mm-dd hh:mm:ss] message number\r\n" to "Zezuvezlogs.txt" in the program
+// folder; message is format filled with number (one "%d"-style placeholder). FALSE when the
+// line could not be written.
+BOOL WriteLog(const char* format, int number);
+// The same with the log file's path given.
+BOOL WriteLogToFile(const char* logPath, const char* format, int number);
