@@ -1,4 +1,5 @@
 #include "common/Utils.h"
+#include "common/Language.h"
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <objbase.h>
@@ -115,7 +116,7 @@ char* ReadWholeFile(const char* path)
 BOOL BrowseForFolder(HWND owner, CString& path)
 {
     CString title;
-    title.LoadString(IDS_CHOOSE_FOLDER);  // TODO: LoadLangString, for the language file
+    LoadLangString(title, IDS_CHOOSE_FOLDER);
     char display[MAX_PATH] = "";
     BROWSEINFOA info = {};
     info.hwndOwner = owner;

@@ -15,3 +15,5 @@
 #include "Dialog.h"
 #include "WinApp.h"
 #include "Sync.h"
+#include "Occ.h"
+#include "Xtp.h"

@@ -4,6 +4,8 @@
 #include "Ids.h"
 #include <commctrl.h>
 
+class COleControlSite;
+
 class CWnd : public CCmdTarget
 {
     DECLARE_MESSAGE_MAP()
@@ -127,6 +129,18 @@ public:
     afx_msg void OnKeyDown(UINT, UINT, UINT) { Default(); }
     afx_msg void OnContextMenu(HWND, POINT) { Default(); }
     afx_msg void OnNcDestroy() { Default(); }
+
+    // ActiveX control hosting (Occ.h, Occ.cpp). CreateControl makes this object the wrapper of a
+    // new control's window, a child of parent with the given id; of style, WS_VISIBLE, WS_DISABLED,
+    // WS_TABSTOP and WS_GROUP apply, the rest belongs to the control. name is not used.
+    BOOL CreateControl(REFCLSID clsid, const char* name, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The hosted control's IUnknown (no reference added), or null.
+    IUnknown* GetControlUnknown() const;
+    COleControlSite* GetControlSite() const { return m_pCtrlSite; }
+    // Asked, on the container window, for an ambient property by a control it hosts. Store the
+    // value in *var and return TRUE to answer; FALSE leaves the property unanswered.
+    virtual BOOL OnAmbientProperty(COleControlSite* site, DISPID dispid, VARIANT* var) { return FALSE; }
+    COleControlSite* m_pCtrlSite = nullptr;  // set while this object wraps a control's window
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before it was subclassed
     HWND m_hWndOwner = nullptr;

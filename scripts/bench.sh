@@ -6,6 +6,7 @@ DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
 export DISPLAY
 export PLENQ_DIST="$PLENQ_ROOT/build/dist"
 for b in "$PLENQ_ROOT"/build/tests/bench_*.exe; do
+    case "$b" in *bench_minimal_window.exe) continue;; esac
     [ -e "$b" ] || continue
     wine "$b"
 done

@@ -1,0 +1,485 @@
+#include "app/PlenqExplorerApp.h"
+#include "app/Globals.h"
+#include "app/ComServer.h"
+#include "common/Language.h"
+#include "common/Utils.h"
+#include "common/Version.h"
+#include "frame/MainFrame.h"
+#include "tabs/ChildFrame.h"
+#include "view/ExternalDispatch.h"
+#include "gesture/PageDropTarget.h"
+#include "view/CustomOccManager.h"
+#include "view/DownloadControl.h"
+#include "res/resource.h"
+#include <tlhelp32.h>
+#include <gdiplus.h>
+
+CPlenqExplorerApp theApp;
+
+BEGIN_MESSAGE_MAP(CPlenqExplorerApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+END_MESSAGE_MAP()
+
+CPlenqExplorerApp::CPlenqExplorerApp() {}
+
+CString GetAppTitle()
+{
+    CString title;
+    if (!title.LoadString(AFX_IDS_APP_TITLE)) title = "Plenq浏览器";
+    return title;
+}
+
+namespace {
+
+// Takes the URL value of a ".url" shortcut file (empty when missing).
+CString ReadShortcutUrl(const CString& file)
+{
+    char buf[2048] = "";
+    ::GetPrivateProfileStringA("InternetShortcut", "URL", "", buf, sizeof buf, file);
+    return CString(buf);
+}
+
+bool EndsWithNoCase(const CString& text, const char* tail)
+{
+    int n = (int)strlen(tail);
+    return text.GetLength() >= n && text.Right(n).CompareNoCase(tail) == 0;
+}
+
+// A top-level window carrying the window property named after the application title.
+HWND FindRunningMainWindow(const CString& title)
+{
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::GetPropA(h, title)) return h;
+    return nullptr;
+}
+
+void BringForward(HWND h)
+{
+    if (::IsIconic(h)) ::ShowWindow(h, SW_RESTORE);
+    ::SetForegroundWindow(::GetLastActivePopup(h));
+}
+
+}  // namespace
+
+CString NormalizeStartAddress(const CString& address)
+{
+    CString a = address;
+    if (EndsWithNoCase(a, ".url")) a = ReadShortcutUrl(a);
+    if (a.GetLength() > 11) {
+        a.MakeLower();
+        static const char* const prefixes[] = {"zelvo:/url/", "zelvo://url/", "zelvo:"};
+        for (const char* p : prefixes) {
+            int n = (int)strlen(p);
+            if (a.Left(n) == p) {
+                a = a.Mid(n);
+                break;
+            }
+        }
+    }
+    return a;
+}
+
+bool RemoveUserAgentToken()
+{
+    HKEY key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                        "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\User Agent\\Post Platform",
+                        0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegDeleteValueA(key, "PlenqExplorer");
+    ::RegCloseKey(key);
+    return true;
+}
+
+// ---- Start -----------------------------------------------------------------------------
+
+BOOL CPlenqExplorerApp::RunUpdate()
+{
+    // End every running copy (never this process), wait for them, then put the
+    // downloaded package in place of the executable and start it.
+    std::vector<HANDLE> ended;
+    HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap != INVALID_HANDLE_VALUE) {
+        PROCESSENTRY32 pe = {sizeof pe};
+        for (BOOL ok = ::Process32First(snap, &pe); ok; ok = ::Process32Next(snap, &pe)) {
+            if (lstrcmpiA(pe.szExeFile, "plenqexplorer.exe") != 0) continue;
+            if (pe.th32ProcessID == ::GetCurrentProcessId()) continue;
+            if (HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, pe.th32ProcessID)) ended.push_back(h);
+            KillProcess(pe.th32ProcessID);
+        }
+        ::CloseHandle(snap);
+    }
+    for (HANDLE h : ended) {
+        ::WaitForSingleObject(h, 5000);
+        ::CloseHandle(h);
+    }
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString folder(path);
+    folder = folder.Left(folder.ReverseFind('\\') + 1);
+    CString exe = folder + "PlenqExplorer.exe";
+    CString update = folder + "update.exe";
+    if (::GetFileAttributesA(update) != INVALID_FILE_ATTRIBUTES) {
+        // The old executable may still be locked for a moment after its process ended.
+        for (int i = 0; i < 50 && ::GetFileAttributesA(exe) != INVALID_FILE_ATTRIBUTES; ++i) {
+            if (::DeleteFileA(exe)) break;
+            ::Sleep(100);
+        }
+        ::MoveFileA(update, exe);
+    }
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (::CreateProcessA(exe, nullptr, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, folder, &si, &pi)) {
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+    }
+    return FALSE;
+}
+
+void CPlenqExplorerApp::KillProcess(DWORD processId)
+{
+    HANDLE h = ::OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+    if (!h) return;
+    ::TerminateProcess(h, 0);
+    ::CloseHandle(h);
+}
+
+void CPlenqExplorerApp::BuildPaths()
+{
+    char path[MAX_PATH + 1] = "";
+    if (!::GetModuleFileNameA(nullptr, path, MAX_PATH)) return;
+    CString exe(path);
+    int slash = exe.ReverseFind('\\');
+    if (slash < 0) return;
+    m_strAppPath = exe.Left(slash + 1);
+    m_strUserPath = m_strAppPath + "PlenqUser\\";
+    m_strProfile = m_strUserPath + "PlenqExplorer.ini";
+    m_strFormDataFile = m_strUserPath + "FormData.ini";
+    m_strSkinPath = m_strAppPath + "skin\\";
+    m_strGroupPath = m_strAppPath + "groups\\";
+}
+
+void CPlenqExplorerApp::CheckVersionStamp()
+{
+    // The default profile (named after the executable, in the Windows folder) keeps the
+    // second version number of the last start; a new version starts from the default profile.
+    CString stamp = GetFileVersionText(FALSE);
+    if (stamp.IsEmpty()) return;
+    char last[64] = "";
+    ::GetPrivateProfileStringA("Settings", "Ver", ".", last, sizeof last, m_pszProfileName);
+    if (stamp != last && !m_strProfile.IsEmpty()) ::DeleteFileA(m_strProfile);
+    ::WritePrivateProfileStringA("settings", "ver", stamp, m_pszProfileName);
+}
+
+void CPlenqExplorerApp::CopyFirstRunDefaults(BOOL& firstRun)
+{
+    static const char* const files[] = {"PlenqExplorer.ini", "SearchEngine.ini", "Filter.ini"};
+    firstRun = FALSE;
+    for (const char* name : files) {
+        CString target = m_strUserPath + name;
+        HANDLE f = ::CreateFileA(target, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(f);
+            continue;
+        }
+        ::CopyFileA(m_strAppPath + "Resource\\" + name + ".default", target, FALSE);
+        if (lstrcmpA(name, "PlenqExplorer.ini") == 0) firstRun = TRUE;
+    }
+}
+
+static CString ResolveProgramRelative(const CString& value, const CString& appPath)
+{
+    if (value.Left(2) == ".\\") return appPath + value.Mid(2);
+    return value;
+}
+
+BOOL CPlenqExplorerApp::InitInstance()
+{
+    // 1. The update run.
+    m_bOneArgument = (__argc == 2) ? 1 : 0;
+    if (m_bOneArgument && lstrcmpiA(__argv[1], "-update") == 0) return RunUpdate();
+
+    // 2. Common controls and OLE.
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_COOL_CLASSES | ICC_BAR_CLASSES |
+                                                ICC_USEREX_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&icc);
+    AfxOleInit();
+
+    // 3. The COM server module and its registration switches.
+    if (!InitComServer()) return FALSE;
+
+    // 4. DPI awareness and GDI+.
+    if (HMODULE user = ::GetModuleHandleA("user32.dll")) {
+        typedef BOOL(WINAPI * SetDpiAware)();
+        if (auto fn = (SetDpiAware)(void*)::GetProcAddress(user, "SetProcessDPIAware")) fn();
+    }
+    Gdiplus::GdiplusStartupInput gdiInput;
+    Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiInput, nullptr);
+
+    // 5. Started by COM: serve objects only.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return TRUE;
+
+    // 6. The start semaphore tells whether another instance runs.
+    CString title = GetAppTitle();
+    m_hSemaphore = ::CreateSemaphoreA(nullptr, 1, 1, title);
+    m_bAnotherInstance = (::GetLastError() == ERROR_ALREADY_EXISTS) ? 1 : 0;
+
+    // 7-9. Paths, the version stamp and the profile.
+    BuildPaths();
+    CheckVersionStamp();
+    SetProfilePath(m_strProfile);
+    CreateDirectoryChain(m_strUserPath);
+
+    // 10. First-run copies.
+    BOOL firstRun = FALSE;
+    CopyFirstRunDefaults(firstRun);
+
+    // 11. Single-instance setting and the groups folder.
+    g_bForbidMult = (int)GetProfileInt("Settings", "ForbidMult", 0);
+    CString groupPath = GetProfileString("Settings", "GroupPath", "");
+    if (!groupPath.IsEmpty()) m_strGroupPath = ResolveProgramRelative(groupPath, m_strAppPath);
+
+    // 12. The language file.
+    m_bLangLoaded = 1;
+    m_strLangFile = m_strAppPath + "GB.ini";
+    LoadLanguageFile(m_strLangFile);
+
+    // 13. The address, and the trailing-dot rule that forces a window of its own.
+    CString address = cmdInfo.m_strFileName;
+    m_bForceNew = 0;
+    if (!address.IsEmpty() && address.Right(1) == ".") {
+        address = address.Left(address.GetLength() - 1);
+        m_bAnotherInstance = 0;
+        m_bForceNew = 1;
+    }
+
+    // 14. Single instance.
+    bool hasAddress = cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew;
+    if (hasAddress && m_bAnotherInstance) {
+        if (HandOverToRunningInstance(address, cmdInfo.m_nShellCommand)) return FALSE;
+    } else if (!hasAddress && g_bForbidMult && m_bAnotherInstance) {
+        if (BringForwardRunningInstance()) return FALSE;
+    }
+
+    // 15. Normal start.
+    WSADATA wsa;
+    if (::WSAStartup(MAKEWORD(1, 1), &wsa) == 0 && wsa.wVersion != MAKEWORD(1, 1)) ::WSACleanup();
+
+    CString skinPath = GetProfileString("Settings", "SkinPath", "");
+    if (!skinPath.IsEmpty()) m_strSkinPath = ResolveProgramRelative(skinPath, m_strAppPath);
+
+    m_pExternal = new CExternalDispatch;
+    m_pDropTarget = new CPageDropTarget;
+    InstallOccManager();
+
+    CMainFrame* frame = new CMainFrame;
+    frame->m_bFirstRun = firstRun;
+    LoadSettings();
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+    g_pMainFrame = frame;
+
+    if (firstRun) {
+        ScanPlugins();
+        frame->SaveExternalToolsNow();
+    }
+    frame->m_bFullScreen = m_bForceNew ? 0 : (int)GetProfileInt("Settings", "FullScreen", 0);
+    frame->DragAcceptFiles(TRUE);
+    int startupMode = (int)GetProfileInt("Settings", "StartupMode", 0);
+    ::SetMenu(frame->m_hWnd, nullptr);
+
+    g_nMaxWins = (int)GetProfileInt("Settings", "MaxWins", 100);
+    int running = (int)GetProfileInt("Settings", "Running", 0);
+    if (m_bAnotherInstance) running = 0;
+    g_bPageMax = ((int)GetProfileInt("Settings", "PageMax", 1) > 0) ? 1 : 0;
+
+    frame->m_bKeepOnePage = (int)GetProfileInt("Settings", "KeepOnePage", 1);
+    if (frame->m_bKeepOnePage && startupMode != 0 && startupMode != 6)
+        frame->PostMessage(WM_COMMAND, ID_FILE_NEW_BLANK, 0);
+
+    frame->m_bAutoRunExternal = (int)GetProfileInt("Settings", "AutoRunExternal", 0);
+    frame->m_bConfirmUnsafePage = (int)GetProfileInt("Settings", "ConfirmUnsafePage", 1);
+    frame->m_dwDefaultProperty = GetProfileInt("Settings", "DefaultProperty", (int)ReadDownloadControlDefaults());
+    frame->m_bUseTargetFrameName = (int)GetProfileInt("Settings", "UseTargetFrameName", 1);
+
+    m_bStartupFinished = 1;
+    frame->UpdateWindow();
+
+    OpenFirstPages(frame, address, cmdInfo.m_nShellCommand, startupMode, running);
+
+    if (m_nCmdShow == SW_SHOWMAXIMIZED || m_nCmdShow == SW_MAXIMIZE ||
+        !::AnimateWindow(frame->m_hWnd, 80, AW_BLEND | AW_ACTIVATE) || !frame->IsWindowVisible())
+        frame->ShowWindow(m_nCmdShow);
+    frame->PostMessage(WM_DEFERRED_INIT);
+    WriteProfileInt("Settings", "Running", 1);
+    return TRUE;
+}
+
+void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address, int shellCommand,
+                                       int startupMode, int running)
+{
+    if (shellCommand == CCommandLineInfo::FileOpen) {
+        OpenTabRequest req;
+        req.nOpenMode = 1;
+        req.nViewMode = m_bOneArgument ? 3 : 2;
+        req.strText = NormalizeStartAddress(address);
+        req.bActivate = FALSE;
+        frame->OpenUrlInNewTab(req);
+        return;
+    }
+    CString lastVisit = m_strUserPath + "LastVisit.ini";
+    if (running == 1 || startupMode == 2) {
+        if (running == 1) {
+            ::DeleteFileA(lastVisit);
+            ::MoveFileA(m_strUserPath + "Visiting.ini", lastVisit);
+        }
+        char url[2048] = "";
+        ::GetPrivateProfileStringA("LastVisit", "url0", "", url, sizeof url, lastVisit);
+        if (url[0]) frame->ShowPageManager();
+        frame->SendMessage(WM_COMMAND, ID_FILE_NEW_BLANK, 0);
+        return;
+    }
+    switch (startupMode) {
+    case 0:
+        frame->PostMessage(WM_COMMAND, ID_FILE_NEW_BLANK, 0);
+        break;
+    case 1:
+        frame->PostMessage(WM_COMMAND, ID_GO_HOME, 0);
+        break;
+    case 3: {
+        int savedPos = frame->m_nNewTabPos;
+        frame->m_nNewTabPos = 0;
+        for (int i = 0;; ++i) {
+            char key[32], url[2048] = "";
+            wsprintfA(key, "url%d", i);
+            ::GetPrivateProfileStringA("LastVisit", key, "", url, sizeof url, lastVisit);
+            if (!url[0]) break;
+            OpenTabRequest req;
+            req.nOpenMode = 1;
+            req.nViewMode = 2;
+            req.strText = url;
+            req.bActivate = FALSE;
+            CChildFrame* tab = frame->OpenUrlInNewTab(req);
+            wsprintfA(key, "state%d", i);
+            if (tab && ::GetPrivateProfileIntA("LastVisit", key, 0, lastVisit) == 4) tab->m_bLock = TRUE;
+        }
+        frame->m_nNewTabPos = savedPos;
+        break;
+    }
+    case 5:
+        frame->OpenGroup(frame->m_strStartGroup + ".cgp");
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The hand-over, sending side ---------------------------------------------------------
+
+BOOL CPlenqExplorerApp::HandOverToRunningInstance(const CString& address, int shellCommand)
+{
+    ::CloseHandle(m_hSemaphore);
+    m_hSemaphore = nullptr;
+    HWND running = FindRunningMainWindow(GetAppTitle());
+    if (!running) return FALSE;  // no window to hand to: start normally
+
+    if (shellCommand == CCommandLineInfo::FileOpen && ::GetLastActivePopup(running) == running) {
+        HANDLE mutex = ::CreateMutexA(nullptr, TRUE, "PlenqExplorerMutex");
+        bool created = mutex && ::GetLastError() != ERROR_ALREADY_EXISTS;  // owned once already
+        if (mutex) ::WaitForSingleObject(mutex, INFINITE);
+        HANDLE map = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, HANDOFF_SIZE,
+                                          "PLENQSHARE");
+        if (!map) {
+            ShowMessageBox("App:Fail to create share memory!", MB_OK);
+        } else {
+            char* view = (char*)::MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, HANDOFF_SIZE);
+            if (!view) {
+                ShowMessageBox("App:MapViewOfFile Fail", MB_OK);
+            } else {
+                lstrcpynA(view, address, HANDOFF_SIZE);  // at most 2559 bytes and the zero
+                ::SendMessageA(running, WM_URL_HANDOFF, 0, 0);
+                ::UnmapViewOfFile(view);
+            }
+            ::CloseHandle(map);
+        }
+        if (mutex) {
+            ::ReleaseMutex(mutex);
+            if (created) ::ReleaseMutex(mutex);
+            ::CloseHandle(mutex);
+        }
+    }
+    BringForward(running);
+    return TRUE;
+}
+
+BOOL CPlenqExplorerApp::BringForwardRunningInstance()
+{
+    HWND running = FindRunningMainWindow(GetAppTitle());
+    if (!running) return FALSE;
+    if (!::IsWindowVisible(running)) {
+        ::SendMessageA(running, WM_HOTKEY, 0, 0);
+        return TRUE;
+    }
+    BringForward(running);
+    return TRUE;
+}
+
+// ---- Idle and exit -----------------------------------------------------------------------
+
+BOOL CPlenqExplorerApp::OnIdle(LONG count)
+{
+    CMainFrame* frame = g_pMainFrame;
+    if (frame && frame->m_nFavoritesChanged) {
+        if (m_nIdlePasses > 30) {
+            frame->PostMessage(WM_FAVORITES_CHANGED, (WPARAM)frame->m_nFavoritesChanged, 0);
+            frame->m_nFavoritesChanged = 0;
+            m_nIdlePasses = 0;
+        } else {
+            ++m_nIdlePasses;
+        }
+    }
+    if (m_bAnotherInstance && frame) {
+        if (!frame->StartNextAutoRunTool()) m_bAnotherInstance = 0;
+    }
+    return count == 0;
+}
+
+int CPlenqExplorerApp::ExitInstance()
+{
+    // Only the process that wrote the user-agent token removes it: a second start that
+    // handed its address over must leave the running instance's token alone.
+    if (m_wroteUserAgent) RemoveUserAgentToken();
+    try {
+        ::WSACleanup();
+        delete m_pExternal;
+        m_pExternal = nullptr;
+        delete m_pDropTarget;
+        m_pDropTarget = nullptr;
+    } catch (...) {
+    }
+    if (m_bComModule) ExitComServer();
+    if (m_gdiplusToken) {
+        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+        m_gdiplusToken = 0;
+    }
+    ::CoUninitialize();
+    if (m_hSemaphore) {
+        ::CloseHandle(m_hSemaphore);
+        m_hSemaphore = nullptr;
+    }
+    return CWinApp::ExitInstance();
+}
+
+CPageDropTarget* CPlenqExplorerApp::CreatePageDropTarget()
+{
+    m_pDropTarget = new CPageDropTarget;
+    return m_pDropTarget;
+}

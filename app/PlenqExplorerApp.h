@@ -1,0 +1,83 @@
+// The application object: start-up, single instance and address hand-over, paths, exit.
+#pragma once
+#include "platform/Afx.h"
+
+// Size of the shared memory "PLENQSHARE" that carries a handed-over address.
+const int HANDOFF_SIZE = 2560;
+
+class CExternalDispatch;
+class CPageDropTarget;
+class CMainFrame;
+
+class CPlenqExplorerApp : public CWinApp
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    CPlenqExplorerApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL OnIdle(LONG count) override;
+
+    // Initialises the COM server module and handles the RegServer/UnregServer switches;
+    // FALSE ends the start.
+    BOOL InitComServer();
+    void KillProcess(DWORD processId);
+    CPageDropTarget* CreatePageDropTarget();
+    // Reads the option values into the frame (after it is constructed, before its window).
+    void LoadSettings();
+    // Writes the fixed set of keys the settings pass owns.
+    void SaveSettings();
+    // Scans the plug-in folders into the frame's external-tool list.
+    void ScanPlugins();
+
+    afx_msg void OnAppAbout();
+
+    int m_bForceNew = 0;          // the command-line address ended with "."
+    int m_bStartupFinished = 0;   // InitInstance created the frame and loaded its settings
+    int m_bLangLoaded = 0;        // texts come from the language file
+    int m_bAnotherInstance = 0;   // the start semaphore already existed
+    ULONG_PTR m_gdiplusToken = 0;
+    HANDLE m_hSemaphore = nullptr;
+    int m_nIdlePasses = 0;        // idle passes since a favorites change became pending
+    CString m_strLangFile;
+    CString m_strAppPath;         // program folder, with a trailing backslash
+    CString m_strUserPath;        // program folder + "PlenqUser\"
+    CString m_strFormDataFile;
+    CString m_strGroupPath;
+    CString m_strImagePath;
+    CString m_strSortSavePath;
+    CString m_strSavePath;
+    CString m_strSkinPath;
+    CString m_strProfile;         // user-data folder + "PlenqExplorer.ini"
+    int m_bOneArgument = 0;       // started with exactly one command-line argument
+    CExternalDispatch* m_pExternal = nullptr;
+    CPageDropTarget* m_pDropTarget = nullptr;
+    int m_bComModule = 0;         // the COM server module is initialised and registered
+
+private:
+    BOOL RunUpdate();
+    void BuildPaths();
+    void CheckVersionStamp();
+    void CopyFirstRunDefaults(BOOL& firstRun);
+    // The sending side of the hand-over; TRUE when the start must end.
+    BOOL HandOverToRunningInstance(const CString& address, int shellCommand);
+    BOOL BringForwardRunningInstance();
+    void OpenFirstPages(CMainFrame* frame, const CString& address, int shellCommand, int startupMode,
+                        int running);
+    void ExitComServer();
+
+    bool m_wroteUserAgent = false;  // this process wrote the user-agent token
+    friend class CMainFrame;
+};
+
+extern CPlenqExplorerApp theApp;
+
+// The application title (string 57344), which names the semaphore and the window property.
+CString GetAppTitle();
+// Normalises an address from the command line or a hand-over: a ".url" file becomes its
+// URL value; a text longer than 11 characters is lower-cased and loses a leading
+// "zelvo:/url/", "zelvo://url/" or "zelvo:".
+CString NormalizeStartAddress(const CString& address);
+// Opens HKLM\...\User Agent\Post Platform and deletes the value "PlenqExplorer".
+bool RemoveUserAgentToken();

@@ -1,0 +1,70 @@
+// Texts from the language file, with the built-in resources as fallback.
+//
+// A language file is an INI-style text read whole into memory (lines end with CR LF). A
+// section is "[name]" and ends at the next "]" directly followed by a carriage return; a
+// value is a line "key=value" inside it, the key at the start of the line, matched exactly.
+// In string and dialog texts the two characters "\r" and "\n" stand for carriage return and
+// line feed; in menu texts "\t" stands for a tab. Popup items of menus are keyed by their
+// position path: "X2" for the third popup of the top level, "X2X0" for the first popup in it.
+#pragma once
+#include "platform/Afx.h"
+
+class CImageList;
+
+// Frees the current language text; while the language-loaded flag is set, reads the file
+// whole and keeps it; clears the flag when the file cannot be read or is empty.
+void LoadLanguageFile(const char* path);
+// Frees the language text (the main window does it when it is destroyed).
+void FreeLanguageText();
+
+// Looks up a value of the language text. out must hold maxLength + 1 bytes; it receives the
+// value cut to maxLength bytes (never in the middle of a double-byte character). When the
+// value is missing or empty, out receives the default text (cut the same way) or becomes
+// empty without one. Returns the length of what out received: 0 means "not found".
+int GetLangValue(const char* section, const char* key, const char* defaultText, char* out, int maxLength);
+
+// The text of a string id: from [StringTable] when a language file is loaded and has a value
+// for the id (up to 512 bytes, "\r" and "\n" escapes replaced), else the built-in string.
+// FALSE when neither exists (out is then empty).
+BOOL LoadLangString(CString& out, UINT id);
+
+// Sets the caption and the control texts of a dialog from its section ("Dialog" + name):
+// "Caption", the control ids above 9 from the section, ids 9 and below (OK, Cancel ...)
+// from [StringGeneral]. A value that begins with "\n" fills a combo box with the items
+// between the "\n" escapes. Controls without a value keep their text.
+void TranslateDialog(HWND dialog, const char* section);
+inline void TranslateDialog(CWnd* dialog, const char* section) { TranslateDialog(dialog ? dialog->m_hWnd : nullptr, section); }
+
+// The display text of a command of the main menu, without "&" and cut before the first tab;
+// id 0 gives string 61348 ("None"). Empty when the command's item is missing or not
+// owner-drawn.
+void GetMenuCommandText(CString& out, UINT id);
+// Fills a combo box with string 61348 and then every command of the menu, each as the path
+// of popup names and its text ("View \ Full Screen"), with the command id as item data.
+void FillCommandCombo(HMENU menu, HWND combo);
+
+// Replaces the texts of a plain menu and of its submenus from a section.
+void TranslateMenu(HMENU menu, const char* section);
+// Turns every item of a menu and of its submenus into an owner-drawn item carrying a new
+// COwnerDrawMenuItem with its text (from the section while a language file is loaded, else
+// the item's own text), the image list and the item's icon. Release the records with
+// FreeOwnerDrawMenuItems before the menu is destroyed.
+void TranslateOwnerDrawMenu(HMENU menu, const char* section, CImageList* imageList);
+
+// A message box whose text is string id (see LoadLangString).
+int LangMessageBox(UINT id, UINT type = MB_OK, UINT help = 0);
+// A message box with a fixed text.
+int ShowMessageBox(const char* text, UINT type = MB_OK, UINT help = 0);
+
+// The deepest popup path the menu walkers follow.
+const int kMaxMenuDepth = 7;
+// Icon index in the menu image list of the popup at the position path (depth positions from
+// the top level), or -1.
+int GetPopupIconIndex(const int* path, int depth);
+// Icon index in the menu image list of a command, or -1.
+int GetCommandIconIndex(UINT id);
+
+// The main window's menu (its default menu, kept while the menu bar replaces it), or null.
+HMENU GetFrameMainMenu();
+// Test seam: a menu that GetFrameMainMenu returns instead of the frame's (null restores).
+void SetFrameMainMenuOverride(HMENU menu);

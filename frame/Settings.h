@@ -1,0 +1,51 @@
+// Reading the option values from the profile and the files beside it, in the order the
+// start needs them: the frame's constructor, the application's LoadSettings, and the
+// frame's deferred start (CMainFrame::OnDeferredInit).
+#pragma once
+#include "platform/Afx.h"
+
+class CMainFrame;
+struct CFrameOptions;
+
+// The fallback window: left and top 100, 960 x 660 pixels.
+const int kDefaultWindowLeft = 100;
+const int kDefaultWindowTop = 100;
+const int kDefaultWindowWidth = 960;
+const int kDefaultWindowHeight = 660;
+
+// Reads what the frame needs before its window exists: the window rectangle and the theme
+// names. Called by the CMainFrame constructor.
+void LoadFrameConstructorSettings(CMainFrame* frame);
+
+// The start rectangle from the stored edges. A left (top) edge below -29 puts that side at
+// 100 with the fallback width (height); a rectangle as wide as the screen less 50 pixels or
+// wider, or one with no area, becomes the fallback window.
+RECT ComputeStartWindowRect(int left, int top, int right, int bottom, int screenWidth);
+
+// "." + "\" at the start of a stored path stands for the program folder.
+CString ExpandProgramFolder(const CString& value, const CString& programFolder);
+
+// A save folder from its stored value: the ".\" rule, else documents + "\" + fallbackName
+// when empty; always with a trailing backslash.
+CString ResolveSaveFolder(const CString& value, const CString& programFolder,
+                          const CString& documentsFolder, const char* fallbackName);
+
+// Reads the four lists of Filter.ini into the options (emptied first) and marks the URL
+// tables for rebuilding.
+void ReadFilterLists(const char* filterIni, CFrameOptions& options);
+
+// Reads the URL aliases of section Alias into the table (emptied first).
+void LoadUrlAliases(CMapStringToString& aliases);
+
+// Reads the chosen download manager of DownManager.ini: its index, its script template and
+// the watched file types. An empty template means no manager.
+void LoadDownloadManager(const char* downManagerIni, CFrameOptions& options);
+
+// Copies Resource\<name>.default from the program folder to the user-data folder when the
+// user's file cannot be opened for reading. TRUE when a copy was made.
+BOOL CopyDefaultWhenMissing(const CString& programFolder, const CString& userFolder,
+                            const char* name);
+
+// Once a day: offers to make the program the default browser when it is not (filled in by
+// the default-browser registration).
+void CheckDefaultBrowser();

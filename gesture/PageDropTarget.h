@@ -1,0 +1,8 @@
+// The drop target of a page.
+#pragma once
+
+class CPageDropTarget
+{
+public:
+    virtual ~CPageDropTarget() {}
+};

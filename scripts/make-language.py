@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Builds the language files from their UTF-8 sources and checks them against the resources.
+
+    scripts/make-language.py            write data/GB.ini and data/Language/English.ini
+    scripts/make-language.py --check    only check
+
+The sources are res/lang/NAME.ini.utf8 (UTF-8, any line ends). The written files are
+code page 936 with CR LF line ends and a final line break, as the program reads them.
+
+Checks (the exit code is 1 when one fails):
+  - every string of the resource scripts' string tables has a [StringTable] key, and every
+    command and popup of menu 127 a [MenuMain] key (the skin list's placeholder excepted);
+  - every language file has the same sections and keys as GB;
+  - no value ends with "]" (the program would take it for the end of the section) and no
+    value is empty (the program would ignore it).
+Texts of GB that differ from the resources are reported as notes.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCES = [
+    ("GB", os.path.join(ROOT, "data", "GB.ini")),
+    ("English", os.path.join(ROOT, "data", "Language", "English.ini")),
+]
+MAIN_MENU_ID = 127
+SKIN_COMMANDS = range(32256, 32512)  # filled at run time from the skin folders
+
+
+def read_source(name):
+    path = os.path.join(ROOT, "res", "lang", name + ".ini.utf8")
+    with open(path, encoding="utf-8") as f:
+        return f.read().splitlines()
+
+
+def parse_ini(lines):
+    """Sections in order: {section: {key: value}} (values as written, escapes kept)."""
+    sections = {}
+    current = None
+    for n, line in enumerate(lines, 1):
+        if not line.strip() or line.startswith(";"):
+            continue
+        m = re.fullmatch(r"\[(.+)\]", line)
+        if m:
+            current = sections.setdefault(m.group(1), {})
+            continue
+        if current is None or "=" not in line:
+            raise SystemExit("line %d: not a section or key: %r" % (n, line))
+        key, value = line.split("=", 1)
+        current[key] = value
+    return sections
+
+
+def write_language_file(lines, path):
+    text = "\r\n".join(lines).rstrip("\r\n") + "\r\n"
+    data = text.encode("gbk")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    old = open(path, "rb").read() if os.path.exists(path) else None
+    if old != data:
+        with open(path, "wb") as f:
+            f.write(data)
+        print("wrote", os.path.relpath(path, ROOT))
+
+
+# ---- Resources -------------------------------------------------------------------------
+
+def read_defines():
+    defines = {}
+    res = os.path.join(ROOT, "res")
+    for name in sorted(os.listdir(res)):
+        if name.endswith(".h"):
+            with open(os.path.join(res, name), encoding="utf-8") as f:
+                for m in re.finditer(r"^\s*#define\s+(\w+)\s+(\d+)\b", f.read(), re.M):
+                    defines[m.group(1)] = int(m.group(2))
+    defines.update({"IDOK": 1, "IDCANCEL": 2, "AFX_IDS_APP_TITLE": 57344})
+    return defines
+
+
+def rc_files():
+    res = os.path.join(ROOT, "res")
+    return [os.path.join(res, n) for n in sorted(os.listdir(res)) if n.endswith(".rc")]
+
+
+def unquote_rc(s):
+    """The text of an rc string literal (without its quotes)."""
+    out = []
+    i = 0
+    while i < len(s):
+        c = s[i]
+        if c == '"' and i + 1 < len(s) and s[i + 1] == '"':
+            out.append('"')
+            i += 2
+        elif c == "\\" and i + 1 < len(s):
+            out.append({"n": "\n", "r": "\r", "t": "\t", "\\": "\\", '"': '"'}.get(s[i + 1], "\\" + s[i + 1]))
+            i += 2
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def ident(token, defines):
+    if re.fullmatch(r"\d+", token):
+        return int(token)
+    return defines.get(token)
+
+
+def read_resources():
+    """({string id: text}, [(menu key, text)] of menu 127)."""
+    defines = read_defines()
+    strings = {}
+    menu = []
+    for path in rc_files():
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        i = 0
+        while i < len(lines):
+            line = lines[i].strip()
+            if line == "STRINGTABLE" or line.startswith("STRINGTABLE "):
+                i += 1
+                while i < len(lines) and lines[i].strip() not in ("END", "}"):
+                    m = re.match(r'\s*(\w+)\s*,?\s*"((?:[^"]|"")*)"', lines[i])
+                    if m and ident(m.group(1), defines) is not None:
+                        strings[ident(m.group(1), defines)] = unquote_rc(m.group(2))
+                    i += 1
+            m = re.match(r"(\w+)\s+MENU(EX)?\b", line)
+            if m and ident(m.group(1), defines) == MAIN_MENU_ID:
+                i = read_menu(lines, i + 1, defines, menu)
+            i += 1
+    return strings, menu
+
+
+def read_menu(lines, i, defines, out):
+    """Reads one menu block into out as (key, text); returns the index of its last line."""
+    stack = []        # positions of the popups on the path
+    counters = [0]    # next item position on each level
+    while i < len(lines):
+        line = lines[i].strip()
+        if line in ("BEGIN", "{") or not line or line.startswith("//"):
+            i += 1
+            continue
+        if line in ("END", "}"):
+            counters.pop()
+            if not stack:
+                return i
+            stack.pop()
+            i += 1
+            continue
+        m = re.match(r'POPUP\s+"((?:[^"]|"")*)"', line)
+        if m:
+            position = counters[-1]
+            counters[-1] += 1
+            stack.append(position)
+            out.append(("".join("X%d" % p for p in stack), unquote_rc(m.group(1))))
+            counters.append(0)
+            i += 1
+            continue
+        if re.match(r"MENUITEM\s+SEPARATOR", line):
+            counters[-1] += 1
+            i += 1
+            continue
+        m = re.match(r'MENUITEM\s+"((?:[^"]|"")*)"\s*,\s*(\w+)', line)
+        if m:
+            counters[-1] += 1
+            command = ident(m.group(2), defines)
+            if command is None:
+                raise SystemExit("unknown command id %s in menu %d" % (m.group(2), MAIN_MENU_ID))
+            if command not in SKIN_COMMANDS:
+                out.append((str(command), unquote_rc(m.group(1))))
+        i += 1
+    return i
+
+
+def as_string_value(text):
+    return text.replace("\r", "\\r").replace("\n", "\\n")
+
+
+def as_menu_value(text):
+    return text.replace("\t", "\\t")
+
+
+# ---- Checks ----------------------------------------------------------------------------
+
+def check(files):
+    problems = []
+    gb = files["GB"]
+    strings, menu = read_resources()
+    for sid, text in sorted(strings.items()):
+        value = gb.get("StringTable", {}).get(str(sid))
+        if value is None:
+            problems.append("GB: [StringTable] lacks %d (%s)" % (sid, text))
+        elif value != as_string_value(text):
+            print("note: GB [StringTable] %d differs from the resource: %r / %r" % (sid, value, text))
+    for key, text in menu:
+        value = gb.get("MenuMain", {}).get(key)
+        if value is None:
+            problems.append("GB: [MenuMain] lacks %s (%s)" % (key, text))
+        elif value != as_menu_value(text):
+            print("note: GB [MenuMain] %s differs from the resource: %r / %r" % (key, value, text))
+    for name, sections in files.items():
+        for section, values in sections.items():
+            for key, value in values.items():
+                if not value:
+                    problems.append("%s: [%s] %s is empty" % (name, section, key))
+                elif value.endswith("]"):
+                    problems.append("%s: [%s] %s ends with ']'" % (name, section, key))
+        if name == "GB":
+            continue
+        for section in gb.keys() | sections.keys():
+            mine, theirs = set(sections.get(section, {})), set(gb.get(section, {}))
+            for key in sorted(theirs - mine):
+                problems.append("%s: [%s] lacks %s" % (name, section, key))
+            for key in sorted(mine - theirs):
+                problems.append("%s: [%s] has %s, which GB has not" % (name, section, key))
+    for p in problems:
+        print("error:", p)
+    return not problems
+
+
+def main():
+    only_check = "--check" in sys.argv[1:]
+    sources = {name: read_source(name) for name, _ in SOURCES}
+    files = {name: parse_ini(lines) for name, lines in sources.items()}
+    ok = check(files)
+    if not only_check:
+        for name, path in SOURCES:
+            write_language_file(sources[name], path)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,52 @@
+// The scripting channel of the fake web browser control, shared by the fake and the tests.
+//
+// A test sends WM_COPYDATA to the control's own window (class "Shell Embedding", the window
+// the host gets from IOleInPlaceObject::GetWindow) with dwData = kFakeBrowserCommand and a
+// UTF-16 command in lpData (cbData bytes, no terminator needed). Fields are separated by tabs.
+// The fake answers kFakeBrowserOk, or 0 for an unknown or failed command (the real control
+// answers 0 to every WM_COPYDATA, which tells the two apart).
+//
+//   ping
+//   navigate <url>              the page follows a link: as Navigate2 from the host
+//   pagetitle <url> <title>     the title that pages at url will have (default: the url)
+//   title <text>                the current page's title changes (TitleChange)
+//   status <text>               StatusTextChange
+//   progress <progress> <max>   ProgressChange
+//   newwindow <url>             the page opens a window (NewWindow2); a dispatch handed back
+//                               by the host is navigated to url
+//   scripterror                 a script error: the host's IOleCommandTarget::Exec with
+//                               CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR (40)
+//   framecomplete <url>         a frame of the page completes (NavigateComplete2 and
+//                               DocumentComplete with the frame's own dispatch)
+//   ambient                     reads the download-control ambient property again
+//   close                       the page closes its window: the control's window is destroyed
+//   state <reply hwnd, hex>     sends the state back to that window: WM_COPYDATA with
+//                               dwData = kFakeBrowserState and UTF-16 lines "key=value\n"
+//
+// Navigation: BeforeNavigate2 fires inside Navigate2/GoBack/GoForward/GoHome; the rest of a
+// navigation is posted to the control's window and runs from the message loop:
+//   StatusTextChange(url), ProgressChange(10,100), NavigateComplete2, CommandStateChange(back),
+//   CommandStateChange(forward), TitleChange, ProgressChange(100,100), DocumentComplete,
+//   ProgressChange(-1,100), StatusTextChange("").
+//
+// State keys: url, title (location name), history (urls separated by '|'), pos (index in
+// history, -1 before the first page), pending (url being navigated to), navigations
+// (completed), cancelled, busy, refreshes, refreshlevel, stops, lastflags, lasttarget,
+// lastheaders, lastpostsize, execwb (last "command,option"), zoom, newwindow ("", none,
+// cancelled, dispatch, dispatch-navigated), scripterror ("", nohandler, or "hr,out" with out
+// true/false/empty), dlcontrol (the ambient value, or none), dlcontrolhr, ambientreads,
+// hostflags (IDocHostUIHandler::GetHostInfo flags in hex, or none), sinks (advised event
+// sinks), site (1 with a client site), initnew, inplace, uiactive, visible, accelerators
+// (keys the control took), rect ("left,top,right,bottom" in the parent's client area), live
+// (fake controls alive in the process).
+#pragma once
+#include <windows.h>
+
+const ULONG_PTR kFakeBrowserCommand = 0x46424331;  // 'FBC1'
+const ULONG_PTR kFakeBrowserState = 0x46425331;    // 'FBS1'
+const LRESULT kFakeBrowserOk = 0x464B4F4B;
+
+// The DLL's exports besides the COM entry points:
+//   long FakeBrowserLiveControls(void)   fake controls alive in this process
+typedef long(__cdecl* FakeBrowserLiveControlsFn)(void);
+#define FAKEBROWSER_DLL_NAME "fakebrowser.dll"

@@ -1,0 +1,226 @@
+// Starts the real program from fresh copies of the program folder and checks what can be
+// seen from outside: registry keys, files, windows and exit codes.
+#include <gtest/gtest.h>
+#include "TestSupport.h"
+#include <string>
+
+using namespace plenqtest;
+
+namespace {
+
+const char kMainClass[] = "XTPMainFrame";
+const char kUserAgentKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\User Agent\\Post Platform";
+
+// The application title as the program names its semaphore and window property (GBK).
+const char kAppTitle[] = "Plenq浏览器";
+
+HWND StartAndWait(Process& p, ProgramFolder& folder, const std::string& args = "")
+{
+    if (!p.Start(folder.Exe(), args, folder.Path())) return nullptr;
+    return WaitForProcessWindow(p.Id(), kMainClass, 20000);
+}
+
+std::vector<std::string> WaitForChildTitles(HWND frame, size_t count)
+{
+    std::vector<std::string> titles;
+    WaitFor([&] { return (titles = MdiChildTitles(frame)).size() >= count; }, 10000);
+    return titles;
+}
+
+bool Contains(const std::vector<std::string>& v, const std::string& s)
+{
+    for (auto& x : v)
+        if (x == s) return true;
+    return false;
+}
+
+int CountMainWindows()
+{
+    int n = 0;
+    for (HWND h = FindWindowExA(nullptr, nullptr, kMainClass, nullptr); h;
+         h = FindWindowExA(nullptr, h, kMainClass, nullptr))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(ComRegistration, RegServerWritesExactlyTheScriptKeysAndUnregServerRemovesThem)
+{
+    ProgramFolder folder;
+    Process reg;
+    ASSERT_TRUE(reg.Start(folder.Exe(), "/RegServer", folder.Path()));
+    EXPECT_EQ(0, reg.Wait(20000));
+    EXPECT_FALSE(FileExists(folder.Path() + "PlenqUser")) << "no user folder for a registration run";
+
+    const std::string clsid = "CLSID\\{04010E46-D5AF-4DFF-B4D5-8CE8EBC626E0}";
+    const std::string appid = "AppID\\{5BE4DA55-FCC2-4dd0-9E72-16517CCEEB5C}";
+    EXPECT_EQ("PlenqExplorer", RegString(HKEY_CLASSES_ROOT, appid, ""));
+    EXPECT_EQ("{5BE4DA55-FCC2-4dd0-9E72-16517CCEEB5C}", RegString(HKEY_CLASSES_ROOT, "AppID\\PlenqExplorer.EXE", "AppID"));
+    for (const char* progId : {"PlenqExplorer.PlenqExplorerNSHandle.1", "PlenqExplorer.PlenqExplorerNSHandle"}) {
+        EXPECT_EQ("PlenqExplorerNSHandle Class", RegString(HKEY_CLASSES_ROOT, progId, ""));
+        EXPECT_EQ("{04010E46-D5AF-4DFF-B4D5-8CE8EBC626E0}", RegString(HKEY_CLASSES_ROOT, std::string(progId) + "\\CLSID", ""));
+    }
+    EXPECT_EQ("PlenqExplorerNSHandle Class", RegString(HKEY_CLASSES_ROOT, clsid, ""));
+    EXPECT_EQ("{5BE4DA55-FCC2-4dd0-9E72-16517CCEEB5C}", RegString(HKEY_CLASSES_ROOT, clsid, "AppID"));
+    EXPECT_EQ("PlenqExplorer.PlenqExplorerNSHandle.1", RegString(HKEY_CLASSES_ROOT, clsid + "\\ProgID", ""));
+    EXPECT_EQ("PlenqExplorer.PlenqExplorerNSHandle", RegString(HKEY_CLASSES_ROOT, clsid + "\\VersionIndependentProgID", ""));
+    EXPECT_STRCASEEQ(folder.Exe().c_str(), RegString(HKEY_CLASSES_ROOT, clsid + "\\LocalServer32", "").c_str());
+
+    Process unreg;
+    ASSERT_TRUE(unreg.Start(folder.Exe(), "-unregserver", folder.Path()));
+    EXPECT_EQ(0, unreg.Wait(20000));
+    for (const std::string& key : {clsid, appid, std::string("AppID\\PlenqExplorer.EXE"),
+                                   std::string("PlenqExplorer.PlenqExplorerNSHandle.1"),
+                                   std::string("PlenqExplorer.PlenqExplorerNSHandle")})
+        EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, key)) << key;
+    EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "CLSID"));
+    EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "AppID"));
+}
+
+TEST(FirstRun, CopiesDefaultsAndStampsTheVersion)
+{
+    ProgramFolder folder;
+    {
+        Process p;
+        HWND main = StartAndWait(p, folder);
+        ASSERT_NE(nullptr, main);
+        EXPECT_NE(nullptr, GetPropA(main, kAppTitle)) << "the main window carries the title property";
+        for (const char* name : {"SearchEngine.ini", "Filter.ini"})
+            EXPECT_EQ(ReadFileText(folder.Path() + "Resource\\" + name + ".default"), ReadFileText(folder.UserFile(name)))
+                << name;
+        EXPECT_TRUE(WaitFor([&] { return IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "Running") == "1"; },
+                            10000))
+            << "a normal start marks the run as running";
+        p.Kill();
+    }
+    char windir[MAX_PATH];
+    GetWindowsDirectoryA(windir, MAX_PATH);
+    std::string defaultProfile = std::string(windir) + "\\PlenqExplorer.INI";
+    std::string stamp = IniRead(defaultProfile, "Settings", "Ver");
+    EXPECT_EQ("1", stamp) << "the second number of the file version";
+
+    // The same version keeps the profile; a different stamp starts from the default profile again.
+    IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "TestMarker", "kept");
+    {
+        Process p;
+        ASSERT_NE(nullptr, StartAndWait(p, folder));
+        EXPECT_EQ("kept", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "TestMarker"));
+        p.Kill();
+    }
+    IniWrite(defaultProfile, "Settings", "Ver", "0");
+    {
+        Process p;
+        ASSERT_NE(nullptr, StartAndWait(p, folder));
+        EXPECT_EQ("", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "TestMarker"));
+        EXPECT_EQ(stamp, IniRead(defaultProfile, "Settings", "Ver"));
+        p.Kill();
+    }
+}
+
+TEST(SingleInstance, ForbidMultDecidesWhetherASecondStartWithoutAddressOpensAWindow)
+{
+    ProgramFolder folder;
+    for (int forbid : {1, 0}) {
+        SCOPED_TRACE(forbid);
+        Process first;
+        ASSERT_NE(nullptr, StartAndWait(first, folder));
+        IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", std::to_string(forbid));
+        Process second;
+        ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
+        if (forbid) {
+            EXPECT_EQ(0, second.Wait(20000)) << "the second start ends";
+            EXPECT_EQ(1, CountMainWindows());
+        } else {
+            EXPECT_NE(nullptr, WaitForProcessWindow(second.Id(), kMainClass, 20000)) << "a further window opens";
+            EXPECT_TRUE(second.Running());
+        }
+        second.Kill();
+        first.Kill();
+    }
+}
+
+TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
+{
+    ProgramFolder folder;
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    ASSERT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"));
+
+    Process second;
+    ASSERT_TRUE(second.Start(folder.Exe(), "HTTP://Example.COM/Path", folder.Path()));
+    EXPECT_EQ(0, second.Wait(20000));
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(Contains(WaitForChildTitles(main, 1), "http://example.com/path"));
+    EXPECT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"))
+        << "the second start must not remove the running instance's user-agent token";
+
+    // A long address arrives cut to 2559 bytes.
+    std::string longAddress = "http://example.com/" + std::string(3000 - 19, 'a');
+    Process third;
+    ASSERT_TRUE(third.Start(folder.Exe(), longAddress, folder.Path()));
+    EXPECT_EQ(0, third.Wait(20000));
+    std::vector<std::string> titles = WaitForChildTitles(main, 2);
+    EXPECT_TRUE(Contains(titles, longAddress.substr(0, 2559)));
+    first.Kill();
+}
+
+TEST(HandOver, ManyStartsAtOnceAllArrive)
+{
+    ProgramFolder folder;
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    const int n = 10;
+    std::vector<std::unique_ptr<Process>> starts;
+    for (int i = 0; i < n; ++i) {
+        starts.emplace_back(new Process);
+        ASSERT_TRUE(starts.back()->Start(folder.Exe(), "http://site" + std::to_string(i) + ".example/", folder.Path()));
+    }
+    for (auto& p : starts) EXPECT_EQ(0, p->Wait(30000));
+    std::vector<std::string> titles = WaitForChildTitles(main, n);
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(Contains(titles, "http://site" + std::to_string(i) + ".example/")) << i;
+    first.Kill();
+}
+
+TEST(StartAddress, CommandLineAddressesAreNormalised)
+{
+    ProgramFolder folder;
+    WriteFileText(folder.Path() + "Link.URL", "[InternetShortcut]\r\nURL=http://from.shortcut/\r\n");
+    struct Case
+    {
+        std::string arg;
+        std::string expected;
+    } cases[] = {
+        {"HTTP://A.COM/Upper", "http://a.com/upper"},              // longer than 11: lower-cased
+        {"ZELVO://URL/HTTP://B.COM/", "http://b.com/"},            // scheme prefix removed
+        {"Zelvo:/url/http://c.com/", "http://c.com/"},
+        {"zelvo:HTTP://D.COM/", "http://d.com/"},
+        {"Zelvo:AB.CD", "Zelvo:AB.CD"},                            // 11 characters: as it stands
+        {"\"" + folder.Path() + "Link.URL\"", "http://from.shortcut/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        Process p;
+        HWND main = StartAndWait(p, folder, c.arg);
+        ASSERT_NE(nullptr, main);
+        EXPECT_TRUE(Contains(WaitForChildTitles(main, 1), c.expected));
+        p.Kill();
+    }
+}
+
+TEST(StartAddress, TrailingDotForcesANewInstance)
+{
+    ProgramFolder folder;
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    Process second;
+    HWND own = StartAndWait(second, folder, "http://e.com/x.");
+    ASSERT_NE(nullptr, own) << "the dotted address opens a window of its own";
+    EXPECT_NE(own, main);
+    EXPECT_TRUE(Contains(WaitForChildTitles(own, 1), "http://e.com/x"));
+    second.Kill();
+    first.Kill();
+}
