@@ -2,11 +2,13 @@
 # Installs what the build and the tests need and is missing (Debian, as root).
 set -euo pipefail
 packages=(g++-mingw-w64-i686-posix mingw-w64-i686-dev cmake make wine wine32:i386 wine64 xvfb xauth
-          fonts-wqy-microhei googletest locales npm x11-utils imagemagick)
+          fonts-wqy-microhei googletest locales x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm (for the SQLite source) may come from Debian or with a Node.js of its own.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" != 0 ]; then
         echo "missing packages: ${missing[*]} (run as root to install them)" >&2

@@ -22,9 +22,4 @@ fi
 # One persistent wineserver for the whole run: every later start is cheap. A second
 # one for the same prefix exits at once.
 wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
-# Start Wine's background services now, detached from our output: started later by a
-# test, they would inherit its output pipe and keep ctest waiting.
-if ! pgrep -f 'winedevice.exe' >/dev/null 2>&1; then
-    wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
-fi
 echo "$DISPLAY"

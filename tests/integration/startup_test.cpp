@@ -224,3 +224,50 @@ TEST(StartAddress, TrailingDotForcesANewInstance)
     second.Kill();
     first.Kill();
 }
+
+TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
+{
+    ProgramFolder folder;
+    // Without a package the update run ends the running copy and leaves the executable alone.
+    {
+        Process running;
+        ASSERT_NE(nullptr, StartAndWait(running, folder));
+        Process update;
+        ASSERT_TRUE(update.Start(folder.Exe(), "-update", folder.Path()));
+        EXPECT_EQ(0, update.Wait(20000));
+        EXPECT_EQ(0, running.Wait(10000)) << "the running copy was ended";
+        EXPECT_TRUE(FileExists(folder.Exe())) << "never deleted without update.exe to take its place";
+        // The executable is started again: end it.
+        HWND again = nullptr;
+        WaitFor([&] { return (again = FindWindowA(kMainClass, nullptr)) != nullptr; }, 20000);
+        if (again) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(again, &pid);
+            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            TerminateProcess(h, 0);
+            WaitForSingleObject(h, 5000);
+            CloseHandle(h);
+        }
+    }
+    // With the package beside it: the package becomes the executable and is started.
+    ASSERT_TRUE(CopyFileA(folder.Exe().c_str(), (folder.Path() + "update.exe").c_str(), FALSE));
+    Process running;
+    ASSERT_NE(nullptr, StartAndWait(running, folder));
+    Process update;
+    ASSERT_TRUE(update.Start(folder.Path() + "update.exe", "-update", folder.Path()));
+    EXPECT_EQ(0, update.Wait(20000));
+    EXPECT_EQ(0, running.Wait(10000));
+    EXPECT_FALSE(FileExists(folder.Path() + "update.exe"));
+    EXPECT_TRUE(FileExists(folder.Exe()));
+    HWND started = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (started = FindWindowA(kMainClass, nullptr)) != nullptr; }, 20000))
+        << "the new executable was started";
+    if (started) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(started, &pid);
+        HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+        TerminateProcess(h, 0);
+        WaitForSingleObject(h, 5000);
+        CloseHandle(h);
+    }
+}
