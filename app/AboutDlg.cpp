@@ -1,6 +1,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Version.h"
 #include "res/resource.h"
+#include "controls/HyperlinkStatic.h"
 
 namespace {
 
@@ -21,8 +22,19 @@ public:
         m_bigFont = MakeFont(20);
         m_smallFont = MakeFont(10);
         ::SendDlgItemMessageA(m_hWnd, IDC_ABOUT_PRODUCT, WM_SETFONT, (WPARAM)m_bigFont, TRUE);
-        for (int id : {IDC_ABOUT_VERSION, IDC_ABOUT_LINK1, IDC_ABOUT_LINK2})
-            ::SendDlgItemMessageA(m_hWnd, id, WM_SETFONT, (WPARAM)m_smallFont, TRUE);
+        ::SendDlgItemMessageA(m_hWnd, IDC_ABOUT_VERSION, WM_SETFONT, (WPARAM)m_smallFont, TRUE);
+        // The two lower lines are links to the maker's pages.
+        static const char* const addresses[] = {"http://www.plenq.example/", "http://www.plenq.example/feedback/"};
+        CHyperlinkStatic* links[] = {&m_link1, &m_link2};
+        for (int i = 0; i < 2; ++i) {
+            if (!links[i]->SubclassDlgItem(i == 0 ? IDC_ABOUT_LINK1 : IDC_ABOUT_LINK2, this)) continue;
+            links[i]->SetPointSize(10)
+                .SetTextColour(RGB(41, 109, 193))
+                .SetTransparentMode(TRUE)
+                .SetUnderlined(FALSE)
+                .SetLinkAddress(addresses[i])
+                .SetWebLink(TRUE, FALSE);
+        }
         CString version;
         version.Format("版本号：%s", (const char*)GetFileVersionText(TRUE));
         SetDlgItemText(IDC_ABOUT_VERSION, version);
@@ -34,7 +46,6 @@ public:
         int id = ::GetDlgCtrlID(ctl);
         ::SetBkMode(dc, TRANSPARENT);
         if (id == IDC_ABOUT_PRODUCT || id == IDC_ABOUT_VERSION) ::SetTextColor(dc, RGB(141, 109, 193));
-        else if (id == IDC_ABOUT_LINK1 || id == IDC_ABOUT_LINK2) ::SetTextColor(dc, RGB(41, 109, 193));
         return (HBRUSH)::GetSysColorBrush(COLOR_BTNFACE);
     }
 
@@ -48,6 +59,8 @@ private:
     }
     HFONT m_bigFont = nullptr;
     HFONT m_smallFont = nullptr;
+    CHyperlinkStatic m_link1;
+    CHyperlinkStatic m_link2;
 };
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)

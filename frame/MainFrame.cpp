@@ -1,24 +1,105 @@
+// The main window's construction and creation: its bars in the rebar, the menus, the
+// status bar and the work that follows the window's creation.
 #include "frame/MainFrame.h"
-#include "app/PlenqExplorerApp.h"
-#include "common/Language.h"
-#include "tabs/ChildFrame.h"
+#include "frame/BandLayout.h"
 #include "frame/Settings.h"
+#include "frame/SystemLibrary.h"
+#include "app/Globals.h"
+#include "app/PlenqExplorerApp.h"
+#include "address/SearchEngineList.h"
+#include "common/Language.h"
+#include "common/Registry.h"
+#include "common/Utils.h"
+#include "controls/OwnerDrawMenu.h"
+#include "tabs/ChildFrame.h"
 #include "res/resource.h"
+#include <ctime>
 
 CMainFrame* g_pMainFrame = nullptr;
+BSTR CMainFrame::s_bstrYes = nullptr;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_SIZE()
+    ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
     ON_WM_HOTKEY()
     ON_MESSAGE(WM_URL_HANDOFF, OnUrlHandOff)
     ON_MESSAGE(WM_DEFERRED_INIT, OnDeferredInit)
     ON_COMMAND(ID_FILE_NEW_BLANK, OnNewBlank)
     ON_COMMAND(ID_GO_HOME, OnGoHome)
+    ON_COMMAND(ID_VIEW_FULLSCREEN, OnFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_FULLSCREEN, OnUpdateFullScreen)
+    // The address input (address/): Enter and Go, a drop-down pick of the address box 59393,
+    // a completion-list pick (9), F9 (32848), Alt+D (32849), the alias switch (32903).
+    ON_COMMAND(IDOK, OnAddressEnter)
+    ON_CBN_SELENDOK(59393, OnAddressSelEndOk)
+    ON_COMMAND(9, OnAddressItemActivate)
+    ON_COMMAND(32848, OnAddressDropDown)
+    ON_COMMAND(32849, OnAddressFocus)
+    ON_COMMAND(32903, OnToggleUseAlias)
+    ON_UPDATE_COMMAND_UI(32903, OnUpdateToggleUseAlias)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame()
+namespace {
+
+const char kSettings[] = "Settings";
+const char kUserAgentKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\User Agent\\Post Platform";
+
+// Window ids of the frame's bars.
+const UINT kReBarId = 59396;
+const UINT kMenuBarId = 59392;
+const UINT kStatusBarId = 59393;
+const UINT kTabStripId = 59394;
+// The status bar's panes.
+const UINT kStatusPanes[] = {59143, 59144, 59145, 59152};
+
+// The rebar: tool tips, variable height, fixed order, drop registration (0x1B00), as a
+// visible child at the top that clips its children (0x52002868).
+const DWORD kReBarControlStyle = RBS_TOOLTIPS | RBS_VARHEIGHT | RBS_FIXEDORDER | RBS_REGISTERDROP;
+const DWORD kReBarStyle = 0x52002868;
+
+// The skin framework's apply options: frame, colours, metrics and menus.
+const DWORD kSkinApplyAll = 0x0F;
+
+// Address completion of the address box: URL history and recently used, Tab moves on,
+// suggestions and completion on.
+const DWORD kAutoCompleteFlags = 0x5000000E;
+
+// Gives the address box's edit the shell's address completion, when the system has it.
+void EnableAddressCompletion(HWND edit)
+{
+    if (!edit) return;
+    HMODULE shlwapi = LoadSystemLibrary("shlwapi.dll");
+    if (!shlwapi) return;
+    typedef HRESULT(WINAPI * AutoCompleteProc)(HWND, DWORD);
+    if (auto complete = (AutoCompleteProc)(void*)::GetProcAddress(shlwapi, "SHAutoComplete"))
+        complete(edit, kAutoCompleteFlags);
+    // The completion object keeps the library loaded for as long as it lives.
+    ::FreeLibrary(shlwapi);
+}
+
+// Today's date as the update check stores it.
+CString TodayText()
+{
+    char text[32] = "";
+    time_t now = time(nullptr);
+    if (struct tm* local = localtime(&now)) strftime(text, sizeof text, "%Y-%m-%d", local);
+    return CString(text);
+}
+
+}  // namespace
+
+// ---- Construction ----------------------------------------------------------------------
+
+CMainFrame::CMainFrame() : m_wndStatusBar(100)
 {
     g_pMainFrame = this;
+    m_bToolbarsLocked = 0;
+    m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    if (!s_bstrYes) s_bstrYes = ::SysAllocString(L"yes");
     LoadFrameConstructorSettings(this);
     char path[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -28,6 +109,23 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // The owner-drawn records of the menus go before the menus themselves; the main menu is
+    // destroyed with m_mainMenu.
+    GetMainMenu();
+    m_hMenuDefault = nullptr;
+    if (m_mainMenu.m_hMenu && !::IsMenu(m_mainMenu.m_hMenu)) m_mainMenu.Detach();
+    if (m_mainMenu.m_hMenu) FreeOwnerDrawMenuItems(m_mainMenu.m_hMenu, 0);
+    if (m_menuReBar.m_hMenu) FreeOwnerDrawMenuItems(m_menuReBar.m_hMenu, 0);
+    if (m_hIconPageNormal) ::DestroyIcon(m_hIconPageNormal);
+    if (m_hIconPageSecure) ::DestroyIcon(m_hIconPageSecure);
+    if (m_hRsrc32) ::FreeLibrary(m_hRsrc32);
+    m_hRsrc32 = nullptr;
+    m_pfnFreeSystemResources = nullptr;
+    FreeLanguageText();
+    if (s_bstrYes) {
+        ::SysFreeString(s_bstrYes);
+        s_bstrYes = nullptr;
+    }
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -44,25 +142,298 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
     return CXTPMDIFrameWnd::PreTranslateMessage(msg);
 }
 
+// ---- Creation --------------------------------------------------------------------------
+
 int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 {
-    // A second start finds the running window by this property.
+    // 1. Dropping on the favorites menus.
+    CreateFavoritesMenuDropTarget();
+
+    // 2. The clipboard format of dragged favorites and links.
+    m_cfFavorites = ::RegisterClipboardFormatA("RuRedidadAvedoz");
+    if (!m_cfFavorites) m_cfFavorites = ::RegisterClipboardFormatA("MyDvZezuvezFormat");
+    if (!m_cfFavorites) ShowMessageBox("对不起系统遇到未知错误，收藏夹菜单将不能拖拽!!!", MB_OK | MB_ICONWARNING);
+
+    // 3. Themes are applied to new windows only when the frame says so.
+    XTPSkinManager()->SetAutoApplyNewWindows(FALSE);
+
+    // 4. A second start finds the running window by this property.
     ::SetPropA(m_hWnd, GetAppTitle(), (HANDLE)1);
+
+    // 5. The frame itself, with its MDI client.
     if (CXTPMDIFrameWnd::OnCreate(cs) == -1) return -1;
+
+    // 6. The window rectangle of the last run.
     if (!m_bFullScreen) MoveWindow(&m_rectWindow);
-    WriteUserAgentTokens();
+
+    // 7. The rebar holding every bar but the status bar.
+    if (!m_wndReBar.Create(this, kReBarControlStyle, kReBarStyle, kReBarId)) return -1;
+    m_bToolbarsLocked = 1;
+
+    // 8. The skin folder; a skin that is not there falls back to "default".
+    ReadSkinName();
+
+    // 9. The menu bar: it holds the main menu and stays hidden.
+    if (!m_wndMenuBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, RECT{0, 0, 0, 0},
+                               kMenuBarId))
+        return -1;
+    m_wndMenuBar.ModifyStyle(0, TBSTYLE_LIST | TBSTYLE_TRANSPARENT);
+    m_wndMenuBar.LoadMenu(IDR_MAINFRAME);
+    LoadMenuImages();
+    if (HMENU menu = m_wndMenuBar.GetMenu()) {
+        TranslateOwnerDrawMenu(menu, "MenuMain", &m_imgMenu);
+        ReloadTabMenu();
+        // The menu bar's menu becomes the frame's main menu; the one the frame was loaded
+        // with goes.
+        HMENU loaded = m_hMenuDefault;
+        m_hMenuDefault = menu;
+        m_mainMenu.Detach();
+        m_mainMenu.Attach(menu);
+        ::SetMenu(m_hWnd, menu);
+        if (loaded && loaded != menu) ::DestroyMenu(loaded);
+    } else {
+        ReloadTabMenu();
+    }
+    m_wndMenuBar.ShowWindow(SW_HIDE);
+
+    // 10. The favorites bars' settings.
+    g_bCompactFavBar = (int)theApp.GetProfileInt(kSettings, "CompactFavBar", 0);
+    m_nMenuSize = (int)theApp.GetProfileInt(kSettings, "MenuSize", 50);
+    m_bShowHiddenFav = (int)theApp.GetProfileInt(kSettings, "ShowHiddenFav", 0);
+    g_bSingleMenu = (int)theApp.GetProfileInt(kSettings, "SingleMenu", 0);
+    m_strFavPath = theApp.GetProfileString(kSettings, "FavPath", "");
+    if (m_strFavPath.Right(1) == "\\") m_strFavPath = m_strFavPath.Left(m_strFavPath.GetLength() - 1);
+    m_bUseDefaultLinkPath = (int)theApp.GetProfileInt(kSettings, "UseDefaultLinkPath", 1);
+    m_strLinkPath = theApp.GetProfileString(kSettings, "LinkPath", "");
+    m_bFavShowUrl = (int)theApp.GetProfileInt(kSettings, "FavShowUrl", 1);
+
+    // 11. The links bar, the favorites bar and the external-tools bar.
+    const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    if (!m_wndLinksBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
+                                RECT{0, 0, 0, 0}, kBandLinksBar))
+        return -1;
+    SetLinksBarImages();
+    if (!m_wndFavoritesBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS,
+                                    barStyle, RECT{0, 0, 0, 0}, kBandFavoritesBar))
+        return -1;
+    SetFavoritesBarImages();
+    if (!m_wndExternalBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
+                                   RECT{0, 0, 0, 0}, kBandExternalBar))
+        return -1;
+    for (CToolBar* bar : {&m_wndLinksBar, &m_wndFavoritesBar, &m_wndExternalBar})
+        bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    // The system's small icons; the list belongs to the system and is never destroyed here.
+    SHFILEINFOA info = {};
+    if (HIMAGELIST icons = (HIMAGELIST)::SHGetFileInfoA("C:\\", 0, &info, sizeof info,
+                                                        SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+        m_wndExternalBar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)icons);
+
+    // 12. The address bar with its address and search boxes.
+    if (!m_wndAddressBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0},
+                                  kBandAddressBar))
+        return -1;
+    if (m_wndAddressBar.CreateCombos()) {
+        m_pAddressBox = &m_wndAddressBar.m_wndAddress;
+        m_pSearchBox = &m_wndAddressBar.m_wndSearch;
+    }
+    m_wndAddressBar.SetupButtons();
+    m_wndAddressBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+    // Back, Forward, Undo close, Favorites and Go open their lists from an arrow.
+    for (UINT id : {32787u, 32788u, 32975u, 32793u, (UINT)IDOK}) {
+        int index = m_wndAddressBar.CommandToIndex(id);
+        if (index >= 0) m_wndAddressBar.SetButtonStyle(index, m_wndAddressBar.GetButtonStyle(index) | TBBS_DROPDOWN);
+    }
+    if (m_pAddressBox) EnableAddressCompletion(m_pAddressBox->GetEditCtrl()->GetSafeHwnd());
+
+    // 13. The status bar, hidden until a status text shows it.
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId)) return -1;
+    m_wndStatusBar.SetIndicators(kStatusPanes, 4);
+    for (int i = 0; i < 4; ++i) {
+        UINT id, style;
+        int width;
+        m_wndStatusBar.GetPaneInfo(i, id, style, width);
+        if (i == 3) m_nStatusPane3Width = width;
+        if (i == 2) width = m_wndStatusBar.m_nToolBarWidth > 4 ? m_wndStatusBar.m_nToolBarWidth - 4 : 0;
+        m_wndStatusBar.SetPaneInfo(i, id, SBPS_NOBORDERS | (i == 0 ? SBPS_STRETCH : 0), width);
+    }
+    m_wndStatusBar.SetPaneText(3, "");
+    m_hIconPageNormal = (HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PAGE_NORMAL), IMAGE_ICON,
+                                            16, 16, 0);
+    m_hIconPageSecure = (HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PAGE_SECURE), IMAGE_ICON,
+                                            16, 16, 0);
+    m_wndStatusBar.GetStatusBarCtrl().SetIcon(0, m_hIconPageNormal);
+    m_wndStatusBar.m_nProgressWidth = 80;
+    m_wndStatusBar.m_wndProgress.SetRange(0, 100);
+    m_wndStatusBar.ShowWindow(SW_HIDE);
+
+    // 14. The tab strip: owner-drawn fixed-width button tabs that never take the focus.
+    RECT tabRect = {0, 0, 200, m_bFullScreen ? 26 : 38};
+    if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED | TCS_FIXEDWIDTH | TCS_BUTTONS | TCS_TOOLTIPS |
+                             TCS_FOCUSNEVER,
+                         tabRect, this, kTabStripId))
+        return -1;
+    m_wndTab.m_nTabTop = m_bFullScreen ? 0 : 12;
+    LoadTabImages(m_wndTab.m_hWnd);
+    m_wndTab.SetTabFonts(600, 0, 0, 500, 0, 0);
+
+    // 15. The bands in their saved order.
+    RestoreBandLayout();
+
+    // 16. The frame's super tooltip.
+    CreateSuperToolTip();
+
+    // 17. No window menu (its popups open from the bars) and no caption: the tab strip's
+    // empty area moves the window.
+    ::SetMenu(m_hWnd, nullptr);
+    ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+
+    // Options the dialogs write but the start does not read.
+    m_bUseDefaultFavPath = 0;
+    m_bMenuLoadLastClose = 0;
+
+    // 18. The rest, then the theme.
+    InitAfterCreate();
+    XTPSkinManager()->SetApplyOptions(kSkinApplyAll);
+    FindAndLoadSkin();
     return 0;
+}
+
+void CMainFrame::InitAfterCreate()
+{
+    // 1-2. The super tips of the frame, the address bar and the tab strip.
+    SetupSuperTips();
+
+    // 3. The mobile-favorites folder.
+    LoadMobileFavorites();
+
+    // 4. Once a day, the update check.
+    CString lastCheck = theApp.GetProfileString("UpdateSet", "LastUpdateDate", "");
+    if (lastCheck != TodayText()) AfxBeginThread(UpdateCheckThread, this);
+
+    // 5. The favorites menu.
+    RebuildFavoritesMenu();
+
+    // 6. Locked toolbars (always at start) show no grippers.
+    if (m_bToolbarsLocked) ApplyToolbarLock();
+
+    // 7. The rebar's context menu; the search engines and keywords.
+    if (!m_menuReBar.m_hMenu) m_menuReBar.LoadMenu(IDR_REBAR_MENU);
+    SearchEngines().Load(theApp.m_strUserPath + "SearchEngine.ini");
+    LoadSearchKeywords();
+
+    // 8. The boss key: a global hot key of the frame.
+    m_nShowHideModifiers = (int)theApp.GetProfileInt(kSettings, "ShowHideModifiers", 2);
+    m_nShowHideKey = (int)theApp.GetProfileInt(kSettings, "ShowHideKey", 192);
+    if (m_nShowHideKey != 0)
+        m_bBossKeyRegistered = ::RegisterHotKey(m_hWnd, 0, (UINT)m_nShowHideModifiers, (UINT)m_nShowHideKey);
+
+    // 9. The undo-close ring from LastClose.ini.
+    LoadClosedPages();
+
+    // 10. The free-resources counter of the information pane, when the system offers it.
+    if (!m_hRsrc32) {
+        m_hRsrc32 = LoadSystemLibrary("RSRC32.dll");
+        if (m_hRsrc32)
+            m_pfnFreeSystemResources =
+                (FreeSystemResourcesProc)(void*)::GetProcAddress(m_hRsrc32, "_MyGetFreeSystemResources32@4");
+    }
+
+    // 11. The external tools; a start that finds none scans the plug-in folders again.
+    int tools = LoadExternalTools();
+    BuildExternalToolsMenu();
+    if (!m_bFirstRun && tools == 0) {
+        theApp.ScanPlugins();
+        SaveExternalToolsNow();
+        BuildExternalToolsMenu();
+    }
+
+    // 12. The user-agent tokens.
+    WriteUserAgentTokens();
+
+    // 13. The URL scheme, renewed at every start.
+    char exe[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    UnregisterUrlProtocol("ZELVO");
+    RegisterUrlProtocol("ZELVO", exe, 0);
 }
 
 void CMainFrame::WriteUserAgentTokens()
 {
     HKEY key;
-    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE,
-                          "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\User Agent\\Post Platform", 0,
-                          nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUserAgentKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                          nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
     for (const char* name : {"PlenqExplorer", "PlenqEFlag"})
         ::RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)name, (DWORD)strlen(name) + 1);
     ::RegCloseKey(key);
     theApp.m_wroteUserAgent = true;
+}
+
+// ---- Layout handlers -------------------------------------------------------------------
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* mmi)
+{
+    Default();
+    if (!mmi) return;
+    // A maximised window with a caption puts the caption above the screen. The frame shows
+    // none (the tab strip takes its place), and then nothing is moved: the strip and its
+    // window buttons must stay on the screen.
+    if (GetStyle() & WS_CAPTION) mmi->ptMaxPosition.y -= 31;
+    mmi->ptMinTrackSize.x = 250;
+    mmi->ptMinTrackSize.y = 480;
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    CXTPMDIFrameWnd::OnSize(type, cx, cy);
+    PostMessage(WM_RECALC_TAB_BAND, 1);
+}
+
+void CMainFrame::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
+{
+    if (mis && mis->CtlType == ODT_MENU) MeasureOwnerDrawMenuItem(mis);
+    Default();
+}
+
+void CMainFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
+{
+    if (dis && dis->CtlType == ODT_MENU) DrawOwnerDrawMenuItem(dis);
+    Default();
+}
+
+// ---- Menus and skin pictures -----------------------------------------------------------
+
+CMenu* CMainFrame::GetMainMenu()
+{
+    if (!m_mainMenu.m_hMenu && m_hMenuDefault) m_mainMenu.Attach(m_hMenuDefault);
+    return &m_mainMenu;
+}
+
+void CMainFrame::AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text)
+{
+    AppendOwnerDrawItemEx(menu, flags, id, text, nullptr);
+}
+
+void CMainFrame::AppendOwnerDrawItemEx(CMenu* menu, UINT flags, UINT_PTR id, const char* text, const char* target)
+{
+    if (!menu || !menu->m_hMenu) return;
+    auto* item = new COwnerDrawMenuItem;
+    SetOwnerDrawItemText(text, item);
+    if (target && *target) {
+        size_t n = strlen(target);
+        item->m_pszTarget = new char[n + 1];
+        memcpy(item->m_pszTarget, target, n + 1);
+    }
+    item->m_pImageList = &m_imgMenu;
+    item->m_nImage = -1;
+    item->m_nID = (UINT)id;
+    if (!menu->AppendMenu(flags | MF_OWNERDRAW, id, (const char*)item)) delete item;
+}
+
+void CMainFrame::AppendOwnerDrawSeparator(CMenu* menu)
+{
+    if (!menu || !menu->m_hMenu) return;
+    auto* item = new COwnerDrawMenuItem;
+    item->m_nID = 0;
+    if (!menu->AppendMenu(MF_SEPARATOR | MF_OWNERDRAW, 0, (const char*)item)) delete item;
 }

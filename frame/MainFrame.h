@@ -5,6 +5,12 @@
 #include "frame/FrameOptions.h"
 #include "frame/FrameMessages.h"
 #include "tabs/OpenTabRequest.h"
+#include "platform/Bars.h"
+#include "controls/ChevBar.h"
+#include "controls/MenuBar.h"
+#include "controls/StatusBarWithProgress.h"
+#include "tabs/BrowserTabCtrl.h"
+#include "frame/AddressBar.h"
 
 class CChildFrame;
 
@@ -15,13 +21,100 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // ---- creation, bars and layout (frame/MainFrame.cpp) ----
+    // ---- creation, bars and layout (frame/MainFrame.cpp, BandLayout.cpp, FullScreen.cpp) ----
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    // The rest of the window's creation: tips, mobile favorites, the daily update check,
+    // menus, search engines, boss key, closed pages, external tools, user agent, URL scheme.
+    void InitAfterCreate();
     // Writes the user-agent tokens "PlenqExplorer" and "PlenqEFlag" (removed again at exit).
     void WriteUserAgentTokens();
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
+    afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+    // Full screen (command 32845, F11): maximised without caption and sizing border.
+    afx_msg void OnFullScreen();
+    afx_msg void OnUpdateFullScreen(CCmdUI* ui);
+
+    // The main menu (menu 127, the menu bar's), attached on first use.
+    CMenu* GetMainMenu();
+    // Appends an owner-drawn item carrying a new record with the text, the menu image list
+    // and the id; the Ex form also stores the item's target.
+    void AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text);
+    void AppendOwnerDrawItemEx(CMenu* menu, UINT flags, UINT_PTR id, const char* text, const char* target);
+    void AppendOwnerDrawSeparator(CMenu* menu);
+
+    // The bar of a band (or of the menu and status bars) by its command id; null for none.
+    CWnd* GetBandBar(UINT id);
+    // The saved band layout (section BandBar) applied to the rebar, and saved back.
+    void RestoreBandLayout();
+    void SaveBandLayout();
+    // Applies the toolbars-locked flag to every band: no gripper while locked.
+    void ApplyToolbarLock();
+
+    // Stages of the creation that later features fill in (frame/CreationStubs.cpp).
+    void CreateFavoritesMenuDropTarget();
+    void ReloadTabMenu();
+    void SetLinksBarImages();
+    void SetFavoritesBarImages();
+    void CreateSuperToolTip();
+    void SetupSuperTips();
+    void LoadMobileFavorites();
+    static UINT UpdateCheckThread(LPVOID frame);
+    void RebuildFavoritesMenu();
+    void LoadSearchKeywords();
+    void LoadClosedPages();
+    int LoadExternalTools();
+    void BuildExternalToolsMenu();
+    void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
+    void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
+
     CString m_strAppPath;  // program folder with a trailing backslash
+
+    // Locks: the tab items and the URL-filter tables; a second one.
+    CCriticalSection m_csTab;
+    CCriticalSection m_csSecond;
+
+    // Bars, all children of the frame (the band bars inside the rebar).
+    CChevBar m_wndReBar;                   // 59396
+    CMenuBar m_wndMenuBar;                 // 59392, hidden
+    CToolBar m_wndLinksBar;                // band 32866
+    CToolBar m_wndFavoritesBar;            // band 32953
+    CToolBar m_wndExternalBar;             // band 32959
+    CAddressBar m_wndAddressBar;           // band 32958
+    CStatusBarWithProgress m_wndStatusBar; // 59393
+    CBrowserTabCtrl m_wndTab;              // 59394, band 32792
+    CAddressComboBox* m_pAddressBox = nullptr;
+    CComboBoxEx* m_pSearchBox = nullptr;
+
+    // Menus and icons. The skin pictures (m_imgMenu, m_imgFavIcons, m_imgTabStrip,
+    // m_imgTabIcons), LoadSkinBitmap and FindAndLoadSkin are declared with the skins.
+    CMenu m_mainMenu;   // menu 127, shared with the menu bar
+    CMenu m_menuReBar;  // menu 267: the rebar's context menu, also the tray menu
+    HICON m_hIconPageNormal = nullptr;  // status pane 0: icon 290
+    HICON m_hIconPageSecure = nullptr;  // icon 286
+
+    // Window state.
+    int m_bToolbarsLocked = 0;
+    int m_bToolbarTextLabel = 0;
+    int m_bSystemBar[6] = {};  // Enable Previous, Next, Close All, Minimize, Restore, Close
+    int m_bClosing = 0;
+    int m_bForceClose = 0;
+    UINT m_cfFavorites = 0;   // clipboard format of dragged favorites and links
+    int m_nScrollBarWidth = 0;
+    int m_nScrollBarHeight = 0;
+    int m_nStatusPane3Width = 0;
+    BOOL m_bBossKeyRegistered = FALSE;
+
+    // The free-resources function of "RSRC32.dll" for the status information pane.
+    typedef DWORD(WINAPI* FreeSystemResourcesProc)(WORD);
+    HMODULE m_hRsrc32 = nullptr;
+    FreeSystemResourcesProc m_pfnFreeSystemResources = nullptr;
+
+    // "yes", for comparisons with BSTR values; allocated with the frame.
+    static BSTR s_bstrYes;
     // ---- end of creation ----
 
     // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
@@ -37,6 +130,208 @@ public:
     afx_msg void OnNewBlank();
     afx_msg void OnGoHome();
     // ---- end of tabs ----
+
+    // ---- address input (address/) ----
+    // Enter in the address box and the Go button (IDOK), an item picked from the drop-down
+    // (CBN_SELENDOK of the box 59393), an entry chosen in the completion list (command 9).
+    afx_msg void OnAddressEnter();
+    afx_msg void OnAddressSelEndOk();
+    afx_msg void OnAddressItemActivate();
+    // What Enter does with the modifier keys given (OnAddressEnter reads the keyboard).
+    void EnterAddress(bool ctrl, bool shift, bool alt);
+    // F9: open or close the drop-down; Alt+D: focus the box; the alias switch.
+    afx_msg void OnAddressDropDown();
+    afx_msg void OnAddressFocus();
+    afx_msg void OnToggleUseAlias();
+    afx_msg void OnUpdateToggleUseAlias(CCmdUI* cmdUI);
+    // Puts a URL into the address box with its site icon.
+    void SetAddressText(const CString& url);
+    // Opens an entered or picked address: in a new tab when newTab is set or no tab is active,
+    // else in the active tab.
+    void OpenAddressInTab(const CString& url, BOOL newTab);
+    // Opens url in the tab's view.
+    void NavigateAddressTab(CChildFrame* tab, const CString& url);
+    // Hands an address to the download monitor or the shell; TRUE when it was handled.
+    BOOL OpenLinkTarget(const CString& url);
+    // The typed addresses (LoadTypedUrls is called by the deferred start): back to the
+    // registry's TypedUrls and section urlsettings; a new address into the drop-down and the
+    // table; a page's new title.
+    void SaveTypedUrls();
+    void RecordTypedAddress(const CString& address);
+    void UpdateTypedUrlTitle(const CString& url, const CString& title);
+    // Writes the alias table (m_urlAliases) to section Alias.
+    void SaveAliases();
+    // The search engines of SearchEngine.ini, read on first use.
+    class CSearchEngineList& SearchEngines();
+    // The address and search boxes: m_pAddressInput when it is set, else the address bar's
+    // two boxes (null while they do not exist).
+    class IAddressBox* AddressInput();
+
+    class IAddressBox* m_pAddressInput = nullptr;  // set to drive other boxes than the bar's
+    CMapStringToString m_typedUrlTitles;           // typed address -> page title ("_" unknown)
+    int m_nSearchOpenMode = 0;                     // 0 none, 1 search, 2 find in page, 4 highlight
+    // Owns the search-engine list and the link to the bar's boxes (address/AddressInput.h).
+    struct AddressInputParts
+    {
+        class CSearchEngineList* pEngines = nullptr;
+        class CAddressBoxLink* pBoxLink = nullptr;
+        AddressInputParts() = default;
+        AddressInputParts(const AddressInputParts&) = delete;
+        AddressInputParts& operator=(const AddressInputParts&) = delete;
+        ~AddressInputParts();
+    };
+    AddressInputParts m_addressInputParts;
+    // ---- end of address input ----
+
+    // ---- skins (common/Skin.cpp) ----
+    // The skin pictures: image lists of magenta-masked bitmaps from the current skin.
+    CImageList m_imgTabStrip;   // the tab strip's state icons ("TaskBar.bmp"); site icons follow
+    CImageList m_imgTabIcons;   // the frame's copy of the tab state icons ("TaskBar.bmp")
+    CImageList m_imgFavIcons;   // favorites menus and bars ("FavBar.bmp")
+    CImageList m_imgMenu;       // owner-drawn menu items ("MainTool16.bmp", then "MainMenu.bmp")
+    // The Windows theme folder; empty means "<Windows>\Resources\Themes\".
+    CString m_strSystemThemeFolder;
+    // Reads SkinName; a name without a folder under the skin folder becomes "default".
+    void ReadSkinName();
+    // The bitmap fileName of the current skin, else of the "default" skin; null when neither
+    // has it. The caller deletes it.
+    HBITMAP LoadSkinBitmap(const char* fileName);
+    // (Re)creates a masked size x size image list for count images and adds the skin bitmap
+    // fileName (then secondFile) with magenta as the transparent colour. A missing bitmap
+    // leaves the list empty. FALSE when the list cannot be created.
+    BOOL CreateSkinImageList(CImageList& list, int size, int count, const char* fileName,
+                             const char* secondFile = nullptr);
+    // The tab icon lists; the first goes to the tab strip when one is given.
+    void LoadTabImages(HWND tabStrip);
+    // The favorites icon list and the menu image list.
+    void LoadMenuImages();
+    // Renews every skin picture of the window (after the options dialog, which may have
+    // changed SkinName): tab strip, menus, favorites bars, address bar and status bar.
+    void ReloadSkinImages();
+    // Empties the Skins popup and fills it with the theme entries of both theme folders.
+    void FillSkinsMenu(HMENU menu);
+    // Buttons 65000 to 65003 of the address bar: the File, View, Tools and Skins popups.
+    afx_msg void OnMenuButton(UINT id);
+    // Commands 32256 to 32511: applies that theme entry and writes the theme keys.
+    afx_msg void OnSkinCommand(UINT id);
+    // Loads the configured theme (location, file, INI and size).
+    void FindAndLoadSkin();
+    // Redraws the main window and the tabs after a theme change.
+    void RefreshAfterThemeChange();
+    // Writes skinRCFileName, skinRCIniName, skinRCFontSize and skinLocalSkins.
+    void WriteThemeSettings();
+    // ---- end of skins ----
+
+    // ---- messages, timers and close (frame/Messages.cpp, Timers.cpp, StatusText.cpp, Close.cpp) ----
+    // The frame's own table of private messages, timers, close and small commands. The window
+    // procedure offers every message to HandleFrameMessage first and the command routing every
+    // command to HandleFrameCommand; TRUE means handled, with *result set.
+    BOOL HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    BOOL HandleFrameCommand(UINT id, int code, void* extra, LRESULT* result);
+
+    // WM_FRAME_INTERNAL: code (IM_*) and its argument; always answers 0.
+    afx_msg LRESULT OnInternalMessage(WPARAM code, LPARAM argument);
+    // PostStatusText (declared with the page view callbacks) is defined here: it posts a heap
+    // copy of the text and may be called from any thread.
+    // IM_STATUS_TEXT: the text shown, the status bar's countdown started or the bar shown.
+    void ShowStatusText(const char* text);
+    // The frame timer (1530) and the status bar's hide countdown (32145, 32146).
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnKickIdle(WPARAM, LPARAM);
+    // Checks a command's menu item or toolbar button (toolbars of a skin are checked directly).
+    void SetCmdUICheck(CCmdUI* ui, int check);
+    afx_msg void OnSettingChange(UINT flags, LPCSTR section);
+    // The staged close; it ends the process unless the exit confirmation is declined.
+    afx_msg void OnClose();
+    afx_msg void OnEndSession(BOOL ending);
+    // IM_NEW_PROCESS: the active tab's page in a new instance of the program.
+    void OpenActiveTabInNewProcess();
+
+    // The small commands of the frame.
+    afx_msg void OnWorkOffline();                    // 32780
+    afx_msg void OnUpdateWorkOffline(CCmdUI* ui);
+    afx_msg void OnMail();                           // 32821
+    afx_msg void OnAddressBook();                    // 32822
+    afx_msg void OnHelpPage();                       // 32853
+    afx_msg void OnSynchronize();                    // 33012
+    afx_msg void OnProductHome();                    // 32875
+    afx_msg void OnNewInstance();                    // 32891
+    afx_msg void OnToggleScrollText();               // 32936
+    afx_msg void OnUpdateToggleScrollText(CCmdUI* ui);
+    afx_msg void OnShowHideWindow();                 // 32963
+    afx_msg void OnIgnoredCommand(UINT id);          // commands the frame takes and ignores
+    afx_msg void OnUpdateStatusPane1(CCmdUI* ui);    // 59144: keeps the state others give it
+
+    // Private messages of later features, routed by the table above (frame/CloseStubs.cpp
+    // until they arrive).
+    afx_msg LRESULT OnFavoritesChanged(WPARAM source, LPARAM);
+    afx_msg LRESULT OnRecalcTabBand(WPARAM compute, LPARAM);
+    afx_msg LRESULT OnRefreshTabTips(WPARAM, LPARAM);
+    afx_msg LRESULT OnActivateChild(WPARAM, LPARAM childFrame);
+    afx_msg LRESULT OnActivateSelectedTab(WPARAM, LPARAM);
+    afx_msg LRESULT OnOpenFavoriteFile(WPARAM path, LPARAM postPending);
+    // IM_CLOSE_TAB carries one of these; its handler frees it.
+    struct CloseTabRequest
+    {
+        CChildFrame* pFrame;
+        int nIndex;  // tab index, or -1
+    };
+    void OnCloseTabRequest(CloseTabRequest* request);
+    void BuildUndoCloseMenu();
+    // The open tabs into Visiting.ini (visiting) or LastVisit.ini.
+    void SaveOpenTabs(BOOL visiting);
+    static UINT SaveVisitingThreadProc(LPVOID frame);
+    void CloseExternalTools();
+    void UnregisterContentFilter();
+    void OpenMailClient(const CString& name);
+    void RemoveTrayIcon();
+    void DeleteTabDropTarget();
+    void HideStatusBarTip();
+    // Windows of later features; null while they do not exist.
+    CWnd* GetCollectorWindow();
+    CWnd* GetLinkListWindow();
+    CWnd* GetMonitorWindow();
+    CWnd* GetSideBar();
+    // The current address of a tab's page.
+    CString GetTabLocationUrl(CChildFrame* frame);
+
+    int m_nActiveState = 0;     // the state of the last WM_ACTIVATE (0 = inactive)
+    int m_nTimerTick = 0;       // the frame timer's tick counter, 0 to 40
+    int m_bOffline = 0;         // the system's offline switch as last read or set
+    int m_bConfirmingExit = 0;  // the exit confirmation is open
+    static int s_bTabsChanged;    // a tab was inserted or a page completed since Visiting.ini
+    static int s_bSessionEnding;  // WM_ENDSESSION arrived: the close asks nothing
+    // ---- end of messages, timers and close ----
+
+    // ---- page view callbacks (view/) ----
+    // What the tab views ask of the frame (least versions in view/FrameCallbacks.cpp until
+    // the status bar, tab strip, filter and tool features define them).
+    // Shows a text in pane 0 of the status bar.
+    void PostStatusText(const char* text);
+    // The text of tab item index: cut to TabSize bytes, never inside a double-byte character.
+    void SetTabText(const CString& text, int index);
+    // Shows state icon state on tab item index of view; returns the image now shown.
+    int SetTabStateIcon(int state, int index, class CPlenqExplorerView* view);
+    // The index of the frame's tab item; -2 when it has none.
+    int FindTabIndex(CChildFrame* frame);
+    // Closes a tab (index -1: the frame's own item); FALSE when the tab refused.
+    BOOL RequestCloseTab(CChildFrame* frame, int index);
+    // The last other tab whose view carries the window name, or null.
+    CChildFrame* FindFrameByName(CChildFrame* excluded, const CString& name);
+    // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log.
+    BOOL ConfirmPopupBlock(const CString& url, int kind);
+    void LogBlockedItem(const CString& url, int kind);
+    // Runs the external tools marked to run after each page, for the frame's tab.
+    void RunToolsAfterPageLoad(CChildFrame* frame);
+    // Writes the system browser's start page.
+    void SetIeStartPage(const CString& startPage);
+
+    int m_nShownProgress = -1;       // the progress of the shown tab, for the status bar
+    int m_bLastStatusEmpty = 0;      // the last status text posted was empty
+    int m_bGestureStarted = 0;       // a right press started gesture tracking
+    int m_bGestureRelease = 0;       // a rocker or wheel action used the right button
+    POINT m_ptPress = {0, 0};        // page point of the last mouse press in a page
+    // ---- end of page view callbacks ----
 
     // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
     // Opens the group file (name + ".cgp") from the groups folder.

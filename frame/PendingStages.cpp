@@ -17,8 +17,6 @@ void CMainFrame::LoadProxyList() {}
 void CMainFrame::SaveProxyList() {}
 // Filled in by dropping text on the tab strip.
 void CMainFrame::RegisterTabDropTarget() {}
-// Filled in by the address input (typed addresses).
-void CMainFrame::LoadTypedUrls() {}
 // Filled in by the tab groups.
 void CMainFrame::BuildGroupsMenu() {}
 // Filled in by the navigation policy of the tab view.

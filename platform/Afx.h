@@ -17,3 +17,7 @@
 #include "Sync.h"
 #include "Occ.h"
 #include "Xtp.h"
+#include "Gdi.h"
+#include "Controls.h"
+#include "Bars.h"
+#include "Files.h"

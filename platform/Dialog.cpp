@@ -63,7 +63,7 @@ BOOL CDialog::Create(UINT idTemplate, CWnd* parent)
 
 INT_PTR CDialog::DoModal()
 {
-    const DLGTEMPLATE* tpl = LoadTemplate(m_nIDTemplate);
+    const DLGTEMPLATE* tpl = m_lpDialogTemplate ? m_lpDialogTemplate : LoadTemplate(m_nIDTemplate);
     if (!tpl) return -1;
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     if (!owner) {

@@ -24,6 +24,10 @@ public:
     CDialog() {}
     explicit CDialog(UINT idTemplate, CWnd* parent = nullptr) : m_nIDTemplate(idTemplate), m_pParentWnd(parent) {}
 
+    // Runs the dialog modally from a template in memory instead of the resource m_nIDTemplate
+    // (the template must stay valid until DoModal returns).
+    BOOL InitModalIndirect(const DLGTEMPLATE* dialogTemplate, CWnd* parent = nullptr)
+    { m_lpDialogTemplate = dialogTemplate; if (parent) m_pParentWnd = parent; return dialogTemplate != nullptr; }
     virtual INT_PTR DoModal();
     virtual BOOL Create(UINT idTemplate, CWnd* parent = nullptr);
     void EndDialog(int result);
@@ -39,6 +43,7 @@ public:
 
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
+    const DLGTEMPLATE* m_lpDialogTemplate = nullptr;  // set by InitModalIndirect
 
     afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
     afx_msg void OnOKCommand() { OnOK(); }

@@ -109,7 +109,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     // Bars in window order: top bars stack downward, bottom bars upward, left bars rightward.
     for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
         CControlBar* bar = dynamic_cast<CControlBar*>(FromHandlePermanent(c));
-        if (!bar || !::IsWindowVisible(c)) continue;
+        if (!bar || !bar->IsVisible()) continue;
         SIZE sz = bar->CalcFixedLayout(TRUE, (bar->m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0);
         if (bar->m_dwStyle & CBRS_ALIGN_BOTTOM) {
             ::MoveWindow(c, rc.left, rc.bottom - sz.cy, rc.right - rc.left, sz.cy, TRUE);
@@ -138,9 +138,25 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL)
     RecalcLayout();
 }
 
+namespace {
+// A bar with the id inside one of parent's bars (a toolbar in a rebar band), at any depth.
+CControlBar* FindBarInsideBars(HWND parent, UINT id)
+{
+    for (HWND c = ::GetTopWindow(parent); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
+        if (!dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(c))) continue;
+        HWND inner = ::GetDlgItem(c, (int)id);
+        if (CControlBar* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(inner))) return bar;
+        if (CControlBar* bar = FindBarInsideBars(c, id)) return bar;
+    }
+    return nullptr;
+}
+}  // namespace
+
 CControlBar* CFrameWnd::GetControlBar(UINT id) const
 {
-    return dynamic_cast<CControlBar*>(FromHandlePermanent(::GetDlgItem(m_hWnd, (int)id)));
+    if (CControlBar* bar = dynamic_cast<CControlBar*>(FromHandlePermanent(::GetDlgItem(m_hWnd, (int)id))))
+        return bar;
+    return FindBarInsideBars(m_hWnd, id);
 }
 
 void CFrameWnd::UpdateBars(BOOL disableIfNoHandler)
@@ -171,7 +187,7 @@ BOOL CFrameWnd::OnBarCheck(UINT id)
 {
     CControlBar* bar = GetControlBar(id);
     if (!bar) return FALSE;
-    ShowControlBar(bar, !bar->IsWindowVisible(), FALSE);
+    ShowControlBar(bar, !bar->IsVisible(), FALSE);
     return TRUE;
 }
 
@@ -179,7 +195,7 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui)
 {
     CControlBar* bar = GetControlBar(ui->m_nID);
     if (!bar) { ui->ContinueRouting(); return; }
-    ui->SetCheck(bar->IsWindowVisible() ? 1 : 0);
+    ui->SetCheck(bar->IsVisible() ? 1 : 0);
 }
 
 LRESULT CFrameWnd::OnRecalcParent(WPARAM, LPARAM)

@@ -42,9 +42,20 @@ public:
     DWORD m_dwStyle = 0;  // CBRS_* bar styles
     CFrameWnd* m_pDockSite = nullptr;
 
+    // Inner borders between the bar's edge and its control's client area.
+    int m_cxLeftBorder = 0;
+    int m_cxRightBorder = 0;
+    int m_cyTopBorder = 0;
+    int m_cyBottomBorder = 0;
+    void SetBorders(int left = 0, int top = 0, int right = 0, int bottom = 0)
+    { m_cxLeftBorder = left; m_cyTopBorder = top; m_cxRightBorder = right; m_cyBottomBorder = bottom; }
+    void SetBorders(const RECT& r) { SetBorders(r.left, r.top, r.right, r.bottom); }
+    RECT GetBorders() const { return RECT{m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder}; }
+
     DWORD GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(DWORD style) { m_dwStyle = style; }
-    BOOL IsVisible() const { return IsWindowVisible(); }
+    // The bar's own visible flag: a bar in a hidden frame still counts as shown.
+    BOOL IsVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }
     BOOL IsFloating() const { return FALSE; }
     // The size the bar wants along its edge (height of a top bar).
     virtual SIZE CalcFixedLayout(BOOL stretch, BOOL horz);

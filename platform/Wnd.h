@@ -3,6 +3,7 @@
 #include "CmdTarget.h"
 #include "Ids.h"
 #include <commctrl.h>
+#include <ole2.h>
 
 class COleControlSite;
 

@@ -32,7 +32,7 @@ class FakeControl;
 
 
 // The document of the current page: title, URL and readyState; everything else E_NOTIMPL.
-class FakeDocument : public IHTMLDocument2
+class FakeDocument final : public IHTMLDocument2
 {
 public:
     explicit FakeDocument(FakeControl* control);
@@ -99,7 +99,7 @@ private:
 };
 
 // The dispatch of a frame inside the page: an object of its own with no members.
-class FakeFrame : public IDispatch
+class FakeFrame final : public IDispatch
 {
 public:
     FakeFrame() { FakeModuleLock(); }
@@ -116,7 +116,7 @@ private:
     LONG m_ref = 1;
 };
 
-class FakeControl : public IWebBrowser2,
+class FakeControl final : public IWebBrowser2,
                     public IOleObject,
                     public IOleInPlaceObject,
                     public IOleInPlaceActiveObject,
@@ -274,7 +274,7 @@ private:
         STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** out) override;
         STDMETHODIMP Advise(IUnknown* sink, DWORD* cookie) override;
         STDMETHODIMP Unadvise(DWORD cookie) override;
-        NI(EnumConnections, (IEnumConnections**))
+        STDMETHODIMP EnumConnections(IEnumConnections** out) override;
     };
     struct Entry
     {
@@ -339,6 +339,7 @@ private:
 
     // What tests read back.
     int m_navigations = 0, m_cancelled = 0, m_refreshes = 0, m_stops = 0, m_accelerators = 0, m_ambientReads = 0;
+    int m_objectRects = 0;
     long m_refreshLevel = -1, m_lastFlags = 0, m_lastPostSize = 0, m_zoom = 2;
     std::wstring m_lastTarget, m_lastHeaders, m_execWB, m_newWindow, m_scriptError;
     std::wstring m_dlControl = L"none", m_hostFlags = L"none";

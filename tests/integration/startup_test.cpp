@@ -34,15 +34,6 @@ bool Contains(const std::vector<std::string>& v, const std::string& s)
     return false;
 }
 
-int CountMainWindows()
-{
-    int n = 0;
-    for (HWND h = FindWindowExA(nullptr, nullptr, kMainClass, nullptr); h;
-         h = FindWindowExA(nullptr, h, kMainClass, nullptr))
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 TEST(ComRegistration, RegServerWritesExactlyTheScriptKeysAndUnregServerRemovesThem)
@@ -129,8 +120,9 @@ TEST(SingleInstance, ForbidMultDecidesWhetherASecondStartWithoutAddressOpensAWin
         Process second;
         ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
         if (forbid) {
-            EXPECT_EQ(0, second.Wait(20000)) << "the second start ends";
-            EXPECT_EQ(1, CountMainWindows());
+            EXPECT_EQ(0, second.Wait(20000)) << "the second start ends without a window of its own";
+            EXPECT_EQ(nullptr, FindProcessWindow(second.Id(), kMainClass, false));
+            EXPECT_TRUE(first.Running());
         } else {
             EXPECT_NE(nullptr, WaitForProcessWindow(second.Id(), kMainClass, 20000)) << "a further window opens";
             EXPECT_TRUE(second.Running());
@@ -270,4 +262,21 @@ TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
         WaitForSingleObject(h, 5000);
         CloseHandle(h);
     }
+}
+
+TEST(AboutDialog, ShowsTheFourPartVersion)
+{
+    ProgramFolder folder;
+    Process p;
+    HWND main = StartAndWait(p, folder);
+    ASSERT_NE(nullptr, main);
+    PostMessageA(main, WM_COMMAND, 57664, 0);
+    HWND dlg = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dlg = FindWindowA("#32770", "关于Plenq浏览器")) != nullptr; }, 10000));
+    WaitFor([&] { return !WindowText(GetDlgItem(dlg, 1474)).empty(); }, 5000);
+    EXPECT_EQ("版本号：6.1.0.128", WindowText(GetDlgItem(dlg, 1474)));
+    EXPECT_EQ("Plenq浏览器", WindowText(GetDlgItem(dlg, 1473)));
+    PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dlg); }, 10000));
+    p.Kill();
 }

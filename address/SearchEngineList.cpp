@@ -1,0 +1,95 @@
+#include "address/SearchEngineList.h"
+
+namespace {
+
+const char kSection[] = "SearchEngine";
+const int kValueBuffer = 1024;
+
+CString ReadValue(const char* iniPath, const char* prefix, int i)
+{
+    char key[32];
+    wsprintfA(key, "%s%d", prefix, i);
+    char value[kValueBuffer] = "";
+    ::GetPrivateProfileStringA(kSection, key, "", value, kValueBuffer, iniPath);
+    return CString(value);
+}
+
+}  // namespace
+
+void CSearchEngineList::Load(const char* iniPath)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_entries.RemoveAll();
+    m_nIconCount = 0;
+    m_bLoaded = TRUE;
+    if (!iniPath || !*iniPath) return;
+    for (int i = 0;; ++i) {
+        SearchEngineEntry entry;
+        entry.strName = ReadValue(iniPath, "N", i);
+        if (entry.strName.IsEmpty()) break;
+        entry.strTemplate = ReadValue(iniPath, "S", i);
+        char key[32];
+        wsprintfA(key, "C%d", i);
+        entry.nCheck = (int)::GetPrivateProfileIntA(kSection, key, 0, iniPath);
+        entry.strIcon = ReadValue(iniPath, "I", i);
+        Append(entry);
+    }
+}
+
+void CSearchEngineList::RemoveAll()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_entries.RemoveAll();
+    m_nIconCount = 0;
+}
+
+void CSearchEngineList::Append(const SearchEngineEntry& entry)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_entries.Add(entry);
+    if (!entry.strIcon.IsEmpty()) ++m_nIconCount;
+}
+
+int CSearchEngineList::FindByName(const char* name, CString& templ) const
+{
+    if (!name) return -1;
+    CSingleLock lock(&m_lock, TRUE);
+    for (int i = 0; i < m_entries.GetSize(); ++i) {
+        if (m_entries[i].strName == name) {
+            templ = m_entries[i].strTemplate;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CSearchEngineList::FindIconEngine(int n) const
+{
+    if (n < 0) return -1;
+    CSingleLock lock(&m_lock, TRUE);
+    for (int i = 0; i < m_entries.GetSize(); ++i) {
+        if (m_entries[i].strIcon.IsEmpty()) continue;
+        if (n-- == 0) return i;
+    }
+    return -1;
+}
+
+int CSearchEngineList::GetCount() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_entries.GetSize();
+}
+
+int CSearchEngineList::GetIconCount() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_nIconCount;
+}
+
+BOOL CSearchEngineList::GetAt(int i, SearchEngineEntry& entry) const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (i < 0 || i >= m_entries.GetSize()) return FALSE;
+    entry = m_entries[i];
+    return TRUE;
+}

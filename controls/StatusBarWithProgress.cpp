@@ -1,0 +1,100 @@
+#include "controls/StatusBarWithProgress.h"
+#include "frame/MainFrame.h"
+
+BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace {
+// The command toolbar: separators, the collector, the filter switch (with its menu), work
+// offline, activate new windows, links in new windows, page dragging, gestures and the
+// external tool set (with its menu).
+struct StatusButton
+{
+    UINT id;
+    UINT style;
+    int image;
+};
+const StatusButton kStatusButtons[] = {
+    {ID_SEPARATOR, TBBS_SEPARATOR, 0}, {33016, TBBS_BUTTON, 4},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {61373, TBBS_DROPDOWN, 1},         {32780, TBBS_BUTTON, 0},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {32854, TBBS_BUTTON, 2},           {32965, TBBS_BUTTON, 3},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {61206, TBBS_BUTTON, 5},           {61207, TBBS_BUTTON, 6},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {63006, TBBS_DROPDOWN, 8},
+};
+const int kStatusButtonCount = sizeof kStatusButtons / sizeof kStatusButtons[0];
+}  // namespace
+
+BOOL CStatusBarWithProgress::Create(CWnd* parent, DWORD style, UINT id)
+{
+    if (!CStatusBar::Create(parent, style, id)) return FALSE;
+    SendMessage(SB_SETMINHEIGHT, 20);
+
+    RECT progress = {0, 0, m_nProgressWidth, 10};
+    m_wndProgress.Create(WS_CHILD | WS_GROUP | PBS_SMOOTH, progress, this, kStatusProgressId);
+
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, RECT{0, 0, 0, 0},
+                               kStatusToolBarId))
+        return FALSE;
+    LoadToolBarImages();
+
+    UINT ids[kStatusButtonCount];
+    for (int i = 0; i < kStatusButtonCount; ++i) ids[i] = kStatusButtons[i].id;
+    m_wndToolBar.SetButtons(ids, kStatusButtonCount);
+    m_wndToolBar.ModifyStyle(0, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
+    m_wndToolBar.ModifyStyleEx(0, WS_EX_TOOLWINDOW);
+    m_wndToolBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+    for (int i = 0; i < kStatusButtonCount; ++i)
+        if (kStatusButtons[i].id != ID_SEPARATOR)
+            m_wndToolBar.SetButtonInfo(i, kStatusButtons[i].id, kStatusButtons[i].style, kStatusButtons[i].image);
+
+    int count = m_wndToolBar.GetCount();
+    RECT last = {0, 0, 0, 0};
+    if (count > 0) m_wndToolBar.GetItemRect(count - 1, &last);
+    m_nToolBarWidth = last.right;
+    return TRUE;
+}
+
+void CStatusBarWithProgress::LoadToolBarImages()
+{
+    m_imgToolBar.DeleteImageList();
+    if (!m_imgToolBar.Create(12, 12, ILC_COLORDDB | ILC_MASK, 8, 1)) return;
+    if (g_pMainFrame) {
+        if (HBITMAP bitmap = g_pMainFrame->LoadSkinBitmap("StatusTool.bmp")) {
+            m_imgToolBar.Add(bitmap, RGB(255, 0, 255));
+            ::DeleteObject(bitmap);
+        }
+    }
+    if (m_wndToolBar.m_hWnd) m_wndToolBar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)m_imgToolBar.m_hImageList);
+}
+
+void CStatusBarWithProgress::RepositionProgress()
+{
+    if (!m_wndProgress.m_hWnd) return;
+    RECT r;
+    GetItemRect(1, &r);
+    r.left = r.right - m_nProgressWidth;
+    m_wndProgress.SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CStatusBarWithProgress::RepositionToolBar()
+{
+    if (!m_wndToolBar.m_hWnd) return;
+    RECT r;
+    GetItemRect(2, &r);
+    m_wndToolBar.SetWindowPos(nullptr, r.left + 1, 1, m_nToolBarWidth, r.bottom - r.top,
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CStatusBarWithProgress::RequestUpdate()
+{
+    PostMessage(WM_IDLEUPDATECMDUI, TRUE);
+}
+
+void CStatusBarWithProgress::OnSize(UINT type, int cx, int cy)
+{
+    CStatusBar::OnSize(type, cx, cy);
+    if (m_bProgressVisible) RepositionProgress();
+    RepositionToolBar();
+}

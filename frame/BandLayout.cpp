@@ -1,0 +1,214 @@
+// The rebar's band table and the band layout saved in section BandBar.
+#include "frame/BandLayout.h"
+#include "frame/MainFrame.h"
+#include "app/PlenqExplorerApp.h"
+#include <algorithm>
+
+namespace {
+const char kBandBar[] = "BandBar";
+// The styles of the default layout: break, fixed bitmap, chevron (545); break, fixed
+// bitmap (33); break, hidden, fixed bitmap, chevron (553).
+const UINT kStyleTabStrip = RBBS_BREAK | RBBS_FIXEDBMP | RBBS_USECHEVRON;
+const UINT kStyleAddressBar = RBBS_BREAK | RBBS_FIXEDBMP;
+const UINT kStyleHiddenBar = RBBS_BREAK | RBBS_HIDDEN | RBBS_FIXEDBMP | RBBS_USECHEVRON;
+}  // namespace
+
+const BandRow kDefaultBandTable[kBandCount] = {
+    {0, kBandTabStrip, kStyleTabStrip, 100},
+    {1, kBandAddressBar, kStyleAddressBar, 100},
+    {2, kBandLinksBar, kStyleHiddenBar, 100},
+    {3, kBandFavoritesBar, kStyleHiddenBar, 100},
+    {4, kBandExternalBar, kStyleHiddenBar, 100},
+};
+
+BandRow g_bandTable[kBandCount] = {
+    {0, kBandTabStrip, kStyleTabStrip, 100},
+    {1, kBandAddressBar, kStyleAddressBar, 100},
+    {2, kBandLinksBar, kStyleHiddenBar, 100},
+    {3, kBandFavoritesBar, kStyleHiddenBar, 100},
+    {4, kBandExternalBar, kStyleHiddenBar, 100},
+};
+
+int ReadSavedBands(SavedBand* saved, int max)
+{
+    if (!saved || max <= 0) return 0;
+    if (max > kMaxSavedBands) max = kMaxSavedBands;
+    int count = 0;
+    for (int i = 0; i < max; ++i) {
+        CString key;
+        key.Format("band%d", i);
+        int id = (int)theApp.GetProfileInt(kBandBar, key, 0);
+        if (id <= 0) break;
+        key.Format("size%d", i);
+        int width = (int)theApp.GetProfileInt(kBandBar, key, 100);
+        key.Format("style%d", i);
+        UINT style = theApp.GetProfileInt(kBandBar, key, 0);
+        saved[count].nID = (UINT)id;
+        saved[count].nWidth = width < 0 ? 0 : width;  // a negative width means the bar's own
+        saved[count].nStyle = style;
+        ++count;
+    }
+    return count;
+}
+
+void BuildBandTable(BandRow* table, const SavedBand* saved, int count)
+{
+    if (!table) return;
+    struct Slot
+    {
+        BandRow row;
+        bool fromSaved;
+        int defaultIndex;
+    } slots[kBandCount];
+    for (int i = 0; i < kBandCount; ++i) slots[i] = {kDefaultBandTable[i], false, i};
+    for (int i = 0; saved && i < count; ++i) {
+        for (Slot& slot : slots) {
+            if (slot.row.nID != saved[i].nID) continue;
+            slot.row.nOrder = i;
+            slot.row.nStyle = saved[i].nStyle;
+            slot.row.nWidth = saved[i].nWidth;
+            slot.fromSaved = true;
+        }
+    }
+    // Sort by the claimed place; renumbering afterwards gives every band one place.
+    std::stable_sort(slots, slots + kBandCount, [](const Slot& a, const Slot& b) {
+        if (a.row.nOrder != b.row.nOrder) return a.row.nOrder < b.row.nOrder;
+        if (a.fromSaved != b.fromSaved) return a.fromSaved;
+        return a.defaultIndex < b.defaultIndex;
+    });
+    for (int i = 0; i < kBandCount; ++i) {
+        slots[i].row.nOrder = i;
+        table[slots[i].defaultIndex] = slots[i].row;
+    }
+}
+
+void RestoreBandTable(BandRow* table)
+{
+    SavedBand saved[kMaxSavedBands];
+    int count = ReadSavedBands(saved, kMaxSavedBands);
+    BuildBandTable(table, saved, count);
+}
+
+const BandRow* FindBandByOrder(const BandRow* table, int order)
+{
+    if (!table) return nullptr;
+    for (int i = 0; i < kBandCount; ++i)
+        if (table[i].nOrder == order) return &table[i];
+    return nullptr;
+}
+
+// ---- The frame's bands ---------------------------------------------------------------------
+
+CWnd* CMainFrame::GetBandBar(UINT id)
+{
+    switch (id) {
+    case kBandTabStrip: return &m_wndTab;
+    case kBandAddressBar: return &m_wndAddressBar;
+    case kBandLinksBar: return &m_wndLinksBar;
+    case kBandFavoritesBar: return &m_wndFavoritesBar;
+    case kBandExternalBar: return &m_wndExternalBar;
+    case kBarMenuBar: return &m_wndMenuBar;
+    case kBarStatusBar: return &m_wndStatusBar;
+    default: return nullptr;  // 32870 and unknown ids: no bar
+    }
+}
+
+void CMainFrame::RestoreBandLayout()
+{
+    RestoreBandTable(g_bandTable);
+    CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+    CMenu* menu = GetMainMenu();
+    for (int order = 0; order < kBandCount; ++order) {
+        const BandRow* row = FindBandByOrder(g_bandTable, order);
+        if (!row) continue;
+        CWnd* bar = GetBandBar(row->nID);
+        if (!bar || !bar->GetSafeHwnd()) continue;
+
+        // A band saved hidden starts with its bar hidden, and the other way round: the
+        // rebar keeps each band in step with its bar.
+        bool hidden = (row->nStyle & RBBS_HIDDEN) != 0;
+        bar->ShowWindow(hidden ? SW_HIDE : SW_SHOWNOACTIVATE);
+        if (!m_wndReBar.AddBar(bar, nullptr, nullptr, row->nStyle)) continue;
+
+        REBARBANDINFOA band = {};
+        band.fMask = RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE | RBBIM_ID;
+        band.fStyle = row->nStyle;
+        band.wID = row->nID;
+        int width = 0, height = 0, right = 0;
+        CToolBar* toolBar = dynamic_cast<CToolBar*>(bar);
+        if (toolBar && toolBar->GetCount() > 0) {
+            RECT last;
+            toolBar->GetItemRect(toolBar->GetCount() - 1, &last);
+            right = last.right;
+            width = row->nWidth ? row->nWidth : right;
+            height = toolBar->GetToolBarCtrl().GetButtonSize().cy;
+            if (height < 15) height = 24;
+        } else {
+            RECT r;
+            bar->GetWindowRect(&r);
+            right = r.right - r.left;
+            width = row->nWidth ? row->nWidth : right;
+            height = r.bottom - r.top;
+            if (height < 22) height = 22;
+        }
+        band.cxMinChild = 0;
+        band.cx = (UINT)width;
+        band.cxIdeal = (UINT)right;
+        band.cyMinChild = (UINT)height;
+        if (row->nID == kBandAddressBar && toolBar) {
+            SIZE button = toolBar->GetToolBarCtrl().GetButtonSize();
+            band.cxMinChild = (UINT)(150 + button.cx * toolBar->GetCount());
+            band.cyMinChild = 28;
+        } else if (row->nID == kBandTabStrip) {
+            band.cyMinChild = m_bFullScreen ? 26 : 38;
+        } else if (row->nID == kBandExternalBar) {
+            band.cyMinChild = 22;
+        }
+        // The band just added is the last one, whatever bars were skipped before it.
+        int index = (int)rebar.GetBandCount() - 1;
+        rebar.SetBandInfo(index, &band);
+        // The rebar shows a band's bar when it takes it in; a hidden band hides it again.
+        if (hidden) rebar.ShowBand(index, FALSE);
+
+        if (menu && menu->m_hMenu)
+            menu->CheckMenuItem(row->nID, MF_BYCOMMAND | (hidden ? MF_UNCHECKED : MF_CHECKED));
+    }
+    RecalcLayout();
+}
+
+void CMainFrame::SaveBandLayout()
+{
+    if (!m_wndReBar.GetSafeHwnd()) return;
+    CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+    int count = (int)rebar.GetBandCount();
+    CString key;
+    for (int i = 0; i < count; ++i) {
+        REBARBANDINFOA band = {};
+        band.fMask = RBBIM_ID | RBBIM_SIZE | RBBIM_STYLE;
+        if (!rebar.GetBandInfo(i, &band)) continue;
+        key.Format("band%d", i);
+        theApp.WriteProfileInt(kBandBar, key, (int)band.wID);
+        key.Format("size%d", i);
+        theApp.WriteProfileInt(kBandBar, key, (int)band.cx);
+        key.Format("style%d", i);
+        theApp.WriteProfileInt(kBandBar, key, (int)band.fStyle);
+    }
+    key.Format("band%d", count);
+    theApp.WriteProfileInt(kBandBar, key, 0);
+}
+
+void CMainFrame::ApplyToolbarLock()
+{
+    if (!m_wndReBar.GetSafeHwnd()) return;
+    CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+    int count = (int)rebar.GetBandCount();
+    for (int i = 0; i < count; ++i) {
+        REBARBANDINFOA band = {};
+        band.fMask = RBBIM_STYLE;
+        if (!rebar.GetBandInfo(i, &band)) continue;
+        if (m_bToolbarsLocked) band.fStyle = (band.fStyle | RBBS_NOGRIPPER) & ~(UINT)RBBS_GRIPPERALWAYS;
+        else band.fStyle = (band.fStyle | RBBS_GRIPPERALWAYS) & ~(UINT)RBBS_NOGRIPPER;
+        band.fMask = RBBIM_STYLE;
+        rebar.SetBandInfo(i, &band);
+    }
+}

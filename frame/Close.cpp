@@ -1,0 +1,204 @@
+// Closing the main window: the exit confirmation, then three stages, each guarded so that a
+// failure in one does not stop the next: the window state, the lists and the features that
+// release something at exit, and last the window itself and the process.
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "frame/ExitConfirmDlg.h"
+#include "frame/CloseStubs.h"
+#include "app/Globals.h"
+#include "app/PlenqExplorerApp.h"
+
+int CMainFrame::s_bTabsChanged = 0;
+int CMainFrame::s_bSessionEnding = 0;
+
+namespace {
+
+const char kSettings[] = "Settings";
+
+template <class Stage>
+void RunCloseStage(Stage stage)
+{
+    try {
+        stage();
+    } catch (...) {
+    }
+}
+
+bool WindowExists(CWnd* wnd)
+{
+    return wnd && wnd->GetSafeHwnd() && ::IsWindow(wnd->m_hWnd);
+}
+
+}  // namespace
+
+BOOL WaitForWorkersAnsweringSends(DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        if (AfxWaitForWorkers(0)) return TRUE;
+        if (::GetTickCount() - start >= timeoutMs) return FALSE;
+        // A worker may be waiting for this thread to answer a message it sent (reading a
+        // window's items): answer those while waiting, and nothing else.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+void CMainFrame::OnEndSession(BOOL ending)
+{
+    // A cancelled shutdown changes nothing.
+    if (!ending) {
+        Default();
+        return;
+    }
+    s_bSessionEnding = 1;
+    OnClose();
+}
+
+void CMainFrame::OnClose()
+{
+    if (m_bClosing) return;
+
+    // The exit confirmation, unless the update forces the close or the session ends.
+    if (!m_bForceClose && !s_bSessionEnding && g_bConfirmExit) {
+        // A second close request while the question is open waits for its answer.
+        if (m_bConfirmingExit) return;
+        m_bConfirmingExit = 1;
+        INT_PTR answer = IDCANCEL;
+        int noAsk = 0;
+        try {
+            CExitConfirmDlg dialog(this);
+            dialog.m_bNoAsk = 0;
+            answer = dialog.DoModal();
+            noAsk = dialog.m_bNoAsk;
+        } catch (...) {
+            answer = IDCANCEL;
+        }
+        m_bConfirmingExit = 0;
+        if (answer != IDOK) return;
+        if (noAsk) {
+            g_bConfirmExit = 0;
+            theApp.WriteProfileInt(kSettings, "ConfirmExit", 0);
+        }
+    }
+    // From here on the close is not abandoned: the process ends in stage 3.
+    m_bClosing = 1;
+
+    // Stage 1: the window state and the windows that belong to the frame.
+    RunCloseStage([&] {
+        const BOOL minimized = IsIconic();
+        const BOOL maximized = IsZoomed();
+        ShowWindow(SW_HIDE);
+        XTPSkinManager()->RemoveAllSkins();
+
+        if (!m_bFullScreen && !minimized) {
+            RECT r;
+            GetWindowRect(&r);
+            m_rectWindow = r;
+            theApp.WriteProfileInt(kSettings, "windleft", r.left);
+            theApp.WriteProfileInt(kSettings, "windtop", r.top);
+            theApp.WriteProfileInt(kSettings, "windright", r.right);
+            theApp.WriteProfileInt(kSettings, "windbottom", r.bottom);
+        }
+
+        ::RevokeDragDrop(m_hWnd);
+        ::RemovePropA(m_hWnd, GetAppTitle());
+        if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.GetStatusBarCtrl().SetIcon(0, nullptr);
+        if (m_hIconPageNormal) ::DestroyIcon(m_hIconPageNormal);
+        if (m_hIconPageSecure) ::DestroyIcon(m_hIconPageSecure);
+        m_hIconPageNormal = nullptr;
+        m_hIconPageSecure = nullptr;
+        DeleteTabDropTarget();
+
+        CWnd* collector = GetCollectorWindow();
+        if (WindowExists(collector)) {
+            RECT r;
+            collector->GetWindowRect(&r);
+            theApp.WriteProfileInt("Collector", "top", r.top);
+            theApp.WriteProfileInt("Collector", "left", r.left);
+            theApp.WriteProfileInt("Collector", "width", r.right - r.left);
+            theApp.WriteProfileInt("Collector", "height", r.bottom - r.top);
+            collector->DestroyWindow();
+        }
+        CWnd* linkList = GetLinkListWindow();
+        if (WindowExists(linkList)) {
+            if (linkList->IsZoomed()) {
+                theApp.WriteProfileInt("LinkList", "width", -1);
+            } else {
+                RECT r;
+                linkList->GetWindowRect(&r);
+                theApp.WriteProfileInt("LinkList", "top", r.top);
+                theApp.WriteProfileInt("LinkList", "left", r.left);
+                theApp.WriteProfileInt("LinkList", "width", r.right - r.left);
+                theApp.WriteProfileInt("LinkList", "height", r.bottom - r.top);
+            }
+            linkList->DestroyWindow();
+        }
+        CWnd* monitor = GetMonitorWindow();
+        if (WindowExists(monitor)) {
+            RECT r;
+            monitor->GetWindowRect(&r);
+            theApp.WriteProfileInt("Monitor", "ShowMonitor", monitor->IsWindowVisible() ? 1 : 0);
+            theApp.WriteProfileInt("Monitor", "top", r.top);
+            theApp.WriteProfileInt("Monitor", "left", r.left);
+            monitor->DestroyWindow();
+        }
+
+        KillTimer(kFrameTimerId);
+        if (m_hRsrc32) ::FreeLibrary(m_hRsrc32);
+        m_hRsrc32 = nullptr;
+        m_pfnFreeSystemResources = nullptr;
+
+        theApp.WriteProfileInt(kSettings, "FullScreen", m_bFullScreen);
+        if (!minimized) {
+            m_bZoomed = maximized ? 1 : 0;
+            theApp.WriteProfileInt(kSettings, "Zoomed", m_bZoomed);
+        }
+        theApp.WriteProfileInt(kSettings, "Running", 0);
+        theApp.WriteProfileInt(kSettings, "EnableProxy", m_bEnableProxy);
+
+        SaveBandLayout();
+        if (m_bBossKeyRegistered) ::UnregisterHotKey(m_hWnd, 0);
+        m_bBossKeyRegistered = FALSE;
+        RemoveTrayIcon();
+    });
+
+    // Stage 2: the open pages, the cleaning chosen for the close, and the features that
+    // release something at exit.
+    RunCloseStage([&] {
+        SaveOpenTabs(FALSE);
+        const struct
+        {
+            int on;
+            UINT command;
+        } cleaning[] = {
+            {m_bCloseCleanCache, ID_CLEAN_CACHE},
+            {m_bCloseCleanCookies, ID_CLEAN_COOKIES},
+            {m_bCloseCleanFormData, ID_CLEAN_FORM_DATA},
+            {m_bCloseCleanHistory, ID_CLEAN_HISTORY},
+            {m_bCloseCleanTypedAddress, ID_CLEAN_TYPED_ADDRESS},
+            {m_bCloseCleanTypedSearch, ID_CLEAN_TYPED_SEARCH},
+            {m_bCloseCleanUndoClose, ID_CLEAN_UNDO_CLOSE},
+        };
+        // Each runs through the command's own handler.
+        for (const auto& item : cleaning) {
+            if (!item.on) continue;
+            LRESULT r = 0;
+            OnCmdMsg(item.command, CN_COMMAND, nullptr, &r);
+        }
+        CloseExternalTools();
+        SaveTypedUrls();
+        UnregisterContentFilter();
+        CloseRasCounter();
+    });
+
+    // Stage 3: the writers still running get a bounded time to finish their files; then the
+    // window goes (the frame object deletes itself with it) and the process ends.
+    RunCloseStage([] { WaitForWorkersAnsweringSends(kCloseWorkerWaitMs); });
+    RunCloseStage([this] { CXTPMDIFrameWnd::OnClose(); });
+    // No member may be used from here on.
+    g_pMainFrame = nullptr;
+    RunCloseStage([] { theApp.ExitInstance(); });
+    ::ExitProcess((UINT)-1);
+}

@@ -1,0 +1,46 @@
+// Stages of the window's creation that belong to features built later. Each does the least
+// it can until its feature replaces it.
+#include "frame/MainFrame.h"
+#include "app/Globals.h"
+
+// Filled in by the favorites menus (the drop target of the favorites menus).
+void CMainFrame::CreateFavoritesMenuDropTarget() {}
+// Filled in by the tab commands (menu 146 as the tab context menu).
+void CMainFrame::ReloadTabMenu() {}
+
+// Filled in by the favorites bars; until then each bar shows the shared favorites icons (the
+// links bar none while it is compact).
+void CMainFrame::SetLinksBarImages()
+{
+    if (!m_wndLinksBar.GetSafeHwnd()) return;
+    m_wndLinksBar.SendMessage(TB_SETIMAGELIST, 0, g_bCompactFavBar ? 0 : (LPARAM)m_imgFavIcons.m_hImageList);
+}
+
+void CMainFrame::SetFavoritesBarImages()
+{
+    if (!m_wndFavoritesBar.GetSafeHwnd()) return;
+    m_wndFavoritesBar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)m_imgFavIcons.m_hImageList);
+}
+
+// Filled in by the super tips (the frame's balloon tip).
+void CMainFrame::CreateSuperToolTip() {}
+// Filled in by the super tips (the tips of the frame, the address bar and the tab strip).
+void CMainFrame::SetupSuperTips() {}
+// Filled in by adding and organizing favorites (ReadFavoritesTree, WriteFavoritesTree).
+void CMainFrame::LoadMobileFavorites() {}
+// Filled in by the online update.
+UINT CMainFrame::UpdateCheckThread(LPVOID) { return 0; }
+// Filled in by the favorites menus.
+void CMainFrame::RebuildFavoritesMenu() {}
+// Filled in by the search engines.
+void CMainFrame::LoadSearchKeywords() {}
+// Filled in by the session files (the undo-close ring).
+void CMainFrame::LoadClosedPages() {}
+// Filled in by the external tools: reads section ExUtils; returns the number of tools.
+int CMainFrame::LoadExternalTools() { return 0; }
+// Filled in by the external tools.
+void CMainFrame::BuildExternalToolsMenu() {}
+// Filled in by the owner-drawn menus.
+void CMainFrame::MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT) {}
+// Filled in by the owner-drawn menus.
+void CMainFrame::DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT) {}

@@ -1,0 +1,385 @@
+// The main frame's message table: the private messages that the other features post to it,
+// the internal message WM_FRAME_INTERNAL and its codes, and the small commands the frame
+// handles itself. The table is the frame's second message map; CMainFrame's window procedure
+// and command routing consult it before the creation map.
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "app/Globals.h"
+#include "app/PlenqExplorerApp.h"
+#include "common/Language.h"
+#include "common/Registry.h"
+#include "tabs/ChildFrame.h"
+#include "res/resource.h"
+#include <wininet.h>
+
+const char kProductHomePage[] = "http://www.plenq.com/";
+const char kHelpPageName[] = "PlenqExplorerHelp.htm";
+
+namespace {
+
+const char kInternetSettingsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+const char kMailClientsKey[] = "SOFTWARE\\Clients\\Mail";
+const char kContactsKey[] = "SOFTWARE\\Clients\\Contacts";
+
+// The frame's table. Window messages are looked up by message; commands and their update
+// handlers through the layer's command dispatch.
+const AFX_MSGMAP* FrameMessageTable()
+{
+    typedef CMainFrame ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_MESSAGE(WM_FRAME_INTERNAL, OnInternalMessage)
+        ON_MESSAGE(WM_FAVORITES_CHANGED, OnFavoritesChanged)
+        ON_MESSAGE(WM_RECALC_TAB_BAND, OnRecalcTabBand)
+        ON_MESSAGE(WM_REFRESH_TAB_TIPS, OnRefreshTabTips)
+        ON_MESSAGE(WM_ACTIVATE_CHILD, OnActivateChild)
+        ON_MESSAGE(WM_ACTIVATE_SELECTED_TAB, OnActivateSelectedTab)
+        ON_MESSAGE(WM_OPEN_FAVORITE_FILE, OnOpenFavoriteFile)
+        ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+        ON_WM_TIMER()
+        ON_WM_CLOSE()
+        ON_WM_ENDSESSION()
+        ON_COMMAND(ID_WORK_OFFLINE, OnWorkOffline)
+        ON_UPDATE_COMMAND_UI(ID_WORK_OFFLINE, OnUpdateWorkOffline)
+        ON_COMMAND(ID_TOOLS_MAIL, OnMail)
+        ON_COMMAND(ID_TOOLS_ADDRESS_BOOK, OnAddressBook)
+        ON_COMMAND(ID_HELP_PAGE, OnHelpPage)
+        ON_COMMAND(ID_TOOLS_SYNCHRONIZE, OnSynchronize)
+        ON_COMMAND(ID_PRODUCT_HOME, OnProductHome)
+        ON_COMMAND(ID_NEW_INSTANCE, OnNewInstance)
+        ON_COMMAND(ID_TOGGLE_SCROLL_TEXT, OnToggleScrollText)
+        ON_UPDATE_COMMAND_UI(ID_TOGGLE_SCROLL_TEXT, OnUpdateToggleScrollText)
+        ON_COMMAND(ID_SHOW_HIDE_WINDOW, OnShowHideWindow)
+        // The tab windows are never cascaded or tiled; the side-bar and Groups buttons and the
+        // skin list act elsewhere when they reach the frame as commands.
+        ON_COMMAND_RANGE(57650, 57652, OnIgnoredCommand)
+        ON_COMMAND_RANGE(ID_SIDEBAR_BUTTON, ID_SIDEBAR_BUTTON, OnIgnoredCommand)
+        ON_COMMAND_RANGE(ID_GROUPS_BUTTON, ID_GROUPS_BUTTON, OnIgnoredCommand)
+        ON_COMMAND_RANGE(ID_SKIN_LIST, ID_SKIN_LIST, OnIgnoredCommand)
+        ON_COMMAND_RANGE(ID_SKIN_ITEM_FIRST, ID_SKIN_ITEM_LAST, OnIgnoredCommand)
+        ON_UPDATE_COMMAND_UI(ID_STATUS_PANE1, OnUpdateStatusPane1)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
+
+bool IsFrameTimer(UINT_PTR id)
+{
+    return id == kFrameTimerId || id == kStatusHideStartTimer || id == kStatusHideTimer;
+}
+
+FrameShellExecuteProc g_shellExecute = nullptr;
+
+// The executable's full path.
+CString ExecutablePath()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return CString(path);
+}
+
+}  // namespace
+
+// ---- Helpers ---------------------------------------------------------------------------
+
+CString QuoteCommandArgument(const CString& argument)
+{
+    CString quoted = "\"";
+    int backslashes = 0;
+    for (int i = 0; i < argument.GetLength(); ++i) {
+        char c = argument.GetAt(i);
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            // The backslashes before an inner quote are doubled, and the quote escaped.
+            for (int k = 0; k < backslashes * 2 + 1; ++k) quoted += '\\';
+        } else {
+            for (int k = 0; k < backslashes; ++k) quoted += '\\';
+        }
+        backslashes = 0;
+        quoted += c;
+    }
+    // Backslashes before the closing quote are doubled so that it stays a closing quote.
+    for (int k = 0; k < backslashes * 2; ++k) quoted += '\\';
+    quoted += '"';
+    return quoted;
+}
+
+void SplitOpenCommand(const CString& command, CString& program, CString& parameters)
+{
+    program.Empty();
+    parameters.Empty();
+    int quote = command.Find('"');
+    if (quote >= 0) {
+        int closing = command.Find('"', quote + 1);
+        if (closing < 0) {
+            program = command.Mid(quote + 1);
+            return;
+        }
+        program = command.Mid(quote + 1, closing - quote - 1);
+        parameters = command.Mid(closing + 1);
+        return;
+    }
+    int blank = command.Find(' ');
+    if (blank < 0) {
+        program = command;
+        return;
+    }
+    program = command.Left(blank);
+    parameters = command.Mid(blank + 1);
+}
+
+bool IsSpoofedStatusText(const char* text)
+{
+    return text && strncmp(text, "http://", 7) == 0 && strchr(text, 0x01) != nullptr;
+}
+
+void SetFrameShellExecute(FrameShellExecuteProc proc)
+{
+    g_shellExecute = proc;
+}
+
+HINSTANCE FrameShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,
+                            const char* folder, int show)
+{
+    if (g_shellExecute) return g_shellExecute(owner, verb, file, parameters, folder, show);
+    return ::ShellExecuteA(owner, verb, file, parameters, folder, show);
+}
+
+// ---- The table -------------------------------------------------------------------------
+
+BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    LRESULT ignored = 0;
+    if (!result) result = &ignored;
+    switch (message) {
+    case WM_TIMER:
+        // Timers of other features go on to their own handlers.
+        if (!IsFrameTimer(wParam)) return FALSE;
+        break;
+    case WM_ENDSESSION:
+        // A cancelled shutdown (wParam FALSE) leaves the program running.
+        if (!wParam) return FALSE;
+        break;
+    case WM_ACTIVATE:
+        // Only noted: the frame timer writes Visiting.ini while the frame is active.
+        m_nActiveState = (int)LOWORD(wParam);
+        return FALSE;
+    case WM_SETTINGCHANGE:
+        *result = Default();
+        OnSettingChange((UINT)wParam, (LPCSTR)lParam);
+        return TRUE;
+    default:
+        break;
+    }
+    AFX_MSGARGS args = {message, wParam, lParam, 0, 0, nullptr, result};
+    for (const AFX_MSGMAP_ENTRY* e = FrameMessageTable()->entries; e->thunk; ++e) {
+        if (e->message != message || e->kind != AfxEntry_Message) continue;
+        try {
+            *result = e->thunk(this, args);
+        } catch (...) {
+            // A handler's failure ends that handler quietly.
+            *result = 0;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMainFrame::HandleFrameCommand(UINT id, int code, void* extra, LRESULT* result)
+{
+    LRESULT ignored = 0;
+    try {
+        return AfxDispatchCommand(this, FrameMessageTable(), id, code, extra, result ? result : &ignored);
+    } catch (...) {
+        return TRUE;
+    }
+}
+
+// ---- The internal message ----------------------------------------------------------------
+
+LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
+{
+    switch (code) {
+    case IM_STATUS_TEXT: {
+        // The copy belongs to the message: it is freed whatever happens while it is shown.
+        char* text = (char*)argument;
+        try {
+            ShowStatusText(text);
+        } catch (...) {
+        }
+        delete[] text;
+        break;
+    }
+    case IM_UNDO_MENU:
+        BuildUndoCloseMenu();
+        break;
+    case IM_SAVE_VISITING:
+        AfxBeginThread(SaveVisitingThreadProc, this);
+        break;
+    case IM_NEW_PROCESS:
+        OpenActiveTabInNewProcess();
+        break;
+    case IM_CLOSE_TAB:
+        OnCloseTabRequest((CloseTabRequest*)argument);
+        break;
+    case IM_TAB_CHANGED:
+        OnActivateSelectedTab(0, 0);
+        PostMessage(WM_RECALC_TAB_BAND, 1);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CMainFrame::OpenActiveTabInNewProcess()
+{
+    CString exe = ExecutablePath();
+    CString folder = exe.Left(exe.ReverseFind('\\') + 1);
+    CChildFrame* child = dynamic_cast<CChildFrame*>(MDIGetActive());
+    HINSTANCE started;
+    if (child) {
+        // The trailing "." makes the new instance open a window of its own. The address is
+        // one quoted argument, whatever blanks or quotes it holds.
+        CString argument = QuoteCommandArgument(GetTabLocationUrl(child) + ".");
+        started = FrameShellExecute(m_hWnd, "Open", exe, argument, folder, SW_SHOWNORMAL);
+        if ((INT_PTR)started > 32) {
+            RequestCloseTab(child, -1);
+            return;
+        }
+    } else {
+        started = FrameShellExecute(m_hWnd, "open", exe, ".", folder, SW_SHOWNORMAL);
+        if ((INT_PTR)started > 32) return;
+    }
+    LangMessageBox(IDS_RUN_FAILED, MB_OK);
+}
+
+// ---- Small handlers ----------------------------------------------------------------------
+
+LRESULT CMainFrame::OnKickIdle(WPARAM, LPARAM)
+{
+    if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    return 0;
+}
+
+void CMainFrame::SetCmdUICheck(CCmdUI* ui, int check)
+{
+    if (!ui) return;
+    CWnd* bar = ui->m_pOther;
+    if (!m_strSkinName.IsEmpty() && !ui->m_pMenu && bar && bar->GetSafeHwnd() &&
+        dynamic_cast<CToolBar*>(bar)) {
+        // A skinned toolbar keeps its check marks itself: the platform's is cleared and the
+        // button checked directly, only when its state differs.
+        ui->SetCheck(0);
+        BOOL checked = (BOOL)bar->SendMessage(TB_ISBUTTONCHECKED, ui->m_nID) != 0;
+        if (checked != (check != 0)) bar->SendMessage(TB_CHECKBUTTON, ui->m_nID, MAKELONG(check ? TRUE : FALSE, 0));
+        return;
+    }
+    ui->SetCheck(check);
+}
+
+void CMainFrame::OnSettingChange(UINT, LPCSTR)
+{
+    m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+void CMainFrame::OnWorkOffline()
+{
+    DWORD offline = ReadRegDword(HKEY_CURRENT_USER, kInternetSettingsKey, "GlobalUserOffline");
+    DWORD next = offline == 0 ? 1 : 0;
+    WriteRegDword(HKEY_CURRENT_USER, kInternetSettingsKey, "GlobalUserOffline", next);
+    ::InternetSetOptionA(nullptr, INTERNET_OPTION_SETTINGS_CHANGED, nullptr, 0);
+    m_bOffline = (int)next;
+}
+
+void CMainFrame::OnUpdateWorkOffline(CCmdUI* ui)
+{
+    m_bOffline = ReadRegDword(HKEY_CURRENT_USER, kInternetSettingsKey, "GlobalUserOffline") != 0 ? 1 : 0;
+    SetCmdUICheck(ui, m_bOffline);
+}
+
+void CMainFrame::OnMail()
+{
+    CString client = ReadRegString(HKEY_LOCAL_MACHINE, kMailClientsKey, "");
+    if (!client.IsEmpty()) OpenMailClient(client);
+}
+
+void CMainFrame::OnAddressBook()
+{
+    CString name = ReadRegString(HKEY_LOCAL_MACHINE, kContactsKey, "");
+    if (name.IsEmpty()) return;
+    CString commandKey = CString(kContactsKey) + "\\" + name + "\\Shell\\open\\command";
+    CString command = ReadRegString(HKEY_LOCAL_MACHINE, commandKey, "");
+    if (command.IsEmpty()) return;
+    char expanded[MAX_PATH] = "";
+    DWORD n = ::ExpandEnvironmentStringsA(command, expanded, sizeof expanded);
+    if (n == 0 || n > sizeof expanded) return;  // longer than the 260 bytes it may take
+    CString program, parameters;
+    SplitOpenCommand(CString(expanded), program, parameters);
+    if (program.IsEmpty()) return;
+    FrameShellExecute(m_hWnd, "open", program, parameters.IsEmpty() ? nullptr : (const char*)parameters, ".",
+                      SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnHelpPage()
+{
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = m_strAppPath + kHelpPageName;
+    OpenUrlInNewTab(request);
+}
+
+void CMainFrame::OnSynchronize()
+{
+    // The system's tool, by its full path in the system folder: never one that happens to
+    // lie in the current or program folder.
+    char system[MAX_PATH] = "";
+    UINT n = ::GetSystemDirectoryA(system, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    CString tool = CString(system) + "\\mobsync.exe";
+    FrameShellExecute(m_hWnd, "open", tool, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnProductHome()
+{
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = kProductHomePage;
+    OpenUrlInNewTab(request);
+}
+
+void CMainFrame::OnNewInstance()
+{
+    HINSTANCE started = FrameShellExecute(m_hWnd, "open", ExecutablePath(), "", ".", SW_SHOWNORMAL);
+    if ((INT_PTR)started <= 32) LangMessageBox(IDS_RUN_FAILED, MB_OK);
+}
+
+void CMainFrame::OnToggleScrollText()
+{
+    g_bDisScrollText = g_bDisScrollText ? 0 : 1;
+}
+
+void CMainFrame::OnUpdateToggleScrollText(CCmdUI* ui)
+{
+    if (ui) ui->SetCheck(g_bDisScrollText ? 1 : 0);
+}
+
+void CMainFrame::OnShowHideWindow()
+{
+    OnHotKey(0, 0, 0);
+}
+
+void CMainFrame::OnIgnoredCommand(UINT)
+{
+}
+
+void CMainFrame::OnUpdateStatusPane1(CCmdUI*)
+{
+}

@@ -1,0 +1,80 @@
+// The main frame's message side: timer ids, the command ids it handles itself, and the
+// helpers behind its shell starts.
+#pragma once
+#include <windows.h>
+#include "platform/String.h"
+
+// Timers of the main frame.
+const UINT kFrameTimerId = 1530;        // every 1550 ms: command states and the Visiting.ini snapshot
+const UINT kFrameTimerPeriod = 1550;
+const UINT kStatusHideStartTimer = 32145;  // once, 3000 ms after a short status text
+const UINT kStatusHideTimer = 32146;       // every 3000 ms until the status bar is hidden
+const UINT kStatusHideDelay = 3000;
+// The frame timer's tick counter runs from 0 to this value; Visiting.ini is due at it.
+const int kFrameTimerLastTick = 40;
+// A status text of at most this many bytes starts the status bar's hide countdown.
+const int kShortStatusText = 4;
+
+// Commands the frame handles itself.
+const UINT ID_WORK_OFFLINE = 32780;
+const UINT ID_TOOLS_MAIL = 32821;
+const UINT ID_TOOLS_ADDRESS_BOOK = 32822;
+const UINT ID_HELP_PAGE = 32853;
+const UINT ID_PRODUCT_HOME = 32875;
+const UINT ID_NEW_INSTANCE = 32891;
+const UINT ID_SIDEBAR_BUTTON = 32894;
+const UINT ID_TOGGLE_SCROLL_TEXT = 32936;
+const UINT ID_SHOW_HIDE_WINDOW = 32963;
+const UINT ID_TOOLS_SYNCHRONIZE = 33012;
+const UINT ID_GROUPS_BUTTON = 33024;
+const UINT ID_SKIN_LIST = 33119;
+const UINT ID_SKIN_ITEM_FIRST = 3840;
+const UINT ID_SKIN_ITEM_LAST = 4095;
+const UINT ID_STATUS_PANE1 = 59144;
+const UINT ID_STATUS_BAR = 59393;  // also the command that shows and hides the status bar
+
+// The close-time cleaning commands of section CloseMode, in the order the close runs them.
+const UINT ID_CLEAN_CACHE = 32826;
+const UINT ID_CLEAN_COOKIES = 32824;
+const UINT ID_CLEAN_FORM_DATA = 33026;
+const UINT ID_CLEAN_HISTORY = 32825;
+const UINT ID_CLEAN_TYPED_ADDRESS = 33018;
+const UINT ID_CLEAN_TYPED_SEARCH = 33060;
+const UINT ID_CLEAN_UNDO_CLOSE = 33139;
+
+// The exit confirmation (dialog 343) and its check box "下次不再提示".
+const UINT IDD_EXIT_CONFIRM = 343;
+const UINT IDC_EXIT_NO_ASK = 1470;
+
+// The address of the product's home page (command 32875).
+extern const char kProductHomePage[];
+// The help page beside the executable (command 32853).
+extern const char kHelpPageName[];
+
+// How long the close waits for worker threads that may still be writing files.
+const DWORD kCloseWorkerWaitMs = 5000;
+
+// One argument for a command line, quoted as the C run-time splits command lines: enclosed in
+// double quotes, an inner double quote escaped with a backslash and the backslashes before
+// a double quote (or before the closing one) doubled.
+CString QuoteCommandArgument(const CString& argument);
+
+// Splits a registered open command into program and parameters. With a double quote in the
+// command, the program is the text after the first double quote up to the next one;
+// otherwise the text up to the first blank. The parameters are what follows that closing
+// character (empty when there is none).
+void SplitOpenCommand(const CString& command, CString& program, CString& parameters);
+
+// A status text of the "spoofed URL" kind: it begins with "http://" and holds a byte 0x01.
+bool IsSpoofedStatusText(const char* text);
+
+// The shell start that every command of the frame uses (ShellExecuteA). Tests replace it;
+// null restores the system's.
+typedef HINSTANCE(WINAPI* FrameShellExecuteProc)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+void SetFrameShellExecute(FrameShellExecuteProc proc);
+HINSTANCE FrameShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,
+                            const char* folder, int show);
+
+// Waits up to timeoutMs for the worker threads started with AfxBeginThread, letting the
+// calling thread answer messages sent to it meanwhile; TRUE when none runs any more.
+BOOL WaitForWorkersAnsweringSends(DWORD timeoutMs);

@@ -1,0 +1,115 @@
+// The fake control's document and frame objects.
+#include "FakeControl.h"
+
+namespace {
+const DISPID kTitle = 1012, kReadyState = 1018, kUrl = 1025;  // IHTMLDocument2's DISPIDs
+}
+
+FakeDocument::FakeDocument(FakeControl* control) : m_control(control)
+{
+    FakeModuleLock();
+    m_control->AddRef();
+}
+
+FakeDocument::~FakeDocument()
+{
+    m_control->Release();
+    FakeModuleUnlock();
+}
+
+STDMETHODIMP FakeDocument::QueryInterface(REFIID iid, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLDocument && iid != IID_IHTMLDocument2)
+        return E_NOINTERFACE;
+    *out = static_cast<IHTMLDocument2*>(this);
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) FakeDocument::AddRef() { return (ULONG)InterlockedIncrement(&m_ref); }
+
+STDMETHODIMP_(ULONG) FakeDocument::Release()
+{
+    LONG n = InterlockedDecrement(&m_ref);
+    if (n == 0) delete this;
+    return (ULONG)n;
+}
+
+STDMETHODIMP FakeDocument::GetTypeInfoCount(UINT* count)
+{
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP FakeDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+{
+    if (!names || !ids) return E_POINTER;
+    HRESULT hr = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+        const wchar_t* n = names[i] ? names[i] : L"";
+        if (i == 0 && !_wcsicmp(n, L"title")) ids[i] = kTitle;
+        else if (i == 0 && !_wcsicmp(n, L"URL")) ids[i] = kUrl;
+        else if (i == 0 && !_wcsicmp(n, L"readyState")) ids[i] = kReadyState;
+        else {
+            ids[i] = DISPID_UNKNOWN;
+            hr = DISP_E_UNKNOWNNAME;
+        }
+    }
+    return hr;
+}
+
+STDMETHODIMP FakeDocument::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                  UINT*)
+{
+    if (!(flags & DISPATCH_PROPERTYGET) || (dispid != kTitle && dispid != kUrl && dispid != kReadyState))
+        return DISP_E_MEMBERNOTFOUND;
+    if (!result) return S_OK;
+    VariantInit(result);
+    result->vt = VT_BSTR;
+    return dispid == kTitle ? get_title(&result->bstrVal)
+         : dispid == kUrl   ? get_URL(&result->bstrVal)
+                            : get_readyState(&result->bstrVal);
+}
+
+STDMETHODIMP FakeDocument::get_title(BSTR* p)
+{
+    if (!p) return E_POINTER;
+    std::wstring t = m_control->CurrentTitle();
+    *p = SysAllocStringLen(t.data(), (UINT)t.size());
+    return S_OK;
+}
+
+STDMETHODIMP FakeDocument::get_URL(BSTR* p)
+{
+    if (!p) return E_POINTER;
+    std::wstring u = m_control->CurrentUrl();
+    *p = SysAllocStringLen(u.data(), (UINT)u.size());
+    return S_OK;
+}
+
+STDMETHODIMP FakeDocument::get_readyState(BSTR* p)
+{
+    if (!p) return E_POINTER;
+    *p = SysAllocString(L"complete");
+    return S_OK;
+}
+
+STDMETHODIMP FakeFrame::QueryInterface(REFIID iid, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+    *out = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) FakeFrame::Release()
+{
+    LONG n = InterlockedDecrement(&m_ref);
+    if (n == 0) delete this;
+    return (ULONG)n;
+}

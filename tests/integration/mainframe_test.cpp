@@ -1,0 +1,438 @@
+// The main window as a user and the system see it: started from fresh program folders with
+// chosen profiles, looked at from outside through its windows, bands, registry values and
+// a picture of the screen.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <winternl.h>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "TestSupport.h"
+
+using namespace plenqtest;
+
+namespace {
+
+const char kMainClass[] = "XTPMainFrame";
+const char kAppTitle[] = "Plenq浏览器";
+const char kIeMain[] = "Software\\Microsoft\\Internet Explorer\\Main";
+const char kUserAgentKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\User Agent\\Post Platform";
+
+const UINT kReBarId = 59396, kMenuBarId = 59392, kStatusBarId = 59393, kTabStripId = 59394;
+const UINT kTab = 32792, kAddress = 32958, kLinks = 32866, kFavorites = 32953, kExternal = 32959;
+const UINT kFullScreenCommand = 32845;
+
+// Remembers one registry value and puts it back (or removes it) when destroyed.
+class RegValueGuard
+{
+public:
+    RegValueGuard(HKEY root, const char* key, const char* name) : m_root(root), m_key(key), m_name(name)
+    {
+        HKEY h = nullptr;
+        if (RegOpenKeyExA(root, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return;
+        char buf[2048];
+        DWORD size = sizeof buf;
+        if (RegQueryValueExA(h, name, nullptr, &m_type, (BYTE*)buf, &size) == ERROR_SUCCESS) {
+            m_existed = true;
+            m_data.assign(buf, size);
+        }
+        RegCloseKey(h);
+    }
+    ~RegValueGuard()
+    {
+        HKEY h = nullptr;
+        if (RegCreateKeyExA(m_root, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) != ERROR_SUCCESS)
+            return;
+        if (m_existed)
+            RegSetValueExA(h, m_name.c_str(), 0, m_type, (const BYTE*)m_data.data(), (DWORD)m_data.size());
+        else
+            RegDeleteValueA(h, m_name.c_str());
+        RegCloseKey(h);
+    }
+
+private:
+    HKEY m_root;
+    std::string m_key, m_name, m_data;
+    DWORD m_type = 0;
+    bool m_existed = false;
+};
+
+void SetRegText(HKEY root, const char* key, const char* name, const char* text)
+{
+    HKEY h = nullptr;
+    if (RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) != ERROR_SUCCESS) return;
+    RegSetValueExA(h, name, 0, REG_SZ, (const BYTE*)text, (DWORD)strlen(text) + 1);
+    RegCloseKey(h);
+}
+
+// The version stamp the program keeps in its default profile: the second number of its
+// file version.
+std::string VersionStamp(const std::string& exe)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
+    std::vector<char> data(size ? size : 1);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data()) ||
+        !VerQueryValueA(data.data(), "\\", (void**)&info, &length) || !info)
+        return "";
+    return std::to_string(LOWORD(info->dwFileVersionMS) & 0xFFF);
+}
+
+// A program folder whose profile holds the default profile plus the given values, so that
+// the start reads them as a user's settings and not as a first run.
+void PrepareProfile(ProgramFolder& folder, const std::map<std::string, std::map<std::string, std::string>>& values)
+{
+    CreateDirectoryA((folder.Path() + "PlenqUser").c_str(), nullptr);
+    std::string profile = folder.UserFile("PlenqExplorer.ini");
+    CopyFileA((folder.Path() + "Resource\\PlenqExplorer.ini.default").c_str(), profile.c_str(), FALSE);
+    for (const auto& section : values)
+        for (const auto& key : section.second) IniWrite(profile, section.first, key.first, key.second);
+    // The same version as the last start, so the profile is kept.
+    char windir[MAX_PATH] = "";
+    GetWindowsDirectoryA(windir, MAX_PATH);
+    IniWrite(std::string(windir) + "\\PlenqExplorer.INI", "Settings", "Ver", VersionStamp(folder.Exe()));
+}
+
+HWND StartAndWait(Process& p, ProgramFolder& folder, const std::string& args = "")
+{
+    if (!p.Start(folder.Exe(), args, folder.Path())) return nullptr;
+    return WaitForProcessWindow(p.Id(), kMainClass, 20000);
+}
+
+// Memory in another process for messages that fill a structure.
+class RemoteBuffer
+{
+public:
+    RemoteBuffer(HANDLE process, size_t size) : m_process(process), m_size(size)
+    {
+        m_remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~RemoteBuffer()
+    {
+        if (m_remote) VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
+    }
+    void* Remote() const { return m_remote; }
+    bool Write(const void* data, size_t size) { return WriteProcessMemory(m_process, m_remote, data, size, nullptr); }
+    bool Read(void* data, size_t size) { return ReadProcessMemory(m_process, m_remote, data, size, nullptr); }
+
+private:
+    HANDLE m_process;
+    size_t m_size;
+    void* m_remote = nullptr;
+};
+
+HWND Child(HWND parent, UINT id)
+{
+    return GetDlgItem(parent, (int)id);
+}
+
+RECT BandRect(HANDLE process, HWND rebar, int index)
+{
+    RECT r = {0, 0, 0, 0};
+    RemoteBuffer buffer(process, sizeof r);
+    if (buffer.Remote() && SendMessageA(rebar, RB_GETRECT, (WPARAM)index, (LPARAM)buffer.Remote())) buffer.Read(&r, sizeof r);
+    return r;
+}
+
+REBARBANDINFOA BandInfo(HANDLE process, HWND rebar, int index)
+{
+    REBARBANDINFOA band = {};
+    band.cbSize = REBARBANDINFOA_V6_SIZE;
+    band.fMask = RBBIM_STYLE | RBBIM_ID | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE;
+    RemoteBuffer buffer(process, sizeof band);
+    if (!buffer.Remote() || !buffer.Write(&band, sizeof band) ||
+        !SendMessageA(rebar, RB_GETBANDINFOA, (WPARAM)index, (LPARAM)buffer.Remote()))
+        return REBARBANDINFOA{};
+    buffer.Read(&band, sizeof band);
+    return band;
+}
+
+// The texts of a toolbar's buttons, read from the process that owns it.
+std::vector<std::string> ToolBarTexts(HANDLE process, HWND toolbar)
+{
+    std::vector<std::string> texts;
+    int count = (int)SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0);
+    RemoteBuffer buttonBuffer(process, sizeof(TBBUTTON));
+    RemoteBuffer textBuffer(process, 256);
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button = {};
+        if (!SendMessageA(toolbar, TB_GETBUTTON, (WPARAM)i, (LPARAM)buttonBuffer.Remote())) continue;
+        buttonBuffer.Read(&button, sizeof button);
+        char text[256] = "";
+        LRESULT n = SendMessageA(toolbar, TB_GETBUTTONTEXTA, (WPARAM)button.idCommand, (LPARAM)textBuffer.Remote());
+        if (n > 0 && n < (LRESULT)sizeof text) textBuffer.Read(text, (size_t)n + 1);
+        text[sizeof text - 1] = 0;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The current folder of another process, from its process parameters.
+std::string CurrentFolderOf(HANDLE process)
+{
+    typedef NTSTATUS(NTAPI * QueryProc)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    auto query = (QueryProc)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess");
+    if (!query) return "";
+    PROCESS_BASIC_INFORMATION basic = {};
+    if (query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0 || !basic.PebBaseAddress) return "";
+    // 32-bit layout: PEB.ProcessParameters at 0x10; CurrentDirectory.DosPath at 0x24.
+    BYTE* parameters = nullptr;
+    if (!ReadProcessMemory(process, (BYTE*)basic.PebBaseAddress + 0x10, &parameters, sizeof parameters, nullptr))
+        return "";
+    UNICODE_STRING path = {};
+    if (!ReadProcessMemory(process, parameters + 0x24, &path, sizeof path, nullptr) || !path.Buffer) return "";
+    std::wstring wide(path.Length / sizeof(WCHAR), L'\0');
+    if (!ReadProcessMemory(process, path.Buffer, &wide[0], path.Length, nullptr)) return "";
+    char text[MAX_PATH * 2] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), (int)wide.size(), text, sizeof text - 1, nullptr, nullptr);
+    return text;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string RectText(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+RECT WindowRect(HWND h)
+{
+    RECT r = {};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+void FullScreenCommand(HWND main)
+{
+    PostMessageA(main, WM_COMMAND, kFullScreenCommand, 0);
+}
+
+}  // namespace
+
+// A profile holding a changed value for one key of each phase of the start; each shows where
+// it can be seen.
+TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
+{
+    RegValueGuard debugger(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger");
+    RegValueGuard saveDir(HKEY_CURRENT_USER, kIeMain, "Save Directory");
+    SetRegText(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger", "yes");
+
+    ProgramFolder folder;
+    PrepareProfile(folder, {
+        {"Settings",
+         {{"ForbidMult", "1"},                                                     // before the frame
+          {"windleft", "150"}, {"windtop", "120"}, {"windright", "950"}, {"windbottom", "700"},  // constructor
+          {"Silent", "0"}, {"Zoomed", "1"},                                        // LoadSettings
+          {"FullScreen", "1"},                                                     // after the window exists
+          {"DefaultDir", ".\\Resource"}}},                                         // deferred start
+        {"BandBar",                                                                // window creation
+         {{"band0", "32958"}, {"size0", "500"}, {"style0", "33"},
+          {"band1", "32792"}, {"size1", "600"}, {"style1", "545"},
+          {"band2", "32953"}, {"size2", "300"}, {"style2", "33"},
+          {"band3", "0"}}},
+    });
+
+    Process p;
+    HWND main = StartAndWait(p, folder);
+    ASSERT_NE(nullptr, main);
+    EXPECT_NE(nullptr, GetPropA(main, kAppTitle));
+
+    // Zoomed: the window starts maximised; it has no caption, and the bars at its top stay on
+    // the screen.
+    EXPECT_TRUE(WaitFor([&] { return IsZoomed(main) != FALSE; }, 5000));
+    EXPECT_EQ(0, GetWindowLongA(main, GWL_STYLE) & WS_CAPTION);
+    EXPECT_GE(WindowRect(Child(main, kReBarId)).top, 0) << RectText(WindowRect(Child(main, kReBarId)));
+
+    // Silent 0 turns the system browser's script debugger switch to "no".
+    EXPECT_EQ("no", RegString(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"));
+
+    // BandBar: the address bar above the tab strip, the favorites bar shown below them, the
+    // bars the list leaves out in their default places.
+    HWND rebar = Child(main, kReBarId);
+    ASSERT_NE(nullptr, rebar);
+    EXPECT_EQ(5, (int)SendMessageA(rebar, RB_GETBANDCOUNT, 0, 0));
+    EXPECT_EQ(0, (int)SendMessageA(rebar, RB_IDTOINDEX, kAddress, 0));
+    EXPECT_EQ(1, (int)SendMessageA(rebar, RB_IDTOINDEX, kTab, 0));
+    EXPECT_EQ(2, (int)SendMessageA(rebar, RB_IDTOINDEX, kFavorites, 0));
+    EXPECT_EQ(3, (int)SendMessageA(rebar, RB_IDTOINDEX, kLinks, 0));
+    EXPECT_EQ(4, (int)SendMessageA(rebar, RB_IDTOINDEX, kExternal, 0));
+    EXPECT_TRUE(IsWindowVisible(Child(rebar, kFavorites)));
+    EXPECT_FALSE(IsWindowVisible(Child(rebar, kLinks)));
+    EXPECT_FALSE(IsWindowVisible(Child(rebar, kExternal)));
+    REBARBANDINFOA tabBand = BandInfo(p.Handle(), rebar, 1);
+    EXPECT_EQ(kTab, tabBand.wID);
+    EXPECT_EQ(38u, tabBand.cyMinChild);
+    EXPECT_NE(0u, tabBand.fStyle & RBBS_NOGRIPPER) << "the toolbars start locked";
+
+    // The status bar and the menu bar start hidden; the menu bar holds the main menu.
+    HWND status = Child(main, kStatusBarId);
+    ASSERT_NE(nullptr, status);
+    EXPECT_FALSE(IsWindowVisible(status));
+    HWND menuBar = Child(main, kMenuBarId);
+    ASSERT_NE(nullptr, menuBar);
+    EXPECT_FALSE(IsWindowVisible(menuBar));
+    EXPECT_EQ(4, (int)SendMessageA(menuBar, TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(nullptr, GetMenu(main)) << "the frame shows no window menu";
+
+    // The user-agent tokens and the URL scheme, written by the window's creation.
+    EXPECT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"));
+    EXPECT_EQ("PlenqEFlag", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqEFlag"));
+    EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "ZELVO"));
+
+    // DefaultDir: after the deferred start the process works in that folder, which is also
+    // the system browser's save folder.
+    std::string saveFolder = folder.Path() + "Resource";
+    EXPECT_TRUE(WaitFor([&] { return _stricmp(CurrentFolderOf(p.Handle()).c_str(), (saveFolder + "\\").c_str()) == 0 ||
+                                     _stricmp(CurrentFolderOf(p.Handle()).c_str(), saveFolder.c_str()) == 0; },
+                        10000))
+        << CurrentFolderOf(p.Handle());
+    EXPECT_STRCASEEQ(saveFolder.c_str(), RegString(HKEY_CURRENT_USER, kIeMain, "Save Directory").c_str());
+
+    // FullScreen 1 only sets the flag: the first F11 leaves full screen and puts the window
+    // at the stored rectangle, resizable again.
+    FullScreenCommand(main);
+    RECT stored = {150, 120, 950, 700};
+    EXPECT_TRUE(WaitFor([&] { return !IsZoomed(main) && SameRect(WindowRect(main), stored); }, 5000))
+        << RectText(WindowRect(main));
+    EXPECT_NE(0, GetWindowLongA(main, GWL_STYLE) & WS_THICKFRAME);
+
+    // ForbidMult: a second start without an address only raises this window.
+    Process second;
+    ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
+    EXPECT_EQ(0, second.Wait(20000));
+    EXPECT_TRUE(p.Running());
+    p.Kill();
+}
+
+TEST(MainFrame, FullScreenSwitchesBothWaysAndShowsAHiddenWindow)
+{
+    ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings",
+                             {{"Zoomed", "0"}, {"windleft", "60"}, {"windtop", "40"}, {"windright", "860"},
+                              {"windbottom", "640"}}}});
+    Process p;
+    HWND main = StartAndWait(p, folder);
+    ASSERT_NE(nullptr, main);
+    RECT stored = {60, 40, 860, 640};
+    EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(main), stored); }, 5000)) << RectText(WindowRect(main));
+    EXPECT_FALSE(IsZoomed(main));
+
+    // In: maximised without caption and sizing border.
+    FullScreenCommand(main);
+    EXPECT_TRUE(WaitFor([&] { return IsZoomed(main) != FALSE; }, 5000));
+    EXPECT_EQ(0, GetWindowLongA(main, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+
+    // Out: back at the stored rectangle.
+    FullScreenCommand(main);
+    EXPECT_TRUE(WaitFor([&] { return !IsZoomed(main) && SameRect(WindowRect(main), stored); }, 5000))
+        << RectText(WindowRect(main));
+
+    // A window hidden (as by the boss key) comes back and goes full screen.
+    ShowWindow(main, SW_HIDE);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }, 5000));
+    FullScreenCommand(main);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && IsZoomed(main); }, 5000));
+    p.Kill();
+}
+
+// The menu bar's buttons carry the main menu's texts: from the language file when there is
+// one, else the program's own.
+TEST(MainFrame, WindowTextsFollowTheLanguageFile)
+{
+    struct Case
+    {
+        const char* name;
+        const char* languageFile;  // copied over GB.ini; null removes GB.ini
+        std::vector<std::string> menuTexts;
+    } cases[] = {
+        {"English language file", "Language\\English.ini", {"&File", "&View", "&Tools", "&Skins"}},
+        {"no language file", nullptr, {"文件(&F)", "查看(&V)", "工具(&T)", "皮肤(&S)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        std::string gb = folder.Path() + "GB.ini";
+        if (c.languageFile)
+            ASSERT_TRUE(CopyFileA((folder.Path() + c.languageFile).c_str(), gb.c_str(), FALSE));
+        else
+            ASSERT_TRUE(DeleteFileA(gb.c_str()));
+        Process p;
+        HWND main = StartAndWait(p, folder);
+        ASSERT_NE(nullptr, main);
+        HWND menuBar = Child(main, kMenuBarId);
+        ASSERT_NE(nullptr, menuBar);
+        EXPECT_EQ(c.menuTexts, ToolBarTexts(p.Handle(), menuBar));
+        p.Kill();
+    }
+}
+
+// A picture of the running window: the rebar must show its bands, not a blank area.
+TEST(MainFrame, ScreenshotShowsTheBands)
+{
+    ProgramFolder folder;
+    Process p;
+    HWND main = StartAndWait(p, folder);
+    ASSERT_NE(nullptr, main);
+    HWND rebar = Child(main, kReBarId);
+    ASSERT_NE(nullptr, rebar);
+    WaitForInputIdle(p.Handle(), 5000);
+
+    // The tab strip and the address bar have bands with an area; the hidden bars none.
+    for (UINT id : {kTab, kAddress}) {
+        int index = (int)SendMessageA(rebar, RB_IDTOINDEX, id, 0);
+        ASSERT_GE(index, 0) << id;
+        RECT r = BandRect(p.Handle(), rebar, index);
+        EXPECT_GT(r.right - r.left, 100) << id << " " << RectText(r);
+        EXPECT_GT(r.bottom - r.top, 20) << id << " " << RectText(r);
+    }
+    EXPECT_TRUE(IsWindowVisible(Child(rebar, kTabStripId)));
+
+    // Bring the window on top of anything else on the display, then take the rebar's picture.
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(500);
+    RECT area = WindowRect(rebar);
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&area, &area, &screen);
+    int width = area.right - area.left, height = area.bottom - area.top;
+    ASSERT_GT(width, 100) << RectText(area);
+    ASSERT_GT(height, 30) << RectText(area);
+
+    HDC screenDc = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screenDc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screenDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(nullptr, picture);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screenDc, area.left, area.top, SRCCOPY);
+    SelectObject(memory, old);
+
+    std::map<DWORD, int> colours;
+    const DWORD* pixels = (const DWORD*)bits;
+    for (int i = 0; i < width * height; ++i) ++colours[pixels[i] & 0xFFFFFF];
+    int commonest = 0;
+    for (const auto& c : colours) commonest = std::max(commonest, c.second);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screenDc);
+    SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    EXPECT_GE(colours.size(), 3u) << "the rebar area is blank";
+    EXPECT_LT(commonest, width * height * 97 / 100) << "the rebar area is almost one flat colour";
+    p.Kill();
+}

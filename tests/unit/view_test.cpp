@@ -1,0 +1,1428 @@
+// The tab view and its control site, hosted in real windows with the fake web browser control:
+// an MDI frame holds one tab frame whose view hosts the control, and a frame object (without a
+// window of its own) supplies the tab strip and the status bar the view reports to.
+#include "platform/Afx.h"
+#include <gtest/gtest.h>
+#include <exdisp.h>
+#include <mshtmhst.h>
+#include <docobj.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "FakeBrowser.h"
+#include "TestSupport.h"
+#include "address/AddressInput.h"
+#include "app/Globals.h"
+#include "app/PlenqExplorerApp.h"
+#include "frame/MainFrame.h"
+#include "gesture/PageDropTarget.h"
+#include "tabs/ChildFrame.h"
+#include "view/CustomControlSite.h"
+#include "view/CustomOccManager.h"
+#include "view/ExternalDispatch.h"
+#include "view/ControlServices.h"
+#include "view/PageText.h"
+#include "view/PlenqExplorerView.h"
+
+using namespace plenqtest;
+
+namespace {
+
+// {F38BC242-B950-11D1-8918-00C04FC2C836}
+const GUID kCGID_DocHostCommandHandler = {0xF38BC242, 0xB950, 0x11D1, {0x89, 0x18, 0x00, 0xC0, 0x4F, 0xC2, 0xC8, 0x36}};
+const IID kIID_IDocHostUIHandler2 = {0x3050F6D0, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
+const IID kIID_IDocHostShowUI = {0xC4D244B0, 0xD43E, 0x11CF, {0x89, 0x3B, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x1A}};
+
+template <class T>
+struct ComPtr
+{
+    T* p = nullptr;
+    ComPtr() = default;
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    ~ComPtr() { Reset(); }
+    void Reset()
+    {
+        if (p) p->Release();
+        p = nullptr;
+    }
+    T** operator&() { Reset(); return &p; }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+template <class T>
+bool Query(IUnknown* from, REFIID iid, ComPtr<T>& to)
+{
+    return from && SUCCEEDED(from->QueryInterface(iid, (void**)&to)) && to.p;
+}
+
+IUnknown* Identity(IUnknown* u)
+{
+    IUnknown* id = nullptr;
+    if (!u || FAILED(u->QueryInterface(IID_IUnknown, (void**)&id))) return nullptr;
+    id->Release();
+    return id;
+}
+
+// An object with named properties, reached through IDispatch as the control's documents are.
+class PropertyBag : public IDispatch
+{
+public:
+    LONG refs = 1;
+    std::vector<std::pair<std::wstring, VARIANT>> props;
+
+    virtual ~PropertyBag()
+    {
+        for (auto& p : props) VariantClear(&p.second);
+    }
+    void SetString(const wchar_t* name, const wchar_t* value)
+    {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocString(value);
+        props.push_back({name, v});
+    }
+    void SetObject(const wchar_t* name, IDispatch* object)
+    {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_DISPATCH;
+        v.pdispVal = object;
+        object->AddRef();
+        props.push_back({name, v});
+    }
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG n = --refs;
+        if (n == 0) delete this;
+        return n;
+    }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
+    {
+        for (UINT i = 0; i < count; ++i) {
+            ids[i] = DISPID_UNKNOWN;
+            for (size_t k = 0; k < props.size(); ++k)
+                if (_wcsicmp(props[k].first.c_str(), names[i]) == 0) ids[i] = (DISPID)k + 1;
+            if (ids[i] == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
+        }
+        return S_OK;
+    }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                        UINT*) override
+    {
+        if (id < 1 || id > (DISPID)props.size() || !(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
+        return result ? VariantCopy(result, &props[id - 1].second) : S_OK;
+    }
+};
+
+// A document whose window's current event carries a message text.
+PropertyBag* MessageDocument(const wchar_t* messageText)
+{
+    PropertyBag* event = new PropertyBag;
+    event->SetString(L"messageText", messageText);
+    PropertyBag* window = new PropertyBag;
+    window->SetObject(L"event", event);
+    PropertyBag* document = new PropertyBag;
+    document->SetObject(L"parentWindow", window);
+    event->Release();
+    window->Release();
+    return document;
+}
+
+// A drop target that counts what reaches it.
+class CountingDropTarget : public IDropTarget
+{
+public:
+    LONG refs = 1;
+    int enters = 0, overs = 0, leaves = 0, drops = 0;
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid != IID_IUnknown && iid != IID_IDropTarget) return E_NOINTERFACE;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* e) override { ++enters; *e = DROPEFFECT_COPY; return S_OK; }
+    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* e) override { ++overs; *e = DROPEFFECT_COPY; return S_OK; }
+    STDMETHODIMP DragLeave() override { ++leaves; return S_OK; }
+    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* e) override { ++drops; *e = DROPEFFECT_COPY; return S_OK; }
+};
+
+// A frame's dispatch (a frame inside the page): an object of its own.
+class FrameDispatch : public PropertyBag
+{
+};
+
+// Message-box answers for the spoofing question.
+int g_boxAnswer = IDYES;
+int g_boxCount = 0;
+std::string g_boxText;
+int AnswerBox(HWND, const char* text, const char*, UINT)
+{
+    ++g_boxCount;
+    g_boxText = text ? text : "";
+    return g_boxAnswer;
+}
+
+// A manager that refuses every control.
+class RefusingManager : public COccManager
+{
+public:
+    COleControlSite* CreateSite(COleControlContainer*) override { return nullptr; }
+};
+
+// An address box that records what is put into it.
+class RecordingBox : public IAddressBox
+{
+public:
+    CString* text;
+    explicit RecordingBox(CString* t) : text(t) {}
+    CString GetText() const override { return *text; }
+    void SetText(const CString& t) override { *text = t; }
+    void SetEditImage(int) override {}
+    void SetFocus() override {}
+    void ToggleDropDown() override {}
+    int GetCount() const override { return 0; }
+    int GetCurSel() const override { return -1; }
+    BOOL GetItemText(int, CString&, int) const override { return FALSE; }
+    BOOL SetItemText(int, const CString&) override { return FALSE; }
+    int InsertItem(int, const CString&, int) override { return -1; }
+    int GetSiteIconIndex(const CString&) override { return 0; }
+    void SetSearchText(const CString&) override {}
+};
+
+// What the view posts to the main window, recorded by a stand-in frame window.
+std::vector<std::string> g_statusTexts;
+std::vector<UINT> g_commands;
+
+LRESULT CALLBACK FrameRecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_FRAME_INTERNAL && wParam == IM_STATUS_TEXT) {
+        char* text = (char*)lParam;  // the heap copy belongs to the message
+        g_statusTexts.push_back(text ? text : "<null>");
+        delete[] text;
+        return 0;
+    }
+    if (message == WM_COMMAND) g_commands.push_back(LOWORD(wParam));
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND CreateFrameRecorder()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = FrameRecorderProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "PlenqViewTestFrame";
+        registered = RegisterClassA(&wc) != 0;
+    }
+    return CreateWindowExA(0, "PlenqViewTestFrame", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+// The status texts posted since the last call (the posted messages are delivered first).
+std::vector<std::string> TakeStatusTexts()
+{
+    PumpUntil([] { return false; }, 30);
+    std::vector<std::string> texts;
+    texts.swap(g_statusTexts);
+    return texts;
+}
+
+typedef std::vector<std::string> Texts;
+
+std::string TabText(HWND strip, int index)
+{
+    char text[256] = "";
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    if (!SendMessageA(strip, TCM_GETITEMA, index, (LPARAM)&item)) return "<none>";
+    return text;
+}
+
+int TabImage(HWND strip, int index)
+{
+    TCITEMA item = {};
+    item.mask = TCIF_IMAGE;
+    if (!SendMessageA(strip, TCM_GETITEMA, index, (LPARAM)&item)) return -100;
+    return item.iImage;
+}
+
+class TempProfile
+{
+public:
+    TempProfile()
+    {
+        char temp[MAX_PATH] = "";
+        GetTempPathA(MAX_PATH, temp);
+        char name[64];
+        sprintf(name, "plenq_view_%lu.ini", GetCurrentProcessId());
+        m_path = std::string(temp) + name;
+        DeleteFileA(m_path.c_str());
+        m_old = theApp.m_pszProfileName ? theApp.m_pszProfileName : "";
+        theApp.SetProfilePath(m_path.c_str());
+    }
+    ~TempProfile()
+    {
+        theApp.SetProfilePath(m_old.c_str());
+        DeleteFileA(m_path.c_str());
+    }
+
+private:
+    std::string m_path, m_old;
+};
+
+// The option values the tests change, put back afterwards.
+struct SavedGlobals
+{
+    int silent = g_bSilent, showRead = g_bShowRead, disScroll = g_bDisScrollText, killPop = g_bKillPop,
+        killAuto = g_bKillAutoWin, linkNew = g_bLinkInNewWindow, lockHome = g_bLockHomepage,
+        autoBg = g_bAutoSetBG;
+    CExternalDispatch* external = theApp.m_pExternal;
+    CPageDropTarget* dropTarget = theApp.m_pDropTarget;
+    ~SavedGlobals()
+    {
+        g_bSilent = silent;
+        g_bShowRead = showRead;
+        g_bDisScrollText = disScroll;
+        g_bKillPop = killPop;
+        g_bKillAutoWin = killAuto;
+        g_bLinkInNewWindow = linkNew;
+        g_bLockHomepage = lockHome;
+        g_bAutoSetBG = autoBg;
+        theApp.m_pExternal = external;
+        theApp.m_pDropTarget = dropTarget;
+    }
+};
+
+}  // namespace
+
+// ---- Pure text rules -------------------------------------------------------------------------
+
+TEST(PageTextTest, TabTextIsCutOnACharacterBoundary)
+{
+    ASSERT_EQ(936u, GetACP()) << "the tests need the GBK code page";
+    struct Case
+    {
+        const char* text;
+        int bytes;
+        const char* expected;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abcdef", 3, "abc"},
+        {"新标题", 6, "新标题"},
+        {"新标题", 4, "新标"},
+        {"新标题", 3, "新"},       // the cut would split 标
+        {"a新标", 2, "a"},
+        {"a新标", 3, "a新"},
+        {"\x81\x81\x81\x81", 2, "\x81\x81"},  // trail bytes that are lead bytes too
+        {"\x81\x81\x81\x81", 3, "\x81\x81"},
+        {"\x81\x40\x81\x40", 3, "\x81\x40"},  // a trail byte in the ASCII range ("@")
+        {"", 5, ""},
+        {"abc", 0, ""},
+        {"abc", -1, ""},
+        {"新", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.bytes));
+        CString cut = CutTabText(c.text, c.bytes);
+        EXPECT_EQ(std::string(c.expected), cut.str());
+        EXPECT_LE(cut.GetLength(), c.bytes < 0 ? 0 : c.bytes);
+    }
+}
+
+TEST(PageTextTest, ProgressNumbersBecomePercentagesOrComplete)
+{
+    struct Case
+    {
+        long progress, max;
+        int percent, icon;
+    } cases[] = {
+        {0, 100, 0, 1},       {33, 100, 33, 1},     {34, 100, 34, 2},   {67, 100, 67, 2},
+        {68, 100, 68, 3},     {100, 100, 100, 3},   {250, 100, 100, 3}, {5000, 10000, 50, 2},
+        {10, 0, -10, 0},      {-1, 100, -10, 0},    {5, 99, -10, 0},    {0, 0, -10, 0},
+        {1000000, 1000000, 100, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.progress) + "/" + std::to_string(c.max));
+        int percent = ProgressPercent(c.progress, c.max);
+        EXPECT_EQ(c.percent, percent);
+        if (percent >= 0) {
+            EXPECT_EQ(c.icon, LoadingTabState(percent));
+        }
+    }
+}
+
+TEST(PageTextTest, ControlStatusTextsPassTheScrollTextFilter)
+{
+    struct Case
+    {
+        const char* text;
+        bool shown;
+    } cases[] = {
+        {"Done", true},
+        {"Done.", false},
+        {"正在打开网页 http://a.test/", true},
+        {"完成", true},
+        {"完毕", true},
+        {"http://a.test/x", true},
+        {"about:blank", true},
+        {"javascript:void(0)", true},
+        {"mailto:a@b.test", true},
+        {"Click here javascript:go()", false},  // the address mark lies too far in
+        {"Shortcut to x", true},
+        {"某某的快捷方式", true},
+        {"3 项剩余", true},
+        {"2 items remain", true},
+        {"Web page", true},
+        {"Welcome to my homepage!!!", false},
+        {"Wait", true},
+        {"Connecting", true},
+        {"download of x", true},
+        {"Download of x", false},
+        {"欢迎光临本站", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.shown, IsControlStatusText(c.text) != FALSE);
+    }
+}
+
+TEST(PageTextTest, TypedAddressTitleKeysAndErrorTitles)
+{
+    CMapStringToString titles;
+    titles["http://example.test"] = "_";
+    titles["http://www.sub.test/page"] = "old";
+    titles["http://other.test/a"] = "x";
+    titles["http://news.test"] = "n";
+    struct Case
+    {
+        const char* url;
+        const char* key;
+    } cases[] = {
+        {"http://example.test/any/page.htm", "http://example.test"},   // server key
+        {"http://other.test/a", "http://other.test/a"},                // the address itself
+        {"http://www.sub.test/page", "http://www.sub.test/page"},      // www.: the address itself
+        {"http://www.news.test/", "http://news.test"},                 // www.: without www and "/"
+        {"http://www.news.test/x", ""},
+        {"http://unknown.test/", ""},
+        {"about:blank", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(std::string(c.key), TypedUrlTitleKey(c.url, titles).str());
+    }
+
+    struct TitleCase
+    {
+        const char* title;
+        bool error;
+    } titleCases[] = {
+        {"http://a.test/ 无法显示网页", true},
+        {"无法显示网页", false},
+        {"Page http://a.test/ 无法显示", false},
+        {"http://a.test/", false},
+    };
+    for (const TitleCase& c : titleCases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.error, IsErrorPageTitle(c.title) != FALSE);
+    }
+}
+
+// ---- The view in windows ---------------------------------------------------------------------
+
+class ViewTest : public ::testing::Test
+{
+protected:
+    static FakeBrowserInProcess* s_fake;
+    static void SetUpTestSuite()
+    {
+        OleInitialize(nullptr);
+        s_fake = new FakeBrowserInProcess;
+        InstallOccManager();
+    }
+    static void TearDownTestSuite()
+    {
+        AfxEnableControlContainer(nullptr);
+        delete s_fake;
+        s_fake = nullptr;
+        OleUninitialize();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_fake && s_fake->Ok()) << "fakebrowser.dll not found beside the test";
+        m_main.reset(new CMainFrame);
+        m_main->m_nTabSize = 20;
+        m_main->m_dwDefaultProperty = 0x70;
+        g_bShowRead = 1;
+        g_bSilent = 1;
+        g_bDisScrollText = 0;
+        g_bKillPop = 0;
+        g_bKillAutoWin = 0;
+        g_bLinkInNewWindow = 0;
+
+        m_host = new CMDIFrameWnd;
+        ASSERT_TRUE(m_host->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "view host",
+                                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 900, 700, nullptr,
+                                     nullptr));
+        ASSERT_TRUE(m_host->m_hWndMDIClient);
+        ::MoveWindow(m_host->m_hWndMDIClient, 0, 60, 880, 560, TRUE);
+        ASSERT_TRUE(m_main->m_wndTab.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 30}, m_host, 59394));
+        // The frame object gets a stand-in window that records what is posted to it.
+        m_recorder = CreateFrameRecorder();
+        ASSERT_TRUE(m_recorder);
+        m_main->m_hWnd = m_recorder;
+        g_statusTexts.clear();
+        g_commands.clear();
+
+        m_view = AddTab();
+        ASSERT_TRUE(m_view);
+        m_view->m_bActive = 1;
+        m_fake = FakeBrowserDriver(m_view->m_wndBrowser.m_hWnd);
+        ASSERT_TRUE(m_fake.Ok());
+    }
+
+    void TearDown() override
+    {
+        AfxSetMessageBoxHook(nullptr);
+        if (m_host && m_host->m_hWnd) m_host->DestroyWindow();  // deletes the frames and views
+        m_host = nullptr;
+        if (m_main) m_main->m_hWnd = nullptr;
+        if (m_recorder) DestroyWindow(m_recorder);
+        m_recorder = nullptr;
+        TakeStatusTexts();
+        m_main.reset();
+    }
+
+    // A new tab: a child frame with a view and an item on the strip.
+    CPlenqExplorerView* AddTab()
+    {
+        CChildFrame* frame = new CChildFrame;
+        const char* cls = AfxRegisterWndClass(CS_DBLCLKS, nullptr, (HBRUSH)(COLOR_WINDOW + 1));
+        if (!frame->CMDIChildWnd::Create(cls, "tab", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                         RECT{0, 0, 520, 360}, m_host)) {
+            delete frame;
+            return nullptr;
+        }
+        RECT client;
+        frame->GetClientRect(&client);
+        CPlenqExplorerView* view = new CPlenqExplorerView;
+        if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, AFX_IDW_PANE_FIRST)) {
+            delete view;
+            return nullptr;
+        }
+        frame->m_pView = view;
+        frame->SetActiveView(view);
+        HWND strip = m_main->m_wndTab.m_hWnd;
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT | TCIF_PARAM | TCIF_IMAGE;
+        item.pszText = const_cast<char*>("about:blank");
+        item.iImage = -1;
+        item.lParam = (LPARAM)frame;
+        int count = (int)SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0);
+        SendMessageA(strip, TCM_INSERTITEMA, count, (LPARAM)&item);
+        return view;
+    }
+
+    HWND Strip() const { return m_main->m_wndTab.m_hWnd; }
+    int Index(CPlenqExplorerView* view) const { return m_main->FindTabIndex(view->GetChildFrame()); }
+
+    // Navigates the view and runs the message loop until the page is complete.
+    bool Load(CPlenqExplorerView* view, const char* url)
+    {
+        FakeBrowserDriver fake(view->m_wndBrowser.m_hWnd);
+        long before = fake.GetInt("navigations");
+        view->Navigate(url);
+        return PumpUntil([&] { return fake.GetInt("navigations") > before && !fake.GetInt("busy"); }, 5000);
+    }
+
+    COleControlSite* Site() const { return m_view->m_wndBrowser.GetControlSite(); }
+    IUnknown* SiteUnknown() const { return static_cast<IOleClientSite*>(Site()); }
+
+    TempProfile m_profile;
+    SavedGlobals m_saved;
+    std::unique_ptr<CMainFrame> m_main;
+    CMDIFrameWnd* m_host = nullptr;
+    HWND m_recorder = nullptr;
+    CPlenqExplorerView* m_view = nullptr;
+    FakeBrowserDriver m_fake;
+};
+
+FakeBrowserInProcess* ViewTest::s_fake = nullptr;
+
+TEST_F(ViewTest, CreatesTheControlAsItsChildWithTheHostSite)
+{
+    HWND control = m_view->m_wndBrowser.m_hWnd;
+    EXPECT_EQ(m_view->m_hWnd, GetParent(control));
+    EXPECT_EQ((int)kBrowserControlId, GetDlgCtrlID(control));
+    EXPECT_TRUE(GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE);
+    ASSERT_TRUE(m_view->GetBrowser());
+    EXPECT_TRUE(dynamic_cast<CCustomControlSite*>(Site()));
+
+    // The control's border lies outside the view: 2 pixels on each side.
+    RECT client;
+    m_view->GetClientRect(&client);
+    char expected[64];
+    sprintf(expected, "-2,-2,%ld,%ld", client.right + 2, client.bottom + 2);
+    EXPECT_EQ(std::wstring(expected, expected + strlen(expected)), m_fake.Get("rect"));
+    // Resizing the view keeps it so.
+    m_view->MoveWindow(0, 0, 300, 200);
+    EXPECT_EQ(L"-2,-2,302,202", m_fake.Get("rect"));
+    // The control asked the site for its host flags and the view for its download control.
+    EXPECT_EQ(L"0x00044000", m_fake.Get("hostflags"));
+    EXPECT_EQ(std::to_wstring(0x70 | 0x400), m_fake.Get("dlcontrol"));
+}
+
+TEST_F(ViewTest, FailedCreationLeavesNoWindowAndTheObjectToTheCaller)
+{
+    RefusingManager refusing;
+    AfxEnableControlContainer(&refusing);
+    CChildFrame* frame = m_view->GetChildFrame();
+    int childrenBefore = 0;
+    for (HWND h = GetWindow(frame->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) ++childrenBefore;
+    long liveBefore = FakeBrowserLiveControls();
+
+    CPlenqExplorerView* view = new CPlenqExplorerView;
+    EXPECT_FALSE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, frame, 1));
+    InstallOccManager();
+    EXPECT_FALSE(view->m_hWnd);
+    EXPECT_FALSE(view->GetBrowser());
+    int childrenAfter = 0;
+    for (HWND h = GetWindow(frame->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) ++childrenAfter;
+    EXPECT_EQ(childrenBefore, childrenAfter);
+    EXPECT_EQ(liveBefore, FakeBrowserLiveControls());
+    delete view;  // still the caller's
+}
+
+// ---- The site's answers ----------------------------------------------------------------------
+
+TEST_F(ViewTest, SiteAnswersTheHostInterfacesAsSpecified)
+{
+    ComPtr<IDocHostUIHandler> ui;
+    ComPtr<IOleCommandTarget> commands;
+    ASSERT_TRUE(Query(SiteUnknown(), IID_IDocHostUIHandler, ui));
+    ASSERT_TRUE(Query(SiteUnknown(), IID_IOleCommandTarget, commands));
+    // Both are the site: QI(IUnknown) through either gives the site's identity.
+    EXPECT_EQ(Identity(SiteUnknown()), Identity(ui.p));
+    EXPECT_EQ(Identity(SiteUnknown()), Identity(commands.p));
+    ComPtr<IOleClientSite> back;
+    EXPECT_TRUE(Query(ui.p, IID_IOleClientSite, back));
+    for (const IID* iid : {&kIID_IDocHostUIHandler2, &kIID_IDocHostShowUI, &IID_IServiceProvider}) {
+        ComPtr<IUnknown> none;
+        EXPECT_EQ(E_NOINTERFACE, SiteUnknown()->QueryInterface(*iid, (void**)&none));
+        EXPECT_FALSE(none);
+    }
+
+    DOCHOSTUIINFO info = {};
+    info.cbSize = sizeof info;
+    info.dwDoubleClick = 7;
+    EXPECT_EQ(S_OK, ui->GetHostInfo(&info));
+    EXPECT_EQ(0x44000u, info.dwFlags);
+    EXPECT_EQ(0u, info.dwDoubleClick);
+    EXPECT_EQ(E_POINTER, ui->GetHostInfo(nullptr));
+
+    POINT pt = {1, 1};
+    MSG msg = {};
+    LPOLESTR key = (LPOLESTR)1;
+    LPWSTR translated = (LPWSTR)1;
+    IDataObject* filtered = (IDataObject*)1;
+    RECT border = {0, 0, 1, 1};
+    struct Case
+    {
+        const char* what;
+        HRESULT got, expected;
+    } cases[] = {
+        {"ShowContextMenu", ui->ShowContextMenu(0, &pt, nullptr, nullptr), E_NOTIMPL},
+        {"ShowUI", ui->ShowUI(0, nullptr, nullptr, nullptr, nullptr), S_OK},
+        {"HideUI", ui->HideUI(), S_OK},
+        {"UpdateUI", ui->UpdateUI(), S_OK},
+        {"EnableModeless", ui->EnableModeless(TRUE), E_NOTIMPL},
+        {"OnDocWindowActivate", ui->OnDocWindowActivate(TRUE), E_NOTIMPL},
+        {"OnFrameWindowActivate", ui->OnFrameWindowActivate(TRUE), E_NOTIMPL},
+        {"ResizeBorder", ui->ResizeBorder(&border, nullptr, TRUE), E_NOTIMPL},
+        {"TranslateAccelerator", ui->TranslateAccelerator(&msg, nullptr, 0), S_FALSE},
+        {"GetOptionKeyPath", ui->GetOptionKeyPath(&key, 0), E_NOTIMPL},
+        {"TranslateUrl", ui->TranslateUrl(0, const_cast<LPWSTR>(L"http://a/"), &translated), E_NOTIMPL},
+        {"FilterDataObject", ui->FilterDataObject(nullptr, &filtered), E_NOTIMPL},
+        {"QueryStatus", commands->QueryStatus(&kCGID_DocHostCommandHandler, 0, nullptr, nullptr),
+         OLECMDERR_E_NOTSUPPORTED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.expected, c.got);
+    }
+    // Out pointers of refused calls are cleared.
+    EXPECT_EQ(nullptr, key);
+    EXPECT_EQ(nullptr, translated);
+    EXPECT_EQ(nullptr, filtered);
+}
+
+TEST_F(ViewTest, ScriptErrorsAndMessagesStayOffTheScreenWhileSilent)
+{
+    ComPtr<IOleCommandTarget> commands;
+    ASSERT_TRUE(Query(SiteUnknown(), IID_IOleCommandTarget, commands));
+    struct Case
+    {
+        const char* what;
+        const GUID* group;
+        DWORD id;
+        int silent;
+        bool mainFrame;
+        const wchar_t* message;  // null: no document
+        HRESULT hr;
+        VARTYPE outType;
+        bool outValue;
+        const char* status;  // the status text afterwards ("-" for none)
+    } cases[] = {
+        {"script error", &kCGID_DocHostCommandHandler, 40, 1, true, nullptr, S_OK, VT_BOOL, true, "Script Error!"},
+        {"script error, not silent", &kCGID_DocHostCommandHandler, 40, 0, true, nullptr, OLECMDERR_E_NOTSUPPORTED,
+         VT_EMPTY, false, "-"},
+        {"script error, no main frame", &kCGID_DocHostCommandHandler, 40, 1, false, nullptr,
+         OLECMDERR_E_NOTSUPPORTED, VT_EMPTY, false, "-"},
+        {"ActiveX message", &kCGID_DocHostCommandHandler, 41, 1, true, L"The page uses an ActiveX control.", S_OK,
+         VT_BOOL, true, "ActiveX Denied!"},
+        {"other message", &kCGID_DocHostCommandHandler, 41, 1, true, L"Are you sure?", OLECMDERR_E_NOTSUPPORTED,
+         VT_BOOL, false, "-"},
+        {"ActiveX without blanks", &kCGID_DocHostCommandHandler, 41, 1, true, L"An ActiveX-control",
+         OLECMDERR_E_NOTSUPPORTED, VT_BOOL, false, "-"},
+        {"message without document", &kCGID_DocHostCommandHandler, 41, 1, true, nullptr, OLECMDERR_E_NOTSUPPORTED,
+         VT_BOOL, false, "-"},
+        {"ActiveX message, not silent", &kCGID_DocHostCommandHandler, 41, 0, true, L"an ActiveX control",
+         OLECMDERR_E_NOTSUPPORTED, VT_EMPTY, false, "-"},
+        {"other command", &kCGID_DocHostCommandHandler, 39, 1, true, nullptr, OLECMDERR_E_NOTSUPPORTED, VT_EMPTY,
+         false, "-"},
+        {"standard group", nullptr, 40, 1, true, nullptr, OLECMDERR_E_NOTSUPPORTED, VT_EMPTY, false, "-"},
+        {"other group", &IID_IUnknown, 40, 1, true, nullptr, OLECMDERR_E_NOTSUPPORTED, VT_EMPTY, false, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TakeStatusTexts();
+        g_bSilent = c.silent;
+        CMainFrame* saved = g_pMainFrame;
+        if (!c.mainFrame) g_pMainFrame = nullptr;
+        VARIANT in, out;
+        VariantInit(&in);
+        VariantInit(&out);
+        if (c.message) {
+            in.vt = VT_UNKNOWN;
+            in.punkVal = MessageDocument(c.message);
+        }
+        HRESULT hr = commands->Exec(c.group, c.id, OLECMDEXECOPT_DODEFAULT, &in, &out);
+        g_pMainFrame = saved;
+        EXPECT_EQ(c.hr, hr);
+        EXPECT_EQ(c.outType, out.vt);
+        if (out.vt == VT_BOOL) {
+            EXPECT_EQ(c.outValue, out.boolVal != VARIANT_FALSE);
+        }
+        EXPECT_EQ(*c.status == '-' ? Texts{} : Texts{c.status}, TakeStatusTexts());
+        VariantClear(&in);
+        VariantClear(&out);
+    }
+
+    // Without a result variant nothing breaks.
+    g_bSilent = 1;
+    EXPECT_EQ(S_OK, commands->Exec(&kCGID_DocHostCommandHandler, 40, 0, nullptr, nullptr));
+    EXPECT_EQ(Texts{"Script Error!"}, TakeStatusTexts());
+    // The control's own script error reaches the site: handled, scripts keep running.
+    ASSERT_TRUE(Load(m_view, "http://script.test/"));
+    TakeStatusTexts();
+    ASSERT_TRUE(m_fake.ScriptError());
+    EXPECT_EQ(L"0x00000000,true", m_fake.Get("scripterror"));
+    EXPECT_EQ(Texts{"Script Error!"}, TakeStatusTexts());
+}
+
+TEST_F(ViewTest, DownloadControlAmbientFollowsTheViewFlags)
+{
+    struct Case
+    {
+        DWORD flags;
+        int disableActiveX;
+        DWORD answered;
+    } cases[] = {
+        {0x70, 1, 0x470},
+        {0x70, 0, 0x70},
+        {0x2F0, 1, 0x6F0},
+        {0x400, 1, 0x400},  // the tab's own bit stays
+        {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        m_main->m_bDisDownActivex = c.disableActiveX;
+        m_view->m_dwDlFlags = c.flags;
+        ASSERT_TRUE(m_fake.RereadAmbient());
+        EXPECT_EQ(std::to_wstring(c.answered), m_fake.Get("dlcontrol"));
+    }
+    // Applying the tab's flags makes the control ask again.
+    m_main->m_bDisDownActivex = 1;
+    long reads = m_fake.GetInt("ambientreads");
+    m_view->m_dwDlFlags = 0x10;
+    m_view->ApplyDownloadFlags();
+    EXPECT_EQ(reads + 1, m_fake.GetInt("ambientreads"));
+    EXPECT_EQ(std::to_wstring(0x410), m_fake.Get("dlcontrol"));
+    EXPECT_EQ(0x10u, m_view->m_dwUserDlFlags);
+
+    // The view's download flags: own flags, the user's and the full ones.
+    m_view->SetDownloadFlags(0x30);
+    EXPECT_EQ(1, m_view->m_bHasOwnDlFlags);
+    EXPECT_EQ(0x30u, m_view->m_dwDlFlags);
+    EXPECT_EQ(0x30u, m_view->m_dwUserDlFlags);
+    m_view->UseFullDlFlags();
+    EXPECT_EQ(112u, m_view->m_dwDlFlags);
+    m_view->UseUserDlFlags();
+    EXPECT_EQ(0x30u, m_view->m_dwDlFlags);
+
+    // Other ambient properties are not answered.
+    ComPtr<IDispatch> ambient;
+    ASSERT_TRUE(Query(SiteUnknown(), IID_IDispatch, ambient));
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, ambient->Invoke(-709 /* DISPID_AMBIENT_USERMODE */, IID_NULL, 0,
+                                                     DISPATCH_PROPERTYGET, &none, &v, nullptr, nullptr));
+    EXPECT_EQ(VT_EMPTY, v.vt);
+}
+
+TEST_F(ViewTest, ExternalObjectIsHandedOutOnlyWhenThereIsOne)
+{
+    ComPtr<IDocHostUIHandler> ui;
+    ASSERT_TRUE(Query(SiteUnknown(), IID_IDocHostUIHandler, ui));
+    EXPECT_EQ(E_POINTER, ui->GetExternal(nullptr));
+
+    theApp.m_pExternal = nullptr;
+    IDispatch* out = (IDispatch*)1;
+    EXPECT_EQ(E_NOTIMPL, ui->GetExternal(&out));
+    EXPECT_EQ(nullptr, out);
+
+    CExternalDispatch external;
+    theApp.m_pExternal = &external;
+    ASSERT_EQ(S_OK, ui->GetExternal(&out));
+    EXPECT_EQ(static_cast<IDispatch*>(&external), out);
+    EXPECT_EQ(2, external.GetRefCount());
+    // No member is known yet, and asking does not break the page.
+    LPOLESTR name = const_cast<LPOLESTR>(L"AddFavorite");
+    DISPID id = 0;
+    EXPECT_EQ(DISP_E_UNKNOWNNAME, out->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+    EXPECT_EQ(DISPID_UNKNOWN, id);
+    out->Release();
+    EXPECT_EQ(1, external.GetRefCount());
+    // The application's own reference never goes through Release.
+    external.Release();
+    EXPECT_EQ(1, external.GetRefCount());
+}
+
+TEST_F(ViewTest, DropTargetFallsBackToTheControlsTarget)
+{
+    ComPtr<IDocHostUIHandler> ui;
+    ASSERT_TRUE(Query(SiteUnknown(), IID_IDocHostUIHandler, ui));
+    theApp.m_pDropTarget = nullptr;
+
+    // Nothing to fall back to: nothing is handed out and the control keeps its own.
+    IDropTarget* out = (IDropTarget*)1;
+    EXPECT_EQ(E_NOTIMPL, ui->GetDropTarget(nullptr, &out));
+    EXPECT_EQ(nullptr, out);
+    CountingDropTarget control;
+    EXPECT_EQ(E_POINTER, ui->GetDropTarget(&control, nullptr));
+    EXPECT_EQ(1, control.refs);
+
+    ASSERT_EQ(S_OK, ui->GetDropTarget(&control, &out));
+    ASSERT_TRUE(out);
+    EXPECT_NE(static_cast<IDropTarget*>(&control), out);
+    EXPECT_EQ(static_cast<IDropTarget*>(theApp.m_pDropTarget), out);  // the application's current one
+    EXPECT_EQ(2, control.refs);
+    DWORD effect = DROPEFFECT_COPY;
+    POINTL pt = {1, 1};
+    EXPECT_EQ(S_OK, out->DragEnter(nullptr, 0, pt, &effect));
+    EXPECT_EQ(S_OK, out->DragOver(0, pt, &effect));
+    EXPECT_EQ(S_OK, out->DragLeave());
+    EXPECT_EQ(S_OK, out->Drop(nullptr, 0, pt, &effect));
+    EXPECT_EQ(1, control.enters);
+    EXPECT_EQ(1, control.overs);
+    EXPECT_EQ(1, control.leaves);
+    EXPECT_EQ(1, control.drops);
+
+    // A new page gets a new target; the old one lives while its page holds it.
+    CountingDropTarget second;
+    IDropTarget* out2 = nullptr;
+    ASSERT_EQ(S_OK, ui->GetDropTarget(&second, &out2));
+    EXPECT_NE(out, out2);
+    EXPECT_EQ(static_cast<IDropTarget*>(theApp.m_pDropTarget), out2);
+    EXPECT_EQ(2, control.refs);
+    out->Release();  // the first page lets go: its target and the control's go with it
+    EXPECT_EQ(1, control.refs);
+    out2->Release();
+    EXPECT_EQ(2, second.refs);  // still held by the application's current target
+    theApp.m_pDropTarget->Release();
+    theApp.m_pDropTarget = nullptr;
+    EXPECT_EQ(1, second.refs);
+
+    // Without the control's target nothing can be dropped.
+    CPageDropTarget* bare = new CPageDropTarget;
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(S_OK, bare->DragEnter(nullptr, 0, pt, &effect));
+    EXPECT_EQ((DWORD)DROPEFFECT_NONE, effect);
+    EXPECT_EQ(E_INVALIDARG, bare->DragOver(0, pt, nullptr));
+    bare->Release();
+}
+
+// ---- Page events -----------------------------------------------------------------------------
+
+TEST_F(ViewTest, LoadingAPageUpdatesTheTabsState)
+{
+    m_fake.PageTitle(L"http://a.test/", L"页面甲");
+    ASSERT_TRUE(Load(m_view, "http://a.test/"));
+    CChildFrame* frame = m_view->GetChildFrame();
+    EXPECT_EQ("http://a.test/", m_view->m_strUrl.str());
+    EXPECT_EQ("页面甲", frame->m_strTitle.str());
+    EXPECT_EQ("页面甲", m_view->m_strTitle.str());
+    EXPECT_EQ("页面甲", TabText(Strip(), 0));
+    EXPECT_EQ(-10, m_view->m_nProgress);
+    EXPECT_EQ(kTabIconComplete, m_view->m_nTabImage);
+    EXPECT_EQ(kTabIconComplete, TabImage(Strip(), 0));
+    EXPECT_EQ(-10, m_main->m_nShownProgress);  // the control's last progress report: done
+    // The control's status texts: the address while loading, then an empty one.
+    EXPECT_EQ((Texts{"http://a.test/", ""}), TakeStatusTexts());
+    EXPECT_EQ(0, m_view->m_bCanBack);
+
+    ASSERT_TRUE(Load(m_view, "http://b.test/"));
+    EXPECT_EQ(1, m_view->m_bCanBack);
+    EXPECT_EQ(0, m_view->m_bCanForward);
+    m_view->GoBackSteps(1);
+    ASSERT_TRUE(PumpUntil([&] { return m_fake.GetInt("pos") == 0 && !m_fake.GetInt("busy"); }, 5000));
+    EXPECT_EQ(0, m_view->m_bCanBack);
+    EXPECT_EQ(1, m_view->m_bCanForward);
+    EXPECT_EQ("http://a.test/", m_view->m_strUrl.str());
+
+    // A fixed title stays on the tab.
+    frame->m_strFixedTitle = "Fixed";
+    ASSERT_TRUE(m_fake.Title(L"Changed"));
+    EXPECT_EQ("Changed", frame->m_strTitle.str());
+    EXPECT_EQ("页面甲", TabText(Strip(), 0));
+}
+
+TEST_F(ViewTest, TitlesOnTheTabAreCutToTabSize)
+{
+    ASSERT_TRUE(Load(m_view, "http://t.test/"));
+    struct Case
+    {
+        int tabSize;
+        const wchar_t* title;
+        const char* tab;
+    } cases[] = {
+        {20, L"短标题", "短标题"},
+        {5, L"新标题页", "新标"},
+        {4, L"新标题页", "新标"},
+        {6, L"ab新标题", "ab新标"},
+        {7, L"ab新标题", "ab新标"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        m_main->m_nTabSize = c.tabSize;
+        ASSERT_TRUE(m_fake.Title(c.title));
+        EXPECT_EQ(std::string(c.tab), TabText(Strip(), 0));
+        EXPECT_EQ(CString(c.title).str(), m_view->GetChildFrame()->m_strTitle.str());  // the frame keeps it whole
+    }
+}
+
+TEST_F(ViewTest, ProgressOfTheShownTabDrivesItsIconAndTheStatusBar)
+{
+    struct Case
+    {
+        long progress, max;
+        int state, icon;
+    } cases[] = {
+        {0, 100, 0, 1},   {10, 100, 10, 1},  {34, 100, 34, 2},    {70, 100, 70, 3},  {100, 100, 100, 3},
+        {-1, 100, -10, 9}, {0, 0, -10, 9},   {5, 50, -10, 9},     {300, 1000, 30, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.progress) + "/" + std::to_string(c.max));
+        m_view->m_nTabImage = -1;
+        m_main->m_nShownProgress = 99999;
+        ASSERT_TRUE(m_fake.Progress(c.progress, c.max));
+        EXPECT_EQ(c.state, m_view->m_nProgress);
+        EXPECT_EQ(c.state, m_main->m_nShownProgress);
+        EXPECT_EQ(c.icon, m_view->m_nTabImage);
+        EXPECT_EQ(c.icon, TabImage(Strip(), 0));
+    }
+
+    // A complete page keeps a blank tab's icon; a locked or protected tab shows that instead.
+    struct Done
+    {
+        int locked, protectedTab, before, after;
+    } done[] = {
+        {0, 0, 0, 0}, {0, 0, 9, 9}, {0, 0, 3, 9}, {1, 0, 3, 4}, {0, 1, 3, 6}, {1, 1, 0, 4},
+    };
+    CChildFrame* frame = m_view->GetChildFrame();
+    for (const Done& d : done) {
+        SCOPED_TRACE(std::to_string(d.locked) + std::to_string(d.protectedTab) + std::to_string(d.before));
+        frame->m_bLocked = d.locked;
+        frame->m_bProtected = d.protectedTab;
+        m_view->m_nTabImage = d.before;
+        ASSERT_TRUE(m_fake.Progress(-1, 100));
+        EXPECT_EQ(d.after, m_view->m_nTabImage);
+    }
+    frame->m_bLocked = frame->m_bProtected = 0;
+
+    // Without ShowRead a complete tab shows no state icon.
+    g_bShowRead = 0;
+    m_view->m_nTabImage = 2;
+    ASSERT_TRUE(m_fake.Progress(-1, 100));
+    EXPECT_EQ(-1, m_view->m_nTabImage);
+    EXPECT_EQ(-1, TabImage(Strip(), 0));
+}
+
+TEST_F(ViewTest, BackgroundTabsChangeOnlyWhenTheirPageCompletes)
+{
+    CPlenqExplorerView* other = AddTab();
+    ASSERT_TRUE(other);
+    other->m_bActive = 0;
+    FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
+    TakeStatusTexts();
+    m_main->m_nShownProgress = 42;
+
+    ASSERT_TRUE(fake.Progress(50, 100));
+    ASSERT_TRUE(fake.Status(L"background text"));
+    EXPECT_EQ(-1, other->m_nProgress);
+    EXPECT_EQ(-1, other->m_nTabImage);
+    EXPECT_EQ(42, m_main->m_nShownProgress);
+    EXPECT_EQ(Texts{}, TakeStatusTexts());
+
+    ASSERT_TRUE(Load(other, "http://background.test/"));
+    EXPECT_EQ(kTabIconLoadedInBackground, other->m_nTabImage);
+    EXPECT_EQ(kTabIconLoadedInBackground, TabImage(Strip(), 1));
+    EXPECT_EQ(-10, other->m_nProgress);
+    EXPECT_EQ(Texts{}, TakeStatusTexts());
+    EXPECT_EQ(42, m_main->m_nShownProgress);
+    EXPECT_EQ("http://background.te", TabText(Strip(), 1));  // cut to TabSize (20)
+}
+
+TEST_F(ViewTest, StatusTextsOfTheShownTab)
+{
+    ASSERT_TRUE(m_fake.Status(L"Opening page"));
+    EXPECT_EQ(Texts{"Opening page"}, TakeStatusTexts());
+
+    // Page texts are dropped while scrolling texts are suppressed; the control's are not.
+    g_bDisScrollText = 1;
+    ASSERT_TRUE(m_fake.Status(L"欢迎光临本站"));
+    ASSERT_TRUE(m_fake.Status(L"Done"));
+    EXPECT_EQ(Texts{"Done"}, TakeStatusTexts());
+    g_bDisScrollText = 0;
+    ASSERT_TRUE(m_fake.Status(L"欢迎光临本站"));
+    EXPECT_EQ(Texts{"欢迎光临本站"}, TakeStatusTexts());
+
+    // An empty text right after another empty one is not posted again.
+    for (const wchar_t* text : {L"", L"", L"x", L"", L""}) ASSERT_TRUE(m_fake.Status(text));
+    EXPECT_EQ((Texts{"", "x", ""}), TakeStatusTexts());
+
+    // A closing tab posts nothing.
+    m_view->m_bClosing = 1;
+    ASSERT_TRUE(m_fake.Status(L"late"));
+    EXPECT_EQ(Texts{}, TakeStatusTexts());
+    m_view->m_bClosing = 0;
+}
+
+TEST_F(ViewTest, ClosingViewIgnoresTitlesAndCompletion)
+{
+    ASSERT_TRUE(Load(m_view, "http://first.test/"));
+    m_view->m_bClosing = 1;
+    int image = m_view->m_nTabImage;
+    ASSERT_TRUE(m_fake.Title(L"ignored"));
+    EXPECT_EQ("http://first.test/", m_view->GetChildFrame()->m_strTitle.str());
+    m_view->m_nProgress = 5;
+    m_view->DocumentComplete(m_view->GetBrowser(), L"http://first.test/");
+    EXPECT_EQ(5, m_view->m_nProgress);
+    EXPECT_EQ(image, m_view->m_nTabImage);
+    m_view->m_bClosing = 0;
+}
+
+// ---- Document completion ---------------------------------------------------------------------
+
+TEST_F(ViewTest, DocumentIsCompleteOnlyWhenTheTopLevelDocumentIs)
+{
+    ASSERT_TRUE(Load(m_view, "http://frames.test/"));
+    IWebBrowser2* top = m_view->GetBrowser();
+    FrameDispatch* frame = new FrameDispatch;
+
+    // Top-level page with a frame: the frame's completion does not complete the page.
+    m_view->m_nProgress = 40;
+    m_view->NavigateComplete2(top, L"http://frames.test/");
+    m_view->NavigateComplete2(frame, L"http://frames.test/inner.htm");
+    EXPECT_TRUE(SameComObject(m_view->m_pTopDispatch, top));
+    m_view->DocumentComplete(frame, L"http://frames.test/inner.htm");
+    EXPECT_EQ(40, m_view->m_nProgress);
+    m_view->DocumentComplete(top, L"http://frames.test/");
+    EXPECT_EQ(-10, m_view->m_nProgress);
+    EXPECT_EQ(nullptr, m_view->m_pTopDispatch);
+
+    // A frame that navigates on its own completes by itself.
+    ASSERT_TRUE(m_fake.FrameComplete(L"http://frames.test/ad.htm"));
+    EXPECT_EQ(nullptr, m_view->m_pTopDispatch);
+    EXPECT_EQ(-10, m_view->m_nProgress);
+    EXPECT_EQ(1, frame->refs);
+    frame->Release();
+}
+
+TEST_F(ViewTest, StoppedFrameLoadDoesNotKeepTheNextPageFromCompleting)
+{
+    ASSERT_TRUE(Load(m_view, "http://one.test/"));
+    // A frame of the page starts loading on its own and is stopped: no DocumentComplete.
+    FrameDispatch* frame = new FrameDispatch;
+    m_view->NavigateComplete2(frame, L"http://one.test/frame.htm");
+    EXPECT_EQ(static_cast<IDispatch*>(frame), m_view->m_pTopDispatch);
+    EXPECT_EQ(2, frame->refs);  // held, so a freed frame can never match a new one
+
+    // The next page completes, and the tab shows it.
+    m_view->m_nTabImage = 1;
+    ASSERT_TRUE(Load(m_view, "http://two.test/"));
+    EXPECT_EQ(-10, m_view->m_nProgress);
+    EXPECT_EQ(nullptr, m_view->m_pTopDispatch);
+    EXPECT_EQ(kTabIconComplete, m_view->m_nTabImage);
+    EXPECT_EQ(1, frame->refs);
+    frame->Release();
+
+    // The same when the top-level page had completed its navigation but not its document.
+    m_view->NavigateComplete2(m_view->GetBrowser(), L"http://two.test/");
+    m_view->NavigateComplete2(frame = new FrameDispatch, L"http://two.test/f.htm");
+    m_view->Stop();
+    ASSERT_TRUE(Load(m_view, "http://three.test/"));
+    EXPECT_EQ(-10, m_view->m_nProgress);
+    EXPECT_EQ(nullptr, m_view->m_pTopDispatch);
+    frame->Release();
+}
+
+TEST_F(ViewTest, BlankTabShowsAnAddressFromTheClipboard)
+{
+    struct Case
+    {
+        int monitor;
+        const char* clipboard;
+        const char* address;  // what the address box shows afterwards
+    } cases[] = {
+        {1, "http://clip.test/", "http://clip.test/"},
+        {1, "not an address", "-"},
+        {2, "not an address", "not an address"},
+        {0, "http://clip.test/", "about:blank"},
+        {1, "", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.monitor) + c.clipboard);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        if (*c.clipboard) {
+            HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, strlen(c.clipboard) + 1);
+            strcpy((char*)GlobalLock(h), c.clipboard);
+            GlobalUnlock(h);
+            SetClipboardData(CF_TEXT, h);
+        }
+        CloseClipboard();
+        m_main->m_bBlankMonitorClip = c.monitor;
+        CString shown = "-";
+        RecordingBox box(&shown);
+        m_main->m_pAddressInput = &box;
+        m_view->m_strUrl = "about:blank";
+        m_view->DocumentComplete(m_view->GetBrowser(), L"about:blank");
+        m_main->m_pAddressInput = nullptr;
+        EXPECT_EQ(std::string(c.address), shown.str());
+    }
+}
+
+// ---- Closing, spoofing and named targets ------------------------------------------------------
+
+TEST_F(ViewTest, PageThatClosesItsWindowClosesItsTab)
+{
+    CPlenqExplorerView* other = AddTab();
+    ASSERT_TRUE(other);
+    CChildFrame* frame = other->GetChildFrame();
+    HWND frameWindow = frame->m_hWnd;
+    ASSERT_EQ(2, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+    FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
+    ASSERT_TRUE(fake.Close());
+    EXPECT_EQ(1, other->m_bClosing);
+    EXPECT_EQ(1, frame->m_bClosing);
+    EXPECT_EQ(1, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(0, m_main->FindTabIndex(m_view->GetChildFrame()));
+    // The frame goes from the message loop, not inside the control's call.
+    EXPECT_TRUE(IsWindow(frameWindow));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frameWindow); }, 3000));
+    // The view that stays is untouched.
+    EXPECT_EQ(0, m_view->m_bClosing);
+}
+
+TEST_F(ViewTest, DestroyingTheViewDoesNotCloseItsTab)
+{
+    CPlenqExplorerView* other = AddTab();
+    ASSERT_TRUE(other);
+    CChildFrame* frame = other->GetChildFrame();
+    long live = FakeBrowserLiveControls();
+    other->DestroyWindow();  // deletes the view; its control goes with it
+    EXPECT_EQ(0, frame->m_bClosing);
+    EXPECT_EQ(2, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(live - 1, FakeBrowserLiveControls());
+    frame->m_pView = nullptr;
+}
+
+TEST_F(ViewTest, SpoofedAddressesAreConfirmed)
+{
+    AfxSetMessageBoxHook(AnswerBox);
+    const char* spoofed = "http://www.bank.test\x01@evil.test/";
+    struct Case
+    {
+        int confirm;
+        int answer;
+        bool asked, cancelled, unsafe;
+    } cases[] = {
+        {1, IDYES, true, false, true},
+        {0, IDNO, false, false, true},
+        {1, IDNO, true, true, false},  // last: the tab closes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.confirm) + "/" + std::to_string(c.answer));
+        ASSERT_TRUE(Load(m_view, "http://plain.test/"));
+        EXPECT_EQ(0, m_view->m_bUnsafeUrl);
+        m_main->m_bConfirmUnsafePage = c.confirm;
+        g_boxAnswer = c.answer;
+        g_boxCount = 0;
+        long cancelled = m_fake.GetInt("cancelled");
+        m_view->Navigate2(spoofed);
+        EXPECT_EQ(c.asked ? 1 : 0, g_boxCount);
+        if (c.asked) {
+            EXPECT_EQ(0u, g_boxText.find(spoofed));
+            EXPECT_EQ(strlen(spoofed), g_boxText.find("\r\n\r\n"));
+        }
+        EXPECT_EQ(cancelled + (c.cancelled ? 1 : 0), m_fake.GetInt("cancelled"));
+        EXPECT_EQ(c.cancelled ? 1 : 0, m_view->m_bClosing);
+        EXPECT_EQ(c.unsafe ? 1 : 0, m_view->m_bUnsafeUrl);
+        if (c.unsafe) {
+            // The full address stays the tab's own and is what the view reports as its location.
+            PumpUntil([&] { return !m_fake.GetInt("busy"); }, 5000);
+            EXPECT_EQ(spoofed, m_view->m_strUrl.str());
+            EXPECT_EQ(spoofed, m_view->GetLocationURL().str());
+        } else {
+            EXPECT_EQ(0, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+        }
+    }
+}
+
+TEST_F(ViewTest, NamedTargetGoesToTheTabThatCarriesTheName)
+{
+    ASSERT_TRUE(Load(m_view, "http://main.test/"));
+    m_view->m_strWindowName = "reader";
+
+    // The tab the control opened for a link with target="reader" goes; the named tab loads it.
+    CPlenqExplorerView* opened = AddTab();
+    ASSERT_TRUE(opened);
+    FakeBrowserDriver openedFake(opened->m_wndBrowser.m_hWnd);
+    opened->Navigate2("http://main.test/article", 0, "reader");
+    EXPECT_EQ(1, openedFake.GetInt("cancelled"));
+    EXPECT_EQ(1, opened->m_bClosing);
+    ASSERT_TRUE(PumpUntil([&] { return m_fake.Get("url") == L"http://main.test/article"; }, 5000));
+    EXPECT_EQ(1, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+
+    // No such tab, a "No__Name" target, the option off, or a tab with an address of its own:
+    // the page loads where it is; a usable name becomes the tab's window name.
+    struct Case
+    {
+        const char* target;
+        int option;
+        const char* ownUrl;
+        const char* windowName;
+    } cases[] = {
+        {"elsewhere", 1, "", "elsewhere"},
+        {"No__Name7", 1, "", ""},
+        {"reader", 0, "", ""},
+        {"reader", 1, "http://own.test/", "reader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        m_main->m_bUseTargetFrameName = c.option;
+        CPlenqExplorerView* view = AddTab();
+        ASSERT_TRUE(view);
+        view->m_strUrl = c.ownUrl;
+        FakeBrowserDriver fake(view->m_wndBrowser.m_hWnd);
+        view->Navigate2("http://target.test/", 0, c.target);
+        EXPECT_EQ(0, fake.GetInt("cancelled"));
+        EXPECT_EQ(0, view->m_bClosing);
+        EXPECT_EQ(std::string(c.windowName), view->m_strWindowName.str());
+    }
+}
+
+// ---- Input in the page -----------------------------------------------------------------------
+
+TEST_F(ViewTest, MousePressesInThePageAreRecorded)
+{
+    m_main->m_bRMouseGesture = 1;
+    struct Case
+    {
+        int killAutoWin, linkInNew, locked;
+        UINT press;
+        int clickState, userInput;
+        bool capture;
+    } cases[] = {
+        {1, 0, 0, WM_LBUTTONDOWN, 0, 1, false},
+        {0, 1, 0, WM_LBUTTONDOWN, 0, 1, false},
+        {0, 0, 1, WM_LBUTTONDOWN, 0, 1, false},
+        {1, 0, 0, WM_RBUTTONDOWN, 1, 0, true},
+        {1, 0, 0, WM_MBUTTONDOWN, 0, 7, false},  // 7: untouched
+        {0, 0, 0, WM_LBUTTONDOWN, 5, 7, false},  // without the switches nothing is recorded
+        {0, 0, 0, WM_RBUTTONDOWN, 5, 7, true},
+    };
+    CChildFrame* frame = m_view->GetChildFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press) + " " + std::to_string(c.killAutoWin) + std::to_string(c.linkInNew) +
+                     std::to_string(c.locked));
+        g_bKillAutoWin = c.killAutoWin;
+        g_bLinkInNewWindow = c.linkInNew;
+        frame->m_bLocked = c.locked;
+        m_view->m_nClickState = 5;
+        m_view->m_bUserInput = 7;
+        m_view->m_bGestureCapture = 0;
+        m_main->m_bGestureStarted = 0;
+        ReleaseCapture();
+        m_view->SendMessage(WM_PARENTNOTIFY, c.press, MAKELPARAM(30, 40));
+        // Page coordinates: the client area of the window that shows the page.
+        POINT page = {30, 40};
+        HWND docView = FindWindowExA(m_view->m_wndBrowser.m_hWnd, nullptr, "Shell DocObject View", nullptr);
+        HWND server = FindWindowExA(docView, nullptr, "Internet Explorer_Server", nullptr);
+        ASSERT_TRUE(server);
+        MapWindowPoints(m_view->m_hWnd, server, &page, 1);
+        EXPECT_EQ(c.clickState, m_view->m_nClickState);
+        EXPECT_EQ(c.userInput, m_view->m_bUserInput);
+        EXPECT_EQ(c.capture ? 1 : 0, m_view->m_bGestureCapture);
+        EXPECT_EQ(c.capture ? 1 : 0, m_main->m_bGestureStarted);
+        EXPECT_EQ(c.capture, GetCapture() == m_view->m_hWnd);
+        EXPECT_EQ(page.x, m_main->m_ptPress.x);
+        EXPECT_EQ(page.y, m_main->m_ptPress.y);
+        if (c.press == WM_LBUTTONDOWN && c.userInput == 1) {
+            EXPECT_EQ(page.x, m_view->m_clickPoint.x);
+        }
+        if (c.capture) {
+            EXPECT_EQ(page.y, m_view->m_gestureStart.y);
+        }
+        // A left release ends the capture.
+        m_view->SendMessage(WM_LBUTTONUP, 0, 0);
+        EXPECT_EQ(0, m_view->m_bGestureCapture);
+        EXPECT_NE(m_view->m_hWnd, GetCapture());
+    }
+    frame->m_bLocked = 0;
+}
+
+TEST_F(ViewTest, EnterAndRockerKeysInPreTranslation)
+{
+    // A plain Enter: the key-up goes on as a character, and the user's input is recorded.
+    m_view->m_bUserInput = 0;
+    MSG down = {m_view->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    m_view->PreTranslateMessage(&down);
+    EXPECT_EQ(1, m_view->m_bUserInput);
+    EXPECT_NE(0, m_view->m_inputTime);
+    MSG up = {m_view->m_hWnd, WM_KEYUP, VK_RETURN, 0};
+    m_view->PreTranslateMessage(&up);
+    EXPECT_EQ((UINT)WM_CHAR, up.message);
+    // A second key-up without a key-down before it stays a key-up.
+    MSG again = {m_view->m_hWnd, WM_KEYUP, VK_RETURN, 0};
+    m_view->PreTranslateMessage(&again);
+    EXPECT_EQ((UINT)WM_KEYUP, again.message);
+
+    // A right release after a rocker action is swallowed once.
+    m_main->m_bGestureRelease = 1;
+    MSG rup = {m_view->m_hWnd, WM_RBUTTONUP, 0, 0};
+    EXPECT_TRUE(m_view->PreTranslateMessage(&rup));
+    EXPECT_EQ(0, m_main->m_bGestureRelease);
+    EXPECT_FALSE(m_view->PreTranslateMessage(&rup));
+
+    // A left release records the input and forgets the approved address.
+    m_view->m_strApprovedUrl = "http://approved.test/";
+    m_view->m_bUserInput = 0;
+    MSG lup = {m_view->m_hWnd, WM_LBUTTONUP, 0, 0};
+    EXPECT_FALSE(m_view->PreTranslateMessage(&lup));
+    EXPECT_EQ(1, m_view->m_bUserInput);
+    EXPECT_TRUE(m_view->m_strApprovedUrl.IsEmpty());
+    // No message: handled.
+    EXPECT_TRUE(m_view->PreTranslateMessage(nullptr));
+}
+
+// ---- Other operations ------------------------------------------------------------------------
+
+TEST_F(ViewTest, Navigate2PassesItsArgumentsToTheControl)
+{
+    m_view->Navigate2("http://post.test/", 4, "frameA", "X-A: 1\r\n", "a=1&b=2");
+    EXPECT_EQ(7, m_fake.GetInt("lastpostsize"));
+    EXPECT_EQ(4, m_fake.GetInt("lastflags"));
+    EXPECT_EQ(L"frameA", m_fake.Get("lasttarget"));
+    EXPECT_EQ(L"X-A: 1\r\n", m_fake.Get("lastheaders").substr(0, 6) + L"\r\n");
+    m_view->Navigate2("http://post.test/", 0, nullptr, nullptr, "abcdef", 3);
+    EXPECT_EQ(3, m_fake.GetInt("lastpostsize"));
+    m_view->Navigate2("http://get.test/");
+    EXPECT_EQ(0, m_fake.GetInt("lastpostsize"));
+    // A closing view does not navigate.
+    ASSERT_TRUE(PumpUntil([&] { return !m_fake.GetInt("busy"); }, 5000));
+    m_view->m_bClosing = 1;
+    m_view->Navigate("http://never.test/");
+    EXPECT_EQ(L"", m_fake.Get("pending"));
+    m_view->m_bClosing = 0;
+}
+
+TEST_F(ViewTest, ResetStateKeepsTheAddressesAndClearsThePage)
+{
+    ASSERT_TRUE(Load(m_view, "http://kept.test/"));
+    ASSERT_TRUE(Load(m_view, "http://kept.test/2"));
+    m_view->m_strBlockedUrl = "http://blocked.test/";
+    m_view->m_strWebProxy = "http://proxy/%s";
+    m_view->m_nTextSize = 4;
+    m_view->m_bAutoScroll = m_view->m_bSecure = m_view->m_bListFiltered = m_view->m_bActive = 1;
+    m_view->SetDownloadFlags(0x10);
+    m_view->m_strApprovedUrl = "x";
+    FrameDispatch* frame = new FrameDispatch;
+    m_view->NavigateComplete2(frame, L"http://kept.test/f");
+
+    m_view->ResetState();
+    EXPECT_EQ("http://kept.test/2", m_view->m_strUrl.str());
+    EXPECT_EQ("http://blocked.test/", m_view->m_strBlockedUrl.str());
+    EXPECT_EQ("http://proxy/%s", m_view->m_strWebProxy.str());
+    EXPECT_EQ(4, m_view->m_nTextSize);
+    EXPECT_EQ(0, m_view->m_bAutoScroll + m_view->m_bSecure + m_view->m_bListFiltered + m_view->m_bActive);
+    EXPECT_EQ(1, m_view->m_bScrollAfterLoad + m_view->m_bNavigateHere + m_view->m_bItemPending - 2);
+    EXPECT_EQ(0, m_view->m_bHasOwnDlFlags);
+    EXPECT_EQ(0x70u, m_view->m_dwDlFlags);
+    EXPECT_TRUE(m_view->m_strApprovedUrl.IsEmpty());
+    EXPECT_EQ(-1, m_view->m_nTabImage);
+    EXPECT_EQ(-1, m_view->m_nProgress);
+    EXPECT_EQ(0, m_view->m_bCanBack);
+    EXPECT_EQ(nullptr, m_view->m_pTopDispatch);
+    EXPECT_EQ(1, frame->refs);
+    frame->Release();
+}
+
+TEST_F(ViewTest, TravelLogIsLookedForAtTheFirstRealPage)
+{
+    // The fake control keeps no travel log, so the fallback history is used.
+    EXPECT_EQ(0, m_view->m_bTravelLogChecked);
+    EXPECT_EQ(0, m_view->UpdateFallbackHistory("about:blank"));
+    EXPECT_EQ(0, m_view->m_bTravelLogChecked);
+    ASSERT_TRUE(Load(m_view, "http://history.test/"));
+    EXPECT_EQ(1, m_view->m_bTravelLogChecked);
+    EXPECT_EQ(nullptr, m_view->m_pTravelLog);
+    EXPECT_EQ("http://history.test/", m_view->m_strLastUrl.str());
+    // A pending travel step is used up by the next navigation.
+    m_view->m_nPendingTravelStep = 2;
+    ASSERT_TRUE(Load(m_view, "http://history.test/2"));
+    EXPECT_EQ(0, m_view->m_nPendingTravelStep);
+}

@@ -1,0 +1,8 @@
+// Functions of later features that the tab view calls, with least versions in
+// view/FrameCallbacks.cpp until their features define them (the frame's own callbacks are
+// declared in the "page view callbacks" block of frame/MainFrame.h).
+#pragma once
+#include "platform/Afx.h"
+
+// TRUE when the popup filter's lists block the address.
+BOOL IsPopupBlocked(const char* url);

@@ -1,0 +1,154 @@
+// The view of one tab: the browser control's host with the state the program keeps about the
+// tab's page (address, title, progress, security, tab icon, download control) and what it
+// does on the page's events.
+#pragma once
+#include "view/FixedHtmlView.h"
+
+// What CPlenqExplorerView::Navigate takes.
+struct NavigateArgs
+{
+    CString strUrl;
+    DWORD dwFlags = 0;
+    CString strTarget;
+    const void* pPostData = nullptr;
+    CString strHeaders;
+    DWORD dwPostDataLength = 0;  // 0: the string length of pPostData
+    BOOL bProxyOnly = FALSE;     // navigate only when the address goes through the web proxy
+};
+
+// Download-control flags.
+const DWORD kFullDownloadFlags = 112;  // images, videos and background sounds
+const DWORD kNoActiveXDownload = 0x400;
+const DISPID kDispidAmbientDlControl = -5512;
+
+// Tab state icons.
+enum TabStateIcon
+{
+    kTabIconBlank = 0,
+    kTabIconLocked = 4,
+    kTabIconLoadedInBackground = 5,
+    kTabIconProtected = 6,
+    kTabIconComplete = 9,
+};
+
+class CPlenqExplorerView : public CFixedHtmlView
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    CPlenqExplorerView();
+    ~CPlenqExplorerView() override;
+
+    // The state a view takes when its frame goes back to the pool.
+    void ResetState();
+    void SetDownloadFlags(DWORD flags);
+    void UseUserDlFlags() { m_dwDlFlags = m_dwUserDlFlags; }
+    void UseFullDlFlags() { m_dwDlFlags = kFullDownloadFlags; }
+    // Keeps the current flags as the user's and has the control read them again.
+    void ApplyDownloadFlags();
+    // Lets the page's body scroll.
+    void SetBodyScroll();
+
+    // Loads an address into this tab.
+    void Navigate(const NavigateArgs& args);
+    void Navigate(const CString& url) { NavigateArgs a; a.strUrl = url; Navigate(a); }
+    // Reloads the tab's page completely.
+    void Reload();
+    // Shows the tab's page: 1 the home page, 2 (and 3) the address, otherwise a blank page.
+    virtual void OpenInView(int mode, const CString& url);
+    // The address of the link at a page point (empty when there is none).
+    CString GetLinkAt(int x, int y);
+
+    // The download-control ambient property.
+    BOOL OnAmbientProperty(COleControlSite* site, DISPID dispid, VARIANT* var) override;
+
+    // Page events.
+    void OnTitleChange(const CString& title) override;
+    void OnProgressChange(long progress, long progressMax) override;
+    void OnStatusTextChange(const CString& text) override;
+    void OnCommandStateChange(long command, BOOL enable) override;
+    void OnDocumentComplete(const CString& url) override;
+    void OnBeforeNavigate2(const CString& url, DWORD flags, const CString& targetFrameName, BOOL hasPostData,
+                           const CString& headers, BOOL* cancel) override;
+    void OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel) override;
+    void OnNavigateComplete2(const CString& url) override;
+
+    CString GetOwnUrl() const override { return m_strUrl; }
+    void SetOwnUrl(const CString& url) override { m_strUrl = url; }
+    void ClearApprovedUrl() override { m_strApprovedUrl.Empty(); }
+    void ClearGestureCapture() override { m_bGestureCapture = 0; }
+    BOOL RunMouseCommand(int command) override;
+
+    // The index of the view's tab item (negative when it has none).
+    int GetTabIndex() const;
+    // The downloaded flags a new view starts with: the frame's default flags.
+    static DWORD DefaultDownloadFlags();
+    // Empties the gesture recording shared by all views.
+    static void ResetGestureState();
+
+    afx_msg LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonUp(UINT flags, POINT pt);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnDestroy();
+
+    // ---- State ----
+    int m_bToolsRun = 0;
+    int m_bNoSelfRefresh = 0;
+    int m_bSortSave = 0;
+    int m_bPopupTab = 0;
+    int m_bGestureCapture = 0;
+    int m_bSecure = 0;
+    int m_bReusedBlank = 0;
+    int m_bScrollAfterLoad = 1;
+    int m_bAutoScroll = 0;
+    int m_bAutoRefresh = 0;
+    int m_bNavigateHere = 1;
+    int m_bItemPending = 1;
+    int m_bNewWindowView = 0;
+    int m_bWebProxy = 0;
+    int m_bListFiltered = 0;
+    int m_bActive = 0;
+    int m_nLinkOpenFlags = 0;
+    int m_nDupChecks = 0;
+    int m_nTabImage = -1;
+    int m_nSavedTabImage = -1;
+    int m_nScrollSpeed = 1;
+    int m_nScrollStep = 0;
+    int m_nTextSize = 2;
+    int m_nScrollInterval = 0;
+    int m_nScrollTimer = 0;
+    int m_nRefreshTimer = 0;
+    int m_nRefreshSeconds = 60;
+    int m_bHasOwnDlFlags = 0;
+    DWORD m_dwDlFlags = 0;
+    DWORD m_dwUserDlFlags = 0;
+    CString m_strApprovedUrl;
+    CString m_strFindState;
+    CString m_strFindText;
+    CString m_strUrl;
+    CString m_strBlockedUrl;
+    CString m_strWebProxy;
+    POINT m_clickPoint = {0, 0};
+    POINT m_gestureStart = {0, 0};
+    POINT m_gesturePoint = {0, 0};  // the current gesture point (last point of page dragging)
+
+    // The gesture recording shared by all views: a ring of 9 letters and the recorded text.
+    static char s_gestureRing[9];
+    static int s_nGestureWrite;
+    static int s_nGestureRead;
+    static char s_gestureLetters[9];
+
+protected:
+    // A mouse press in the page, at a point of the view's client area.
+    void OnPagePress(UINT message, POINT viewPoint);
+    // The tab icon of a complete page: locked, protected, otherwise complete (a blank or
+    // complete image stays).
+    void ShowCompleteTabIcon();
+    void StartScrollTimer();
+    void StopScrollTimer();
+    // The automatic scroll follows the progress: paused early in a load, started when the
+    // page is complete (or when it need not wait for it).
+    void UpdateScrollTimer();
+};
+
+const UINT kScrollTimerId = 2132;
