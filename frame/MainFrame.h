@@ -333,6 +333,12 @@ public:
     POINT m_ptPress = {0, 0};        // page point of the last mouse press in a page
     // ---- end of page view callbacks ----
 
+    // ---- dispatch to the features (frame/Dispatch.cpp) ----
+    // Messages and commands go to the features' handlers first, then to the message map.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result) override;
+    // ---- end of dispatch ----
+
     // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
     // Opens the group file (name + ".cgp") from the groups folder.
     void OpenGroup(const CString& fileName);

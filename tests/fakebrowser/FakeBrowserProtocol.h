@@ -35,10 +35,11 @@
 // lastheaders, lastpostsize, execwb (last "command,option"), zoom, newwindow ("", none,
 // cancelled, dispatch, dispatch-navigated), scripterror ("", nohandler, or "hr,out" with out
 // true/false/empty), dlcontrol (the ambient value, or none), dlcontrolhr, ambientreads,
-// hostflags (IDocHostUIHandler::GetHostInfo flags as "0x%08X", or none), sinks (advised event
+// hostflags (IDocHostUIHandler::GetHostInfo flags, or none), sinks (advised event
 // sinks), site (1 with a client site), initnew, inplace, uiactive, visible, accelerators
 // (keys the control took), objectrects (SetObjectRects calls), rect ("left,top,right,bottom"
 // in the parent's client area), live (fake controls alive in the process).
+// HRESULTs and flags are written as "0x%08X" ("0x80020003", "0x00044000").
 // The connection point also answers EnumConnections, so a test can reach the host's sink.
 #pragma once
 #include <windows.h>

@@ -875,6 +875,17 @@ public:
                     return dialog && pid == GetCurrentProcessId() && IsWindowVisible(dialog);
                 },
                 10000);
+            if (!dialog || getenv("FRAMEMSG_DIAG")) {
+                EnumWindows([](HWND h, LPARAM) -> BOOL {
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(h, &pid);
+                    if (pid == GetCurrentProcessId())
+                        printf("top %p class=%s text=%s vis=%d\n", (void*)h, plenqtest::ClassName(h).c_str(),
+                               plenqtest::WindowText(h).c_str(), IsWindowVisible(h));
+                    return TRUE;
+                }, 0);
+                fflush(stdout);
+            }
             if (!dialog) return;
             m_found = true;
             m_text = plenqtest::WindowText(FindWindowExA(dialog, nullptr, "Static", nullptr));

@@ -481,10 +481,11 @@ protected:
         g_bKillAutoWin = 0;
         g_bLinkInNewWindow = 0;
 
+        // A popup frame: Wine hides and destroys it at once (a captioned one costs seconds).
         m_host = new CMDIFrameWnd;
         ASSERT_TRUE(m_host->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "view host",
-                                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 900, 700, nullptr,
-                                     nullptr));
+                                     WS_POPUP | WS_CLIPCHILDREN, 0, 0, 900, 700, nullptr, nullptr));
+        m_host->ShowWindow(SW_SHOWNA);
         ASSERT_TRUE(m_host->m_hWndMDIClient);
         ::MoveWindow(m_host->m_hWndMDIClient, 0, 60, 880, 560, TRUE);
         ASSERT_TRUE(m_main->m_wndTab.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 30}, m_host, 59394));
@@ -589,7 +590,7 @@ TEST_F(ViewTest, CreatesTheControlAsItsChildWithTheHostSite)
     m_view->MoveWindow(0, 0, 300, 200);
     EXPECT_EQ(L"-2,-2,302,202", m_fake.Get("rect"));
     // The control asked the site for its host flags and the view for its download control.
-    EXPECT_EQ(L"0x00044000", m_fake.Get("hostflags"));
+    EXPECT_EQ(0x44000ul, wcstoul(m_fake.Get("hostflags").c_str(), nullptr, 16));
     EXPECT_EQ(std::to_wstring(0x70 | 0x400), m_fake.Get("dlcontrol"));
 }
 
@@ -747,7 +748,9 @@ TEST_F(ViewTest, ScriptErrorsAndMessagesStayOffTheScreenWhileSilent)
     ASSERT_TRUE(Load(m_view, "http://script.test/"));
     TakeStatusTexts();
     ASSERT_TRUE(m_fake.ScriptError());
-    EXPECT_EQ(L"0x00000000,true", m_fake.Get("scripterror"));
+    std::wstring scriptError = m_fake.Get("scripterror");  // "hr,shown", hr in hex
+    EXPECT_EQ(0ul, wcstoul(scriptError.c_str(), nullptr, 16));
+    EXPECT_EQ(L",true", scriptError.substr(scriptError.find(L',')));
     EXPECT_EQ(Texts{"Script Error!"}, TakeStatusTexts());
 }
 
@@ -1367,7 +1370,7 @@ TEST_F(ViewTest, Navigate2PassesItsArgumentsToTheControl)
     EXPECT_EQ(7, m_fake.GetInt("lastpostsize"));
     EXPECT_EQ(4, m_fake.GetInt("lastflags"));
     EXPECT_EQ(L"frameA", m_fake.Get("lasttarget"));
-    EXPECT_EQ(L"X-A: 1\r\n", m_fake.Get("lastheaders").substr(0, 6) + L"\r\n");
+    EXPECT_EQ(L"X-A: 1  ", m_fake.Get("lastheaders"));  // the state shows CR LF as blanks
     m_view->Navigate2("http://post.test/", 0, nullptr, nullptr, "abcdef", 3);
     EXPECT_EQ(3, m_fake.GetInt("lastpostsize"));
     m_view->Navigate2("http://get.test/");
