@@ -442,6 +442,19 @@ void CMainFrame::OnSkinCommand(UINT id)
     WriteThemeSettings();
 }
 
+BOOL DispatchSkinCommand(CMainFrame& frame, UINT id)
+{
+    if (id >= ID_MENU_BUTTON_FILE && id <= ID_MENU_BUTTON_SKINS) {
+        frame.OnMenuButton(id);
+        return TRUE;
+    }
+    if (id >= ID_SKIN_FIRST && id <= ID_SKIN_LAST) {
+        frame.OnSkinCommand(id);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 void CMainFrame::FindAndLoadSkin()
 {
     try {

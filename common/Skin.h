@@ -98,6 +98,10 @@ CString GetSystemThemeFolder();
 // entries than n; record then holds nothing useful.
 BOOL FindThemeEntryByNumber(int n, CThemeRecord& record, CThemeEntry*& entry, int& location);
 
+// Runs the commands of this feature on the frame: the address bar's menu buttons (65000 to
+// 65003) and the Skins menu (32256 to 32511). FALSE, doing nothing, for any other id.
+BOOL DispatchSkinCommand(CMainFrame& frame, UINT id);
+
 // The pictures of the address bar, owned by the bar.
 struct CAddressBarImages
 {

@@ -1,6 +1,7 @@
 // The main frame's messages and commands reach the features that own them: each feature
 // offers a handler, asked before the frame's own message map.
 #include "frame/MainFrame.h"
+#include "common/Skin.h"
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -9,5 +10,11 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
 {
+    if (nCode == CN_COMMAND) {
+        // The skins menu and the address bar's menu buttons.
+        bool skinCommand = (nID >= 65000 && nID <= 65003) || (nID >= 32256 && nID <= 32511);
+        if (extra == AFX_CMD_PROBE && skinCommand) return TRUE;
+        if (extra != AFX_CMD_PROBE && skinCommand && DispatchSkinCommand(*this, nID)) return TRUE;
+    }
     return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, extra, result);
 }

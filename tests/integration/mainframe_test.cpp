@@ -229,8 +229,7 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     ProgramFolder folder;
     PrepareProfile(folder, {
         {"Settings",
-         {{"ForbidMult", "1"},                                                     // before the frame
-          {"windleft", "150"}, {"windtop", "120"}, {"windright", "950"}, {"windbottom", "700"},  // constructor
+         {{"windleft", "150"}, {"windtop", "120"}, {"windright", "950"}, {"windbottom", "700"},  // constructor
           {"Silent", "0"}, {"Zoomed", "1"},                                        // LoadSettings
           {"FullScreen", "1"},                                                     // after the window exists
           {"DefaultDir", ".\\Resource"}}},                                         // deferred start
@@ -283,10 +282,12 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     EXPECT_EQ(4, (int)SendMessageA(menuBar, TB_BUTTONCOUNT, 0, 0));
     EXPECT_EQ(nullptr, GetMenu(main)) << "the frame shows no window menu";
 
-    // The user-agent tokens and the URL scheme, written by the window's creation.
-    EXPECT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"));
+    // The user-agent tokens and the URL scheme, written by the window's creation (other
+    // instances of the program on this machine may rewrite them at the same time).
+    EXPECT_TRUE(WaitFor([] { return RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer") == "PlenqExplorer"; },
+                        5000));
     EXPECT_EQ("PlenqEFlag", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqEFlag"));
-    EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "ZELVO"));
+    EXPECT_TRUE(WaitFor([] { return RegKeyExists(HKEY_CLASSES_ROOT, "ZELVO"); }, 5000));
 
     // DefaultDir: after the deferred start the process works in that folder, which is also
     // the system browser's save folder.
@@ -305,10 +306,14 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
         << RectText(WindowRect(main));
     EXPECT_NE(0, GetWindowLongA(main, GWL_STYLE) & WS_THICKFRAME);
 
-    // ForbidMult: a second start without an address only raises this window.
+    // ForbidMult, read before the frame exists: a second start without an address only
+    // raises the running window. (Written now rather than before the first start, because
+    // the start semaphore is shared with any other instance running on this machine.)
+    IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", "1");
     Process second;
     ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
     EXPECT_EQ(0, second.Wait(20000));
+    EXPECT_EQ(nullptr, FindProcessWindow(second.Id(), kMainClass, false));
     EXPECT_TRUE(p.Running());
     p.Kill();
 }

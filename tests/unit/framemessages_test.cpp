@@ -45,6 +45,23 @@ std::string RunFolder()
     return buf;
 }
 
+// Deletes a folder and everything in it (the shell's file operation is slow under Wine).
+void RemoveFolder(const std::string& folder)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = data.cFileName;
+            if (name == "." || name == "..") continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveFolder(folder + name + "\\");
+            else DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
 // Every section and key of an INI file, read with the system's INI functions.
 IniContents ReadIni(const std::string& file)
 {
@@ -193,7 +210,7 @@ protected:
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_dir = RunFolder() + info->test_suite_name() + "_" + info->name() + "\\";
-        plenqtest::DeleteTree(m_dir);
+        RemoveFolder(m_dir);
         CreateDirectoryA(m_dir.c_str(), nullptr);
         CreateDirectoryA((m_dir + "PlenqUser").c_str(), nullptr);
         m_ini = m_dir + "PlenqUser\\PlenqExplorer.ini";
@@ -221,7 +238,7 @@ protected:
         g_bConfirmExit = m_oldConfirmExit;
         theApp.SetProfilePath(m_oldProfile.c_str());
         theApp.m_strUserPath = m_oldUserPath;
-        plenqtest::DeleteTree(m_dir);
+        RemoveFolder(m_dir);
     }
     TestFrame* Frame(int x = 60, int y = 70, int cx = 640, int cy = 480)
     {
@@ -860,6 +877,16 @@ TEST_F(FrameMessagesTest, SettingChangeTakesTheScrollBarSizesAgain)
 
 // Waits on a thread of its own for the exit confirmation of this process, reads its texts
 // and answers it.
+BOOL CALLBACK DiagWindow(HWND h, LPARAM)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid == GetCurrentProcessId())
+        printf("top %p class=%s text=%s vis=%d\n", (void*)h, plenqtest::ClassName(h).c_str(),
+               plenqtest::WindowText(h).c_str(), IsWindowVisible(h));
+    return TRUE;
+}
+
 class ConfirmationAnswerer
 {
 public:
@@ -876,14 +903,7 @@ public:
                 },
                 10000);
             if (!dialog || getenv("FRAMEMSG_DIAG")) {
-                EnumWindows([](HWND h, LPARAM) -> BOOL {
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(h, &pid);
-                    if (pid == GetCurrentProcessId())
-                        printf("top %p class=%s text=%s vis=%d\n", (void*)h, plenqtest::ClassName(h).c_str(),
-                               plenqtest::WindowText(h).c_str(), IsWindowVisible(h));
-                    return TRUE;
-                }, 0);
+                EnumWindows(DiagWindow, 0);
                 fflush(stdout);
             }
             if (!dialog) return;
@@ -893,8 +913,9 @@ public:
             m_okText = plenqtest::WindowText(GetDlgItem(dialog, IDOK));
             m_cancelText = plenqtest::WindowText(GetDlgItem(dialog, IDCANCEL));
             m_checkedAtStart = SendMessageA(GetDlgItem(dialog, IDC_EXIT_NO_ASK), BM_GETCHECK, 0, 0) == BST_CHECKED;
-            if (tickNoAsk) SendMessageA(GetDlgItem(dialog, IDC_EXIT_NO_ASK), BM_CLICK, 0, 0);
-            SendMessageA(GetDlgItem(dialog, (int)button), BM_CLICK, 0, 0);
+            // What a click on each does: the check mark, then the button's notification.
+            if (tickNoAsk) SendMessageA(GetDlgItem(dialog, IDC_EXIT_NO_ASK), BM_SETCHECK, BST_CHECKED, 0);
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, (int)button));
         });
     }
     ~ConfirmationAnswerer() { Join(); }
@@ -972,9 +993,16 @@ void WriteStartProfile(const std::string& ini)
 
 // The body of the child process: a frame with two tabs, a writer thread still at work, and
 // the close. It does not return when the close works.
+void DiagLog(const char* what)
+{
+    std::string log = RunFolder() + "diag.txt";
+    plenqtest::WriteFileText(log, plenqtest::ReadFileText(log) + what + "\n");
+}
 void CloseInChild(const CloseCase& c, const std::string& workerFile)
 {
+    DiagLog("start");
     TestFrame* f = NewFrame(60, 70, 640, 480);
+    DiagLog(f ? "frame" : "noframe");
     if (!f) return;
     f->m_bEnableProxy = 1;
     f->m_bFullScreen = c.fullScreen;
@@ -1011,8 +1039,10 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
         nullptr);
     std::unique_ptr<ConfirmationAnswerer> answer;
     if (c.confirm) answer.reset(new ConfirmationAnswerer(true, IDOK));
+    DiagLog("closing");
     if (c.sessionEnding) f->SendMessage(WM_ENDSESSION, TRUE, 0);
     else f->SendMessage(WM_CLOSE);
+    DiagLog("returned");
     // Only reached when the close returned.
     if (answer) answer->Join();
     ExitProcess(3);
@@ -1084,3 +1114,8 @@ TEST_F(FrameMessagesTest, CloseWritesExactlyItsKeysAndFilesAndEndsTheProcess)
 }
 
 }  // namespace
+TEST(DiagDeath, ExitCode)
+{
+    EXPECT_EXIT(ExitProcess((UINT)-1), ::testing::ExitedWithCode(-1), "");
+    EXPECT_EXIT(ExitProcess(3), ::testing::ExitedWithCode(3), "");
+}

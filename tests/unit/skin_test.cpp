@@ -734,6 +734,24 @@ TEST_F(SkinTest, SkinsButtonRefillsThePopupAtPositionEight)
     EXPECT_EQ(1, GetMenuItemCount(GetSubMenu(*main, 0)));
 }
 
+TEST_F(SkinTest, OnlyTheSkinsCommandsAreDispatchedHere)
+{
+    InstallThemes();
+    struct Case
+    {
+        UINT id;
+        BOOL handled;
+    };
+    const Case cases[] = {{65000, TRUE}, {65003, TRUE}, {32256, TRUE}, {32511, TRUE},
+                          {64999, FALSE}, {65004, FALSE}, {32255, FALSE}, {32512, FALSE}};
+    for (const Case& c : cases) {
+        DeleteFileA(m_ini.c_str());
+        EXPECT_EQ(c.handled, DispatchSkinCommand(*m_frame, c.id)) << c.id;
+        // A Skins command always writes the theme keys; nothing else does.
+        EXPECT_EQ(c.handled && c.id <= ID_SKIN_LAST, !Profile("skinLocalSkins").empty()) << c.id;
+    }
+}
+
 // ---- Loading the configured theme ----------------------------------------------------------
 
 TEST_F(SkinTest, ConfiguredThemeIsFoundWhereTheLocationSays)
