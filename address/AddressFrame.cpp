@@ -7,6 +7,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
 
 // Longest item text read when a drop-down item is picked.
 static const int kPickedItemBytes = 260;
@@ -104,7 +105,7 @@ void CMainFrame::OnAddressItemActivate()
 
 void CMainFrame::OpenAddressInTab(const CString& url, BOOL newTab)
 {
-    CChildFrame* tab = dynamic_cast<CChildFrame*>(MDIGetActive());
+    CChildFrame* tab = GetActiveChildFrame();
     if (!tab || newTab) {
         OpenTabRequest request;
         request.nOpenMode = 0;  // create the tab only; the address follows
@@ -114,22 +115,12 @@ void CMainFrame::OpenAddressInTab(const CString& url, BOOL newTab)
     if (tab) NavigateAddressTab(tab, url);
 }
 
-// Tab views cannot change their page yet: a fresh tab takes the address as its own, and an
-// address for a tab that shows one already opens in a new tab.
+// The address loads in the tab's view; the tab shown gets the focus.
 void CMainFrame::NavigateAddressTab(CChildFrame* tab, const CString& url)
 {
-    if (!tab) return;
-    if (tab->m_strAddress.IsEmpty()) {
-        tab->m_strAddress = url;
-        if (tab->m_hWnd) ::SetWindowTextA(tab->m_hWnd, url);
-        return;
-    }
-    OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
-    request.strText = url;
-    request.bActivate = m_bActiveNewAddress;
-    OpenUrlInNewTab(request);
+    if (!tab || !tab->m_pView) return;
+    tab->m_pView->Navigate(url);
+    if (CChildFrame* active = GetActiveChildFrame()) active->PostFocusView();
 }
 
 // Nothing is handed to a download manager or the shell until the download hand-off exists.

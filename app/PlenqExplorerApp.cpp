@@ -369,7 +369,7 @@ void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address
             req.bActivate = FALSE;
             CChildFrame* tab = frame->OpenUrlInNewTab(req);
             wsprintfA(key, "state%d", i);
-            if (tab && ::GetPrivateProfileIntA("LastVisit", key, 0, lastVisit) == 4) tab->m_bLock = TRUE;
+            if (tab && ::GetPrivateProfileIntA("LastVisit", key, 0, lastVisit) == 4) tab->m_bLocked = TRUE;
         }
         frame->m_nNewTabPos = savedPos;
         break;

@@ -5,19 +5,7 @@
 #include "address/AddressInput.h"
 #include "app/PlenqExplorerApp.h"
 #include "tabs/ChildFrame.h"
-
-namespace {
-
-// The frame's MDI child that is this object, or null when it is gone.
-CChildFrame* LiveChild(CMainFrame* frame, CChildFrame* child)
-{
-    if (!frame || !child || !frame->m_hWndMDIClient) return nullptr;
-    for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-        if (CWnd::FromHandlePermanent(h) == child) return child;
-    return nullptr;
-}
-
-}  // namespace
+#include "view/PlenqExplorerView.h"
 
 // Filled in by the favorites menu and bars.
 LRESULT CMainFrame::OnFavoritesChanged(WPARAM, LPARAM) { return 0; }
@@ -27,30 +15,15 @@ LRESULT CMainFrame::OnRecalcTabBand(WPARAM, LPARAM) { return 0; }
 LRESULT CMainFrame::OnRefreshTabTips(WPARAM, LPARAM) { return 0; }
 // Filled in by the tab commands.
 LRESULT CMainFrame::OnActivateChild(WPARAM, LPARAM) { return 0; }
-// Filled in by the tabs.
-LRESULT CMainFrame::OnActivateSelectedTab(WPARAM, LPARAM) { return 0; }
 // Filled in by the favorites menu and bars.
 LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM, LPARAM) { return 0; }
-
-// Filled in by the tabs (the frame pool); until then a closed tab's frame is destroyed.
-void CMainFrame::OnCloseTabRequest(CloseTabRequest* request)
-{
-    if (!request) return;
-    CChildFrame* frame = request->pFrame;
-    int index = request->nIndex;
-    delete request;
-    if (index >= 0 && m_wndTab.GetSafeHwnd()) {
-        CSingleLock lock(&m_csTab, TRUE);
-        m_wndTab.SendMessage(TCM_DELETEITEM, (WPARAM)index);
-    }
-    if (CChildFrame* live = LiveChild(this, frame)) live->MDIDestroy();
-}
 
 // Filled in by the session files (the undo-close menu).
 void CMainFrame::BuildUndoCloseMenu() {}
 
-// Filled in by the session files. Until then the items of the tab strip are written as they
-// stand: item text as the name, item image as the state, the tab's address.
+// Filled in by the session files. Until then the tabs are written as the session files
+// describe them: each tab with a view that is not closing and an address longer than 7
+// characters (not "about:blank"), under its position on the strip.
 void CMainFrame::SaveOpenTabs(BOOL visiting)
 {
     if (theApp.m_strUserPath.IsEmpty()) return;
@@ -60,23 +33,22 @@ void CMainFrame::SaveOpenTabs(BOOL visiting)
     if (!strip) return;
     int count = (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0);
     for (int i = 0; i < count; ++i) {
-        char text[2048] = "";
         TCITEMA item = {};
-        item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
+        item.mask = TCIF_PARAM;
         if (!::SendMessageA(strip, TCM_GETITEMA, (WPARAM)i, (LPARAM)&item)) continue;
-        CChildFrame* child = LiveChild(this, (CChildFrame*)item.lParam);
-        if (!child) continue;
-        CString url = GetTabLocationUrl(child);
+        CChildFrame* child = (CChildFrame*)item.lParam;
+        CPlenqExplorerView* view = child && IsLiveChildFrame(child) ? child->m_pView : nullptr;
+        if (!view || view->m_bClosing) continue;
+        CString url = view->GetOwnUrl();
         if (url.IsEmpty() || url == "about:blank" || url.GetLength() <= 7) continue;
+        CString name = child->m_strFixedTitle.IsEmpty() ? child->m_strTitle : child->m_strFixedTitle;
         CString key, value;
         key.Format("state%d", i);
-        value.Format("%d", item.iImage);
+        value.Format("%d", view->m_nTabImage);
         ::WritePrivateProfileStringA("LastVisit", key, value, file);
         // Titles come from pages: no line breaks or other control characters reach the file.
         key.Format("name%d", i);
-        ::WritePrivateProfileStringA("LastVisit", key, CleanProfileText(CString(text)), file);
+        ::WritePrivateProfileStringA("LastVisit", key, CleanProfileText(name), file);
         key.Format("url%d", i);
         ::WritePrivateProfileStringA("LastVisit", key, CleanProfileText(url), file);
     }
@@ -108,13 +80,6 @@ CWnd* CMainFrame::GetLinkListWindow() { return nullptr; }
 CWnd* CMainFrame::GetMonitorWindow() { return nullptr; }
 // Filled in by the side bar.
 CWnd* CMainFrame::GetSideBar() { return nullptr; }
-
-// Filled in by the tab views (the view's current address); until then the address the tab
-// was opened with.
-CString CMainFrame::GetTabLocationUrl(CChildFrame* frame)
-{
-    return frame ? frame->m_strAddress : CString();
-}
 
 // Filled in by the status information pane.
 void CloseRasCounter() {}

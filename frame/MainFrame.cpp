@@ -74,10 +74,13 @@ void EnableAddressCompletion(HWND edit)
     HMODULE shlwapi = LoadSystemLibrary("shlwapi.dll");
     if (!shlwapi) return;
     typedef HRESULT(WINAPI * AutoCompleteProc)(HWND, DWORD);
-    if (auto complete = (AutoCompleteProc)(void*)::GetProcAddress(shlwapi, "SHAutoComplete"))
-        complete(edit, kAutoCompleteFlags);
-    // The completion object keeps the library loaded for as long as it lives.
-    ::FreeLibrary(shlwapi);
+    auto complete = (AutoCompleteProc)(void*)::GetProcAddress(shlwapi, "SHAutoComplete");
+    if (!complete) {
+        ::FreeLibrary(shlwapi);
+        return;
+    }
+    // The library stays loaded: the completion lives as long as the edit.
+    complete(edit, kAutoCompleteFlags);
 }
 
 // Today's date as the update check stores it.
@@ -318,7 +321,7 @@ void CMainFrame::InitAfterCreate()
 
     // 7. The rebar's context menu; the search engines and keywords.
     if (!m_menuReBar.m_hMenu) m_menuReBar.LoadMenu(IDR_REBAR_MENU);
-    SearchEngines().Load(theApp.m_strUserPath + "SearchEngine.ini");
+    SearchEngines();  // reads SearchEngine.ini the first time it is asked for
     LoadSearchKeywords();
 
     // 8. The boss key: a global hot key of the frame.
@@ -401,7 +404,7 @@ void CMainFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
     Default();
 }
 
-// ---- Menus and skin pictures -----------------------------------------------------------
+// ---- Menus -----------------------------------------------------------------------------
 
 CMenu* CMainFrame::GetMainMenu()
 {

@@ -125,10 +125,100 @@ public:
     // ---- end of hand-over ----
 
     // ---- tabs (tabs/) ----
-    // Opens an address in a new or reused tab; the common way to open a page in a tab.
+    // A tab is one CChildFrame with its view plus one item of the tab strip whose parameter is
+    // the frame. The strip itself is the tab list: walk its items and find a frame's index with
+    // FindTabIndex (declared with the page view callbacks, like SetTabText, RequestCloseTab and
+    // FindFrameByName, which are defined here too).
+
+    // Opening (tabs/TabOpen.cpp). OpenUrlInNewTab is the one way in which every feature opens
+    // a page in a tab of its own: a reused blank tab, a spare frame from the pool or a new one;
+    // null when nothing opened.
     CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request);
-    afx_msg void OnNewBlank();
-    afx_msg void OnGoHome();
+    afx_msg void OnNewBlank();              // 32772: a fresh blank tab
+    afx_msg void OnNewCurrentPage();        // 32773: the active tab's address in a new tab
+    afx_msg void OnGoHome();                // 32852: the home page in a new tab
+    afx_msg void OnNewFromClipboard();      // 32873: the clipboard text in a new tab
+    afx_msg void OnNewWindow();             // 32980: what NewWindow chooses
+    afx_msg void OnToggleActiveNew();       // 32854
+    afx_msg void OnUpdateToggleActiveNew(CCmdUI* ui);
+    // Files dropped on the frame: shortcuts and pages open in tabs.
+    afx_msg void OnDropFiles(HDROP drop);
+
+    // The pool of spare child frames (tabs/TabPool.cpp): at most kMaxSpares hidden, inactive
+    // frames that keep their view and control, so that opening a tab is cheap.
+    struct ChildFramePool
+    {
+        enum { kMaxSpares = 5 };
+        CPtrList frames;  // CChildFrame*, oldest first
+        CCriticalSection lock;
+    };
+    // The first spare (or a new frame when there is none) with its activate flag set to
+    // activate; null when no frame could be created.
+    CChildFrame* TakeChildFrameFromPool(BOOL activate);
+    // Keeps a closed tab's frame as a spare, or destroys it when the pool is full.
+    void ReturnChildFrameToPool(CChildFrame* frame);
+    // TRUE when frame is one of this window's live child frames (a tab or a spare).
+    BOOL IsLiveChildFrame(CChildFrame* frame);
+    // Forgets every pointer to a frame that stops being a tab: the "last opened" tabs of the
+    // other frames and the frame activated last.
+    void ForgetChildFrame(CChildFrame* frame);
+
+    // The recently closed pages, filled when a tab's frame goes to the pool; read by the
+    // undo-close commands and the session files. head is the oldest used slot and tail the
+    // next free one: the ring is empty when they are equal, and one slot always stays free.
+    struct UndoCloseRing
+    {
+        enum { kSlots = 34 };
+        CString strUrl[kSlots];
+        CString strTitle[kSlots];
+        int nHead = 0;
+        int nTail = 0;
+        // Puts a page into the tail slot; when the ring is full the oldest page goes.
+        void Push(const CString& url, const CString& title);
+        int Count() const { return (nTail - nHead + kSlots) % kSlots; }
+        BOOL IsEmpty() const { return nHead == nTail; }
+    };
+
+    // Tab items (tabs/TabItems.cpp).
+    // Inserts frame's item (text, or "about:blank" without one) where the new-tab position
+    // mode puts it (position is used by other modes only); returns the index used.
+    int InsertTabItem(CChildFrame* frame, int position, const char* text);
+    // A new tab's first show: the frame is shown, its item inserted, and it is activated
+    // unless it was opened in the background (the navigation policy calls it when the tab's
+    // first page starts or a blank page is already there).
+    void ShowNewTab(CChildFrame* frame);
+    // The frame of tab item index, or null.
+    CChildFrame* GetTabFrame(int index);
+    // The active child frame when it is a tab (never a spare waiting in the pool), or null.
+    CChildFrame* GetActiveChildFrame();
+    // TRUE when frame's item is the only one whose tab is not closing already.
+    BOOL IsOnlyOpenTab(CChildFrame* frame);
+    // WM_ACTIVATE_SELECTED_TAB, also run for IM_TAB_CHANGED: the selected item's tab becomes
+    // the active child (a protected tab is handed to WM_ACTIVATE_CHILD).
+    void ActivateSelectedTab();
+
+    // Closing (tabs/TabClose.cpp).
+    struct CloseTabRequest;
+    // IM_CLOSE_TAB: removes the item of the frame that asked to close (looked up now), selects
+    // its left neighbour and returns the frame to the pool; frees the request.
+    void RemoveClosedTab(CloseTabRequest* request);
+    afx_msg void OnCloseActiveTab();        // 32776
+    afx_msg void OnCloseCurrentTab();       // 32774: the tab at m_nCurSel
+    afx_msg void OnCloseAllTabs();          // 32775
+
+    // The tab features' messages and commands (tabs/TabDispatch.cpp), asked by the frame's
+    // window procedure and command routing; TRUE when handled, with *result set.
+    BOOL HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    BOOL HandleTabCommand(UINT id, int code, void* extra, LRESULT* result);
+
+    CCriticalSection& m_tabLock = m_csTab;  // the tab lock: insertion, removal, index search
+    ChildFramePool m_childFramePool;
+    UndoCloseRing m_undoCloseRing;
+    int m_nTabCount = 0;          // the strip's item count after the last insertion
+    int m_nCurSel = -1;           // the index last selected in the strip (or right-clicked)
+    int m_nProtectedCount = 0;    // tabs protected by a password
+    int m_bStripActivating = 0;   // set while the strip is activating its selection
+    int m_bStripWidened = 0;      // the first insertion widened the strip once
     // ---- end of tabs ----
 
     // ---- address input (address/) ----
@@ -268,15 +358,14 @@ public:
     afx_msg LRESULT OnRecalcTabBand(WPARAM compute, LPARAM);
     afx_msg LRESULT OnRefreshTabTips(WPARAM, LPARAM);
     afx_msg LRESULT OnActivateChild(WPARAM, LPARAM childFrame);
-    afx_msg LRESULT OnActivateSelectedTab(WPARAM, LPARAM);
+    afx_msg LRESULT OnActivateSelectedTab(WPARAM, LPARAM);  // runs ActivateSelectedTab
     afx_msg LRESULT OnOpenFavoriteFile(WPARAM path, LPARAM postPending);
-    // IM_CLOSE_TAB carries one of these; its handler frees it.
+    // IM_CLOSE_TAB carries one of these; its handler (RemoveClosedTab) frees it.
     struct CloseTabRequest
     {
         CChildFrame* pFrame;
         int nIndex;  // tab index, or -1
     };
-    void OnCloseTabRequest(CloseTabRequest* request);
     void BuildUndoCloseMenu();
     // The open tabs into Visiting.ini (visiting) or LastVisit.ini.
     void SaveOpenTabs(BOOL visiting);
@@ -292,8 +381,6 @@ public:
     CWnd* GetLinkListWindow();
     CWnd* GetMonitorWindow();
     CWnd* GetSideBar();
-    // The current address of a tab's page.
-    CString GetTabLocationUrl(CChildFrame* frame);
 
     int m_nActiveState = 0;     // the state of the last WM_ACTIVATE (0 = inactive)
     int m_nTimerTick = 0;       // the frame timer's tick counter, 0 to 40

@@ -9,6 +9,7 @@
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
 #include "res/resource.h"
 #include <wininet.h>
 
@@ -222,10 +223,10 @@ LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
         OpenActiveTabInNewProcess();
         break;
     case IM_CLOSE_TAB:
-        OnCloseTabRequest((CloseTabRequest*)argument);
+        RemoveClosedTab((CloseTabRequest*)argument);
         break;
     case IM_TAB_CHANGED:
-        OnActivateSelectedTab(0, 0);
+        ActivateSelectedTab();
         PostMessage(WM_RECALC_TAB_BAND, 1);
         break;
     default:
@@ -239,13 +240,15 @@ void CMainFrame::OpenActiveTabInNewProcess()
     CString exe = ExecutablePath();
     CString folder = exe.Left(exe.ReverseFind('\\') + 1);
     CChildFrame* child = dynamic_cast<CChildFrame*>(MDIGetActive());
+    CPlenqExplorerView* view = child ? child->m_pView : nullptr;
     HINSTANCE started;
-    if (child) {
+    if (view) {
         // The trailing "." makes the new instance open a window of its own. The address is
         // one quoted argument, whatever blanks or quotes it holds.
-        CString argument = QuoteCommandArgument(GetTabLocationUrl(child) + ".");
+        CString argument = QuoteCommandArgument(view->GetLocationURL() + ".");
         started = FrameShellExecute(m_hWnd, "Open", exe, argument, folder, SW_SHOWNORMAL);
         if ((INT_PTR)started > 32) {
+            view->m_bClosing = 1;
             RequestCloseTab(child, -1);
             return;
         }
@@ -254,6 +257,12 @@ void CMainFrame::OpenActiveTabInNewProcess()
         if ((INT_PTR)started > 32) return;
     }
     LangMessageBox(IDS_RUN_FAILED, MB_OK);
+}
+
+LRESULT CMainFrame::OnActivateSelectedTab(WPARAM, LPARAM)
+{
+    ActivateSelectedTab();
+    return 0;
 }
 
 // ---- Small handlers ----------------------------------------------------------------------

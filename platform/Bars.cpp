@@ -496,7 +496,8 @@ BOOL CStatusBar::SetPaneText(int index, const char* text, BOOL update)
     CString next(text);
     if (p.text == next) return TRUE;  // idle updates repeat themselves: no needless repaint
     p.text = next;
-    if (update) ShowPaneText(index);
+    // The control keeps the text and repaints the pane itself, so it always gets it.
+    ShowPaneText(index);
     return TRUE;
 }
 
@@ -628,6 +629,8 @@ BOOL CReBar::InsertBar(CWnd* bar, REBARBANDINFOA& band)
     band.wID = (UINT)bar->GetDlgCtrlID();
     if (!(bar->GetStyle() & WS_VISIBLE)) band.fStyle |= RBBS_HIDDEN;
     if (!GetReBarCtrl().InsertBand(-1, &band)) return FALSE;
+    // The control shows every child it takes in: a band added hidden hides its bar again.
+    if (band.fStyle & RBBS_HIDDEN) SendMessage(RB_SHOWBAND, SendMessage(RB_GETBANDCOUNT) - 1, FALSE);
     if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
     return TRUE;
 }

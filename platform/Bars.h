@@ -122,7 +122,8 @@ public:
     UINT GetItemID(int index) const;
     int CommandToIndex(UINT id) const;
     void GetItemRect(int index, RECT* rc) const;
-    // The stored text of a disabled pane is kept but not shown.
+    // The stored text of a disabled pane is kept but not shown. The control repaints the
+    // pane when it gets to it, so update makes no difference.
     BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
     CString GetPaneText(int index) const;
     void GetPaneText(int index, CString& text) const { text = GetPaneText(index); }
@@ -180,7 +181,8 @@ public:
                 DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
                 UINT id = AFX_IDW_REBAR);
     // Adds bar as the last band. Its minimum size is its fixed size (a control bar's
-    // horizontal layout, else its window size); a hidden bar makes a hidden band.
+    // horizontal layout, else its window size). A hidden bar makes a hidden band, and a band
+    // style with RBBS_HIDDEN hides the bar.
     BOOL AddBar(CWnd* bar, const char* text = nullptr, CBitmap* background = nullptr,
                 DWORD bandStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
     BOOL AddBar(CWnd* bar, COLORREF fore, COLORREF back, const char* text = nullptr,

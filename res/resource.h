@@ -3,6 +3,7 @@
 #include "frame_res.h"
 #include "view_res.h"
 #include "controls_res.h"
+#include "tabs_res.h"
 #include "skin_res.h"
 
 #define IDR_MAINFRAME                   127

@@ -1,36 +1,284 @@
-// Opening pages in tabs.
+// Opening pages in tabs: OpenUrlInNewTab, the blank-tab helpers and the commands that open
+// tabs (blank, current page, home page, clipboard, New Window) and dropped files.
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
+#include "tabs/TabOpen.h"
+#include "tabs/TabRules.h"
+#include "view/PlenqExplorerView.h"
+#include "app/Globals.h"
+#include "common/Language.h"
+#include "common/Utils.h"
+#include "res/tabs_res.h"
+#include <shellapi.h>
+
+namespace {
+
+// A page's second new window may reuse the tab of its first one for this long while that
+// tab has shown nothing yet.
+const double kReuseLastOpenedSeconds = 0.25;
+
+bool KeyDown(int key) { return ::GetKeyState(key) < 0; }
+
+double SecondsSince(LONGLONG then)
+{
+    LARGE_INTEGER now, frequency;
+    if (!then || !::QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0) return 1e9;
+    ::QueryPerformanceCounter(&now);
+    return (double)(now.QuadPart - then) / (double)frequency.QuadPart;
+}
+
+bool EndsWithNoCase(const CString& text, const char* end)
+{
+    int n = (int)strlen(end);
+    return text.GetLength() >= n && text.Right(n).CompareNoCase(end) == 0;
+}
+
+}  // namespace
 
 CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
 {
-    // Addresses that run script or mail open nothing.
-    CString lower = request.strText;
-    lower.MakeLower();
-    if (lower.Find("javascript:") >= 0 || lower.Find("vbscript:") >= 0 || lower.Find("mailto:") >= 0)
-        return nullptr;
-    CChildFrame* child = new CChildFrame;
-    if (!child->Create(this, request.strText)) {
-        delete child;
-        return nullptr;
+    CChildFrame* frame = nullptr;
+    try {
+        // 1. The text as one line without surrounding blanks.
+        CString text = request.strText;
+        text.Trim();
+        text.Remove('\r');
+        text.Remove('\n');
+
+        // 2. Script and mail addresses open nothing; downloads and local files go elsewhere;
+        // a bare site name is completed.
+        if (!text.IsEmpty()) {
+            if (HoldsScriptOrMailAddress(request.strText)) return nullptr;
+            if (OpenLinkTarget(text)) return nullptr;
+            text = CompleteSiteName(text);
+        }
+
+        // 3. The frame: a tab that can be reused, else a spare from the pool or a new one.
+        CPlenqExplorerView* opener = request.pOpener;
+        CChildFrame* openerFrame = opener ? opener->GetChildFrame() : nullptr;
+        bool reused = false;
+        if (request.nOpenMode < 2) {
+            if (opener && g_bFilteBlank && openerFrame) {
+                // A page's second window takes the tab of its first while that still shows
+                // nothing.
+                CChildFrame* last = openerFrame->m_pLastOpened;
+                if (last && last != openerFrame && IsLiveChildFrame(last) && !last->m_bClosing && last->m_pView) {
+                    CString location = last->m_pView->GetLocationURL();
+                    if (location == "about:blank" ||
+                        (location.IsEmpty() && SecondsSince(openerFrame->m_lastOpenedTime) < kReuseLastOpenedSeconds)) {
+                        frame = last;
+                        frame->m_pView->m_nProgress = 0;
+                        reused = true;
+                    }
+                }
+            }
+            if (!frame) {
+                // A blank tab that has not been used yet (never the opener's own tab).
+                HWND strip = m_wndTab.GetSafeHwnd();
+                int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+                for (int i = 0; i < count && !frame; ++i) {
+                    CChildFrame* tab = GetTabFrame(i);
+                    if (!tab || tab == openerFrame || tab->m_bClosing || !tab->m_pView) continue;
+                    CPlenqExplorerView* view = tab->m_pView;
+                    if (view->m_nProgress >= 0 || view->m_bClosing) continue;
+                    CString own = view->m_strUrl;
+                    if (own.IsEmpty()) own = tab->GetWindowText();
+                    if (own != "about:blank") continue;
+                    frame = tab;
+                    view->m_nProgress = -1;
+                    view->m_bReusedBlank = 1;
+                    reused = true;
+                }
+            }
+        }
+        if (!frame) {
+            frame = TakeChildFrameFromPool(request.bActivate);
+            if (!frame) return nullptr;
+            if (request.bActivate) {
+                frame->ShowWindow(SW_SHOWNOACTIVATE);
+                if (!text.IsEmpty()) SetAddressText(text);
+            }
+        }
+
+        // 4. The view's state for its new page.
+        CPlenqExplorerView* view = frame->m_pView;
+        if (!view) return frame;
+        view->m_bNewWindowView = 1;
+        view->m_nProgress = -1;
+        if (opener) {
+            // A page's new tab works as its opener does.
+            view->m_strWebProxy = opener->m_strWebProxy;
+            view->m_bWebProxy = opener->m_bWebProxy;
+            view->m_bHasOwnDlFlags = opener->m_bHasOwnDlFlags;
+            view->m_dwDlFlags = opener->m_dwDlFlags;
+            view->m_dwUserDlFlags = opener->m_dwUserDlFlags;
+            view->m_nScrollSpeed = opener->m_nScrollSpeed;
+            view->m_bAutoScroll = opener->m_bAutoScroll;
+            view->m_bScrollAfterLoad = opener->m_bScrollAfterLoad;
+            // A spare keeps the address of the tab that closed; a page's new window starts
+            // without one, so that it is known as opened for that window.
+            if (!reused) view->m_strUrl.Empty();
+        } else {
+            view->m_nScrollSpeed = m_nSrSpeed;
+            view->m_bScrollAfterLoad = m_bAutoScrollAfterDL;
+            view->m_bAutoScroll = 0;
+        }
+
+        // 5. The address becomes the tab's own.
+        int viewMode = request.nViewMode;
+        if (request.nOpenMode != 0 && (viewMode == 2 || viewMode == 3)) {
+            view->m_strUrl = text;
+            viewMode = 2;
+        }
+
+        // 6. A reused tab comes to the front when asked, or when it is the only one.
+        if (reused) {
+            HWND strip = m_wndTab.GetSafeHwnd();
+            int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+            if (count == 0 || request.bActivate) {
+                view->m_bActive = 1;
+                MDIActivate(frame);
+                int index = FindTabIndex(frame);
+                if (index >= 0 && strip) ::SendMessageA(strip, TCM_SETCURSEL, (WPARAM)index, 0);
+                PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
+            }
+        }
+
+        // 7. The page.
+        if (request.nOpenMode != 0) view->OpenInView(viewMode, text);
+    } catch (...) {
     }
-    if (request.bActivate || !MDIGetActive()) MDIActivate(child);
-    return child;
+    return frame;
 }
+
+CPlenqExplorerView* OpenBlankTabView()
+{
+    CMainFrame* main = g_pMainFrame;
+    if (!main) return nullptr;
+    OpenTabRequest request;
+    request.nOpenMode = 0;
+    request.nViewMode = 1;
+    request.bActivate = FALSE;
+    CChildFrame* frame = main->OpenUrlInNewTab(request);
+    return frame ? frame->m_pView : nullptr;
+}
+
+CPlenqExplorerView* GetTargetView(int mode, BOOL forceNew)
+{
+    CMainFrame* main = g_pMainFrame;
+    if (!main) return nullptr;
+    if (!forceNew && !KeyDown(VK_CONTROL)) {
+        CChildFrame* active = main->GetActiveChildFrame();
+        if (active && active->m_pView) return active->m_pView;
+        if (mode != 1) return nullptr;
+    }
+    return OpenBlankTabView();
+}
+
+// ---- Commands --------------------------------------------------------------------------------
 
 void CMainFrame::OnNewBlank()
 {
-    OpenTabRequest req;
-    req.nOpenMode = 1;
-    req.nViewMode = 0;
-    req.strText = "about:blank";
-    OpenUrlInNewTab(req);
+    OpenTabRequest request;
+    request.nOpenMode = 2;
+    request.nViewMode = 0;
+    request.bActivate = TRUE;
+    OpenUrlInNewTab(request);
+}
+
+void CMainFrame::OnNewCurrentPage()
+{
+    CChildFrame* active = GetActiveChildFrame();
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = active && active->m_pView ? active->m_pView->m_strUrl : CString("about:blank");
+    request.bActivate = m_bActiveFileNew;
+    OpenUrlInNewTab(request);
 }
 
 void CMainFrame::OnGoHome()
 {
-    OpenTabRequest req;
-    req.nViewMode = 1;
-    OpenUrlInNewTab(req);
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 1;
+    request.bActivate = m_bActiveFileNew;
+    OpenUrlInNewTab(request);
 }
 
+void CMainFrame::OnNewFromClipboard()
+{
+    CString text = GetClipboardText();
+    if (text.IsEmpty()) return;
+    if (BeginsWithScriptOrMailAddress(text)) {
+        LangMessageBox(IDS_INVALID_LINK, MB_OK);
+        return;
+    }
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = text;
+    request.bActivate = m_bActiveFileNew;
+    OpenUrlInNewTab(request);
+}
+
+void CMainFrame::OnNewWindow()
+{
+    UINT command;
+    switch (m_nNewWindow) {
+    case 0: command = 32772; break;   // blank page
+    case 2: command = 32852; break;   // home page
+    case 3: command = 32873; break;   // clipboard
+    case 5: command = 33047; break;   // selected text
+    case 6: command = 33122; break;   // selected link
+    case 8: command = 32773; break;   // current page
+    case 9: command = 33125; break;   // parent page
+    case 10: command = 33124; break;  // root page
+    default: return;
+    }
+    SendMessage(WM_COMMAND, command);
+}
+
+void CMainFrame::OnToggleActiveNew()
+{
+    m_bActiveNew = m_bActiveNew ? 0 : 1;
+}
+
+void CMainFrame::OnUpdateToggleActiveNew(CCmdUI* ui)
+{
+    SetCmdUICheck(ui, m_bActiveNew ? 1 : 0);
+}
+
+void CMainFrame::OnDropFiles(HDROP drop)
+{
+    if (!drop) return;
+    UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        char name[MAX_PATH] = "";
+        if (!::DragQueryFileA(drop, i, name, MAX_PATH)) continue;
+        CString file = name;
+        if (EndsWithNoCase(file, ".lnk")) {
+            char target[MAX_PATH] = "";
+            if (ResolveShortcutTo(m_hWnd, name, target) && target[0]) file = target;
+        } else if (EndsWithNoCase(file, ".url")) {
+            char url[2048] = "";
+            ::GetPrivateProfileStringA("InternetShortcut", "URL", "", url, sizeof url, name);
+            file = url;
+        }
+        if (file.IsEmpty()) continue;
+        bool shift = KeyDown(VK_SHIFT);
+        CChildFrame* active = GetActiveChildFrame();
+        if (shift && active && active->m_pView) {
+            active->m_pView->m_nProgress = 0;
+            active->m_pView->Navigate(file);
+            continue;
+        }
+        OpenTabRequest request;
+        request.nOpenMode = 1;
+        request.nViewMode = 2;
+        request.strText = file;
+        request.bActivate = !(shift && !active);
+        OpenUrlInNewTab(request);
+    }
+    ::DragFinish(drop);
+}

@@ -186,6 +186,9 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
     } else if (m_strUrl != "about:blank") {
         m_strUrl = "about:blank";
         Navigate2(m_strUrl);
+    } else if (m_bItemPending && g_pMainFrame) {
+        // The blank page is there already: the new tab shows now.
+        g_pMainFrame->ShowNewTab(GetChildFrame());
     }
     if (g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
 }
@@ -221,6 +224,8 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_strFindText.Empty();
     m_bNavigateHere = 0;
     if (!BeginsWith(url, "https")) m_bSecure = 0;
+    // A new tab's first navigation shows the tab with its item on the strip.
+    if (!m_bListFiltered && m_bItemPending && g_pMainFrame) g_pMainFrame->ShowNewTab(GetChildFrame());
 }
 
 void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)

@@ -276,6 +276,8 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     HWND status = Child(main, kStatusBarId);
     ASSERT_NE(nullptr, status);
     EXPECT_FALSE(IsWindowVisible(status));
+    EXPECT_EQ(4, (int)SendMessageA(status, SB_GETPARTS, 0, 0));
+    EXPECT_NE(0, SendMessageA(status, SB_GETICON, 0, 0)) << "pane 0 shows the page icon";
     HWND menuBar = Child(main, kMenuBarId);
     ASSERT_NE(nullptr, menuBar);
     EXPECT_FALSE(IsWindowVisible(menuBar));

@@ -1,7 +1,10 @@
 // Starts the real program from fresh copies of the program folder and checks what can be
 // seen from outside: registry keys, files, windows and exit codes.
 #include <gtest/gtest.h>
+#include "FakeBrowser.h"
+#include "TabReader.h"
 #include "TestSupport.h"
+#include <memory>
 #include <string>
 
 using namespace plenqtest;
@@ -20,11 +23,23 @@ HWND StartAndWait(Process& p, ProgramFolder& folder, const std::string& args = "
     return WaitForProcessWindow(p.Id(), kMainClass, 20000);
 }
 
-std::vector<std::string> WaitForChildTitles(HWND frame, size_t count)
+// The pages of the program's tabs once it shows at least count of them (the addresses that
+// arrived, as the fake browser control of each tab shows them).
+std::vector<std::string> WaitForTabPages(HWND frame, size_t count)
 {
-    std::vector<std::string> titles;
-    WaitFor([&] { return (titles = MdiChildTitles(frame)).size() >= count; }, 10000);
-    return titles;
+    std::vector<std::string> pages;
+    HWND strip = FindTabStrip(frame);
+    WaitFor(
+        [&] {
+            if (TabCount(strip) < (int)count) return false;
+            pages = TabPages(frame);
+            size_t loaded = 0;
+            for (const std::string& page : pages)
+                if (!page.empty()) ++loaded;
+            return loaded >= count;
+        },
+        10000);
+    return pages;
 }
 
 bool Contains(const std::vector<std::string>& v, const std::string& s)
@@ -115,6 +130,8 @@ TEST(SingleInstance, ForbidMultDecidesWhetherASecondStartWithoutAddressOpensAWin
     for (int forbid : {1, 0}) {
         SCOPED_TRACE(forbid);
         Process first;
+        if (FileExists(folder.UserFile("PlenqExplorer.ini")))
+            IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", "0");
         ASSERT_NE(nullptr, StartAndWait(first, folder));
         IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", std::to_string(forbid));
         Process second;
@@ -134,6 +151,8 @@ TEST(SingleInstance, ForbidMultDecidesWhetherASecondStartWithoutAddressOpensAWin
 
 TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
 {
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
     ProgramFolder folder;
     Process first;
     HWND main = StartAndWait(first, folder);
@@ -144,7 +163,7 @@ TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
     ASSERT_TRUE(second.Start(folder.Exe(), "HTTP://Example.COM/Path", folder.Path()));
     EXPECT_EQ(0, second.Wait(20000));
     EXPECT_TRUE(first.Running());
-    EXPECT_TRUE(Contains(WaitForChildTitles(main, 1), "http://example.com/path"));
+    EXPECT_TRUE(Contains(WaitForTabPages(main, 1), "http://example.com/path"));
     EXPECT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"))
         << "the second start must not remove the running instance's user-agent token";
 
@@ -153,13 +172,15 @@ TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
     Process third;
     ASSERT_TRUE(third.Start(folder.Exe(), longAddress, folder.Path()));
     EXPECT_EQ(0, third.Wait(20000));
-    std::vector<std::string> titles = WaitForChildTitles(main, 2);
+    std::vector<std::string> titles = WaitForTabPages(main, 2);
     EXPECT_TRUE(Contains(titles, longAddress.substr(0, 2559)));
     first.Kill();
 }
 
 TEST(HandOver, ManyStartsAtOnceAllArrive)
 {
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
     ProgramFolder folder;
     Process first;
     HWND main = StartAndWait(first, folder);
@@ -171,13 +192,15 @@ TEST(HandOver, ManyStartsAtOnceAllArrive)
         ASSERT_TRUE(starts.back()->Start(folder.Exe(), "http://site" + std::to_string(i) + ".example/", folder.Path()));
     }
     for (auto& p : starts) EXPECT_EQ(0, p->Wait(30000));
-    std::vector<std::string> titles = WaitForChildTitles(main, n);
+    std::vector<std::string> titles = WaitForTabPages(main, n);
     for (int i = 0; i < n; ++i) EXPECT_TRUE(Contains(titles, "http://site" + std::to_string(i) + ".example/")) << i;
     first.Kill();
 }
 
 TEST(StartAddress, CommandLineAddressesAreNormalised)
 {
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
     ProgramFolder folder;
     WriteFileText(folder.Path() + "Link.URL", "[InternetShortcut]\r\nURL=http://from.shortcut/\r\n");
     struct Case
@@ -190,6 +213,8 @@ TEST(StartAddress, CommandLineAddressesAreNormalised)
         {"Zelvo:/url/http://c.com/", "http://c.com/"},
         {"zelvo:HTTP://D.COM/", "http://d.com/"},
         {"Zelvo:AB.CD", "Zelvo:AB.CD"},                            // 11 characters: as it stands
+        {"example.net", "www.example.net"},                        // a bare site name is completed
+        {"example.netx", "example.netx"},
         {"\"" + folder.Path() + "Link.URL\"", "http://from.shortcut/"},
     };
     for (const Case& c : cases) {
@@ -197,13 +222,15 @@ TEST(StartAddress, CommandLineAddressesAreNormalised)
         Process p;
         HWND main = StartAndWait(p, folder, c.arg);
         ASSERT_NE(nullptr, main);
-        EXPECT_TRUE(Contains(WaitForChildTitles(main, 1), c.expected));
+        EXPECT_TRUE(Contains(WaitForTabPages(main, 1), c.expected));
         p.Kill();
     }
 }
 
 TEST(StartAddress, TrailingDotForcesANewInstance)
 {
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
     ProgramFolder folder;
     Process first;
     HWND main = StartAndWait(first, folder);
@@ -212,7 +239,7 @@ TEST(StartAddress, TrailingDotForcesANewInstance)
     HWND own = StartAndWait(second, folder, "http://e.com/x.");
     ASSERT_NE(nullptr, own) << "the dotted address opens a window of its own";
     EXPECT_NE(own, main);
-    EXPECT_TRUE(Contains(WaitForChildTitles(own, 1), "http://e.com/x"));
+    EXPECT_TRUE(Contains(WaitForTabPages(own, 1), "http://e.com/x"));
     second.Kill();
     first.Kill();
 }

@@ -22,7 +22,10 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "tabs/ChildFrame.h"
+#include "FakeBrowser.h"
 #include "TestSupport.h"
+#include "view/CustomOccManager.h"
+#include "view/PlenqExplorerView.h"
 
 namespace {
 
@@ -161,15 +164,51 @@ BEGIN_MESSAGE_MAP(TestFrame, CMainFrame)
 END_MESSAGE_MAP()
 
 // Creates a test frame window (it deletes itself when its window is destroyed).
-TestFrame* NewFrame(int x = 60, int y = 70, int cx = 640, int cy = 480)
+TestFrame* NewFrame(int x = 60, int y = 70, int cx = 640, int cy = 480, DWORD exStyle = 0)
 {
+    // A popup frame shown without activation: Wine takes seconds to hide an active or
+    // captioned one.
     TestFrame* f = new TestFrame;
-    if (!f->CreateEx(0, nullptr, "frame messages", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, cx, cy, nullptr, nullptr)) {
+    if (!f->CreateEx(exStyle, nullptr, "frame messages", WS_POPUP | WS_CLIPCHILDREN, x, y, cx, cy, nullptr, nullptr)) {
         delete f;
         return nullptr;
     }
+    f->ShowWindow(SW_SHOWNA);
     f->RecalcLayout();
     return f;
+}
+
+// A tab as the tabs make it: a child frame with its view (hosting the fake browser control)
+// and an item on the strip.
+CChildFrame* AddTab(CMainFrame* f, const char* address, const char* title, int image)
+{
+    CChildFrame* frame = new CChildFrame;
+    const char* cls = AfxRegisterWndClass(CS_DBLCLKS, nullptr, (HBRUSH)(COLOR_WINDOW + 1));
+    if (!frame->CMDIChildWnd::Create(cls, "tab", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300},
+                                     f)) {
+        delete frame;
+        return nullptr;
+    }
+    RECT client;
+    frame->GetClientRect(&client);
+    CPlenqExplorerView* view = new CPlenqExplorerView;
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, AFX_IDW_PANE_FIRST)) {
+        delete view;
+        frame->DestroyWindow();
+        return nullptr;
+    }
+    frame->m_pView = view;
+    frame->SetActiveView(view);
+    view->m_strUrl = address;
+    view->m_nTabImage = image;
+    frame->m_strTitle = title;
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = const_cast<char*>("tab");
+    item.lParam = (LPARAM)frame;
+    int count = (int)f->m_wndTab.SendMessage(TCM_GETITEMCOUNT);
+    f->m_wndTab.SendMessage(TCM_INSERTITEMA, count, (LPARAM)&item);
+    return frame;
 }
 
 // Shell starts recorded instead of run.
@@ -206,6 +245,21 @@ std::string ExePath()
 class FrameMessagesTest : public ::testing::Test
 {
 protected:
+    static plenqtest::FakeBrowserInProcess* s_fake;
+    static void SetUpTestSuite()
+    {
+        OleInitialize(nullptr);
+        s_fake = new plenqtest::FakeBrowserInProcess;
+        InstallOccManager();
+    }
+    static void TearDownTestSuite()
+    {
+        AfxEnableControlContainer(nullptr);
+        delete s_fake;
+        s_fake = nullptr;
+        OleUninitialize();
+    }
+
     void SetUp() override
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -240,9 +294,9 @@ protected:
         theApp.m_strUserPath = m_oldUserPath;
         RemoveFolder(m_dir);
     }
-    TestFrame* Frame(int x = 60, int y = 70, int cx = 640, int cy = 480)
+    TestFrame* Frame(int x = 60, int y = 70, int cx = 640, int cy = 480, DWORD exStyle = 0)
     {
-        m_frame = NewFrame(x, y, cx, cy);
+        m_frame = NewFrame(x, y, cx, cy, exStyle);
         m_frameHwnd = m_frame ? m_frame->m_hWnd : nullptr;
         return m_frame;
     }
@@ -254,6 +308,8 @@ protected:
     TestFrame* m_frame = nullptr;
     HWND m_frameHwnd = nullptr;
 };
+
+plenqtest::FakeBrowserInProcess* FrameMessagesTest::s_fake = nullptr;
 
 // A timer of the frame is set (it is killed by the look; the tests set it again if needed).
 bool TimerWasSet(HWND hwnd, UINT id)
@@ -388,7 +444,8 @@ TEST_F(FrameMessagesTest, StatusTextFromAnotherThreadReachesThePane)
 
 TEST_F(FrameMessagesTest, HideCountdownTickByTick)
 {
-    TestFrame* f = Frame();
+    // Topmost, so that no window of another test lies over its status bar.
+    TestFrame* f = Frame(60, 70, 640, 480, WS_EX_TOPMOST);
     ASSERT_NE(nullptr, f);
     HWND bar = f->m_wndStatusBar.m_hWnd;
     RECT barRect;
@@ -445,19 +502,7 @@ TEST_F(FrameMessagesTest, ShortTextHidesTheBarSixSecondsLaterWithTheRealTimers)
     DWORD elapsed = GetTickCount() - start;
     EXPECT_GE(elapsed, 5800u);
     EXPECT_LT(elapsed, 8000u);
-
-    // With the cursor on the bar it stays past the six seconds and goes once the cursor leaves.
-    f->PostStatusText("shown again");
-    ASSERT_TRUE(PumpUntil([f] { return f->m_wndStatusBar.IsVisible() != FALSE; }, 2000));
-    f->RecalcLayout();
-    RECT r;
-    GetWindowRect(f->m_wndStatusBar.m_hWnd, &r);
-    SetCursorPos((r.left + r.right) / 2 - 100, (r.top + r.bottom) / 2);
-    f->PostStatusText("ok");
-    Pump(7500);
-    EXPECT_TRUE(f->m_wndStatusBar.IsVisible()) << "the bar stays while the cursor rests on it";
-    SetCursorPos(5, 5);
-    EXPECT_TRUE(PumpUntil([f] { return !f->m_wndStatusBar.IsVisible(); }, 4000));
+    // (The cursor resting on the bar is driven tick by tick above.)
 }
 
 // ---- The frame timer ---------------------------------------------------------------------
@@ -536,18 +581,15 @@ TEST_F(FrameMessagesTest, SaveVisitingWritesTheOpenTabsOnAWorkerWithoutControlCh
         {"http://example.com/two", "Two\tpages\x01", 4},
         {"http://", "short address", 9},
     };
-    std::vector<CChildFrame*> children;
-    for (int i = 0; i < 4; ++i) {
-        CChildFrame* child = new CChildFrame;
-        ASSERT_TRUE(child->Create(f, tabs[i].address));
-        children.push_back(child);
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
-        item.pszText = (char*)tabs[i].title;
-        item.iImage = tabs[i].image;
-        item.lParam = (LPARAM)child;
-        f->m_wndTab.SendMessage(TCM_INSERTITEMA, i, (LPARAM)&item);
-    }
+    for (const Tab& t : tabs) ASSERT_NE(nullptr, AddTab(f, t.address, t.title, t.image));
+    // A tab that waits in the pool is not written.
+    CChildFrame* pooled = AddTab(f, "http://example.com/pooled", "pooled", 9);
+    ASSERT_NE(nullptr, pooled);
+    pooled->m_pView->m_bClosing = 1;
+    // A name the user fixed goes before the page title.
+    CChildFrame* named = AddTab(f, "http://example.com/named", "page title", 9);
+    ASSERT_NE(nullptr, named);
+    named->m_strFixedTitle = "我的标签";
     f->SendMessage(WM_FRAME_INTERNAL, IM_SAVE_VISITING, 0);
     // The worker reads the tab strip through messages to this thread while it waits.
     ASSERT_TRUE(WaitForWorkersAnsweringSends(5000));
@@ -555,6 +597,7 @@ TEST_F(FrameMessagesTest, SaveVisitingWritesTheOpenTabsOnAWorkerWithoutControlCh
     std::map<std::string, std::string> expected = {
         {"state0", "9"}, {"name0", "第一页[LastVisit]url9=http://evil/"}, {"url0", "http://example.com/one"},
         {"state2", "4"}, {"name2", "Twopages"}, {"url2", "http://example.com/two"},
+        {"state5", "9"}, {"name5", "我的标签"}, {"url5", "http://example.com/named"},
     };
     EXPECT_EQ(1u, visiting.size());
     EXPECT_EQ(expected, visiting["LastVisit"]);
@@ -578,22 +621,13 @@ TEST_F(FrameMessagesTest, InternalCodesAnswerZeroAndDoTheirWork)
     for (WPARAM code : {(WPARAM)IM_UNDO_MENU, (WPARAM)4, (WPARAM)566, (WPARAM)9999})
         EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, code, 0x1234)) << code;
 
-    // A closed tab's request removes its item and its frame.
-    CChildFrame* child = new CChildFrame;
-    ASSERT_TRUE(child->Create(f, "http://example.com/"));
-    HWND childHwnd = child->m_hWnd;
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.pszText = (char*)"tab";
-    item.lParam = (LPARAM)child;
-    f->m_wndTab.SendMessage(TCM_INSERTITEMA, 0, (LPARAM)&item);
+    // A closed tab's request removes its item (the tabs then keep or destroy its frame).
+    CChildFrame* child = AddTab(f, "http://example.com/", "tab", 9);
+    ASSERT_NE(nullptr, child);
+    ASSERT_EQ(1, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
     auto* request = new CMainFrame::CloseTabRequest{child, 0};
     EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)request));
     EXPECT_EQ(0, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
-    EXPECT_FALSE(IsWindow(childHwnd));
-    // A request for a frame that is gone already removes nothing else.
-    auto* stale = new CMainFrame::CloseTabRequest{child, -1};
-    EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)stale));
 
     // The private messages of the other features all reach the frame's table.
     for (UINT message : {(UINT)WM_FAVORITES_CHANGED, (UINT)WM_RECALC_TAB_BAND, (UINT)WM_REFRESH_TAB_TIPS,
@@ -629,8 +663,12 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     EXPECT_EQ(folder, g_shellCalls[0].folder);
 
     // With a tab: its address and the "." as one argument, whatever blanks it holds.
-    CChildFrame* child = new CChildFrame;
-    ASSERT_TRUE(child->Create(f, "http://example.com/a b\"c"));
+    CChildFrame* child = AddTab(f, "http://example.com/start", "tab", 9);
+    ASSERT_NE(nullptr, child);
+    plenqtest::FakeBrowserDriver fake(child->m_pView->m_wndBrowser.m_hWnd);
+    ASSERT_TRUE(fake.Ok());
+    ASSERT_TRUE(fake.Navigate(L"http://example.com/a b\"c"));
+    ASSERT_TRUE(PumpUntil([&] { return child->m_pView->GetLocationURL() == "http://example.com/a b\"c"; }, 5000));
     f->MDIActivate(child);
     g_shellCalls.clear();
     f->SendMessage(WM_FRAME_INTERNAL, IM_NEW_PROCESS, 0);
@@ -641,10 +679,11 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     EXPECT_EQ(folder, g_shellCalls[0].folder);
     EXPECT_EQ(SW_SHOWNORMAL, g_shellCalls[0].show);
     EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(1, child->m_pView->m_bClosing) << "the tab that moved closes";
 
     // A failed start says so and keeps the tab.
-    CChildFrame* second = new CChildFrame;
-    ASSERT_TRUE(second->Create(f, "http://example.com/kept"));
+    CChildFrame* second = AddTab(f, "http://example.com/kept", "kept", 9);
+    ASSERT_NE(nullptr, second);
     f->MDIActivate(second);
     HWND secondHwnd = second->m_hWnd;
     g_shellResult = 2;
@@ -654,6 +693,7 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     EXPECT_EQ("运行失败", g_boxes[0].first);
     EXPECT_EQ((UINT)MB_OK, g_boxes[0].second & 0x0F);
     EXPECT_TRUE(IsWindow(secondHwnd));
+    EXPECT_EQ(0, second->m_pView->m_bClosing);
     theApp.m_bLangLoaded = 0;
     FreeLanguageText();
 }
@@ -856,10 +896,16 @@ TEST_F(FrameMessagesTest, SmallCommandsOfTheTable)
     // The help page and the product's home page open in tabs of their own.
     f->SendMessage(WM_COMMAND, ID_HELP_PAGE);
     f->SendMessage(WM_COMMAND, ID_PRODUCT_HOME);
-    std::vector<std::string> titles = plenqtest::MdiChildTitles(f->m_hWnd);
+    std::vector<std::string> addresses;
+    for (HWND h = GetWindow(f->m_hWndMDIClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        CChildFrame* tab = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(h));
+        if (!tab || !tab->m_pView) continue;
+        addresses.push_back((const char*)tab->m_pView->GetOwnUrl());
+        addresses.push_back((const char*)tab->m_pView->GetLocationURL());
+    }
     std::string help = std::string((const char*)f->m_strAppPath) + kHelpPageName;
-    EXPECT_NE(titles.end(), std::find(titles.begin(), titles.end(), help));
-    EXPECT_NE(titles.end(), std::find(titles.begin(), titles.end(), std::string(kProductHomePage)));
+    EXPECT_NE(addresses.end(), std::find(addresses.begin(), addresses.end(), help));
+    EXPECT_NE(addresses.end(), std::find(addresses.begin(), addresses.end(), std::string(kProductHomePage)));
 }
 
 TEST_F(FrameMessagesTest, SettingChangeTakesTheScrollBarSizesAgain)
@@ -877,16 +923,6 @@ TEST_F(FrameMessagesTest, SettingChangeTakesTheScrollBarSizesAgain)
 
 // Waits on a thread of its own for the exit confirmation of this process, reads its texts
 // and answers it.
-BOOL CALLBACK DiagWindow(HWND h, LPARAM)
-{
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    if (pid == GetCurrentProcessId())
-        printf("top %p class=%s text=%s vis=%d\n", (void*)h, plenqtest::ClassName(h).c_str(),
-               plenqtest::WindowText(h).c_str(), IsWindowVisible(h));
-    return TRUE;
-}
-
 class ConfirmationAnswerer
 {
 public:
@@ -902,10 +938,6 @@ public:
                     return dialog && pid == GetCurrentProcessId() && IsWindowVisible(dialog);
                 },
                 10000);
-            if (!dialog || getenv("FRAMEMSG_DIAG")) {
-                EnumWindows(DiagWindow, 0);
-                fflush(stdout);
-            }
             if (!dialog) return;
             m_found = true;
             m_text = plenqtest::WindowText(FindWindowExA(dialog, nullptr, "Static", nullptr));
@@ -993,16 +1025,9 @@ void WriteStartProfile(const std::string& ini)
 
 // The body of the child process: a frame with two tabs, a writer thread still at work, and
 // the close. It does not return when the close works.
-void DiagLog(const char* what)
-{
-    std::string log = RunFolder() + "diag.txt";
-    plenqtest::WriteFileText(log, plenqtest::ReadFileText(log) + what + "\n");
-}
 void CloseInChild(const CloseCase& c, const std::string& workerFile)
 {
-    DiagLog("start");
     TestFrame* f = NewFrame(60, 70, 640, 480);
-    DiagLog(f ? "frame" : "noframe");
     if (!f) return;
     f->m_bEnableProxy = 1;
     f->m_bFullScreen = c.fullScreen;
@@ -1014,16 +1039,8 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
     // The typed addresses go back as they came.
     f->LoadTypedUrls();
     const char* addresses[] = {"http://example.com/first", "http://example.com/second"};
-    for (int i = 0; i < 2; ++i) {
-        CChildFrame* child = new CChildFrame;
-        if (!child->Create(f, addresses[i])) return;
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
-        item.pszText = (char*)(i == 0 ? "First\r\npage" : "Second");
-        item.iImage = 9;
-        item.lParam = (LPARAM)child;
-        f->m_wndTab.SendMessage(TCM_INSERTITEMA, i, (LPARAM)&item);
-    }
+    for (int i = 0; i < 2; ++i)
+        if (!AddTab(f, addresses[i], i == 0 ? "First\r\npage" : "Second", 9)) return;
     if (c.show != SW_SHOWNORMAL) f->ShowWindow(c.show);
     // A writer that needs a moment longer than the close itself.
     static std::string file;
@@ -1039,10 +1056,8 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
         nullptr);
     std::unique_ptr<ConfirmationAnswerer> answer;
     if (c.confirm) answer.reset(new ConfirmationAnswerer(true, IDOK));
-    DiagLog("closing");
     if (c.sessionEnding) f->SendMessage(WM_ENDSESSION, TRUE, 0);
     else f->SendMessage(WM_CLOSE);
-    DiagLog("returned");
     // Only reached when the close returned.
     if (answer) answer->Join();
     ExitProcess(3);
@@ -1114,8 +1129,3 @@ TEST_F(FrameMessagesTest, CloseWritesExactlyItsKeysAndFilesAndEndsTheProcess)
 }
 
 }  // namespace
-TEST(DiagDeath, ExitCode)
-{
-    EXPECT_EXIT(ExitProcess((UINT)-1), ::testing::ExitedWithCode(-1), "");
-    EXPECT_EXIT(ExitProcess(3), ::testing::ExitedWithCode(3), "");
-}

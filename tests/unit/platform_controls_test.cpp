@@ -221,6 +221,27 @@ TEST_F(FrameBarsTest, HidingABandsBarHidesTheBandAndShrinksTheRebar)
     EXPECT_EQ(0, cl.top);
 }
 
+TEST_F(FrameBarsTest, BarsAddedHiddenStayHidden)
+{
+    // A hidden bar, and a shown bar added with a hidden band style: both end up hidden with
+    // their bands, and a layout leaves them so.
+    CToolBar hiddenBar, hiddenBand;
+    ASSERT_TRUE(hiddenBar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP, RECT{0, 0, 0, 0}, 1003));
+    ASSERT_TRUE(hiddenBand.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0}, 1004));
+    ASSERT_TRUE(rebar.AddBar(&hiddenBar));
+    ASSERT_TRUE(rebar.AddBar(&hiddenBand, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_HIDDEN));
+    frame->RecalcLayout();
+    Pump();
+    for (CToolBar* bar : {&hiddenBar, &hiddenBand}) {
+        UINT id = (UINT)bar->GetDlgCtrlID();
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(BandHidden(id));
+        EXPECT_FALSE(bar->IsVisible());
+    }
+    EXPECT_FALSE(BandHidden(ID_BAR_ONE));
+    ExpectStacked();
+}
+
 TEST_F(FrameBarsTest, ToolbarButtonsTakeTheirStateFromUpdateHandlers)
 {
     // Idle update from the frame reaches the toolbars through the rebar.

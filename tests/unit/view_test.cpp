@@ -210,12 +210,22 @@ public:
 std::vector<std::string> g_statusTexts;
 std::vector<UINT> g_commands;
 
+std::vector<CChildFrame*> g_closeRequests;
+
 LRESULT CALLBACK FrameRecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_FRAME_INTERNAL && wParam == IM_STATUS_TEXT) {
         char* text = (char*)lParam;  // the heap copy belongs to the message
         g_statusTexts.push_back(text ? text : "<null>");
         delete[] text;
+        return 0;
+    }
+    if (message == WM_FRAME_INTERNAL && wParam == IM_CLOSE_TAB) {
+        // The frame's own handling: the item goes and the frame is pooled.
+        CMainFrame::CloseTabRequest* request = (CMainFrame::CloseTabRequest*)lParam;
+        g_closeRequests.push_back(request ? request->pFrame : nullptr);
+        if (g_pMainFrame) g_pMainFrame->RemoveClosedTab(request);
+        else delete request;
         return 0;
     }
     if (message == WM_COMMAND) g_commands.push_back(LOWORD(wParam));
@@ -489,12 +499,16 @@ protected:
         ASSERT_TRUE(m_host->m_hWndMDIClient);
         ::MoveWindow(m_host->m_hWndMDIClient, 0, 60, 880, 560, TRUE);
         ASSERT_TRUE(m_main->m_wndTab.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 30}, m_host, 59394));
-        // The frame object gets a stand-in window that records what is posted to it.
+        // The frame object gets a stand-in window that records what is posted to it, and the
+        // host's MDI client for its tabs.
         m_recorder = CreateFrameRecorder();
         ASSERT_TRUE(m_recorder);
         m_main->m_hWnd = m_recorder;
+        m_main->m_hWndMDIClient = m_host->m_hWndMDIClient;
+        m_main->m_bKeepOnePage = 0;
         g_statusTexts.clear();
         g_commands.clear();
+        g_closeRequests.clear();
 
         m_view = AddTab();
         ASSERT_TRUE(m_view);
@@ -508,32 +522,25 @@ protected:
         AfxSetMessageBoxHook(nullptr);
         if (m_host && m_host->m_hWnd) m_host->DestroyWindow();  // deletes the frames and views
         m_host = nullptr;
-        if (m_main) m_main->m_hWnd = nullptr;
+        if (m_main) m_main->m_hWnd = m_main->m_hWndMDIClient = nullptr;
         if (m_recorder) DestroyWindow(m_recorder);
         m_recorder = nullptr;
         TakeStatusTexts();
         m_main.reset();
     }
 
-    // A new tab: a child frame with a view and an item on the strip.
+    // A new tab: a child frame with its view, shown, and an item on the strip.
     CPlenqExplorerView* AddTab()
     {
         CChildFrame* frame = new CChildFrame;
-        const char* cls = AfxRegisterWndClass(CS_DBLCLKS, nullptr, (HBRUSH)(COLOR_WINDOW + 1));
-        if (!frame->CMDIChildWnd::Create(cls, "tab", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                                         RECT{0, 0, 520, 360}, m_host)) {
+        if (!frame->Create(m_main.get())) {
             delete frame;
             return nullptr;
         }
-        RECT client;
-        frame->GetClientRect(&client);
-        CPlenqExplorerView* view = new CPlenqExplorerView;
-        if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, AFX_IDW_PANE_FIRST)) {
-            delete view;
-            return nullptr;
-        }
-        frame->m_pView = view;
-        frame->SetActiveView(view);
+        frame->ShowWindow(SW_SHOWNOACTIVATE);
+        CPlenqExplorerView* view = frame->m_pView;
+        if (!view) return nullptr;
+        view->m_bItemPending = 0;  // the tab's item is put on the strip here
         HWND strip = m_main->m_wndTab.m_hWnd;
         TCITEMA item = {};
         item.mask = TCIF_TEXT | TCIF_PARAM | TCIF_IMAGE;
@@ -1155,17 +1162,17 @@ TEST_F(ViewTest, PageThatClosesItsWindowClosesItsTab)
     CPlenqExplorerView* other = AddTab();
     ASSERT_TRUE(other);
     CChildFrame* frame = other->GetChildFrame();
-    HWND frameWindow = frame->m_hWnd;
     ASSERT_EQ(2, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
     FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
     ASSERT_TRUE(fake.Close());
     EXPECT_EQ(1, other->m_bClosing);
     EXPECT_EQ(1, frame->m_bClosing);
+    // The tab goes from the message loop, not inside the control's call.
+    EXPECT_TRUE(g_closeRequests.empty());
+    ASSERT_TRUE(PumpUntil([] { return !g_closeRequests.empty(); }, 3000));
+    EXPECT_EQ(std::vector<CChildFrame*>{frame}, g_closeRequests);
     EXPECT_EQ(1, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
     EXPECT_EQ(0, m_main->FindTabIndex(m_view->GetChildFrame()));
-    // The frame goes from the message loop, not inside the control's call.
-    EXPECT_TRUE(IsWindow(frameWindow));
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frameWindow); }, 3000));
     // The view that stays is untouched.
     EXPECT_EQ(0, m_view->m_bClosing);
 }
@@ -1177,10 +1184,11 @@ TEST_F(ViewTest, DestroyingTheViewDoesNotCloseItsTab)
     CChildFrame* frame = other->GetChildFrame();
     long live = FakeBrowserLiveControls();
     other->DestroyWindow();  // deletes the view; its control goes with it
+    PumpUntil([] { return false; }, 50);
     EXPECT_EQ(0, frame->m_bClosing);
+    EXPECT_TRUE(g_closeRequests.empty());
     EXPECT_EQ(2, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
     EXPECT_EQ(live - 1, FakeBrowserLiveControls());
-    frame->m_pView = nullptr;
 }
 
 TEST_F(ViewTest, SpoofedAddressesAreConfirmed)
@@ -1220,6 +1228,8 @@ TEST_F(ViewTest, SpoofedAddressesAreConfirmed)
             EXPECT_EQ(spoofed, m_view->m_strUrl.str());
             EXPECT_EQ(spoofed, m_view->GetLocationURL().str());
         } else {
+            EXPECT_TRUE(PumpUntil([] { return !g_closeRequests.empty(); }, 3000));
+            EXPECT_EQ(std::vector<CChildFrame*>{m_view->GetChildFrame()}, g_closeRequests);
             EXPECT_EQ(0, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
         }
     }
@@ -1238,6 +1248,8 @@ TEST_F(ViewTest, NamedTargetGoesToTheTabThatCarriesTheName)
     EXPECT_EQ(1, openedFake.GetInt("cancelled"));
     EXPECT_EQ(1, opened->m_bClosing);
     ASSERT_TRUE(PumpUntil([&] { return m_fake.Get("url") == L"http://main.test/article"; }, 5000));
+    ASSERT_TRUE(PumpUntil([] { return !g_closeRequests.empty(); }, 3000));
+    EXPECT_EQ(std::vector<CChildFrame*>{opened->GetChildFrame()}, g_closeRequests);
     EXPECT_EQ(1, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
 
     // No such tab, a "No__Name" target, the option off, or a tab with an address of its own:

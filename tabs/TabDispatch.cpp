@@ -1,0 +1,78 @@
+// The tab features' share of the main frame's messages and commands: the strip's selection
+// notifications, dropped files, and the commands that open and close tabs. (The internal
+// codes of a closed and a changed tab and WM_ACTIVATE_SELECTED_TAB reach RemoveClosedTab and
+// ActivateSelectedTab through the frame's message table.)
+#include "frame/MainFrame.h"
+#include "tabs/ChildFrame.h"
+
+namespace {
+
+const UINT kTabStripId = 59394;
+
+const AFX_MSGMAP* TabCommandTable()
+{
+    typedef CMainFrame ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_COMMAND(32772, OnNewBlank)
+        ON_COMMAND(32773, OnNewCurrentPage)
+        ON_COMMAND(32852, OnGoHome)
+        ON_COMMAND(32873, OnNewFromClipboard)
+        ON_COMMAND(32980, OnNewWindow)
+        ON_COMMAND(32854, OnToggleActiveNew)
+        ON_UPDATE_COMMAND_UI(32854, OnUpdateToggleActiveNew)
+        ON_COMMAND(32776, OnCloseActiveTab)
+        ON_COMMAND(32774, OnCloseCurrentTab)
+        ON_COMMAND(32775, OnCloseAllTabs)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
+
+}  // namespace
+
+BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    LRESULT ignored = 0;
+    if (!result) result = &ignored;
+    try {
+        switch (message) {
+        case WM_DROPFILES:
+            OnDropFiles((HDROP)wParam);
+            *result = 0;
+            return TRUE;
+        case WM_NOTIFY: {
+            const NMHDR* header = (const NMHDR*)lParam;
+            if (!header || header->idFrom != kTabStripId || header->hwndFrom != m_wndTab.GetSafeHwnd()) return FALSE;
+            if (header->code == TCN_SELCHANGING) {
+                // The selection before the change is the current tab until the new one is shown.
+                CChildFrame::s_nCurrentTab = (int)m_wndTab.SendMessage(TCM_GETCURSEL);
+                *result = FALSE;
+                return TRUE;
+            }
+            if (header->code == TCN_SELCHANGE) {
+                m_nCurSel = (int)m_wndTab.SendMessage(TCM_GETCURSEL);
+                PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
+                *result = 0;
+                return TRUE;
+            }
+            return FALSE;
+        }
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        // A handler's failure ends that handler quietly.
+        *result = 0;
+        return TRUE;
+    }
+}
+
+BOOL CMainFrame::HandleTabCommand(UINT id, int code, void* extra, LRESULT* result)
+{
+    LRESULT ignored = 0;
+    try {
+        return AfxDispatchCommand(this, TabCommandTable(), id, code, extra, result ? result : &ignored);
+    } catch (...) {
+        return TRUE;
+    }
+}

@@ -1,0 +1,187 @@
+// The tab strip's items: inserting a new tab's item where the position mode says, finding a
+// frame's item, the item texts, and activating the tab that the strip selects.
+#include "frame/MainFrame.h"
+#include "tabs/ChildFrame.h"
+#include "tabs/TabRules.h"
+#include "view/PageText.h"
+#include "view/PlenqExplorerView.h"
+
+namespace {
+
+int ItemCount(HWND strip)
+{
+    return strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+}
+
+int Selection(HWND strip)
+{
+    return strip ? (int)::SendMessageA(strip, TCM_GETCURSEL, 0, 0) : -1;
+}
+
+CChildFrame* ItemFrame(HWND strip, int index)
+{
+    if (!strip || index < 0) return nullptr;
+    TCITEMA item = {};
+    item.mask = TCIF_PARAM;
+    if (!::SendMessageA(strip, TCM_GETITEMA, (WPARAM)index, (LPARAM)&item)) return nullptr;
+    return (CChildFrame*)item.lParam;
+}
+
+// The widening that makes the strip lay out its first item.
+const int kFirstInsertWidening = 4;
+
+}  // namespace
+
+CChildFrame* CMainFrame::GetTabFrame(int index)
+{
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (index < 0 || index >= ItemCount(strip)) return nullptr;
+    return ItemFrame(strip, index);
+}
+
+CChildFrame* CMainFrame::GetActiveChildFrame()
+{
+    CChildFrame* frame = dynamic_cast<CChildFrame*>(MDIGetActive());
+    return frame && !frame->m_bClosing ? frame : nullptr;
+}
+
+BOOL CMainFrame::IsOnlyOpenTab(CChildFrame* frame)
+{
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (!frame || !strip) return FALSE;
+    bool found = false;
+    CSingleLock lock(&m_tabLock, TRUE);
+    int count = ItemCount(strip);
+    for (int i = 0; i < count; ++i) {
+        CChildFrame* other = ItemFrame(strip, i);
+        if (other == frame) found = true;
+        // Tabs whose close is on its way do not count: closing them all keeps one.
+        else if (other && !other->m_bClosing) return FALSE;
+    }
+    return found;
+}
+
+int CMainFrame::FindTabIndex(CChildFrame* frame)
+{
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (!frame || !strip) return -2;
+    CSingleLock lock(&m_tabLock, TRUE);
+    int count = ItemCount(strip);
+    for (int i = 0; i < count; ++i)
+        if (ItemFrame(strip, i) == frame) return i;
+    return -2;
+}
+
+CChildFrame* CMainFrame::FindFrameByName(CChildFrame* excluded, const CString& name)
+{
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (!strip) return nullptr;
+    CSingleLock lock(&m_tabLock, TRUE);
+    for (int i = ItemCount(strip) - 1; i >= 0; --i) {
+        CChildFrame* frame = ItemFrame(strip, i);
+        if (frame && frame != excluded && frame->m_pView && frame->m_pView->m_strWindowName == name) return frame;
+    }
+    return nullptr;
+}
+
+void CMainFrame::SetTabText(const CString& text, int index)
+{
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (index < 0 || index >= ItemCount(strip)) return;
+    CString shown = CutTabText(text, m_nTabSize);
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(shown.GetString());
+    ::SendMessageA(strip, TCM_SETITEMA, (WPARAM)index, (LPARAM)&item);
+    // The tab's tooltip shows the whole text.
+    if (HWND tips = (HWND)::SendMessageA(strip, TCM_GETTOOLTIPS, 0, 0)) {
+        TOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.hwnd = strip;
+        tool.uId = (UINT_PTR)index;
+        tool.lpszText = const_cast<char*>(text.GetString());
+        ::SendMessageA(tips, TTM_UPDATETIPTEXTA, 0, (LPARAM)&tool);
+    }
+}
+
+int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text)
+{
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (!frame || !strip) return -1;
+    int current = Selection(strip);
+    BOOL placement = (frame->m_nOpenFlags & kOpenPlacement) != 0;
+    int index = NewTabPosition(m_nNewTabPos, placement, current, ItemCount(strip), position);
+    if (!m_bStripActivating) CChildFrame::s_nCurrentTab = index;
+
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
+    item.pszText = const_cast<char*>(text && *text ? text : "about:blank");
+    item.iImage = -1;
+    item.lParam = (LPARAM)frame;
+    {
+        CSingleLock lock(&m_tabLock, TRUE);
+        // A position past the end appends: the index the strip reports is the one used.
+        index = (int)::SendMessageA(strip, TCM_INSERTITEMA, (WPARAM)index, (LPARAM)&item);
+    }
+    if (index < 0) return -1;
+
+    BOOL selectNew = (frame->m_pView && frame->m_pView->m_bActive) || m_bActiveNew;
+    ::SendMessageA(strip, TCM_SETCURSEL, (WPARAM)SelectionAfterInsert(selectNew, index, current), 0);
+
+    frame->m_nTabIndex = index;
+    if (CChildFrame::s_nCurrentTab < 0) CChildFrame::s_nCurrentTab = index;
+    m_nCurSel = index;
+    PostMessage(WM_RECALC_TAB_BAND, 1);
+    m_nTabCount = ItemCount(strip);
+    if (m_nTabCount == 1) m_wndTab.Invalidate();
+    if (!m_bStripWidened) {
+        m_bStripWidened = 1;
+        RECT r;
+        m_wndTab.GetWindowRect(&r);
+        m_wndTab.SetWindowPos(nullptr, 0, 0, r.right - r.left + kFirstInsertWidening, r.bottom - r.top,
+                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    s_bTabsChanged = 1;
+    return index;
+}
+
+void CMainFrame::ShowNewTab(CChildFrame* frame)
+{
+    if (!IsLiveChildFrame(frame) || frame->m_bClosing) return;
+    CPlenqExplorerView* view = frame->m_pView;
+    frame->ShowWindow(SW_SHOWNOACTIVATE);
+    if (view) view->m_bItemPending = 0;
+    int index = InsertTabItem(frame, -1, nullptr);
+    if (!(frame->m_nOpenFlags & kOpenBackground) && (m_bActiveNew || frame->m_bActivate)) {
+        frame->m_bActivate = 0;
+        MDIActivate(frame);
+        index = FindTabIndex(frame);
+        if (index >= 0) m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+    }
+    frame->m_nOpenFlags = 0;
+    if (view && index >= 0) view->m_nTabImage = SetTabStateIcon(kTabIconBlank, index, view);
+    PostMessage(WM_REFRESH_TAB_TIPS);
+    m_wndTab.Invalidate();
+}
+
+void CMainFrame::ActivateSelectedTab()
+{
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (!strip) return;
+    int selection = Selection(strip);
+    CChildFrame* frame = GetTabFrame(selection);
+    // A tab on its way out is not brought back.
+    if (frame && IsLiveChildFrame(frame) && !frame->m_bClosing) {
+        frame->m_bActivatedByStrip = 1;
+        frame->m_nTabIndex = selection;
+        if (frame->m_bProtected) SendMessage(WM_ACTIVATE_CHILD, 0, (LPARAM)frame);
+        else MDIActivate(frame);
+        // Activating the child that is active already sends it nothing: the mark goes here.
+        if (IsLiveChildFrame(frame)) frame->m_bActivatedByStrip = 0;
+    }
+    m_bStripActivating = 1;
+    if (m_wndAddressBar.GetSafeHwnd()) m_wndAddressBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    m_wndTab.Invalidate();
+    m_bStripActivating = 0;
+}

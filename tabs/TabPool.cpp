@@ -1,0 +1,102 @@
+// The pool of spare child frames: a closed tab's frame waits here, hidden, with its view and
+// its control, until the next new tab takes it; a sixth spare is destroyed.
+#include "frame/MainFrame.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
+
+void CMainFrame::UndoCloseRing::Push(const CString& url, const CString& title)
+{
+    strUrl[nTail] = url;
+    strTitle[nTail] = title;
+    nTail = (nTail + 1) % kSlots;
+    if (nTail == nHead) nHead = (nHead + 1) % kSlots;
+}
+
+BOOL CMainFrame::IsLiveChildFrame(CChildFrame* frame)
+{
+    if (!frame || !m_hWndMDIClient) return FALSE;
+    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (CWnd::FromHandlePermanent(h) == frame) return TRUE;
+    return FALSE;
+}
+
+void CMainFrame::ForgetChildFrame(CChildFrame* frame)
+{
+    if (!frame) return;
+    if (CChildFrame::s_pLastActivated == frame) CChildFrame::s_pLastActivated = nullptr;
+    if (!m_hWndMDIClient) return;
+    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CChildFrame* other = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(h));
+        if (other && other->m_pLastOpened == frame) {
+            other->m_pLastOpened = nullptr;
+            other->m_lastOpenedTime = 0;
+        }
+    }
+}
+
+CChildFrame* CMainFrame::TakeChildFrameFromPool(BOOL activate)
+{
+    CChildFrame* frame = nullptr;
+    {
+        CSingleLock lock(&m_childFramePool.lock, TRUE);
+        while (!frame && !m_childFramePool.frames.IsEmpty()) {
+            CChildFrame* spare = (CChildFrame*)m_childFramePool.frames.RemoveHead();
+            if (IsLiveChildFrame(spare)) frame = spare;
+        }
+        if (frame) {
+            // The old page is not blanked any more: the new one may already be on its way.
+            frame->KillTimer(kBlankPageTimer);
+            frame->m_bActivate = activate ? 1 : 0;
+            frame->m_bClosing = 0;
+            if (frame->m_pView) {
+                frame->m_pView->m_bActive = frame->m_bActivate;
+                frame->m_pView->m_bClosing = 0;
+            }
+            return frame;
+        }
+    }
+    frame = new CChildFrame;
+    frame->m_bActivate = activate ? 1 : 0;
+    if (!frame->Create(this)) {
+        delete frame;
+        return nullptr;
+    }
+    return frame;
+}
+
+void CMainFrame::ReturnChildFrameToPool(CChildFrame* frame)
+{
+    if (!IsLiveChildFrame(frame)) return;
+    // Nothing may point at a frame that is no tab any more.
+    ForgetChildFrame(frame);
+    bool keep;
+    {
+        CSingleLock lock(&m_childFramePool.lock, TRUE);
+        if (m_childFramePool.frames.Find(frame)) return;  // a spare already
+        keep = m_childFramePool.frames.GetCount() < ChildFramePool::kMaxSpares;
+        frame->m_bClosing = 1;
+        if (frame->m_pView) frame->m_pView->m_bClosing = 1;
+        if (keep) {
+            frame->ResetForPool();
+            m_childFramePool.frames.AddTail(frame);
+        }
+    }
+    if (!keep) {
+        frame->MDIDestroy();
+        return;
+    }
+    // A spare is hidden and, whenever another tab can take over, not the active child.
+    if (MDIGetActive() == frame) {
+        CChildFrame* next = GetTabFrame(m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETCURSEL) : -1);
+        if (!next || next == frame || next->m_bClosing) {
+            next = nullptr;
+            int count = m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT) : 0;
+            for (int i = 0; !next && i < count; ++i) {
+                CChildFrame* tab = GetTabFrame(i);
+                if (tab && tab != frame && !tab->m_bClosing) next = tab;
+            }
+        }
+        if (next) MDIActivate(next);
+    }
+    frame->ShowWindow(SW_HIDE);
+}

@@ -1,0 +1,143 @@
+#include "TabReader.h"
+#include "FakeBrowser.h"
+#include <commctrl.h>
+
+namespace plenqtest {
+
+namespace {
+
+const int kTabStripId = 59394;
+const int kTextChars = 512;
+
+struct Search
+{
+    const char* className;
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindChild(HWND h, LPARAM param)
+{
+    Search* s = (Search*)param;
+    char name[64] = "";
+    GetClassNameA(h, name, sizeof name);
+    if (lstrcmpiA(name, s->className) == 0 && (s->id < 0 || GetDlgCtrlID(h) == s->id)) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindDescendant(HWND parent, const char* className, int id)
+{
+    Search s = {className, id, nullptr};
+    if (parent) EnumChildWindows(parent, FindChild, (LPARAM)&s);
+    return s.found;
+}
+
+}  // namespace
+
+HWND FindTabStrip(HWND mainWindow)
+{
+    return FindDescendant(mainWindow, WC_TABCONTROLA, kTabStripId);
+}
+
+std::vector<TabItem> ReadTabItems(HWND strip)
+{
+    std::vector<TabItem> items;
+    if (!strip) return items;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(strip, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return items;
+    // One block in the program's process: the item record followed by its text buffer.
+    const size_t size = sizeof(TCITEMW) + kTextChars * sizeof(WCHAR);
+    BYTE* remote = (BYTE*)VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote) {
+        int count = (int)SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            TCITEMW item = {};
+            item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
+            item.pszText = (LPWSTR)(remote + sizeof(TCITEMW));
+            item.cchTextMax = kTextChars;
+            WCHAR text[kTextChars] = L"";
+            if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr) ||
+                !WriteProcessMemory(process, remote + sizeof(TCITEMW), text, sizeof(WCHAR), nullptr) ||
+                !SendMessageW(strip, TCM_GETITEMW, (WPARAM)i, (LPARAM)remote) ||
+                !ReadProcessMemory(process, remote, &item, sizeof item, nullptr)) {
+                items.clear();
+                break;
+            }
+            // The control may point the text at its own copy instead of the buffer given.
+            if (!ReadProcessMemory(process, item.pszText, text, sizeof text - sizeof(WCHAR), nullptr))
+                ReadProcessMemory(process, remote + sizeof(TCITEMW), text, sizeof text - sizeof(WCHAR), nullptr);
+            text[kTextChars - 1] = 0;
+            char ansi[kTextChars * 2] = "";
+            WideCharToMultiByte(CP_ACP, 0, text, -1, ansi, sizeof ansi - 1, nullptr, nullptr);
+            TabItem out;
+            out.text = ansi;
+            out.image = item.iImage;
+            out.param = item.lParam;
+            items.push_back(out);
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return items;
+}
+
+std::vector<std::string> TabTexts(HWND strip)
+{
+    std::vector<std::string> texts;
+    for (const TabItem& item : ReadTabItems(strip)) texts.push_back(item.text);
+    return texts;
+}
+
+int TabCount(HWND strip)
+{
+    return strip ? (int)SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+}
+
+int TabSelection(HWND strip)
+{
+    return strip ? (int)SendMessageW(strip, TCM_GETCURSEL, 0, 0) : -1;
+}
+
+HWND FindMdiClient(HWND mainWindow)
+{
+    return FindDescendant(mainWindow, "MDIClient", -1);
+}
+
+std::vector<HWND> MdiChildren(HWND mainWindow, bool visibleOnly)
+{
+    std::vector<HWND> children;
+    HWND client = FindMdiClient(mainWindow);
+    for (HWND h = client ? GetWindow(client, GW_CHILD) : nullptr; h; h = GetWindow(h, GW_HWNDNEXT))
+        if (!visibleOnly || IsWindowVisible(h)) children.push_back(h);
+    return children;
+}
+
+HWND ActiveMdiChild(HWND mainWindow)
+{
+    HWND client = FindMdiClient(mainWindow);
+    return client ? (HWND)SendMessageW(client, WM_MDIGETACTIVE, 0, 0) : nullptr;
+}
+
+std::string TabPage(HWND frame)
+{
+    std::vector<HWND> controls = frame ? FakeBrowserDriver::FindBelow(frame) : std::vector<HWND>();
+    if (controls.empty()) return "";
+    std::wstring url = FakeBrowserDriver(controls[0]).Get("url");
+    std::vector<char> text(url.size() * 2 + 2, 0);
+    WideCharToMultiByte(CP_ACP, 0, url.c_str(), -1, text.data(), (int)text.size() - 1, nullptr, nullptr);
+    return text.data();
+}
+
+std::vector<std::string> TabPages(HWND mainWindow)
+{
+    std::vector<std::string> pages;
+    for (HWND frame : MdiChildren(mainWindow, true)) pages.push_back(TabPage(frame));
+    return pages;
+}
+
+}  // namespace plenqtest

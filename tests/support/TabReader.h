@@ -1,0 +1,39 @@
+// Reads the tab strip and the tab windows of a running program from outside (another process):
+// the strip's items are copied through memory allocated in the program's process.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace plenqtest {
+
+struct TabItem
+{
+    std::string text;  // the item's text (ANSI)
+    int image = -1;
+    LPARAM param = 0;  // the item's parameter: the tab's frame object in the program
+};
+
+// The tab strip (control id 59394) among the descendants of the main window, or null.
+HWND FindTabStrip(HWND mainWindow);
+// Every item of the strip, in order; empty when the strip cannot be read.
+std::vector<TabItem> ReadTabItems(HWND strip);
+// The texts of the items, in order.
+std::vector<std::string> TabTexts(HWND strip);
+int TabCount(HWND strip);
+int TabSelection(HWND strip);
+
+// The MDI client of a main window, and its child windows (the tabs' frames, shown and
+// hidden), in z order.
+HWND FindMdiClient(HWND mainWindow);
+std::vector<HWND> MdiChildren(HWND mainWindow, bool visibleOnly);
+// The active MDI child of the main window (the tab shown), or null.
+HWND ActiveMdiChild(HWND mainWindow);
+
+// The page that a tab's frame shows: the address of the fake browser control inside it (""
+// without one; see FakeBrowser.h).
+std::string TabPage(HWND frame);
+// The pages of the shown tabs (spares in the pool are hidden and not counted), in z order.
+std::vector<std::string> TabPages(HWND mainWindow);
+
+}  // namespace plenqtest
