@@ -5,13 +5,18 @@
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (HandleFrameMessage(message, wParam, lParam, result)) return TRUE;
+    if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleFrameMessage(message, wParam, lParam, result)) return TRUE;
+    if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
 {
+    if (HandleFrameCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleTabCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {
         // The skins menu and the address bar's menu buttons.
         bool skinCommand = (nID >= 65000 && nID <= 65003) || (nID >= 32256 && nID <= 32511);
@@ -20,5 +25,6 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     }
     if (HandleTabCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFrameCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleTabCommand(nID, nCode, extra, result)) return TRUE;
     return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, extra, result);
 }

@@ -148,7 +148,7 @@ public:
     // frames that keep their view and control, so that opening a tab is cheap.
     struct ChildFramePool
     {
-        enum { kMaxSpares = 5 };
+        enum { kMaxSpares = 6 };
         CPtrList frames;  // CChildFrame*, oldest first
         CCriticalSection lock;
     };

@@ -80,7 +80,7 @@ public:
 
     // The index of the view's tab item (negative when it has none).
     int GetTabIndex() const;
-    // The downloaded flags a new view starts with: the frame's default flags.
+    // The download-control flags a new view starts with: the frame's default flags.
     static DWORD DefaultDownloadFlags();
     // Empties the gesture recording shared by all views.
     static void ResetGestureState();

@@ -91,6 +91,8 @@ ProgramFolder::ProgramFolder()
     m_path = std::string(tmp) + name;
     DeleteTree(m_path);
     CopyTree(DistFolder(), m_path);
+    // A run of the program folder itself (make run) leaves its user data there: start fresh.
+    DeleteTree(m_path + "PlenqUser");
 }
 
 ProgramFolder::~ProgramFolder()

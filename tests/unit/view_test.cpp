@@ -1370,6 +1370,17 @@ TEST_F(ViewTest, EnterAndRockerKeysInPreTranslation)
     EXPECT_FALSE(m_view->PreTranslateMessage(&lup));
     EXPECT_EQ(1, m_view->m_bUserInput);
     EXPECT_TRUE(m_view->m_strApprovedUrl.IsEmpty());
+    // The middle button runs its command through the main window; the link commands wait
+    // for the link under the cursor and are not taken here.
+    MSG middle = {m_view->m_hWnd, WM_MBUTTONDOWN, MK_MBUTTON, 0};
+    m_main->m_nMButtonDown = 32772;
+    EXPECT_TRUE(m_view->PreTranslateMessage(&middle));
+    m_main->m_nMButtonDown = 33225;
+    EXPECT_FALSE(m_view->PreTranslateMessage(&middle));
+    m_main->m_nMButtonDown = 0;
+    EXPECT_FALSE(m_view->PreTranslateMessage(&middle));
+    PumpUntil([] { return false; }, 30);
+    EXPECT_EQ(std::vector<UINT>{32772}, g_commands);
     // No message: handled.
     EXPECT_TRUE(m_view->PreTranslateMessage(nullptr));
 }

@@ -1,0 +1,130 @@
+// A tab's page in the real program with the fake browser control: what the page's events do
+// to the tab strip, the main window's title and the status bar, and a page closing its own
+// window, all seen from outside the program. (Whether a tab counts as shown depends on the
+// main window being the foreground window, which a test cannot rely on; the progress states
+// are covered by the unit tests.)
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "FakeBrowser.h"
+#include "TabReader.h"
+#include "TestSupport.h"
+
+using namespace plenqtest;
+
+namespace {
+
+const char kMainClass[] = "XTPMainFrame";
+const UINT kStatusBarId = 59393;
+const DWORD kWait = 15000;
+
+std::string VersionStamp(const std::string& exe)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
+    std::vector<char> data(size ? size : 1);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data()) ||
+        !VerQueryValueA(data.data(), "\\", (void**)&info, &length) || !info)
+        return "";
+    return std::to_string(LOWORD(info->dwFileVersionMS) & 0xFFF);
+}
+
+class PageViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_fake.Ok()) << "fakebrowser.dll not found beside the test"; }
+    void TearDown() override
+    {
+        if (m_process) m_process->Kill();
+    }
+
+    // Starts the program on an address with the default profile plus the settings given.
+    bool Start(const std::string& address, const std::vector<std::pair<std::string, std::string>>& settings)
+    {
+        CreateDirectoryA((m_folder.Path() + "PlenqUser").c_str(), nullptr);
+        std::string profile = m_folder.UserFile("PlenqExplorer.ini");
+        CopyFileA((m_folder.Path() + "Resource\\PlenqExplorer.ini.default").c_str(), profile.c_str(), FALSE);
+        IniWrite(profile, "Settings", "StartupMode", "0");
+        for (const auto& s : settings) IniWrite(profile, "Settings", s.first, s.second);
+        char windir[MAX_PATH] = "";
+        GetWindowsDirectoryA(windir, MAX_PATH);
+        IniWrite(std::string(windir) + "\\PlenqExplorer.INI", "Settings", "Ver", VersionStamp(m_folder.Exe()));
+
+        m_process.reset(new Process);
+        if (!m_process->Start(m_folder.Exe(), address, m_folder.Path())) return false;
+        m_main = WaitForProcessWindow(m_process->Id(), kMainClass, 20000);
+        m_strip = FindTabStrip(m_main);
+        return m_main && m_strip;
+    }
+    // The fake control of the tab shown, once it shows the page.
+    FakeBrowserDriver ShownControl(const std::string& page)
+    {
+        HWND control = nullptr;
+        WaitFor(
+            [&] {
+                HWND frame = ActiveMdiChild(m_main);
+                std::vector<HWND> found = FakeBrowserDriver::FindBelow(frame);
+                control = found.empty() ? nullptr : found[0];
+                return control && TabPage(frame) == page;
+            },
+            kWait);
+        return FakeBrowserDriver(control);
+    }
+    std::string StatusText() const
+    {
+        HWND bar = GetDlgItem(m_main, kStatusBarId);
+        return bar ? WindowText(bar) : "<no status bar>";
+    }
+
+    FakeBrowserRegistration m_fake;
+    ProgramFolder m_folder;
+    std::unique_ptr<Process> m_process;
+    HWND m_main = nullptr;
+    HWND m_strip = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PageViewTest, TitleAndScriptErrorOfThePage)
+{
+    ASSERT_TRUE(Start("http://page.test/", {{"TabSize", "5"}, {"Silent", "1"}}));
+    FakeBrowserDriver page = ShownControl("http://page.test/");
+    ASSERT_TRUE(page.Ok());
+
+    // The title goes whole to the main window and cut to TabSize bytes to the tab, never
+    // through the middle of a character.
+    ASSERT_TRUE(page.Title(L"新标题页面"));
+    EXPECT_TRUE(WaitFor([&] { return TabTexts(m_strip) == std::vector<std::string>{"新标"}; }, kWait))
+        << TabTexts(m_strip).size();
+    EXPECT_TRUE(WaitFor([&] { return WindowText(m_main) == "新标题页面"; }, kWait)) << WindowText(m_main);
+
+    // A script error is kept off the screen and told in the status bar.
+    ASSERT_TRUE(page.ScriptError());
+    std::wstring answer = page.Get("scripterror");
+    EXPECT_EQ(0ul, wcstoul(answer.c_str(), nullptr, 16)) << "handled by the program";
+    EXPECT_TRUE(WaitFor([&] { return StatusText() == "Script Error!"; }, kWait)) << StatusText();
+    EXPECT_TRUE(m_process->Running());
+}
+
+TEST_F(PageViewTest, PageThatClosesItsWindowClosesItsTab)
+{
+    ASSERT_TRUE(Start("http://first.test/", {{"KeepOnePage", "0"}}));
+    FakeBrowserDriver first = ShownControl("http://first.test/");
+    ASSERT_TRUE(first.Ok());
+    Process second;
+    ASSERT_TRUE(second.Start(m_folder.Exe(), "http://second.test/", m_folder.Path()));
+    ASSERT_EQ(0, second.Wait(20000));
+    ASSERT_TRUE(WaitFor([&] { return TabCount(m_strip) == 2; }, kWait));
+    FakeBrowserDriver shown = ShownControl("http://second.test/");
+    ASSERT_TRUE(shown.Ok());
+
+    ASSERT_TRUE(shown.Close());
+    EXPECT_TRUE(WaitFor([&] { return TabTexts(m_strip).size() == 1; }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return TabPage(ActiveMdiChild(m_main)) == "http://first.test/"; }, kWait));
+    EXPECT_TRUE(m_process->Running());
+}
