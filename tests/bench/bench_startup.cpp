@@ -21,7 +21,8 @@ static double StartToWindowMs(const std::string& exe, const std::string& folder,
     if (privateBytes) {
         Sleep(1500);  // let the deferred start settle
         PROCESS_MEMORY_COUNTERS_EX pmc = {sizeof pmc};
-        if (GetProcessMemoryInfo(p.Handle(), (PROCESS_MEMORY_COUNTERS*)&pmc, sizeof pmc)) *privateBytes = (DWORD)pmc.PrivateUsage;
+        if (GetProcessMemoryInfo(p.Handle(), (PROCESS_MEMORY_COUNTERS*)&pmc, sizeof pmc))
+            *privateBytes = (DWORD)(pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage);
     }
     p.Kill();
     return (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
