@@ -25,41 +25,6 @@ const UINT kReBarId = 59396, kMenuBarId = 59392, kStatusBarId = 59393, kTabStrip
 const UINT kTab = 32792, kAddress = 32958, kLinks = 32866, kFavorites = 32953, kExternal = 32959;
 const UINT kFullScreenCommand = 32845;
 
-// Remembers one registry value and puts it back (or removes it) when destroyed.
-class RegValueGuard
-{
-public:
-    RegValueGuard(HKEY root, const char* key, const char* name) : m_root(root), m_key(key), m_name(name)
-    {
-        HKEY h = nullptr;
-        if (RegOpenKeyExA(root, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return;
-        char buf[2048];
-        DWORD size = sizeof buf;
-        if (RegQueryValueExA(h, name, nullptr, &m_type, (BYTE*)buf, &size) == ERROR_SUCCESS) {
-            m_existed = true;
-            m_data.assign(buf, size);
-        }
-        RegCloseKey(h);
-    }
-    ~RegValueGuard()
-    {
-        HKEY h = nullptr;
-        if (RegCreateKeyExA(m_root, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) != ERROR_SUCCESS)
-            return;
-        if (m_existed)
-            RegSetValueExA(h, m_name.c_str(), 0, m_type, (const BYTE*)m_data.data(), (DWORD)m_data.size());
-        else
-            RegDeleteValueA(h, m_name.c_str());
-        RegCloseKey(h);
-    }
-
-private:
-    HKEY m_root;
-    std::string m_key, m_name, m_data;
-    DWORD m_type = 0;
-    bool m_existed = false;
-};
-
 void SetRegText(HKEY root, const char* key, const char* name, const char* text)
 {
     HKEY h = nullptr;
@@ -222,8 +187,8 @@ void FullScreenCommand(HWND main)
 // it can be seen.
 TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
 {
-    RegValueGuard debugger(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger");
-    RegValueGuard saveDir(HKEY_CURRENT_USER, kIeMain, "Save Directory");
+    plenqtest::RegValueGuard debugger(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger");
+    plenqtest::RegValueGuard saveDir(HKEY_CURRENT_USER, kIeMain, "Save Directory");
     SetRegText(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger", "yes");
 
     ProgramFolder folder;

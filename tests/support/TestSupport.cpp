@@ -81,6 +81,48 @@ bool CopyTree(const std::string& from, const std::string& to)
     return ok;
 }
 
+TempFolder::TempFolder(const char* tag)
+{
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    static int counter = 0;
+    char name[128];
+    sprintf(name, "%s_%lu_%lu_%d\\", tag, GetCurrentProcessId(), GetTickCount(), ++counter);
+    m_path = std::string(temp) + name;
+    DeleteTree(m_path);
+    CreateDirectoryA(m_path.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder()
+{
+    DeleteTree(m_path);
+}
+
+RegValueGuard::RegValueGuard(HKEY root, const char* key, const char* name) : m_root(root), m_key(key), m_name(name)
+{
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(root, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return;
+    char buf[2048];
+    DWORD size = sizeof buf;
+    if (RegQueryValueExA(h, name, nullptr, &m_type, (BYTE*)buf, &size) == ERROR_SUCCESS) {
+        m_existed = true;
+        m_data.assign(buf, size);
+    }
+    RegCloseKey(h);
+}
+
+RegValueGuard::~RegValueGuard()
+{
+    HKEY h = nullptr;
+    if (RegCreateKeyExA(m_root, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) != ERROR_SUCCESS)
+        return;
+    if (m_existed)
+        RegSetValueExA(h, m_name.c_str(), 0, m_type, (const BYTE*)m_data.data(), (DWORD)m_data.size());
+    else
+        RegDeleteValueA(h, m_name.c_str());
+    RegCloseKey(h);
+}
+
 ProgramFolder::ProgramFolder()
 {
     char tmp[MAX_PATH];

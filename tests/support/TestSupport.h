@@ -19,6 +19,37 @@ bool FileExists(const std::string& path);
 void DeleteTree(const std::string& path);
 bool CopyTree(const std::string& from, const std::string& to);
 
+// A fresh empty folder under the temporary folder, removed with everything in it.
+class TempFolder
+{
+public:
+    explicit TempFolder(const char* tag = "plenq_tmp");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return m_path; }  // with a trailing backslash
+    std::string operator/(const std::string& name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+// Remembers one registry value and puts it back (or removes it) when destroyed.
+class RegValueGuard
+{
+public:
+    RegValueGuard(HKEY root, const char* key, const char* name);
+    ~RegValueGuard();
+    RegValueGuard(const RegValueGuard&) = delete;
+    RegValueGuard& operator=(const RegValueGuard&) = delete;
+
+private:
+    HKEY m_root;
+    std::string m_key, m_name, m_data;
+    DWORD m_type = 0;
+    bool m_existed = false;
+};
+
 // A fresh copy of the program folder in a temporary folder; removed when destroyed.
 class ProgramFolder
 {

@@ -16,28 +16,6 @@
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char temp[MAX_PATH] = "";
-        GetTempPathA(MAX_PATH, temp);
-        static int counter = 0;
-        char name[64];
-        sprintf(name, "plenq_address_%lu_%d\\", GetCurrentProcessId(), ++counter);
-        m_path = std::string(temp) + name;
-        plenqtest::DeleteTree(m_path);
-        CreateDirectoryA(m_path.c_str(), nullptr);
-    }
-    ~TempFolder() { plenqtest::DeleteTree(m_path); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 void WriteEngine(const std::string& ini, int i, const char* name, const char* templ, const char* check = nullptr,
                  const char* icon = nullptr)
 {
@@ -194,7 +172,7 @@ TEST(AddressTextTest, TypedAddressesWithoutPathGetASlash)
 
 TEST(SearchEngineListTest, LoadsUntilTheFirstMissingName)
 {
-    TempFolder dir;
+    plenqtest::TempFolder dir("plenq_address");
     const std::string ini = dir.Path() + "SearchEngine.ini";
     const std::string longTemplate = "http://long.example/?q=%s&pad=" + std::string(1500, 'x');
     WriteEngine(ini, 0, "Web", "http://web.example/?q=%s", "1", "icons\\web.ico");
@@ -252,7 +230,7 @@ TEST(SearchEngineListTest, LoadsUntilTheFirstMissingName)
 
 TEST(SearchEngineListTest, LoadStartsAfresh)
 {
-    TempFolder dir;
+    plenqtest::TempFolder dir("plenq_address");
     const std::string noFirst = dir.Path() + "NoFirst.ini";
     WriteEngine(noFirst, 1, "Second", "http://second.example/?q=%s");
     const std::string emptyFirst = dir.Path() + "EmptyFirst.ini";
@@ -408,7 +386,7 @@ protected:
         return DecideAddress(typed, (keys & C) != 0, (keys & S) != 0, (keys & A) != 0, m_context);
     }
 
-    TempFolder m_dir;
+    plenqtest::TempFolder m_dir{"plenq_address"};
     std::string m_ini;
     CSearchEngineList m_engines;
     CFrameOptions m_options;
@@ -513,7 +491,7 @@ protected:
         return title.str();
     }
 
-    TempFolder m_dir;
+    plenqtest::TempFolder m_dir{"plenq_address"};
     std::string m_userDir, m_oldProfile;
     CString m_oldUserPath;
     int m_oldInNew = 0;

@@ -730,14 +730,14 @@ TEST_F(FrameMessagesTest, ShellStartsUseFullPathsAndReportFailures)
 }
 
 // Registry values put back as they were when the guard ends.
-class RegValueGuard
+class RegKeyGuard
 {
 public:
-    RegValueGuard(HKEY root, const char* key) : m_root(root), m_key(key)
+    RegKeyGuard(HKEY root, const char* key) : m_root(root), m_key(key)
     {
         m_existed = plenqtest::RegKeyExists(root, key);
     }
-    ~RegValueGuard()
+    ~RegKeyGuard()
     {
         if (!m_existed) DeleteRegKeyTree(m_root, m_key.c_str());
     }
@@ -751,7 +751,7 @@ private:
 TEST_F(FrameMessagesTest, AddressBookStartsTheRegisteredProgramWithItsParameters)
 {
     // A contacts program of the test's own under a name no system uses.
-    RegValueGuard contacts(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Contacts");
+    RegKeyGuard contacts(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Contacts");
     std::string old = plenqtest::RegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Contacts", "");
     TestFrame* f = Frame();
     ASSERT_NE(nullptr, f);

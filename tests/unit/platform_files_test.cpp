@@ -9,28 +9,6 @@
 
 namespace {
 
-// A fresh temporary folder, removed afterwards.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char base[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, base);
-        char name[MAX_PATH];
-        wsprintfA(name, "%splenq_files_%lu_%lu", base, ::GetCurrentProcessId(), ::GetTickCount());
-        m_path = name;
-        ::CreateDirectoryA(m_path.c_str(), nullptr);
-        m_path += "\\";
-    }
-    ~TempFolder() { plenqtest::DeleteTree(m_path); }
-    std::string operator/(const std::string& name) const { return m_path + name; }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 std::vector<CString> ReadAllLines(const std::string& path, UINT extraFlags = 0)
 {
     std::vector<CString> lines;
@@ -45,7 +23,7 @@ std::vector<CString> ReadAllLines(const std::string& path, UINT extraFlags = 0)
 
 TEST(StdioFileTest, ReadStringDropsLineEnds)
 {
-    TempFolder dir;
+    plenqtest::TempFolder dir("plenq_files");
     struct Case { const char* name; std::string bytes; std::vector<const char*> lines; } cases[] = {
         {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
         {"LF only", "one\ntwo\n", {"one", "two"}},
@@ -80,7 +58,7 @@ TEST(StdioFileTest, ReadStringDropsLineEnds)
 
 TEST(StdioFileTest, TextModeWritesCrLf)
 {
-    TempFolder dir;
+    plenqtest::TempFolder dir("plenq_files");
     std::string path = dir / "out.txt";
     {
         CStdioFile f;
@@ -118,7 +96,7 @@ TEST(StdioFileTest, TextModeWritesCrLf)
 
 TEST(StdioFileTest, ReadStringIntoBufferIsBounded)
 {
-    TempFolder dir;
+    plenqtest::TempFolder dir("plenq_files");
     std::string path = dir / "in.txt";
     plenqtest::WriteFileText(path, "ab中文\r\nxy\r\n");
     CStdioFile f;
@@ -139,7 +117,7 @@ TEST(StdioFileTest, ReadStringIntoBufferIsBounded)
 
 TEST(FileTest, FailuresAreReturnedNotThrown)
 {
-    TempFolder dir;
+    plenqtest::TempFolder dir("plenq_files");
     CFile missing;
     EXPECT_FALSE(missing.Open((dir / "none\\x.txt").c_str(), CFile::modeRead));
     EXPECT_FALSE(missing.IsOpen());
@@ -216,7 +194,7 @@ TEST(MemFileTest, GrowsSeeksAndHandsOverItsMemory)
 
 TEST(FileFindTest, ListsMatchingEntriesOfAFolder)
 {
-    TempFolder dir;
+    plenqtest::TempFolder dir("plenq_files");
     for (const char* name : {"a.cgp", "b.cgp", "组.cgp", "c.txt"}) plenqtest::WriteFileText(dir / name, "x");
     ::CreateDirectoryA((dir / "sub").c_str(), nullptr);
 

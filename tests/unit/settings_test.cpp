@@ -21,42 +21,6 @@ namespace {
 
 const char kIeMain[] = "Software\\Microsoft\\Internet Explorer\\Main";
 
-// Remembers one registry value and puts it back (or removes it) when destroyed.
-class RegValueGuard
-{
-public:
-    RegValueGuard(HKEY root, const char* key, const char* name) : m_root(root), m_key(key), m_name(name)
-    {
-        HKEY h = nullptr;
-        if (RegOpenKeyExA(root, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return;
-        char buf[2048];
-        DWORD size = sizeof buf;
-        if (RegQueryValueExA(h, name, nullptr, &m_type, (BYTE*)buf, &size) == ERROR_SUCCESS) {
-            m_existed = true;
-            m_data.assign(buf, size);
-        }
-        RegCloseKey(h);
-    }
-    ~RegValueGuard()
-    {
-        HKEY h = nullptr;
-        if (RegCreateKeyExA(m_root, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) !=
-            ERROR_SUCCESS)
-            return;
-        if (m_existed)
-            RegSetValueExA(h, m_name.c_str(), 0, m_type, (const BYTE*)m_data.data(), (DWORD)m_data.size());
-        else
-            RegDeleteValueA(h, m_name.c_str());
-        RegCloseKey(h);
-    }
-
-private:
-    HKEY m_root;
-    std::string m_key, m_name, m_data;
-    DWORD m_type = 0;
-    bool m_existed = false;
-};
-
 void SetRegText(const char* name, const char* text)
 {
     HKEY h = nullptr;
@@ -357,8 +321,8 @@ protected:
 
     std::unique_ptr<CMainFrame> m_frame;
     std::string m_dir, m_programDir, m_userDir, m_ini;
-    RegValueGuard m_debugger{HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"};
-    RegValueGuard m_saveDir{HKEY_CURRENT_USER, kIeMain, "Save Directory"};
+    plenqtest::RegValueGuard m_debugger{HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"};
+    plenqtest::RegValueGuard m_saveDir{HKEY_CURRENT_USER, kIeMain, "Save Directory"};
 
 private:
     std::string m_oldProfile;

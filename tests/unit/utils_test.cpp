@@ -16,27 +16,6 @@ using plenqtest::WriteFileText;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char temp[MAX_PATH] = "";
-        GetTempPathA(MAX_PATH, temp);
-        static int counter = 0;
-        char name[64];
-        sprintf(name, "plenq_utils_%lu_%lu_%d\\", GetCurrentProcessId(), GetTickCount(), ++counter);
-        m_path = std::string(temp) + name;
-        CreateDirectoryA(m_path.c_str(), nullptr);
-    }
-    ~TempFolder() { plenqtest::DeleteTree(m_path); }
-    const std::string& Path() const { return m_path; }  // with a trailing backslash
-
-private:
-    std::string m_path;
-};
-
 bool IsFolder(const std::string& path)
 {
     DWORD a = GetFileAttributesA(path.c_str());
@@ -295,7 +274,7 @@ TEST(NamesTest, CutMenuTextTo)
 
 TEST(FilesTest, ReadWholeFile)
 {
-    TempFolder temp;
+    plenqtest::TempFolder temp("plenq_utils");
     struct Case { const char* name; std::string content; };
     const Case cases[] = {
         {"one.txt", "hello"},
@@ -323,7 +302,7 @@ TEST(FilesTest, ReadWholeFile)
 
 TEST(FilesTest, PathExists)
 {
-    TempFolder temp;
+    plenqtest::TempFolder temp("plenq_utils");
     std::string file = temp.Path() + "f.txt";
     ASSERT_TRUE(WriteFileText(file, "x"));
     std::string folder = temp.Path().substr(0, temp.Path().size() - 1);
@@ -341,7 +320,7 @@ TEST(FilesTest, CreateDirectoryChainCreatesEveryLevel)
 {
     struct Case { const char* path; };
     const Case cases[] = {{"a\\b\\c"}, {"d\\e\\f\\"}, {"g"}};
-    TempFolder temp;
+    plenqtest::TempFolder temp("plenq_utils");
     for (const Case& c : cases) {
         std::string path = temp.Path() + c.path;
         CreateDirectoryChain(path.c_str());
@@ -383,7 +362,7 @@ TEST(FilesTest, CreateDirectoryChainBelowADrive)
 
 TEST(LogFileTest, AppendsTimeStampedLines)
 {
-    TempFolder temp;
+    plenqtest::TempFolder temp("plenq_utils");
     std::string log = temp.Path() + "Zezuvezlogs.txt";
     EXPECT_TRUE(WriteLogToFile(log.c_str(), "open failed: %d", 14));
     EXPECT_TRUE(WriteLogToFile(log.c_str(), "no number", 7));
@@ -409,7 +388,7 @@ TEST(LogFileTest, StartsAgainAtElevenMebibytes)
         {kLogFileLimit, true},
         {kLogFileLimit - 1, false},
     };
-    TempFolder temp;
+    plenqtest::TempFolder temp("plenq_utils");
     std::string log = temp.Path() + "Zezuvezlogs.txt";
     for (const Case& c : cases) {
         ASSERT_TRUE(WriteFileText(log, std::string(c.size, 'o')));
@@ -427,7 +406,7 @@ TEST(LogFileTest, StartsAgainAtElevenMebibytes)
 
 TEST(LogFileTest, FailsWhenTheFileCannotBeOpened)
 {
-    TempFolder temp;
+    plenqtest::TempFolder temp("plenq_utils");
     std::string log = temp.Path() + "Zezuvezlogs.txt";
     HANDLE held = CreateFileA(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -510,7 +489,7 @@ TEST(ShortcutTest, ResolvesToTheTarget)
 {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     {
-        TempFolder temp;
+        plenqtest::TempFolder temp("plenq_utils");
         std::string target = temp.Path() + "a rather long target name.txt";
         ASSERT_TRUE(WriteFileText(target, "x"));
         std::string lnk = temp.Path() + "shortcut.lnk";
