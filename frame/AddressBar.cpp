@@ -3,6 +3,11 @@
 
 BEGIN_MESSAGE_MAP(CAddressBar, CToolBar)
     ON_WM_SIZE()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CAddressEdit, CWnd)
+    ON_REGISTERED_MESSAGE(CAddressEdit::GetItemActivateMessage(), OnItemActivate)
 END_MESSAGE_MAP()
 
 namespace {
@@ -19,8 +24,58 @@ const AddressSlot kAddressSlots[] = {
     {ID_SEPARATOR, 355}, {IDOK, 9}, {65001, 5}, {65002, 6}, {65003, 11},
 };
 const int kAddressSlotCount = sizeof kAddressSlots / sizeof kAddressSlots[0];
+static_assert(kAddressSlotCount == CAddressBar::kSlotCount, "slot table");
+
+// Item texts are read up to this many characters.
+const int kItemTextMax = 260;
 
 }  // namespace
+
+// ---- CIconIndexCache ----
+
+int CIconIndexCache::FindIndex(const CString& key) const
+{
+    for (const Record& r : m_records)
+        if (r.key == key) return r.index;
+    return -1;
+}
+
+void CIconIndexCache::SetIndex(const CString& key, int index)
+{
+    for (Record& r : m_records) {
+        if (r.key == key) {
+            r.index = index;
+            return;
+        }
+    }
+    m_records.push_back(Record{index, key});
+}
+
+// ---- CAddressEdit / CAddressComboBox ----
+
+UINT CAddressEdit::GetItemActivateMessage()
+{
+    static const UINT message = ::RegisterWindowMessageA("AC_ItemActivate");
+    return message;
+}
+
+LRESULT CAddressEdit::OnItemActivate(WPARAM, LPARAM)
+{
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->GetSafeHwnd())
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(kItemActivateCommand, 0), 0);
+    return 0;
+}
+
+BOOL CAddressComboBox::SubclassEdit()
+{
+    if (!m_hWnd || m_edit.m_hWnd) return FALSE;
+    HWND edit = (HWND)SendMessage(CBEM_GETEDITCONTROL);
+    if (!edit) return FALSE;
+    return m_edit.SubclassWindow(edit);
+}
+
+// ---- CAddressBar ----
 
 BOOL CAddressBar::CreateCombos()
 {
@@ -30,6 +85,8 @@ BOOL CAddressBar::CreateCombos()
     if (!m_wndSearch.Create(style, r, this, kSearchId)) return FALSE;
     m_wndSearch.SetExtendedStyle(CBES_EX_NOSIZELIMIT, CBES_EX_NOSIZELIMIT);
     LoadImages();
+    m_wndAddress.SubclassEdit();
+    m_dropTarget.Register(this);
     return TRUE;
 }
 
@@ -51,12 +108,36 @@ void CAddressBar::SetupButtons()
     }
 }
 
-void CAddressBar::OnSize(UINT type, int cx, int cy)
+void CAddressBar::GetItemUrl(int index, CString& out) const
 {
-    Default();
+    if (!m_wndAddress.m_hWnd || index < 0 || index >= m_wndAddress.GetCount()) return;
+    char text[kItemTextMax + 1] = "";
+    COMBOBOXEXITEMA item = {};
+    item.mask = CBEIF_TEXT;
+    item.iItem = index;
+    item.pszText = text;
+    item.cchTextMax = kItemTextMax;
+    if (!m_wndAddress.GetItem(&item)) return;
+    out = GetAddressPart(CString(text));
+}
+
+int CAddressBar::FindItem(int after, const CString& text) const
+{
+    if (!m_wndAddress.m_hWnd) return -1;
+    int count = m_wndAddress.GetCount();
+    for (int i = after < -1 ? 0 : after + 1; i < count; ++i) {
+        CString url;
+        GetItemUrl(i, url);
+        if (url.CompareNoCase(text) == 0) return i;
+    }
+    return -1;
+}
+
+int CAddressBar::ComputeAddressWidth(int cx) const
+{
+    // The address box takes what the other slots leave of the bar's width (with buttons of
+    // equal width w this is cx - 9 w - 111), never less than a usable minimum.
     int count = GetCount();
-    if (count <= kAddressSlot || !m_wndAddress.m_hWnd) return;
-    // The address box takes what the other slots leave of the bar's width.
     int others = 0;
     for (int i = 0; i < count; ++i) {
         if (i == kAddressSlot) continue;
@@ -65,7 +146,14 @@ void CAddressBar::OnSize(UINT type, int cx, int cy)
         others += r.right - r.left;
     }
     int width = cx - others;
-    if (width < 50) width = 50;
+    return width < kMinAddressWidth ? kMinAddressWidth : width;
+}
+
+void CAddressBar::OnSize(UINT type, int cx, int cy)
+{
+    Default();
+    if (GetCount() <= kAddressSlot || !m_wndAddress.m_hWnd) return;
+    int width = ComputeAddressWidth(cx);
     SendMessage(WM_SETREDRAW, FALSE);
     SetButtonInfo(kAddressSlot, ID_SEPARATOR, TBBS_SEPARATOR, width);
     RECT favorites;
@@ -75,4 +163,83 @@ void CAddressBar::OnSize(UINT type, int cx, int cy)
     if (!m_wndAddress.IsWindowVisible()) m_wndAddress.ShowWindow(SW_SHOWNOACTIVATE);
     SendMessage(WM_SETREDRAW, TRUE);
     Invalidate();
+}
+
+BOOL CAddressBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const NMHDR* nm = (const NMHDR*)lParam;
+    if (nm && nm->idFrom == kAddressId && (nm->code == CBEN_ENDEDITA || nm->code == CBEN_ENDEDITW)) {
+        int why = nm->code == CBEN_ENDEDITA ? ((const NMCBEENDEDITA*)nm)->iWhy : ((const NMCBEENDEDITW*)nm)->iWhy;
+        if (why == CBENF_RETURN) {
+            CWnd* target = GetParentFrame();
+            if (!target) target = GetOwner();
+            if (target && target->m_hWnd) target->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+        }
+        if (result) *result = FALSE;  // the edit keeps its text
+        return TRUE;
+    }
+    return CToolBar::OnNotify(wParam, lParam, result);
+}
+
+void CAddressBar::OnTimer(UINT_PTR)
+{
+    Default();
+}
+
+// ---- the commands of the bar's dialogs ----
+
+#include "address/AliasDlg.h"
+#include "frame/OpenDlg.h"
+#include "tabs/ChildFrame.h"
+#include "tabs/OpenTabRequest.h"
+#include "view/PlenqExplorerView.h"
+
+namespace {
+const UINT kOpenCommand = 32892;
+const UINT kSetAliasCommand = 32904;
+const UINT kTabAliasCommand = 33029;
+}  // namespace
+
+BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT* result)
+{
+    if (code != CN_COMMAND) return FALSE;
+    if (id != kOpenCommand && id != kSetAliasCommand && id != kTabAliasCommand) return FALSE;
+    if (extra == AFX_CMD_PROBE) return TRUE;
+    try {
+        if (id == kOpenCommand) {
+            COpenFileDlg dlg(this);
+            dlg.m_bOpenInNew = m_bOpenInNew;
+            dlg.m_bDirectOpenFile = m_bDirectOpenFile;
+            if (dlg.DoModal() != IDOK) return TRUE;
+            m_bOpenInNew = dlg.m_bOpenInNew;
+            m_bDirectOpenFile = dlg.m_bDirectOpenFile;
+            CString address = dlg.m_strAddress;
+            address.Trim();
+            if (address.IsEmpty()) return TRUE;
+            CChildFrame* active = dynamic_cast<CChildFrame*>(MDIGetActive());
+            if (!m_bOpenInNew && active && active->m_pView) {
+                active->m_pView->Navigate(address);
+            } else {
+                OpenTabRequest request;
+                request.strText = address;
+                OpenUrlInNewTab(request);
+            }
+        } else if (id == kSetAliasCommand) {
+            CAliasDlg dlg(m_urlAliases, this);
+            if (dlg.DoModal() == IDOK) SaveAliases();
+        } else {
+            CChildFrame* tab = dynamic_cast<CChildFrame*>(MDIGetActive());
+            if (!tab || !tab->m_pView) return TRUE;
+            CInputAliasDlg dlg(this);
+            dlg.m_strAlias = tab->m_strTitle;
+            dlg.m_strUrl = tab->m_pView->GetLocationURL();
+            if (dlg.DoModal() != IDOK) return TRUE;
+            CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
+            if (!CleanAliasInput(alias, url)) return TRUE;
+            m_urlAliases.SetAt(alias, url);
+            SaveAliases();
+        }
+    } catch (...) {
+    }
+    return TRUE;
 }

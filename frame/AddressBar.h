@@ -1,34 +1,106 @@
 // The address toolbar: navigation buttons around the address box, with the search box as a
 // second combo box of the same bar.
 #pragma once
+#include <vector>
 #include "platform/Afx.h"
 #include "platform/Bars.h"
 #include "common/Skin.h"
 
-// The address box (later with its own edit and site-icon cache).
+#include "address/AddressInput.h"  // GetAddressPart: the address part of an item text
+
+// Site -> index of its icon in the address box's image list. Keys compare exactly.
+class CIconIndexCache
+{
+public:
+    ~CIconIndexCache() { RemoveAll(); }
+    // The stored index, or -1.
+    int FindIndex(const CString& key) const;
+    // Replaces the index of an existing key, or appends a new record.
+    void SetIndex(const CString& key, int index);
+    int GetCount() const { return (int)m_records.size(); }
+    void RemoveAll() { m_records.clear(); }
+
+private:
+    struct Record
+    {
+        int index;
+        CString key;
+    };
+    std::vector<Record> m_records;
+};
+
+// The edit inside the address box. An entry chosen in the shell's completion list arrives as
+// the registered message "AC_ItemActivate"; the main window gets it as command 9.
+class CAddressEdit : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    static const UINT kItemActivateCommand = 9;
+    // The registered message, registered once per process.
+    static UINT GetItemActivateMessage();
+    afx_msg LRESULT OnItemActivate(WPARAM, LPARAM);
+};
+
+// The address box: an extended combo box with its own edit subclass and site-icon cache.
 class CAddressComboBox : public CComboBoxEx
 {
+public:
+    // Subclasses the combo's edit with m_edit; FALSE without a combo or an edit.
+    BOOL SubclassEdit();
+    HIMAGELIST GetComboImageList() const { return m_hWnd ? GetImageList() : nullptr; }
+    HIMAGELIST SetComboImageList(HIMAGELIST list)
+    { return m_hWnd ? (HIMAGELIST)SendMessage(CBEM_SETIMAGELIST, 0, (LPARAM)list) : nullptr; }
+
+    CAddressEdit m_edit;
+    CIconIndexCache m_iconCache;
+};
+
+// Takes text dropped on the bar; filled in by the drop handling of the address bar.
+class CAddressBarDropTarget
+{
+public:
+    BOOL Register(CWnd* owner) { m_pOwner = owner; return owner != nullptr; }
+    CWnd* m_pOwner = nullptr;
 };
 
 class CAddressBar : public CToolBar
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // Creates the address box (59393) and the search box (59395) as children of the bar and
-    // loads the pictures. FALSE when a box cannot be created.
+    // Creates the address box (59393) and the search box (59395) as children of the bar, loads
+    // the pictures, subclasses the address edit and registers the drop target. FALSE when a box
+    // cannot be created.
     BOOL CreateCombos();
     // The 17 slots: buttons, separators and the separator that holds the address box.
     void SetupButtons();
     // The button pictures (24 x 24: normal, disabled, hot) and the address box's icons.
     void LoadImages();
 
+    // The address part of item index of the address box; out stays untouched for a bad index.
+    void GetItemUrl(int index, CString& out) const;
+    // The first item after index `after` (-1: from the first) whose address part equals text,
+    // ignoring case; -1 when none does.
+    int FindItem(int after, const CString& text) const;
+
+    HIMAGELIST GetDisabledImageList() const
+    { return m_hWnd ? (HIMAGELIST)SendMessage(TB_GETDISABLEDIMAGELIST) : nullptr; }
+
+    // The width the address slot gets for a client width cx: what the other slots leave.
+    int ComputeAddressWidth(int cx) const;
+
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR id);
+    // Enter in the address box ends its edit: the frame gets it as command IDOK (as Go).
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     CAddressComboBox m_wndAddress;  // control id 59393
     CComboBoxEx m_wndSearch;        // control id 59395
     CAddressBarImages m_images;
+    CAddressBarDropTarget m_dropTarget;
 
     static const UINT kAddressId = 59393;  // the address box
     static const UINT kSearchId = 59395;   // the search box
     static const int kAddressSlot = 12;    // the separator that holds the address box
+    static const int kSlotCount = 17;
+    static constexpr int kMinAddressWidth = 50;
 };

@@ -148,7 +148,7 @@ public:
     // frames that keep their view and control, so that opening a tab is cheap.
     struct ChildFramePool
     {
-        enum { kMaxSpares = 6 };
+        enum { kMaxSpares = 5 };
         CPtrList frames;  // CChildFrame*, oldest first
         CCriticalSection lock;
     };
@@ -425,6 +425,13 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result) override;
     // ---- end of dispatch ----
+
+    // ---- address toolbar (frame/AddressBar.cpp) ----
+    // The commands of the address toolbar's dialogs: Open (32892), the alias list (32904) and
+    // the alias of the current tab (33029). TRUE for these ids; with extra == AFX_CMD_PROBE
+    // only reports that they are handled.
+    BOOL HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT* result);
+    // ---- end of address toolbar ----
 
     // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
     // Opens the group file (name + ".cgp") from the groups folder.

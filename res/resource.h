@@ -5,6 +5,7 @@
 #include "controls_res.h"
 #include "tabs_res.h"
 #include "skin_res.h"
+#include "addrbar_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

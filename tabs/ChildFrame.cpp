@@ -119,8 +119,19 @@ void CChildFrame::OnDestroy()
 {
     if (CMainFrame* main = g_pMainFrame) {
         main->ForgetChildFrame(this);
-        CSingleLock lock(&main->m_childFramePool.lock, TRUE);
-        if (POSITION pos = main->m_childFramePool.frames.Find(this)) main->m_childFramePool.frames.RemoveAt(pos);
+        {
+            CSingleLock lock(&main->m_childFramePool.lock, TRUE);
+            if (POSITION pos = main->m_childFramePool.frames.Find(this)) main->m_childFramePool.frames.RemoveAt(pos);
+        }
+        // A frame closed past the tabs (the window's own close) takes its item with it: no
+        // item may name a frame that is gone.
+        HWND strip = main->m_wndTab.GetSafeHwnd();
+        int index = main->FindTabIndex(this);
+        if (strip && index >= 0) {
+            CSingleLock lock(&main->m_tabLock, TRUE);
+            ::SendMessageA(strip, TCM_DELETEITEM, (WPARAM)index, 0);
+            main->m_nTabCount = (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0);
+        }
     }
     if (s_pLastActivated == this) s_pLastActivated = nullptr;
     Default();

@@ -46,7 +46,7 @@ void CMainFrame::RemoveClosedTab(CloseTabRequest* request)
             ::SendMessageA(strip, TCM_DELETEITEM, (WPARAM)index, 0);
             count = (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0);
         }
-        int left = index < count ? index : count - 1;
+        int left = index > 0 ? index - 1 : 0;
         if (count > 0) {
             ::SendMessageA(strip, TCM_SETCURSEL, (WPARAM)left, 0);
             PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);

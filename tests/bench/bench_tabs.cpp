@@ -42,7 +42,16 @@ double PrivateMiB(HANDLE process)
     PROCESS_MEMORY_COUNTERS_EX pmc = {};
     pmc.cb = sizeof pmc;
     if (!GetProcessMemoryInfo(process, (PROCESS_MEMORY_COUNTERS*)&pmc, sizeof pmc)) return 0;
-    return pmc.PrivateUsage / 1048576.0;
+    // Wine reports the private bytes as the page-file figure only.
+    return (pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage) / 1048576.0;
+}
+
+double WorkingSetMiB(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS pmc = {};
+    pmc.cb = sizeof pmc;
+    if (!GetProcessMemoryInfo(process, &pmc, sizeof pmc)) return 0;
+    return pmc.WorkingSetSize / 1048576.0;
 }
 
 std::string VersionStamp(const std::string& exe)
@@ -111,12 +120,13 @@ int main()
     HANDLE process = browser.Handle();
     double startMiB = PrivateMiB(process);
 
-    double openCpuSum = 0, openWallSum = 0, perTabMiBSum = 0;
-    std::vector<double> closedMiB;
+    double openCpuSum = 0, openWallSum = 0, perTabMiBSum = 0, perTabSetSum = 0;
+    std::vector<double> closedMiB, closedSet;
     printf("%d blank tabs opened and closed again, %d times (fake browser control)\n", kTabs, kCycles);
-    printf("cycle  open ms/tab  browser cpu ms/tab  close ms  MiB/open tab  MiB after close\n");
+    printf("cycle  open ms/tab  browser cpu ms/tab  close ms  private/working set MiB per open tab  "
+           "private/working set MiB after close\n");
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
-        double before = PrivateMiB(process);
+        double before = PrivateMiB(process), beforeSet = WorkingSetMiB(process);
         double cpu0 = CpuMs(process), t0 = Now();
         for (int i = 0; i < kTabs; ++i) PostMessageA(main, WM_COMMAND, kNewBlank, 0);
         if (!WaitForTabs(main, strip, kTabs + 1)) {
@@ -125,7 +135,7 @@ int main()
         }
         double t1 = Now(), cpu1 = CpuMs(process);
         Sleep(500);
-        double open = PrivateMiB(process);
+        double open = PrivateMiB(process), openSet = WorkingSetMiB(process);
 
         double t2 = Now();
         PostMessageA(main, WM_COMMAND, kCloseAll, 0);
@@ -135,23 +145,29 @@ int main()
         }
         double t3 = Now();
         Sleep(1000);  // the kept tab is blanked, the spares' pages too
-        double closed = PrivateMiB(process);
+        double closed = PrivateMiB(process), closedWorkingSet = WorkingSetMiB(process);
         closedMiB.push_back(closed);
+        closedSet.push_back(closedWorkingSet);
 
         double wallPerTab = (t1 - t0) / kTabs, cpuPerTab = (cpu1 - cpu0) / kTabs;
-        double perTab = (open - before) / kTabs;
+        double perTab = (open - before) / kTabs, perTabSet = (openSet - beforeSet) / kTabs;
         openWallSum += wallPerTab;
         openCpuSum += cpuPerTab;
         perTabMiBSum += perTab;
-        printf("%5d  %11.2f  %18.2f  %8.0f  %12.3f  %15.1f\n", cycle, wallPerTab, cpuPerTab, t3 - t2, perTab, closed);
+        perTabSetSum += perTabSet;
+        printf("%5d  %11.2f  %18.2f  %8.0f  %17.3f / %.3f  %26.1f / %.1f\n", cycle, wallPerTab, cpuPerTab, t3 - t2,
+               perTab, perTabSet, closed, closedWorkingSet);
     }
     double cpuPerTab = openCpuSum / kCycles;
     double growth = closedMiB.back() - closedMiB.front();
+    double setGrowth = closedSet.back() - closedSet.front();
     printf("opening a tab: %.2f ms wall, %.2f ms of the browser's processor time (goal < 5 ms): %s\n",
            openWallSum / kCycles, cpuPerTab, cpuPerTab < 5 ? "met" : "missed");
     printf("private memory: %.1f MiB at start, %.3f MiB per open tab, %+.1f MiB after close from cycle 1 to %d "
            "(goal: no growth): %s\n",
            startMiB, perTabMiBSum / kCycles, growth, kCycles, growth < 1.0 ? "met" : "missed");
+    printf("working set: %.3f MiB per open tab, %+.1f MiB after close from cycle 1 to %d\n", perTabSetSum / kCycles,
+           setGrowth, kCycles);
     browser.Kill();
     return 0;
 }

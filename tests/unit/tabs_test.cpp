@@ -1,10 +1,21 @@
 // The rules of opening tabs that need no window: where a new tab's item goes and which tab is
 // selected afterwards, the completion of bare site names, the script and mail addresses that
-// open nothing, and how the undo-close ring fills.
+// open nothing, and how the undo-close ring fills. Then the tabs of a frame window in this
+// process, with the fake browser control: the pool, closing, and the pointers that must never
+// outlive a tab.
+#include "platform/Afx.h"
 #include <gtest/gtest.h>
+#include "FakeBrowser.h"
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "common/Utils.h"
 #include "frame/MainFrame.h"
+#include "tabs/ChildFrame.h"
 #include "tabs/TabRules.h"
+#include "view/CustomOccManager.h"
+#include "view/PlenqExplorerView.h"
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -191,6 +202,573 @@ TEST(UndoCloseRing, KeepsAPageClosedTwiceTwice)
     EXPECT_EQ(2, ring.Count());
     EXPECT_STREQ("a", ring.strTitle[0]);
     EXPECT_STREQ("b", ring.strTitle[1]);
+}
+
+// ---- Tabs of a frame in this process ---------------------------------------------------------
+
+using plenqtest::FakeBrowserInProcess;
+using plenqtest::PumpUntil;
+
+// The main frame with only what the tabs need: its MDI client and the tab strip. Its messages
+// and commands reach the tab features as in the program.
+class TabsFrame : public CMainFrame
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+        if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_BUTTONS, RECT{0, 0, 600, 30}, this, 59394)) return -1;
+        return 0;
+    }
+    void RecalcLayout(BOOL) override
+    {
+        if (m_hWndMDIClient) ::MoveWindow(m_hWndMDIClient, 0, 40, 780, 500, TRUE);
+    }
+};
+
+BEGIN_MESSAGE_MAP(TabsFrame, CMainFrame)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// A window that takes command 40001, put in front of a tab's view.
+class CommandTaker : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    int taken = 0;
+    afx_msg void OnTake() { ++taken; }
+};
+
+BEGIN_MESSAGE_MAP(CommandTaker, CWnd)
+    ON_COMMAND(40001, OnTake)
+END_MESSAGE_MAP()
+
+class TabsFrameTest : public ::testing::Test
+{
+protected:
+    static FakeBrowserInProcess* s_fake;
+    static void SetUpTestSuite()
+    {
+        OleInitialize(nullptr);
+        s_fake = new FakeBrowserInProcess;
+        InstallOccManager();
+    }
+    static void TearDownTestSuite()
+    {
+        AfxEnableControlContainer(nullptr);
+        delete s_fake;
+        s_fake = nullptr;
+        OleUninitialize();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_fake && s_fake->Ok()) << "fakebrowser.dll not found beside the test";
+        m_oldFilteBlank = g_bFilteBlank;
+        m_oldConfirmCloseLock = g_bConfirmCloseLock;
+        m_frame = new TabsFrame;
+        // A popup frame shown without activation: Wine hides and destroys it at once.
+        ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "tabs", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                                      800, 560, nullptr, nullptr));
+        m_hwnd = m_frame->m_hWnd;
+        m_frame->ShowWindow(SW_SHOWNA);
+        m_frame->RecalcLayout(TRUE);
+        m_frame->m_bKeepOnePage = 0;
+        m_frame->m_bActiveNew = 1;
+        m_frame->m_nNewTabPos = 0;
+        m_frame->m_nTabSize = 40;
+    }
+    void TearDown() override
+    {
+        if (IsWindow(m_hwnd)) m_frame->DestroyWindow();  // the frames and views go with it
+        PumpUntil([] { return false; }, 10);
+        g_bFilteBlank = m_oldFilteBlank;
+        g_bConfirmCloseLock = m_oldConfirmCloseLock;
+    }
+
+    // A tab showing url (open mode 1, view mode 2), its item on the strip.
+    CChildFrame* Open(const char* url)
+    {
+        OpenTabRequest request;
+        request.nOpenMode = 1;
+        request.nViewMode = 2;
+        request.strText = url;
+        request.bActivate = TRUE;
+        CChildFrame* frame = m_frame->OpenUrlInNewTab(request);
+        return frame && m_frame->FindTabIndex(frame) >= 0 ? frame : nullptr;
+    }
+    int Count() const { return (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT); }
+    // Lets the posted close requests and tab changes run.
+    void Settle() { PumpUntil([] { return false; }, 50); }
+    int Spares()
+    {
+        CSingleLock lock(&m_frame->m_childFramePool.lock, TRUE);
+        return m_frame->m_childFramePool.frames.GetCount();
+    }
+    bool IsSpare(CChildFrame* frame)
+    {
+        CSingleLock lock(&m_frame->m_childFramePool.lock, TRUE);
+        return m_frame->m_childFramePool.frames.Find(frame) != nullptr;
+    }
+    bool RingHolds(const char* url)
+    {
+        const CMainFrame::UndoCloseRing& ring = m_frame->m_undoCloseRing;
+        for (int i = ring.nHead; i != ring.nTail; i = (i + 1) % CMainFrame::UndoCloseRing::kSlots)
+            if (ring.strUrl[i] == url) return true;
+        return false;
+    }
+
+    TabsFrame* m_frame = nullptr;
+    HWND m_hwnd = nullptr;
+    int m_oldFilteBlank = 0;
+    int m_oldConfirmCloseLock = 1;
+};
+
+FakeBrowserInProcess* TabsFrameTest::s_fake = nullptr;
+
+TEST_F(TabsFrameTest, ACloseRemovesTheItemOfItsFrameWhereverTheItemIsNow)
+{
+    CChildFrame* a = Open("http://a.test/");
+    CChildFrame* b = Open("http://b.test/");
+    CChildFrame* c = Open("http://c.test/");
+    ASSERT_TRUE(a && b && c);
+    ASSERT_EQ(1, m_frame->FindTabIndex(b));
+    ASSERT_TRUE(m_frame->RequestCloseTab(b, 1));
+    EXPECT_EQ(1, b->m_bClosing);
+    EXPECT_EQ(1, b->m_pView->m_bClosing);
+    EXPECT_EQ(3, Count()) << "the item goes on a later turn of the message loop";
+    // A second request while the first waits posts nothing more.
+    EXPECT_TRUE(m_frame->RequestCloseTab(b, -1));
+
+    // The first tab moves to the end before the close is handled: b is at 0 now, not at 1.
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    char text[64] = "";
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ASSERT_TRUE(m_frame->m_wndTab.SendMessage(TCM_GETITEMA, 0, (LPARAM)&item));
+    m_frame->m_wndTab.SendMessage(TCM_DELETEITEM, 0);
+    m_frame->m_wndTab.SendMessage(TCM_INSERTITEMA, 2, (LPARAM)&item);
+    ASSERT_EQ(0, m_frame->FindTabIndex(b));
+
+    Settle();
+    ASSERT_EQ(2, Count());
+    EXPECT_EQ(-2, m_frame->FindTabIndex(b));
+    EXPECT_EQ(c, m_frame->GetTabFrame(0));
+    EXPECT_EQ(a, m_frame->GetTabFrame(1));
+    EXPECT_TRUE(IsSpare(b));
+    EXPECT_EQ(1, Spares()) << "pooled once, whatever the number of requests";
+    EXPECT_FALSE(IsWindowVisible(b->m_hWnd));
+
+    // A request that arrives for a spare, or for a frame that is gone, changes nothing.
+    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM) new CMainFrame::CloseTabRequest{b, 0});
+    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB,
+                         (LPARAM) new CMainFrame::CloseTabRequest{(CChildFrame*)(INT_PTR)0x10, 1});
+    EXPECT_EQ(2, Count());
+    EXPECT_EQ(1, Spares());
+}
+
+TEST_F(TabsFrameTest, ClosingSelectsTheLeftNeighbour)
+{
+    std::vector<CChildFrame*> tabs;
+    for (const char* url : {"http://a.test/", "http://b.test/", "http://c.test/", "http://d.test/"}) {
+        tabs.push_back(Open(url));
+        ASSERT_TRUE(tabs.back());
+    }
+    struct Case
+    {
+        int close;
+        int selected;
+    } cases[] = {{2, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        CChildFrame* frame = m_frame->GetTabFrame(c.close);
+        ASSERT_TRUE(m_frame->RequestCloseTab(frame, -1));
+        Settle();
+        EXPECT_EQ(c.selected, (int)m_frame->m_wndTab.SendMessage(TCM_GETCURSEL)) << c.close;
+        EXPECT_EQ(c.selected, m_frame->m_nCurSel) << c.close;
+        EXPECT_EQ(m_frame->GetTabFrame(c.selected), m_frame->MDIGetActive()) << c.close;
+    }
+}
+
+TEST_F(TabsFrameTest, ASixthSpareIsDestroyedAndItsPageIsNotRemembered)
+{
+    std::vector<CChildFrame*> tabs;
+    std::vector<HWND> windows;
+    for (int i = 0; i < 7; ++i) {
+        std::string url = "http://t" + std::to_string(i) + ".test/";
+        tabs.push_back(Open(url.c_str()));
+        ASSERT_TRUE(tabs.back()) << i;
+        windows.push_back(tabs.back()->m_hWnd);
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(m_frame->RequestCloseTab(tabs[i], -1));
+        Settle();
+        EXPECT_EQ(i < 5 ? i + 1 : 5, Spares()) << i;
+    }
+    EXPECT_FALSE(IsWindow(windows[5])) << "the sixth frame is destroyed";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(IsWindow(windows[i])) << i;
+        EXPECT_FALSE(IsWindowVisible(windows[i])) << i;
+        EXPECT_TRUE(RingHolds(("http://t" + std::to_string(i) + ".test/").c_str())) << i;
+    }
+    EXPECT_EQ(5, m_frame->m_undoCloseRing.Count());
+    EXPECT_FALSE(RingHolds("http://t5.test/"));
+    EXPECT_EQ(1, Count());
+
+    // The next tabs take the spares, oldest first.
+    CChildFrame* next = Open("http://u.test/");
+    EXPECT_EQ(tabs[0], next);
+    EXPECT_EQ(0, next->m_bClosing);
+    EXPECT_EQ(0, next->m_pView->m_bClosing);
+    EXPECT_TRUE(IsWindowVisible(next->m_hWnd));
+    EXPECT_EQ(4, Spares());
+}
+
+TEST_F(TabsFrameTest, NoFramePointsAtATabThatClosed)
+{
+    std::vector<CChildFrame*> tabs;
+    for (int i = 0; i < 8; ++i) {
+        std::string url = "http://p" + std::to_string(i) + ".test/";
+        tabs.push_back(Open(url.c_str()));
+        ASSERT_TRUE(tabs.back()) << i;
+    }
+    CChildFrame* opener = tabs[7];
+    // Five tabs into the pool, the sixth destroyed; each was the opener's last opened tab.
+    for (int i = 0; i < 6; ++i) {
+        opener->m_pLastOpened = tabs[i];
+        opener->m_lastOpenedTime = 1;
+        tabs[6]->m_pLastOpened = tabs[i];
+        ASSERT_TRUE(m_frame->RequestCloseTab(tabs[i], -1));
+        EXPECT_EQ(tabs[i], opener->m_pLastOpened) << "usable until the close is handled";
+        Settle();
+        EXPECT_EQ(nullptr, opener->m_pLastOpened) << i;
+        EXPECT_EQ(nullptr, tabs[6]->m_pLastOpened) << i;
+    }
+    EXPECT_NE(CChildFrame::s_pLastActivated, tabs[5]);
+
+    // A page's second window with FilteBlank: the first window's tab is gone, so a new tab
+    // opens (a spare) instead of the pointer being followed.
+    g_bFilteBlank = 1;
+    opener->m_pLastOpened = nullptr;
+    OpenTabRequest request;
+    request.nOpenMode = 0;
+    request.nViewMode = 1;
+    request.pOpener = opener->m_pView;
+    request.bActivate = FALSE;
+    CChildFrame* window = m_frame->OpenUrlInNewTab(request);
+    ASSERT_TRUE(window);
+    EXPECT_NE(opener, window);
+    EXPECT_EQ(0, window->m_bClosing);
+}
+
+TEST_F(TabsFrameTest, ASpareTakenForANewWindowForgetsItsPageAndTargetName)
+{
+    CChildFrame* opener = Open("http://opener.test/");
+    CChildFrame* old = Open("http://old.test/");
+    ASSERT_TRUE(opener && old);
+    old->m_pView->m_strWindowName = "reader";
+    old->m_bLocked = 1;
+    old->m_strFixedTitle = "fixed";
+    g_bConfirmCloseLock = 0;
+    ASSERT_TRUE(m_frame->RequestCloseTab(old, -1));
+    Settle();
+    ASSERT_TRUE(IsSpare(old));
+    EXPECT_EQ(0, old->m_bLocked);
+    EXPECT_STREQ("", old->m_strFixedTitle);
+    EXPECT_EQ(nullptr, m_frame->FindFrameByName(nullptr, "reader"));
+
+    // The page opens a window: the spare is taken, without the old tab's address or name.
+    OpenTabRequest request;
+    request.nOpenMode = 0;
+    request.nViewMode = 1;
+    request.pOpener = opener->m_pView;
+    request.bActivate = FALSE;
+    CChildFrame* window = m_frame->OpenUrlInNewTab(request);
+    ASSERT_EQ(old, window);
+    EXPECT_STREQ("", window->m_pView->m_strUrl);
+    EXPECT_STREQ("", window->m_pView->m_strWindowName);
+    EXPECT_EQ(0, window->m_bClosing);
+    EXPECT_EQ(0, window->m_pView->m_bClosing);
+    EXPECT_FALSE(IsWindowVisible(window->m_hWnd)) << "shown with its first page, not before";
+    EXPECT_EQ(-2, m_frame->FindTabIndex(window)) << "no item before its first page";
+
+    // Its first page shows it, and the blanking that the old tab's close asked for does not
+    // reach that page.
+    window->m_pView->Navigate("http://new.test/");
+    EXPECT_GE(m_frame->FindTabIndex(window), 0);
+    EXPECT_TRUE(IsWindowVisible(window->m_hWnd));
+    plenqtest::FakeBrowserDriver fake(window->m_pView->m_wndBrowser.m_hWnd);
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(L"http://new.test/", fake.Get("url"));
+}
+
+TEST_F(TabsFrameTest, AFrameWithoutItemStillGoesToThePool)
+{
+    OpenTabRequest request;
+    request.nOpenMode = 0;  // created only: no page, no item
+    request.bActivate = FALSE;
+    CChildFrame* frame = m_frame->OpenUrlInNewTab(request);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(-2, m_frame->FindTabIndex(frame));
+    EXPECT_TRUE(m_frame->RequestCloseTab(frame, -1));
+    Settle();
+    EXPECT_TRUE(IsSpare(frame));
+    EXPECT_EQ(0, Count());
+}
+
+TEST_F(TabsFrameTest, TheLastTabIsKeptWithKeepOnePage)
+{
+    m_frame->m_bKeepOnePage = 1;
+    CChildFrame* only = Open("http://only.test/");
+    ASSERT_TRUE(only);
+    EXPECT_FALSE(m_frame->RequestCloseTab(only, -1));
+    EXPECT_EQ(0, only->m_bClosing);
+    plenqtest::FakeBrowserDriver fake(only->m_pView->m_wndBrowser.m_hWnd);
+    EXPECT_TRUE(PumpUntil([&] { return fake.Get("url") == L"about:blank"; }, 3000)) << "the page is blanked";
+    EXPECT_EQ(1, Count());
+
+    // The tab command that marks the view closing first gives it back when the tab stays.
+    m_frame->m_nCurSel = 0;
+    m_frame->SendMessage(WM_COMMAND, 32774);
+    Settle();
+    EXPECT_EQ(1, Count());
+    EXPECT_EQ(0, only->m_pView->m_bClosing);
+}
+
+TEST_F(TabsFrameTest, ASpareIsNeverTheActiveTabAndTakesNoCommands)
+{
+    CChildFrame* only = Open("http://only.test/");
+    ASSERT_TRUE(only);
+    ASSERT_EQ(only, m_frame->GetActiveChildFrame());
+    ASSERT_TRUE(m_frame->RequestCloseTab(only, -1));
+    Settle();
+    ASSERT_TRUE(IsSpare(only));
+    EXPECT_FALSE(IsWindowVisible(only->m_hWnd));
+    EXPECT_EQ(nullptr, m_frame->GetActiveChildFrame());
+    LRESULT result = 0;
+    EXPECT_FALSE(only->OnCmdMsg(40001, CN_COMMAND, nullptr, &result));
+    // Closing what the MDI client may still count as active closes nothing.
+    m_frame->SendMessage(WM_COMMAND, 32776);
+    Settle();
+    EXPECT_EQ(1, Spares());
+}
+
+TEST_F(TabsFrameTest, ATabOffersCommandsToItsViewOnlyThenTheMainFrame)
+{
+    CChildFrame* tab = Open("http://commands.test/");
+    ASSERT_TRUE(tab);
+    CommandTaker taker;
+    ASSERT_TRUE(taker.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, 0, 0, 10, 10, tab->m_hWnd, nullptr));
+    // In front of the view: the first child window takes the tab's commands.
+    ::SetWindowPos(taker.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    LRESULT result = 0;
+    EXPECT_TRUE(tab->OnCmdMsg(40001, CN_COMMAND, nullptr, &result));
+    EXPECT_EQ(1, taker.taken);
+    m_frame->SendMessage(WM_COMMAND, 40001);
+    EXPECT_EQ(2, taker.taken) << "the main frame's commands reach the active tab first";
+    // The frame's own table (the bar toggles of every frame) is not asked.
+    EXPECT_FALSE(tab->OnCmdMsg(59393, CN_COMMAND, AFX_CMD_PROBE, &result));
+    taker.DestroyWindow();
+    // With the view first again, a command the view does not take goes on to the main frame.
+    int activeNew = m_frame->m_bActiveNew;
+    m_frame->SendMessage(WM_COMMAND, 32854);
+    EXPECT_NE(activeNew, m_frame->m_bActiveNew);
+}
+
+// Message boxes answered and recorded instead of shown.
+std::vector<std::string> g_boxes;
+int RecordBox(HWND, const char* text, const char*, UINT)
+{
+    g_boxes.push_back(text ? text : "");
+    return IDOK;
+}
+
+TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
+{
+    CChildFrame* first = Open("http://current.test/");
+    ASSERT_TRUE(first);
+    auto newest = [&] { return m_frame->GetTabFrame(Count() - 1); };
+
+    // The current page again.
+    m_frame->SendMessage(WM_COMMAND, 32773);
+    ASSERT_EQ(2, Count());
+    EXPECT_STREQ("http://current.test/", newest()->m_pView->m_strUrl);
+
+    // The clipboard's address; a script or mail address is refused with a message.
+    g_boxes.clear();
+    AfxSetMessageBoxHook(RecordBox);
+    struct ClipCase
+    {
+        const char* text;
+        int tabs;
+        bool refused;
+    } clips[] = {
+        {"http://clip.test/", 3, false},
+        {"JavaScript:alert(1)", 3, true},
+        {"mailto:someone@example.test", 3, true},
+        {"", 3, false},
+    };
+    for (const ClipCase& c : clips) {
+        SCOPED_TRACE(c.text);
+        SetClipboardText(c.text);
+        size_t boxes = g_boxes.size();
+        m_frame->SendMessage(WM_COMMAND, 32873);
+        EXPECT_EQ(c.tabs, Count());
+        EXPECT_EQ(c.refused ? boxes + 1 : boxes, g_boxes.size());
+    }
+    AfxSetMessageBoxHook(nullptr);
+    EXPECT_STREQ("http://clip.test/", m_frame->GetTabFrame(2)->m_pView->m_strUrl);
+
+    // New Window (Ctrl+N) runs the command that NewWindow chooses.
+    m_frame->m_bActiveFileNew = 1;
+    struct NewWindowCase
+    {
+        int choice;
+        bool opens;
+        const char* page;
+    } choices[] = {
+        {8, true, "http://clip.test/"},  // the current page: the tab shown last
+        {0, true, "about:blank"},
+        {1, false, nullptr},
+        {4, false, nullptr},
+        {11, false, nullptr},
+    };
+    for (const NewWindowCase& c : choices) {
+        SCOPED_TRACE(c.choice);
+        m_frame->m_nNewWindow = c.choice;
+        int before = Count();
+        m_frame->SendMessage(WM_COMMAND, 32980);
+        ASSERT_EQ(c.opens ? before + 1 : before, Count());
+        if (c.opens) {
+            CChildFrame* tab = m_frame->GetActiveChildFrame();
+            ASSERT_TRUE(tab);
+            EXPECT_STREQ(c.page, tab->m_pView->m_strUrl);
+        }
+    }
+}
+
+TEST_F(TabsFrameTest, DroppedFilesAndShortcutsOpenInTabs)
+{
+    char folder[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, folder);
+    std::string shortcut = std::string(folder) + "plenq_tabs_dropped.URL";
+    plenqtest::WriteFileText(shortcut, "[InternetShortcut]\r\nURL=http://dropped.test/\r\n");
+    std::string page = std::string(folder) + "plenq_tabs_page.htm";
+    const std::vector<std::string> files = {shortcut, page};
+
+    // The drop as the shell hands it: a DROPFILES block followed by the names.
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& f : files) size += f.size() + 1;
+    HGLOBAL block = GlobalAlloc(GHND, size);
+    ASSERT_TRUE(block);
+    DROPFILES* drop = (DROPFILES*)GlobalLock(block);
+    drop->pFiles = sizeof(DROPFILES);
+    char* names = (char*)(drop + 1);
+    for (const std::string& f : files) {
+        memcpy(names, f.c_str(), f.size() + 1);
+        names += f.size() + 1;
+    }
+    GlobalUnlock(block);
+    m_frame->SendMessage(WM_DROPFILES, (WPARAM)block);  // the frame frees the block
+
+    ASSERT_EQ(2, Count());
+    EXPECT_STREQ("http://dropped.test/", m_frame->GetTabFrame(0)->m_pView->m_strUrl);
+    EXPECT_STREQ(page.c_str(), m_frame->GetTabFrame(1)->m_pView->m_strUrl);
+    DeleteFileA(shortcut.c_str());
+}
+
+LONGLONG CounterSecondsAgo(double seconds)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return now.QuadPart - (LONGLONG)(seconds * frequency.QuadPart);
+}
+
+TEST_F(TabsFrameTest, AnUnusedBlankTabIsReusedButNeverTheOpenersOwn)
+{
+    m_frame->SendMessage(WM_COMMAND, 32772);
+    ASSERT_EQ(1, Count());
+    CChildFrame* blank = m_frame->GetTabFrame(0);
+    ASSERT_TRUE(blank);
+    PumpUntil([&] { return blank->m_pView->m_nProgress < 0; }, 3000);
+
+    // A page opened from the blank tab itself gets a tab of its own.
+    OpenTabRequest fromBlank;
+    fromBlank.nOpenMode = 1;
+    fromBlank.nViewMode = 2;
+    fromBlank.strText = "http://linked.test/";
+    fromBlank.pOpener = blank->m_pView;
+    fromBlank.bActivate = TRUE;
+    CChildFrame* linked = m_frame->OpenUrlInNewTab(fromBlank);
+    ASSERT_TRUE(linked);
+    EXPECT_NE(blank, linked);
+    EXPECT_EQ(2, Count());
+
+    // Any other page takes the unused blank tab, which comes to the front.
+    CChildFrame* reused = Open("http://reused.test/");
+    EXPECT_EQ(blank, reused);
+    EXPECT_EQ(2, Count());
+    EXPECT_EQ(1, reused->m_pView->m_bReusedBlank);
+    EXPECT_STREQ("http://reused.test/", reused->m_pView->m_strUrl);
+    EXPECT_EQ(reused, m_frame->MDIGetActive());
+    EXPECT_EQ(m_frame->FindTabIndex(reused), (int)m_frame->m_wndTab.SendMessage(TCM_GETCURSEL));
+}
+
+TEST_F(TabsFrameTest, ASecondWindowTakesTheFirstWindowsTabWhileItShowsNothing)
+{
+    CChildFrame* opener = Open("http://opener.test/");
+    ASSERT_TRUE(opener);
+    struct Case
+    {
+        int filteBlank;
+        const char* page;  // what the first window's tab shows: null nothing yet
+        double age;        // seconds since the first window opened
+        bool reused;
+    } cases[] = {
+        {1, nullptr, 0.0, true},
+        {1, nullptr, 1.0, false},  // nothing after 0.25 s: a tab of its own
+        {1, "about:blank", 1.0, true},
+        {1, "http://first.test/", 0.0, false},
+        {0, nullptr, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.filteBlank) + (c.page ? c.page : " nothing") + " " + std::to_string(c.age));
+        g_bFilteBlank = c.filteBlank;
+        OpenTabRequest request;
+        request.nOpenMode = 0;
+        request.nViewMode = 1;
+        request.pOpener = opener->m_pView;
+        request.bActivate = FALSE;
+        CChildFrame* first = m_frame->OpenUrlInNewTab(request);
+        ASSERT_TRUE(first);
+        if (c.page) {
+            first->m_pView->Navigate(c.page);
+            plenqtest::FakeBrowserDriver fake(first->m_pView->m_wndBrowser.m_hWnd);
+            ASSERT_TRUE(PumpUntil([&] { return fake.GetInt("navigations") > 0 && !fake.GetInt("busy"); }, 3000));
+        }
+        opener->m_pLastOpened = first;
+        opener->m_lastOpenedTime = CounterSecondsAgo(c.age);
+        CChildFrame* second = m_frame->OpenUrlInNewTab(request);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(c.reused, second == first);
+        opener->m_pLastOpened = nullptr;
+    }
+}
+
+TEST_F(TabsFrameTest, AFrameClosedByItsWindowTakesItsItemAlong)
+{
+    CChildFrame* a = Open("http://a.test/");
+    CChildFrame* b = Open("http://b.test/");
+    ASSERT_TRUE(a && b);
+    // The MDI window's own close (its system menu, Ctrl+F4) destroys the frame.
+    HWND window = b->m_hWnd;
+    ::SendMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(window));
+    EXPECT_EQ(1, Count());
+    EXPECT_EQ(a, m_frame->GetTabFrame(0));
+    EXPECT_EQ(0, m_frame->FindTabIndex(a));
 }
 
 }  // namespace
