@@ -7,9 +7,6 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 {
     if (HandleFrameMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
-    if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
-    if (HandleFrameMessage(message, wParam, lParam, result)) return TRUE;
-    if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
@@ -24,10 +21,5 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
         if (extra == AFX_CMD_PROBE && skinCommand) return TRUE;
         if (extra != AFX_CMD_PROBE && skinCommand && DispatchSkinCommand(*this, nID)) return TRUE;
     }
-    if (HandleTabCommand(nID, nCode, extra, result)) return TRUE;
-    if (HandleAddressBarCommand(nID, nCode, extra, result)) return TRUE;
-    if (HandleFrameCommand(nID, nCode, extra, result)) return TRUE;
-    if (HandleTabCommand(nID, nCode, extra, result)) return TRUE;
-    if (HandleAddressBarCommand(nID, nCode, extra, result)) return TRUE;
     return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, extra, result);
 }

@@ -18,6 +18,8 @@ const int kChildFrameWidth = 520;
 const int kChildFrameHeight = 320;
 
 
+const int kTabIconMarked = 10;
+
 // The shared child-window state (g_bPageMax): 1 maximised, 3 after the user restored or
 // minimised a tab, 0 otherwise.
 const int kChildMaximized = 1;
@@ -35,7 +37,6 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_NCPAINT, OnNcPaint)
-    ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
     ON_MESSAGE(WM_FOCUS_VIEW, OnFocusView)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 END_MESSAGE_MAP()
@@ -219,9 +220,11 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
         if (s_nCurrentTab < 0 || s_nCurrentTab == m_nTabIndex) {
             if (!m_bActivatedByStrip && index >= 0 && main->m_wndTab.GetSafeHwnd())
                 main->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+            // A tab loaded in the background, or not loading, shows its state again; the blank,
+            // the marked and image 7 stay.
             int image = view->m_nTabImage;
-            if ((image == kTabIconLoadedInBackground || image == 7 || view->m_nProgress < 0) && image != kTabIconBlank &&
-                image != 7 && image != 10) {
+            bool keep = image == kTabIconBlank || image == 7 || image == kTabIconMarked;
+            if ((image == kTabIconLoadedInBackground || view->m_nProgress < 0) && !keep) {
                 int state = m_bLocked ? kTabIconLocked : m_bProtected ? kTabIconProtected : kTabIconComplete;
                 view->m_nTabImage = main->SetTabStateIcon(state, index, view);
             }
@@ -324,11 +327,6 @@ LRESULT CChildFrame::OnNcPaint(WPARAM, LPARAM)
 {
     // A maximised tab has no visible frame to paint.
     if (g_bPageMax == kChildMaximized) return 0;
-    return Default();
-}
-
-LRESULT CChildFrame::OnNcActivate(WPARAM, LPARAM)
-{
     return Default();
 }
 

@@ -54,19 +54,6 @@ double WorkingSetMiB(HANDLE process)
     return pmc.WorkingSetSize / 1048576.0;
 }
 
-std::string VersionStamp(const std::string& exe)
-{
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
-    std::vector<char> data(size ? size : 1);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data()) ||
-        !VerQueryValueA(data.data(), "\\", (void**)&info, &length) || !info)
-        return "";
-    return std::to_string(LOWORD(info->dwFileVersionMS) & 0xFFF);
-}
-
 // The default profile with one blank tab at start, the last tab kept and no confirmations.
 void PrepareProfile(ProgramFolder& folder)
 {

@@ -33,21 +33,6 @@ void SetRegText(HKEY root, const char* key, const char* name, const char* text)
     RegCloseKey(h);
 }
 
-// The version stamp the program keeps in its default profile: the second number of its
-// file version.
-std::string VersionStamp(const std::string& exe)
-{
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
-    std::vector<char> data(size ? size : 1);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data()) ||
-        !VerQueryValueA(data.data(), "\\", (void**)&info, &length) || !info)
-        return "";
-    return std::to_string(LOWORD(info->dwFileVersionMS) & 0xFFF);
-}
-
 // A program folder whose profile holds the default profile plus the given values, so that
 // the start reads them as a user's settings and not as a first run.
 void PrepareProfile(ProgramFolder& folder, const std::map<std::string, std::map<std::string, std::string>>& values)

@@ -26,19 +26,6 @@ const DWORD kWait = 15000;
 
 typedef std::map<std::string, std::map<std::string, std::string>> Settings;
 
-std::string VersionStamp(const std::string& exe)
-{
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
-    std::vector<char> data(size ? size : 1);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data()) ||
-        !VerQueryValueA(data.data(), "\\", (void**)&info, &length) || !info)
-        return "";
-    return std::to_string(LOWORD(info->dwFileVersionMS) & 0xFFF);
-}
-
 // A user profile (the default one plus the values given) that the start keeps.
 void PrepareProfile(ProgramFolder& folder, const Settings& values)
 {
@@ -308,9 +295,10 @@ TEST_F(TabsTest, CloseAllAsksSkipsLockedTabsAndKeepsOneTab)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keep + "/" + std::to_string(c.answer));
         ASSERT_TRUE(Start({{"Settings", {{"StartupMode", "3"}, {"KeepOnePage", c.keep}}}}, "", pages));
-        // With KeepOnePage the start adds a blank tab of its own.
-        ASSERT_TRUE(WaitForTabs(c.keep == "1" ? 4 : 3));
-        std::vector<std::string> before = TabTexts(m_strip);
+        // With KeepOnePage the start adds a blank tab of its own, beside the last page.
+        std::vector<std::string> before = {"http://one.test/", "http://locked.test/", "http://three.test/"};
+        if (c.keep == "1") before.push_back("about:blank");
+        ASSERT_TRUE(WaitForTexts(before)) << TabTexts(m_strip).size();
         PostMessageA(m_main, WM_COMMAND, kCloseAll, 0);
         HWND box = WaitForMessageBox();
         ASSERT_TRUE(box);

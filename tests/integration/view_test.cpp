@@ -21,19 +21,6 @@ const char kMainClass[] = "XTPMainFrame";
 const UINT kStatusBarId = 59393;
 const DWORD kWait = 15000;
 
-std::string VersionStamp(const std::string& exe)
-{
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
-    std::vector<char> data(size ? size : 1);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data()) ||
-        !VerQueryValueA(data.data(), "\\", (void**)&info, &length) || !info)
-        return "";
-    return std::to_string(LOWORD(info->dwFileVersionMS) & 0xFFF);
-}
-
 class PageViewTest : public ::testing::Test
 {
 protected:

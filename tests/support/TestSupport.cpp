@@ -240,6 +240,19 @@ std::vector<std::string> MdiChildTitles(HWND frame)
     return titles;
 }
 
+std::string VersionStamp(const std::string& exe)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
+    std::vector<char> data(size ? size : 1);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!size || !GetFileVersionInfoA(exe.c_str(), 0, size, data.data()) ||
+        !VerQueryValueA(data.data(), "\\", (void**)&info, &length) || !info)
+        return "";
+    return std::to_string(LOWORD(info->dwFileVersionMS) & 0xFFF);
+}
+
 std::string RegString(HKEY root, const std::string& key, const std::string& value)
 {
     HKEY h;

@@ -105,6 +105,9 @@ std::string ClassName(HWND h);
 // The titles of the MDI children of a frame, in z order.
 std::vector<std::string> MdiChildTitles(HWND frame);
 
+// The profile version stamp of an executable (its second version number, 12 bits), or empty.
+std::string VersionStamp(const std::string& exe);
+
 // Reads a value from the registry of the test prefix; empty when missing.
 std::string RegString(HKEY root, const std::string& key, const std::string& value);
 bool RegKeyExists(HKEY root, const std::string& key);

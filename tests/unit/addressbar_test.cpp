@@ -2,6 +2,7 @@
 // address parts, the layout on resizing, the completion edit's command, the icon cache, and
 // the Open dialog with the typed-address list.
 #include <gtest/gtest.h>
+#include "DialogTemplate.h"
 #include "platform/Afx.h"
 #include <algorithm>
 #include <functional>
@@ -416,49 +417,10 @@ TEST(TypedUrlNoKeyTest, NullKeyGivesNothing)
 
 // ---- The Open dialog ----
 
-// A DLGTEMPLATE in memory with controls named by class.
-class TemplateBuilder
+const plenqtest::TemplateBuilder& OpenTemplate()
 {
-public:
-    TemplateBuilder(DWORD style, short cx, short cy, const wchar_t* caption)
-    {
-        Dword(style | DS_SETFONT);
-        Dword(0);
-        m_countAt = m_data.size();
-        Word(0);
-        Word(0); Word(0); Word(cx); Word(cy);
-        Word(0); Word(0);
-        Text(caption);
-        Word(8);
-        Text(L"MS Sans Serif");
-    }
-    void Add(const wchar_t* cls, const wchar_t* text, int id, DWORD style, short x, short y, short cx, short cy)
-    {
-        while (m_data.size() % 4) m_data.push_back(0);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        Word(x); Word(y); Word(cx); Word(cy);
-        Word((WORD)id);
-        Text(cls);
-        Text(text);
-        Word(0);
-        ++*(WORD*)&m_data[m_countAt];
-    }
-    const DLGTEMPLATE* Get() const { return (const DLGTEMPLATE*)m_data.data(); }
-
-private:
-    void Byte(BYTE b) { m_data.push_back(b); }
-    void Word(WORD w) { Byte(LOBYTE(w)); Byte(HIBYTE(w)); }
-    void Dword(DWORD d) { Word(LOWORD(d)); Word(HIWORD(d)); }
-    void Text(const wchar_t* s) { do Word((WORD)*s); while (*s++); }
-    std::vector<BYTE> m_data;
-    size_t m_countAt = 0;
-};
-
-const TemplateBuilder& OpenTemplate()
-{
-    static TemplateBuilder t = [] {
-        TemplateBuilder b(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 260, 84, L"Open File");
+    static plenqtest::TemplateBuilder t = [] {
+        plenqtest::TemplateBuilder b(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 260, 84, L"Open File");
         b.Add(L"ComboBoxEx32", L"", IDC_OPEN_ADDRESS, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 8,
               28, 244, 120);
         b.Add(L"Button", L"Open In New Window", IDC_OPEN_IN_NEW, BS_AUTOCHECKBOX | WS_TABSTOP, 8, 46, 120, 10);

@@ -1,6 +1,7 @@
 // The URL alias dialogs on real windows under Wine: the alias list with its insert, edit,
 // delete, OK and Cancel, the single-alias dialog, and their language sections.
 #include <gtest/gtest.h>
+#include "DialogTemplate.h"
 #include "platform/Afx.h"
 #include <deque>
 #include <map>
@@ -16,51 +17,12 @@ namespace {
 
 const UINT WM_TEST_SCRIPT = WM_APP + 79;
 
-// A DLGTEMPLATE in memory with controls named by class.
-class TemplateBuilder
-{
-public:
-    TemplateBuilder(DWORD style, short cx, short cy, const wchar_t* caption)
-    {
-        Dword(style | DS_SETFONT);
-        Dword(0);
-        m_countAt = m_data.size();
-        Word(0);
-        Word(0); Word(0); Word(cx); Word(cy);
-        Word(0); Word(0);
-        Text(caption);
-        Word(8);
-        Text(L"MS Sans Serif");
-    }
-    void Add(const wchar_t* cls, const wchar_t* text, int id, DWORD style, short x, short y, short cx, short cy)
-    {
-        while (m_data.size() % 4) m_data.push_back(0);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        Word(x); Word(y); Word(cx); Word(cy);
-        Word((WORD)id);
-        Text(cls);
-        Text(text);
-        Word(0);
-        ++*(WORD*)&m_data[m_countAt];
-    }
-    const DLGTEMPLATE* Get() const { return (const DLGTEMPLATE*)m_data.data(); }
-
-private:
-    void Byte(BYTE b) { m_data.push_back(b); }
-    void Word(WORD w) { Byte(LOBYTE(w)); Byte(HIBYTE(w)); }
-    void Dword(DWORD d) { Word(LOWORD(d)); Word(HIWORD(d)); }
-    void Text(const wchar_t* s) { do Word((WORD)*s); while (*s++); }
-    std::vector<BYTE> m_data;
-    size_t m_countAt = 0;
-};
-
 const DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
-const TemplateBuilder& AliasTemplate()
+const plenqtest::TemplateBuilder& AliasTemplate()
 {
-    static TemplateBuilder t = [] {
-        TemplateBuilder b(kDialogStyle, 276, 160, L"Set URL Alias");
+    static plenqtest::TemplateBuilder t = [] {
+        plenqtest::TemplateBuilder b(kDialogStyle, 276, 160, L"Set URL Alias");
         b.Add(L"SysListView32", L"", IDC_ALIAS_LIST, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER, 8, 8,
               204, 144);
         b.Add(L"Button", L"&Insert", IDC_ALIAS_INSERT, BS_PUSHBUTTON, 220, 8, 50, 14);
@@ -73,10 +35,10 @@ const TemplateBuilder& AliasTemplate()
     return t;
 }
 
-const TemplateBuilder& InputAliasTemplate()
+const plenqtest::TemplateBuilder& InputAliasTemplate()
 {
-    static TemplateBuilder t = [] {
-        TemplateBuilder b(kDialogStyle, 236, 70, L"Input URL Alias");
+    static plenqtest::TemplateBuilder t = [] {
+        plenqtest::TemplateBuilder b(kDialogStyle, 236, 70, L"Input URL Alias");
         b.Add(L"Static", L"Alias:", 2001, SS_LEFT, 8, 10, 30, 10);
         b.Add(L"Edit", L"", IDC_ALIAS_NAME, ES_AUTOHSCROLL | WS_BORDER, 40, 8, 188, 12);
         b.Add(L"Static", L"URL:", 2002, SS_LEFT, 8, 28, 30, 10);
