@@ -134,12 +134,12 @@ CString FormatTm(const char* format, const struct tm& t)
         if (*p == '#') { alternate = true; ++p; }
         char code = *p;
         if (code && strchr("aAbBcdHIjmMpSUwWxXyYzZ%", code)) {
-            char spec[4] = {'%', 0, 0, 0};
+            char fmt[4] = {'%', 0, 0, 0};
             int k = 1;
-            if (alternate) spec[k++] = '#';
-            spec[k] = code;
+            if (alternate) fmt[k++] = '#';
+            fmt[k] = code;
             char buf[256];
-            size_t n = strftime(buf, sizeof buf, spec, &t);
+            size_t n = strftime(buf, sizeof buf, fmt, &t);
             out += CString(buf, (int)n);
             ++p;
         } else {
