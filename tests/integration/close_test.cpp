@@ -18,25 +18,6 @@ const UINT kConfirmCheckBox = 1470;
 const UINT WM_FRAME_INTERNAL = 2032;
 const WPARAM IM_NEW_PROCESS = 3;
 
-typedef std::map<std::string, std::map<std::string, std::string>> IniContents;
-
-IniContents ReadIni(const std::string& file)
-{
-    IniContents all;
-    std::vector<char> names(65536);
-    DWORD n = GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), file.c_str());
-    for (const char* s = names.data(); s < names.data() + n && *s; s += strlen(s) + 1) {
-        std::vector<char> body(65536);
-        DWORD m = GetPrivateProfileSectionA(s, body.data(), (DWORD)body.size(), file.c_str());
-        auto& section = all[s];
-        for (const char* line = body.data(); line < body.data() + m && *line; line += strlen(line) + 1) {
-            std::string l = line;
-            size_t eq = l.find('=');
-            section[l.substr(0, eq)] = eq == std::string::npos ? "" : l.substr(eq + 1);
-        }
-    }
-    return all;
-}
 
 // Every file of a folder (not below it) with its contents.
 std::map<std::string, std::string> FolderFiles(const std::string& folder)

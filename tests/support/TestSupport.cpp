@@ -272,6 +272,24 @@ bool RegKeyExists(HKEY root, const std::string& key)
     return true;
 }
 
+IniContents ReadIni(const std::string& file)
+{
+    IniContents all;
+    std::vector<char> names(65536);
+    DWORD n = GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), file.c_str());
+    for (const char* s = names.data(); s < names.data() + n && *s; s += strlen(s) + 1) {
+        std::vector<char> body(65536);
+        DWORD m = GetPrivateProfileSectionA(s, body.data(), (DWORD)body.size(), file.c_str());
+        auto& section = all[s];
+        for (const char* line = body.data(); line < body.data() + m && *line; line += strlen(line) + 1) {
+            std::string l = line;
+            size_t eq = l.find('=');
+            section[l.substr(0, eq)] = eq == std::string::npos ? "" : l.substr(eq + 1);
+        }
+    }
+    return all;
+}
+
 void IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value)
 {
     WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());

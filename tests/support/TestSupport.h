@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include <map>
 
 namespace plenqtest {
 
@@ -111,6 +112,10 @@ std::string VersionStamp(const std::string& exe);
 // Reads a value from the registry of the test prefix; empty when missing.
 std::string RegString(HKEY root, const std::string& key, const std::string& value);
 bool RegKeyExists(HKEY root, const std::string& key);
+// Every section and key of an INI file, read with the system's INI functions.
+typedef std::map<std::string, std::map<std::string, std::string>> IniContents;
+IniContents ReadIni(const std::string& file);
+
 // Writes an INI value into a file (section, key, value).
 void IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value);
 std::string IniRead(const std::string& file, const std::string& section, const std::string& key);

@@ -28,12 +28,14 @@
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
 
+using plenqtest::IniContents;
+using plenqtest::ReadIni;
+
 namespace {
 
 const UINT kStatusPanes[] = {59143, 59144, 59145, 59152};
 const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
-typedef std::map<std::string, std::map<std::string, std::string>> IniContents;
 
 // A folder for this run, shared with death-test children (they inherit the variable).
 std::string RunFolder()
@@ -64,25 +66,6 @@ void RemoveFolder(const std::string& folder)
         FindClose(find);
     }
     RemoveDirectoryA(folder.c_str());
-}
-
-// Every section and key of an INI file, read with the system's INI functions.
-IniContents ReadIni(const std::string& file)
-{
-    IniContents all;
-    std::vector<char> names(65536);
-    DWORD n = GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), file.c_str());
-    for (const char* s = names.data(); s < names.data() + n && *s; s += strlen(s) + 1) {
-        std::vector<char> body(65536);
-        DWORD m = GetPrivateProfileSectionA(s, body.data(), (DWORD)body.size(), file.c_str());
-        auto& section = all[s];
-        for (const char* line = body.data(); line < body.data() + m && *line; line += strlen(line) + 1) {
-            std::string l = line;
-            size_t eq = l.find('=');
-            section[l.substr(0, eq)] = eq == std::string::npos ? "" : l.substr(eq + 1);
-        }
-    }
-    return all;
 }
 
 // Runs the message loop of this thread for a while (or until pred holds).
