@@ -1,6 +1,7 @@
 #include "app/ComServer.h"
 #include "app/PlenqExplorerApp.h"
 #include "filter/NSHandle.h"
+#include "common/Registry.h"
 
 const CLSID CLSID_PlenqExplorerNSHandle = {0x04010E46, 0xD5AF, 0x4DFF, {0xB4, 0xD5, 0x8C, 0xE8, 0xEB, 0xC6, 0x26, 0xE0}};
 const char* const kNSHandleClsid = "{04010E46-D5AF-4DFF-B4D5-8CE8EBC626E0}";
@@ -26,23 +27,7 @@ bool SetKeyValue(const CString& key, const char* name, const char* value)
 // Deletes a key of HKEY_CLASSES_ROOT with everything below it.
 void DeleteTree(const CString& key)
 {
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_ALL_ACCESS, &h) == ERROR_SUCCESS) {
-        char name[256];
-        for (int guard = 0; guard < 1000; ++guard) {
-            DWORD len = sizeof name;
-            if (::RegEnumKeyExA(h, 0, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-            CString sub = key + "\\" + name;
-            DeleteTree(sub);
-            if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, sub, 0, KEY_READ, &h) == ERROR_SUCCESS) {
-                ::RegCloseKey(h);
-                break;  // could not be removed: stop rather than loop
-            }
-            ::RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_ALL_ACCESS, &h);
-        }
-        ::RegCloseKey(h);
-    }
-    ::RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
+    DeleteRegKeyPathTree(HKEY_CLASSES_ROOT, key);
 }
 
 // The class object: creates the namespace handler's local-server twin.

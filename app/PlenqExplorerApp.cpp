@@ -33,14 +33,6 @@ CString GetAppTitle()
 
 namespace {
 
-// Takes the URL value of a ".url" shortcut file (empty when missing).
-CString ReadShortcutUrl(const CString& file)
-{
-    char buf[2048] = "";
-    ::GetPrivateProfileStringA("InternetShortcut", "URL", "", buf, sizeof buf, file);
-    return CString(buf);
-}
-
 bool EndsWithNoCase(const CString& text, const char* tail)
 {
     int n = (int)strlen(tail);
@@ -66,7 +58,7 @@ void BringForward(HWND h)
 CString NormalizeStartAddress(const CString& address)
 {
     CString a = address;
-    if (EndsWithNoCase(a, ".url")) a = ReadShortcutUrl(a);
+    if (EndsWithNoCase(a, ".url")) a = ReadInternetShortcutUrl(a);
     if (a.GetLength() > 11) {
         a.MakeLower();
         static const char* const prefixes[] = {"zelvo:/url/", "zelvo://url/", "zelvo:"};

@@ -461,3 +461,10 @@ BOOL WriteLog(const char* format, int number)
     folder = folder.Left(folder.ReverseFind('\\') + 1);
     return WriteLogToFile(folder + "Zezuvezlogs.txt", format, number);
 }
+
+CString ReadInternetShortcutUrl(const char* path)
+{
+    char buf[2048] = "";
+    ::GetPrivateProfileStringA("InternetShortcut", "URL", "", buf, sizeof buf, path);
+    return CString(buf);
+}

@@ -57,6 +57,8 @@ BOOL IsAddressText(const char* text);
 
 // TRUE when the extension (from the last ".") is one of the picture types, in any case.
 BOOL IsImageFileName(const char* name);
+// The URL value of an Internet shortcut (".url") file, up to 2048 bytes; empty when missing.
+CString ReadInternetShortcutUrl(const char* path);
 
 // Cuts a menu text longer than limit bytes to limit bytes (one less when that would split a
 // double-byte character) and appends "...". Texts of limit bytes or fewer stay as they are.

@@ -261,9 +261,7 @@ void CMainFrame::OnDropFiles(HDROP drop)
             char target[MAX_PATH] = "";
             if (ResolveShortcutTo(m_hWnd, name, target) && target[0]) file = target;
         } else if (EndsWithNoCase(file, ".url")) {
-            char url[2048] = "";
-            ::GetPrivateProfileStringA("InternetShortcut", "URL", "", url, sizeof url, name);
-            file = url;
+            file = ReadInternetShortcutUrl(name);
         }
         if (file.IsEmpty()) continue;
         bool shift = KeyDown(VK_SHIFT);
