@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 headless=0
-[ -z "${DISPLAY:-}" ] && headless=1
+{ [ -z "${DISPLAY:-}" ] || ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; } && headless=1
 DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
 export DISPLAY
 cd "$PLENQ_ROOT/build/dist"

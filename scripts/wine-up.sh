@@ -6,12 +6,23 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
-if [ -z "${DISPLAY:-}" ]; then
+# A display is usable only when a server answers on it: a socket or lock file left by
+# an ended server (a copied /tmp, a killed run) is not enough.
+display_alive() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+if [ -z "${DISPLAY:-}" ] || ! display_alive "$DISPLAY"; then
     DISPLAY=$PLENQ_XVFB_DISPLAY
     n=${DISPLAY#:}
-    if [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        (setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &)
-        for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    if ! display_alive "$DISPLAY"; then
+        rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"
+        mkdir -p "$(dirname "$WINEPREFIX")"
+        (setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null \
+            >"$(dirname "$WINEPREFIX")/xvfb.log" 2>&1 9>&- &)
+        for _ in $(seq 1 300); do display_alive "$DISPLAY" && break; sleep 0.1; done
+        if ! display_alive "$DISPLAY"; then
+            echo "wine-up: the virtual display $DISPLAY did not start:" >&2
+            cat "$(dirname "$WINEPREFIX")/xvfb.log" >&2 || true
+            exit 1
+        fi
     fi
 fi
 export DISPLAY
