@@ -33,21 +33,6 @@ void SetRegText(HKEY root, const char* key, const char* name, const char* text)
     RegCloseKey(h);
 }
 
-// A program folder whose profile holds the default profile plus the given values, so that
-// the start reads them as a user's settings and not as a first run.
-void PrepareProfile(ProgramFolder& folder, const std::map<std::string, std::map<std::string, std::string>>& values)
-{
-    CreateDirectoryA((folder.Path() + "PlenqUser").c_str(), nullptr);
-    std::string profile = folder.UserFile("PlenqExplorer.ini");
-    CopyFileA((folder.Path() + "Resource\\PlenqExplorer.ini.default").c_str(), profile.c_str(), FALSE);
-    for (const auto& section : values)
-        for (const auto& key : section.second) IniWrite(profile, section.first, key.first, key.second);
-    // The same version as the last start, so the profile is kept.
-    char windir[MAX_PATH] = "";
-    GetWindowsDirectoryA(windir, MAX_PATH);
-    IniWrite(std::string(windir) + "\\PlenqExplorer.INI", "Settings", "Ver", VersionStamp(folder.Exe()));
-}
-
 HWND StartAndWait(Process& p, ProgramFolder& folder, const std::string& args = "")
 {
     if (!p.Start(folder.Exe(), args, folder.Path())) return nullptr;

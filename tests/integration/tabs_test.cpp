@@ -24,20 +24,7 @@ const UINT kCloseActive = 32776;
 const UINT kCloseAll = 32775;
 const DWORD kWait = 15000;
 
-typedef std::map<std::string, std::map<std::string, std::string>> Settings;
-
-// A user profile (the default one plus the values given) that the start keeps.
-void PrepareProfile(ProgramFolder& folder, const Settings& values)
-{
-    CreateDirectoryA((folder.Path() + "PlenqUser").c_str(), nullptr);
-    std::string profile = folder.UserFile("PlenqExplorer.ini");
-    CopyFileA((folder.Path() + "Resource\\PlenqExplorer.ini.default").c_str(), profile.c_str(), FALSE);
-    for (const auto& section : values)
-        for (const auto& key : section.second) IniWrite(profile, section.first, key.first, key.second);
-    char windir[MAX_PATH] = "";
-    GetWindowsDirectoryA(windir, MAX_PATH);
-    IniWrite(std::string(windir) + "\\PlenqExplorer.INI", "Settings", "Ver", VersionStamp(folder.Exe()));
-}
+typedef IniContents Settings;
 
 // The program with its tabs, started from a fresh folder with the fake control in place.
 class TabsTest : public ::testing::Test

@@ -33,15 +33,10 @@ protected:
     // Starts the program on an address with the default profile plus the settings given.
     bool Start(const std::string& address, const std::vector<std::pair<std::string, std::string>>& settings)
     {
-        CreateDirectoryA((m_folder.Path() + "PlenqUser").c_str(), nullptr);
-        std::string profile = m_folder.UserFile("PlenqExplorer.ini");
-        CopyFileA((m_folder.Path() + "Resource\\PlenqExplorer.ini.default").c_str(), profile.c_str(), FALSE);
-        IniWrite(profile, "Settings", "StartupMode", "0");
-        for (const auto& s : settings) IniWrite(profile, "Settings", s.first, s.second);
-        char windir[MAX_PATH] = "";
-        GetWindowsDirectoryA(windir, MAX_PATH);
-        IniWrite(std::string(windir) + "\\PlenqExplorer.INI", "Settings", "Ver", VersionStamp(m_folder.Exe()));
-
+        IniContents values;
+        values["Settings"]["StartupMode"] = "0";
+        for (const auto& s : settings) values["Settings"][s.first] = s.second;
+        PrepareProfile(m_folder, values);
         m_process.reset(new Process);
         if (!m_process->Start(m_folder.Exe(), address, m_folder.Path())) return false;
         m_main = WaitForProcessWindow(m_process->Id(), kMainClass, 20000);

@@ -28,14 +28,14 @@ BOOL CALLBACK FindChild(HWND h, LPARAM param)
     return TRUE;
 }
 
+}  // namespace
+
 HWND FindDescendant(HWND parent, const char* className, int id)
 {
     Search s = {className, id, nullptr};
     if (parent) EnumChildWindows(parent, FindChild, (LPARAM)&s);
     return s.found;
 }
-
-}  // namespace
 
 HWND FindTabStrip(HWND mainWindow)
 {

@@ -14,6 +14,9 @@ struct TabItem
     LPARAM param = 0;  // the item's parameter: the tab's frame object in the program
 };
 
+// The first descendant of a window with the class name (any letter case) and, unless id is
+// negative, the control id; null when there is none.
+HWND FindDescendant(HWND parent, const char* className, int id = -1);
 // The tab strip (control id 59394) among the descendants of the main window, or null.
 HWND FindTabStrip(HWND mainWindow);
 // Every item of the strip, in order; empty when the strip cannot be read.

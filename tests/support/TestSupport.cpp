@@ -302,4 +302,16 @@ std::string IniRead(const std::string& file, const std::string& section, const s
     return buf;
 }
 
+void PrepareProfile(const ProgramFolder& folder, const IniContents& values)
+{
+    CreateDirectoryA((folder.Path() + "PlenqUser").c_str(), nullptr);
+    std::string profile = folder.UserFile("PlenqExplorer.ini");
+    CopyFileA((folder.Path() + "Resource\\PlenqExplorer.ini.default").c_str(), profile.c_str(), FALSE);
+    for (const auto& section : values)
+        for (const auto& key : section.second) IniWrite(profile, section.first, key.first, key.second);
+    char windir[MAX_PATH] = "";
+    GetWindowsDirectoryA(windir, MAX_PATH);
+    IniWrite(std::string(windir) + "\\PlenqExplorer.INI", "Settings", "Ver", VersionStamp(folder.Exe()));
+}
+
 }  // namespace plenqtest

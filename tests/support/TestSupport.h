@@ -120,4 +120,9 @@ IniContents ReadIni(const std::string& file);
 void IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value);
 std::string IniRead(const std::string& file, const std::string& section, const std::string& key);
 
+// Gives a program folder the default profile plus the values given (section, key, value) and
+// marks the prefix's default profile with the folder's version stamp, so that the next start
+// keeps the profile instead of copying the first-run defaults over it.
+void PrepareProfile(const ProgramFolder& folder, const IniContents& values);
+
 }  // namespace plenqtest
