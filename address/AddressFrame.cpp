@@ -105,12 +105,22 @@ void CMainFrame::OnAddressItemActivate()
 
 void CMainFrame::OpenAddressInTab(const CString& url, BOOL newTab)
 {
-    CChildFrame* tab = GetActiveChildFrame();
+    CChildFrame* previous = GetActiveChildFrame();
+    CChildFrame* tab = previous;
     if (!tab || newTab) {
         OpenTabRequest request;
         request.nOpenMode = 0;  // create the tab only; the address follows
+        // With ActiveNewAddress the new tab's frame carries the flag that shows it in front.
         request.bActivate = m_bActiveNewAddress;
         tab = OpenUrlInNewTab(request);
+        if (tab) {
+            // A page typed from a tab that goes through the web proxy goes through it too.
+            CPlenqExplorerView* from = previous ? previous->m_pView : nullptr;
+            if (from && tab->m_pView && tab != previous && from->m_bWebProxy && !from->m_strWebProxy.IsEmpty()) {
+                tab->m_pView->m_bWebProxy = 1;
+                tab->m_pView->m_strWebProxy = from->m_strWebProxy;
+            }
+        }
     }
     if (tab) NavigateAddressTab(tab, url);
 }

@@ -129,8 +129,9 @@ AddressDecision DecideAddress(const CString& typed, bool ctrl, bool shift, bool 
                 name.Trim();
                 CString words = text.Mid(blank + 1);
                 words.TrimLeft();
+                // An entry without a template (a menu separator "--") gives no address.
                 CString templ;
-                if (context.pEngines->FindByName(name, templ) >= 0) {
+                if (context.pEngines->FindByName(name, templ) >= 0 && !templ.IsEmpty()) {
                     text = FillSearchTemplate(templ, words);
                     show(text);
                 }

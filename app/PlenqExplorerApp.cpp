@@ -273,7 +273,10 @@ BOOL CPlenqExplorerApp::InitInstance()
     frame->m_bFirstRun = firstRun;
     LoadSettings();
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        delete frame;
+        // A window that was created and destroyed again has deleted its object already
+        // (its destructor clears the global frame pointer); only a frame whose window was
+        // never made is still ours to free.
+        if (g_pMainFrame == frame) delete frame;
         return FALSE;
     }
     m_pMainWnd = frame;
@@ -284,6 +287,7 @@ BOOL CPlenqExplorerApp::InitInstance()
         frame->SaveExternalToolsNow();
     }
     frame->m_bFullScreen = m_bForceNew ? 0 : (int)GetProfileInt("Settings", "FullScreen", 0);
+    frame->ApplyTabStripHeight();
     frame->DragAcceptFiles(TRUE);
     int startupMode = (int)GetProfileInt("Settings", "StartupMode", 0);
     ::SetMenu(frame->m_hWnd, nullptr);
@@ -383,31 +387,9 @@ BOOL CPlenqExplorerApp::HandOverToRunningInstance(const CString& address, int sh
     HWND running = FindRunningMainWindow(GetAppTitle());
     if (!running) return FALSE;  // no window to hand to: start normally
 
-    if (shellCommand == CCommandLineInfo::FileOpen && ::GetLastActivePopup(running) == running) {
-        HANDLE mutex = ::CreateMutexA(nullptr, TRUE, "PlenqExplorerMutex");
-        bool created = mutex && ::GetLastError() != ERROR_ALREADY_EXISTS;  // owned once already
-        if (mutex) ::WaitForSingleObject(mutex, INFINITE);
-        HANDLE map = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, HANDOFF_SIZE,
-                                          "PLENQSHARE");
-        if (!map) {
-            ShowMessageBox("App:Fail to create share memory!", MB_OK);
-        } else {
-            char* view = (char*)::MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, HANDOFF_SIZE);
-            if (!view) {
-                ShowMessageBox("App:MapViewOfFile Fail", MB_OK);
-            } else {
-                lstrcpynA(view, address, HANDOFF_SIZE);  // at most 2559 bytes and the zero
-                ::SendMessageA(running, WM_URL_HANDOFF, 0, 0);
-                ::UnmapViewOfFile(view);
-            }
-            ::CloseHandle(map);
-        }
-        if (mutex) {
-            ::ReleaseMutex(mutex);
-            if (created) ::ReleaseMutex(mutex);
-            ::CloseHandle(mutex);
-        }
-    }
+    // With a dialog or popup of its own open, the running window takes no address.
+    if (shellCommand == CCommandLineInfo::FileOpen && ::GetLastActivePopup(running) == running)
+        SendAddressToWindow(running, address);
     BringForward(running);
     return TRUE;
 }
@@ -453,7 +435,8 @@ int CPlenqExplorerApp::ExitInstance()
         ::WSACleanup();
         delete m_pExternal;
         m_pExternal = nullptr;
-        delete m_pDropTarget;
+        // Pages may still hold the drop target: only the application's reference goes.
+        if (m_pDropTarget) m_pDropTarget->Release();
         m_pDropTarget = nullptr;
     } catch (...) {
     }

@@ -98,6 +98,27 @@ void LoadFrameConstructorSettings(CMainFrame* frame)
     frame->m_bLocalSkins = (int)app->GetProfileInt("settings", "skinLocalSkins", 0);
 }
 
+CString RemoveTrailingBackslash(const CString& path)
+{
+    int last = path.GetLength() - 1;
+    if (last >= 0 && path.GetAt(last) == '\\' && IsCharBoundary(path, last)) return path.Left(last);
+    return path;
+}
+
+void LoadFavoritesBarSettings(CMainFrame* frame)
+{
+    if (!frame) return;
+    CWinApp* app = &theApp;
+    g_bCompactFavBar = (int)app->GetProfileInt(kSettings, "CompactFavBar", 0);
+    frame->m_nMenuSize = (int)app->GetProfileInt(kSettings, "MenuSize", 50);
+    frame->m_bShowHiddenFav = (int)app->GetProfileInt(kSettings, "ShowHiddenFav", 0);
+    g_bSingleMenu = (int)app->GetProfileInt(kSettings, "SingleMenu", 0);
+    frame->m_strFavPath = RemoveTrailingBackslash(app->GetProfileString(kSettings, "FavPath", ""));
+    frame->m_bUseDefaultLinkPath = (int)app->GetProfileInt(kSettings, "UseDefaultLinkPath", 1);
+    frame->m_strLinkPath = app->GetProfileString(kSettings, "LinkPath", "");
+    frame->m_bFavShowUrl = (int)app->GetProfileInt(kSettings, "FavShowUrl", 1);
+}
+
 void CPlenqExplorerApp::LoadSettings()
 {
     CMainFrame* f = g_pMainFrame;

@@ -124,12 +124,13 @@ void SetItemText(HMENU menu, int position, const char* text)
     ::SetMenuItemInfoA(menu, (UINT)position, TRUE, &mii);
 }
 
-// The item's text as shown: the record's text for an owner-drawn item, else its string.
+// The item's text as shown: the record's text for an owner-drawn item, else (also for an
+// owner-drawn item whose record is gone) its string.
 CString GetOwnItemText(HMENU menu, int position, const MENUITEMINFOA& info)
 {
     if (info.fType & MFT_OWNERDRAW) {
         auto* record = reinterpret_cast<COwnerDrawMenuItem*>(info.dwItemData);
-        return record && record->m_pszText ? CString(record->m_pszText) : CString();
+        if (record && record->m_pszText) return CString(record->m_pszText);
     }
     char buffer[kMenuTextMax + 1] = "";
     ::GetMenuStringA(menu, (UINT)position, buffer, sizeof buffer, MF_BYPOSITION);
@@ -170,17 +171,22 @@ void TranslateMenuLevel(HMENU menu, const char* section, MenuPath& path)
 // ---- TranslateOwnerDrawMenu -------------------------------------------------------------
 
 // Makes the item owner-drawn with the record as its data, keeping its other type flags, its
-// id, its submenu and its string. FALSE (the record deleted) when the item cannot be changed.
-bool AttachRecord(HMENU menu, int position, UINT type, COwnerDrawMenuItem* record)
+// id, its submenu and its string. The record of an earlier translation that it replaces is
+// freed. FALSE (the new record deleted) when the item cannot be changed.
+bool AttachRecord(HMENU menu, int position, const MENUITEMINFOA& old, COwnerDrawMenuItem* record)
 {
     MENUITEMINFOA mii = {};
     mii.cbSize = sizeof mii;
     mii.fMask = MIIM_FTYPE | MIIM_DATA;
-    mii.fType = type | MFT_OWNERDRAW;
+    mii.fType = old.fType | MFT_OWNERDRAW;
     mii.dwItemData = (ULONG_PTR)record;
-    if (::SetMenuItemInfoA(menu, (UINT)position, TRUE, &mii)) return true;
-    delete record;
-    return false;
+    if (!::SetMenuItemInfoA(menu, (UINT)position, TRUE, &mii)) {
+        delete record;
+        return false;
+    }
+    if ((old.fType & MFT_OWNERDRAW) && old.dwItemData && old.dwItemData != (ULONG_PTR)record)
+        delete reinterpret_cast<COwnerDrawMenuItem*>(old.dwItemData);
+    return true;
 }
 
 void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageList, MenuPath& path)
@@ -200,13 +206,13 @@ void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageL
             SetOwnerDrawItemText(text, record);
             record->m_nImage = GetPopupIconIndex(path.pos, path.depth);
             record->m_nID = (UINT)i;
-            AttachRecord(menu, i, mii.fType, record);
+            AttachRecord(menu, i, mii, record);
             TranslateOwnerDrawLevel(mii.hSubMenu, section, imageList, path);
             path.Pop();
         } else if (mii.fType & MFT_SEPARATOR) {
             auto* record = new COwnerDrawMenuItem;
             record->m_nID = 0;
-            AttachRecord(menu, i, mii.fType, record);
+            AttachRecord(menu, i, mii, record);
         } else {
             CString text = useFile ? LookupMenuText(section, DecimalKey(mii.wID)) : CString();
             if (!text.IsEmpty()) SetItemText(menu, i, text);
@@ -216,7 +222,7 @@ void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageL
             SetOwnerDrawItemText(text, record);
             record->m_nImage = GetCommandIconIndex(mii.wID);
             record->m_nID = mii.wID;
-            AttachRecord(menu, i, mii.fType, record);
+            AttachRecord(menu, i, mii, record);
         }
     }
 }
@@ -359,7 +365,8 @@ BOOL LoadLangString(CString& out, UINT id)
 
 void TranslateDialog(HWND dialog, const char* section)
 {
-    if (!dialog || !::IsWindow(dialog) || !section) return;
+    // Without a language file the dialog keeps its built-in texts.
+    if (!theApp.m_bLangLoaded || !dialog || !::IsWindow(dialog) || !section) return;
     char buffer[kTextMax + 1];
     if (GetLangValue(section, "Caption", nullptr, buffer, kTextMax) > 0) ::SetWindowTextA(dialog, buffer);
     for (HWND control = ::GetWindow(dialog, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
@@ -434,7 +441,7 @@ void FillCommandCombo(HMENU menu, HWND combo)
 
 void TranslateMenu(HMENU menu, const char* section)
 {
-    if (!menu || !::IsMenu(menu) || !section) return;
+    if (!theApp.m_bLangLoaded || !menu || !::IsMenu(menu) || !section) return;
     MenuPath path;
     TranslateMenuLevel(menu, section, path);
 }

@@ -31,7 +31,8 @@ BOOL LoadLangString(CString& out, UINT id);
 // Sets the caption and the control texts of a dialog from its section ("Dialog" + name):
 // "Caption", the control ids above 9 from the section, ids 9 and below (OK, Cancel ...)
 // from [StringGeneral]. A value that begins with "\n" fills a combo box with the items
-// between the "\n" escapes. Controls without a value keep their text.
+// between the "\n" escapes. Controls without a value keep their text. Nothing changes while
+// no language file is loaded.
 void TranslateDialog(HWND dialog, const char* section);
 inline void TranslateDialog(CWnd* dialog, const char* section) { TranslateDialog(dialog ? dialog->m_hWnd : nullptr, section); }
 
@@ -43,7 +44,8 @@ void GetMenuCommandText(CString& out, UINT id);
 // of popup names and its text ("View \ Full Screen"), with the command id as item data.
 void FillCommandCombo(HMENU menu, HWND combo);
 
-// Replaces the texts of a plain menu and of its submenus from a section.
+// Replaces the texts of a plain menu and of its submenus from a section (only while a
+// language file is loaded).
 void TranslateMenu(HMENU menu, const char* section);
 // Turns every item of a menu and of its submenus into an owner-drawn item carrying a new
 // COwnerDrawMenuItem with its text (from the section while a language file is loaded, else

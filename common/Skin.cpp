@@ -411,9 +411,10 @@ void CMainFrame::OnMenuButton(UINT id)
 
         POINT cursor = {};
         ::GetCursorPos(&cursor);
+        // The popup's bottom edge goes to the address bar's bottom (the cursor's height when
+        // the bar is missing).
         int bottom = cursor.y;
-        // The button's bar sent the command: the popup's bottom edge goes to the bar's bottom.
-        HWND bar = m_currentMsg.message == WM_COMMAND ? (HWND)m_currentMsg.lParam : nullptr;
+        HWND bar = m_wndAddressBar.GetSafeHwnd();
         RECT barRect;
         if (bar && ::IsWindow(bar) && ::GetWindowRect(bar, &barRect)) bottom = barRect.bottom;
         ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, cursor.x, bottom, 0, m_hWnd, nullptr);
@@ -468,7 +469,7 @@ void CMainFrame::FindAndLoadSkin()
             for (const auto& entry : record.m_entries) {
                 if (entry->m_strIniName == m_strSkinIni &&
                     (m_strSkinFontSize.IsEmpty() || entry->m_strSize == m_strSkinFontSize)) {
-                    XTPSkinManager()->LoadSkin(path, m_strSkinIni);
+                    if (XTPSkinManager()->LoadSkin(path, m_strSkinIni)) ApplyThemeColors();
                     return FALSE;
                 }
             }
@@ -478,9 +479,39 @@ void CMainFrame::FindAndLoadSkin()
     }
 }
 
+void CMainFrame::ApplyThemeColors()
+{
+    HWND rebar = m_wndReBar.GetSafeHwnd();
+    if (!rebar || !::IsWindow(rebar)) return;
+    // Without a theme: the rebar's own defaults, and the system's colours for the bands.
+    COLORREF face = CLR_NONE, text = CLR_NONE;
+    CXTPPaintManager* paint = XTPPaintManager();
+    if (!paint) {
+        paint = XTPCreatePaintManager();
+        paint->RefreshMetrics();
+    }
+    if (XTPSkinManager()->IsSkinLoaded()) {
+        face = paint->m_clrFace;
+        text = paint->m_clrText;
+    }
+    ::SendMessageA(rebar, RB_SETBKCOLOR, 0, (LPARAM)face);
+    ::SendMessageA(rebar, RB_SETTEXTCOLOR, 0, (LPARAM)text);
+    // Bands take the rebar's colours when they are inserted; the existing ones are recoloured.
+    int bands = (int)::SendMessageA(rebar, RB_GETBANDCOUNT, 0, 0);
+    for (int i = 0; i < bands; ++i) {
+        REBARBANDINFOA band = {};
+        band.cbSize = REBARBANDINFOA_V6_SIZE;
+        band.fMask = RBBIM_COLORS;
+        band.clrFore = text == CLR_NONE ? CLR_DEFAULT : text;
+        band.clrBack = face == CLR_NONE ? CLR_DEFAULT : face;
+        ::SendMessageA(rebar, RB_SETBANDINFOA, (WPARAM)i, (LPARAM)&band);
+    }
+}
+
 void CMainFrame::RefreshAfterThemeChange()
 {
     XTPCreatePaintManager()->RefreshMetrics();
+    ApplyThemeColors();
     if (!m_hWnd || !::IsWindow(m_hWnd)) return;
     const UINT kRedraw = RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE;
     ::RedrawWindow(m_hWnd, nullptr, nullptr, kRedraw | RDW_ALLCHILDREN);

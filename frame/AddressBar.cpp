@@ -215,20 +215,24 @@ BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT
             m_bDirectOpenFile = dlg.m_bDirectOpenFile;
             CString address = dlg.m_strAddress;
             address.Trim();
-            if (address.IsEmpty()) return TRUE;
-            CChildFrame* active = dynamic_cast<CChildFrame*>(MDIGetActive());
-            if (!m_bOpenInNew && active && active->m_pView) {
-                active->m_pView->Navigate(address);
-            } else {
+            if (address.IsEmpty() || OpenLinkTarget(address)) return TRUE;
+            CChildFrame* tab = GetActiveChildFrame();
+            if (!tab || m_bOpenInNew) {
+                // A tab created for the address, not brought to the front by itself.
                 OpenTabRequest request;
-                request.strText = address;
-                OpenUrlInNewTab(request);
+                request.nOpenMode = 0;
+                request.nViewMode = 1;
+                request.bActivate = FALSE;
+                tab = OpenUrlInNewTab(request);
             }
+            // The address becomes the tab's own and the view goes there.
+            if (tab && tab->m_pView) tab->m_pView->Navigate(address);
         } else if (id == kSetAliasCommand) {
             CAliasDlg dlg(m_urlAliases, this);
             if (dlg.DoModal() == IDOK) SaveAliases();
         } else {
-            CChildFrame* tab = dynamic_cast<CChildFrame*>(MDIGetActive());
+            // The tab shown (the tab strip's right-clicked tab is not known here yet).
+            CChildFrame* tab = GetActiveChildFrame();
             if (!tab || !tab->m_pView) return TRUE;
             CInputAliasDlg dlg(this);
             dlg.m_strAlias = tab->m_strTitle;

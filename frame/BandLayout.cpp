@@ -160,7 +160,7 @@ void CMainFrame::RestoreBandLayout()
             band.cxMinChild = (UINT)(150 + button.cx * toolBar->GetCount());
             band.cyMinChild = 28;
         } else if (row->nID == kBandTabStrip) {
-            band.cyMinChild = m_bFullScreen ? 26 : 38;
+            band.cyMinChild = (UINT)TabStripHeight(m_bFullScreen != 0);
         } else if (row->nID == kBandExternalBar) {
             band.cyMinChild = 22;
         }

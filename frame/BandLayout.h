@@ -23,6 +23,14 @@ const UINT kBarMenuBar = 33259;
 const UINT kBarNone = 32870;
 const UINT kBarStatusBar = 59393;
 
+// The tab strip's height, and how far below the strip's top its tabs begin: compact in full
+// screen.
+const int kTabStripHeight = 38;
+const int kTabStripFullScreenHeight = 26;
+const int kTabStripTabTop = 12;
+inline int TabStripHeight(bool fullScreen) { return fullScreen ? kTabStripFullScreenHeight : kTabStripHeight; }
+inline int TabStripTabTop(bool fullScreen) { return fullScreen ? 0 : kTabStripTabTop; }
+
 // The default layout: tab strip, address bar, then the hidden links, favorites and
 // external-tools bars, each on a row of its own.
 extern const BandRow kDefaultBandTable[kBandCount];

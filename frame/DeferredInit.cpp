@@ -126,7 +126,9 @@ void LoadDownloadManager(const char* downManagerIni, CFrameOptions& o)
 BOOL CopyDefaultWhenMissing(const CString& programFolder, const CString& userFolder, const char* name)
 {
     CString target = userFolder + name;
-    HANDLE h = ::CreateFileA(target, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // A file that another program holds open for writing is still the user's own: it is
+    // readable as far as this test goes and is never replaced.
+    HANDLE h = ::CreateFileA(target, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         ::CloseHandle(h);
@@ -188,8 +190,12 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         if (GetSafeHwnd()) SetTimer(kFrameTimerId, kFrameTimerPeriod);
     });
 
-    // 8. Pages start in Chinese Simplified (GB2312).
-    m_nEncodingCommand = kEncodingGb2312;
+    // 8. Pages start in Chinese Simplified (GB2312), checked in the main menu.
+    RunStage([&] {
+        m_nEncodingCommand = kEncodingGb2312;
+        CMenu* menu = GetMainMenu();
+        if (menu && menu->m_hMenu) menu->CheckMenuItem(kEncodingGb2312, MF_BYCOMMAND | MF_CHECKED);
+    });
 
     // 9. Opening files and groups, the tray, the status pane, the collector log, searching,
     // downloads, FTP and the new-tab switches.

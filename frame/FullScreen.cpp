@@ -1,5 +1,7 @@
-// Full screen: the frame maximised without caption and sizing border.
+// Full screen: the frame maximised without caption and sizing border, with the compact tab
+// strip.
 #include "frame/MainFrame.h"
+#include "frame/BandLayout.h"
 
 void CMainFrame::OnFullScreen()
 {
@@ -9,6 +11,7 @@ void CMainFrame::OnFullScreen()
     if (m_bFullScreen) {
         ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0, SWP_FRAMECHANGED);
         ShowWindow(SW_MAXIMIZE);
+        ApplyTabStripHeight();
         RecalcLayout();
     } else {
         ShowWindow(SW_RESTORE);
@@ -16,12 +19,30 @@ void CMainFrame::OnFullScreen()
         // be resized again.
         ModifyStyle(0, WS_THICKFRAME, SWP_FRAMECHANGED);
         MoveWindow(&m_rectWindow);
-        RecalcLayout();
         m_bFullScreen = 0;
+        ApplyTabStripHeight();
+        RecalcLayout();
     }
 }
 
 void CMainFrame::OnUpdateFullScreen(CCmdUI* ui)
 {
     ui->SetCheck(m_bFullScreen ? 1 : 0);
+}
+
+void CMainFrame::ApplyTabStripHeight()
+{
+    const bool fullScreen = m_bFullScreen != 0;
+    m_wndTab.m_nTabTop = TabStripTabTop(fullScreen);
+    if (!m_wndReBar.GetSafeHwnd()) return;
+    CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+    int index = rebar.IDToIndex(kBandTabStrip);
+    if (index < 0) return;
+    REBARBANDINFOA band = {};
+    band.fMask = RBBIM_CHILDSIZE;
+    if (!rebar.GetBandInfo(index, &band)) return;
+    band.fMask = RBBIM_CHILDSIZE;
+    band.cyMinChild = (UINT)TabStripHeight(fullScreen);
+    rebar.SetBandInfo(index, &band);
+    if (m_wndTab.GetSafeHwnd()) m_wndTab.Invalidate();
 }

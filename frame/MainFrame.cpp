@@ -1,6 +1,7 @@
 // The main window's construction and creation: its bars in the rebar, the menus, the
 // status bar and the work that follows the window's creation.
 #include "frame/MainFrame.h"
+#include "address/AddressInput.h"
 #include "frame/BandLayout.h"
 #include "frame/Settings.h"
 #include "frame/SystemLibrary.h"
@@ -62,26 +63,6 @@ const DWORD kReBarStyle = 0x52002868;
 
 // The skin framework's apply options: frame, colours, metrics and menus.
 const DWORD kSkinApplyAll = 0x0F;
-
-// Address completion of the address box: URL history and recently used, Tab moves on,
-// suggestions and completion on.
-const DWORD kAutoCompleteFlags = 0x5000000E;
-
-// Gives the address box's edit the shell's address completion, when the system has it.
-void EnableAddressCompletion(HWND edit)
-{
-    if (!edit) return;
-    HMODULE shlwapi = LoadSystemLibrary("shlwapi.dll");
-    if (!shlwapi) return;
-    typedef HRESULT(WINAPI * AutoCompleteProc)(HWND, DWORD);
-    auto complete = (AutoCompleteProc)(void*)::GetProcAddress(shlwapi, "SHAutoComplete");
-    if (!complete) {
-        ::FreeLibrary(shlwapi);
-        return;
-    }
-    // The library stays loaded: the completion lives as long as the edit.
-    complete(edit, kAutoCompleteFlags);
-}
 
 // Today's date as the update check stores it.
 CString TodayText()
@@ -200,15 +181,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndMenuBar.ShowWindow(SW_HIDE);
 
     // 10. The favorites bars' settings.
-    g_bCompactFavBar = (int)theApp.GetProfileInt(kSettings, "CompactFavBar", 0);
-    m_nMenuSize = (int)theApp.GetProfileInt(kSettings, "MenuSize", 50);
-    m_bShowHiddenFav = (int)theApp.GetProfileInt(kSettings, "ShowHiddenFav", 0);
-    g_bSingleMenu = (int)theApp.GetProfileInt(kSettings, "SingleMenu", 0);
-    m_strFavPath = theApp.GetProfileString(kSettings, "FavPath", "");
-    if (m_strFavPath.Right(1) == "\\") m_strFavPath = m_strFavPath.Left(m_strFavPath.GetLength() - 1);
-    m_bUseDefaultLinkPath = (int)theApp.GetProfileInt(kSettings, "UseDefaultLinkPath", 1);
-    m_strLinkPath = theApp.GetProfileString(kSettings, "LinkPath", "");
-    m_bFavShowUrl = (int)theApp.GetProfileInt(kSettings, "FavShowUrl", 1);
+    LoadFavoritesBarSettings(this);
 
     // 11. The links bar, the favorites bar and the external-tools bar.
     const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
@@ -246,7 +219,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         int index = m_wndAddressBar.CommandToIndex(id);
         if (index >= 0) m_wndAddressBar.SetButtonStyle(index, m_wndAddressBar.GetButtonStyle(index) | TBBS_DROPDOWN);
     }
-    if (m_pAddressBox) EnableAddressCompletion(m_pAddressBox->GetEditCtrl()->GetSafeHwnd());
+    if (m_pAddressBox) EnableUrlAutoComplete(m_pAddressBox->GetEditCtrl()->GetSafeHwnd());
 
     // 13. The status bar, hidden until a status text shows it.
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId)) return -1;
@@ -270,12 +243,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndStatusBar.ShowWindow(SW_HIDE);
 
     // 14. The tab strip: owner-drawn fixed-width button tabs that never take the focus.
-    RECT tabRect = {0, 0, 200, m_bFullScreen ? 26 : 38};
+    RECT tabRect = {0, 0, 200, TabStripHeight(m_bFullScreen != 0)};
     if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED | TCS_FIXEDWIDTH | TCS_BUTTONS | TCS_TOOLTIPS |
                              TCS_FOCUSNEVER,
                          tabRect, this, kTabStripId))
         return -1;
-    m_wndTab.m_nTabTop = m_bFullScreen ? 0 : 12;
+    m_wndTab.m_nTabTop = TabStripTabTop(m_bFullScreen != 0);
     LoadTabImages(m_wndTab.m_hWnd);
     m_wndTab.SetTabFonts(600, 0, 0, 500, 0, 0);
 

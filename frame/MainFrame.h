@@ -37,6 +37,10 @@ public:
     // Full screen (command 32845, F11): maximised without caption and sizing border.
     afx_msg void OnFullScreen();
     afx_msg void OnUpdateFullScreen(CCmdUI* ui);
+    // Gives the tab strip's band the height of the current mode (26 pixels in full screen,
+    // else 38) and the strip the matching top margin of its tabs; run when the full-screen
+    // flag changes after the bands exist (the start takes FullScreen over after creation).
+    void ApplyTabStripHeight();
 
     // The main menu (menu 127, the menu bar's), attached on first use.
     CMenu* GetMainMenu();
@@ -122,6 +126,11 @@ public:
     afx_msg void OnHotKey(UINT id, UINT modifiers, UINT key);
     // Shows a frame hidden by the boss key.
     void ShowFromBossKey();
+    // Shared helpers of the menus and favorites (app/FrameUtils.cpp): a menu text longer than
+    // the MenuSize option is cut to it (never inside a double-byte character) and "..."
+    // appended; a .lnk file's target in its short (8.3) form, resolved with the frame as owner.
+    void CutMenuText(CString& text);
+    BOOL ResolveShortcut(const char* shortcutPath, char* target260);
     // ---- end of hand-over ----
 
     // ---- tabs (tabs/) ----
@@ -200,8 +209,10 @@ public:
     // Closing (tabs/TabClose.cpp).
     struct CloseTabRequest;
     // IM_CLOSE_TAB: removes the item of the frame that asked to close (looked up now), selects
-    // its left neighbour and returns the frame to the pool; frees the request.
+    // its left neighbour and returns the frame to the pool; frees the request. Only requests
+    // made by NewCloseTabRequest (and not yet handled) are acted on.
     void RemoveClosedTab(CloseTabRequest* request);
+    static CloseTabRequest* NewCloseTabRequest(CChildFrame* frame, int index);
     afx_msg void OnCloseActiveTab();        // 32776
     afx_msg void OnCloseCurrentTab();       // 32774: the tab at m_nCurSel
     afx_msg void OnCloseAllTabs();          // 32775
@@ -308,6 +319,8 @@ public:
     void FindAndLoadSkin();
     // Redraws the main window and the tabs after a theme change.
     void RefreshAfterThemeChange();
+    // Gives the rebar the applied theme's face and text colours (the system's without one).
+    void ApplyThemeColors();
     // Writes skinRCFileName, skinRCIniName, skinRCFontSize and skinLocalSkins.
     void WriteThemeSettings();
     // ---- end of skins ----
@@ -367,9 +380,13 @@ public:
         int nIndex;  // tab index, or -1
     };
     void BuildUndoCloseMenu();
-    // The open tabs into Visiting.ini (visiting) or LastVisit.ini.
+    // The open tabs into Visiting.ini (visiting) or LastVisit.ini. The snapshot is taken on
+    // the user-interface thread; SaveVisitingThreadProc writes one on a worker and frees it.
+    struct OpenTabsSnapshot;
     void SaveOpenTabs(BOOL visiting);
-    static UINT SaveVisitingThreadProc(LPVOID frame);
+    OpenTabsSnapshot* CollectOpenTabs(BOOL visiting);
+    static void WriteOpenTabs(const OpenTabsSnapshot& snapshot);
+    static UINT SaveVisitingThreadProc(LPVOID snapshot);
     void CloseExternalTools();
     void UnregisterContentFilter();
     void OpenMailClient(const CString& name);
@@ -418,6 +435,7 @@ public:
     int m_bGestureStarted = 0;       // a right press started gesture tracking
     int m_bGestureRelease = 0;       // a rocker or wheel action used the right button
     POINT m_ptPress = {0, 0};        // page point of the last mouse press in a page
+    int m_bFocusAfterLoad = 1;       // a finished load gives the focus to the page (or the address box)
     // ---- end of page view callbacks ----
 
     // ---- dispatch to the features (frame/Dispatch.cpp) ----

@@ -205,7 +205,10 @@ LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
     switch (code) {
     case IM_STATUS_TEXT: {
         // The copy belongs to the message: it is freed whatever happens while it is shown.
+        // Any window may post this message; a pointer that PostStatusText did not hand out
+        // is neither read nor freed.
         char* text = (char*)argument;
+        if (!TakeStatusTextCopy(text)) break;
         try {
             ShowStatusText(text);
         } catch (...) {
@@ -216,9 +219,12 @@ LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
     case IM_UNDO_MENU:
         BuildUndoCloseMenu();
         break;
-    case IM_SAVE_VISITING:
-        AfxBeginThread(SaveVisitingThreadProc, this);
+    case IM_SAVE_VISITING: {
+        // The worker gets what the tabs show now and writes it; it never reads a tab itself.
+        OpenTabsSnapshot* snapshot = CollectOpenTabs(TRUE);
+        if (snapshot && !AfxBeginThread(SaveVisitingThreadProc, snapshot)) SaveVisitingThreadProc(snapshot);
         break;
+    }
     case IM_NEW_PROCESS:
         OpenActiveTabInNewProcess();
         break;
@@ -248,8 +254,12 @@ void CMainFrame::OpenActiveTabInNewProcess()
         CString argument = QuoteCommandArgument(view->GetLocationURL() + ".");
         started = FrameShellExecute(m_hWnd, "Open", exe, argument, folder, SW_SHOWNORMAL);
         if ((INT_PTR)started > 32) {
+            // The page lives on in the new instance: its tab closes here. A tab that stays (a
+            // locked one kept, or the last one, which is blanked instead) loses the mark again,
+            // so that it is saved and handled like every other tab.
+            int wasClosing = view->m_bClosing;
             view->m_bClosing = 1;
-            RequestCloseTab(child, -1);
+            if (!RequestCloseTab(child, -1) && child->m_pView == view) view->m_bClosing = wasClosing;
             return;
         }
     } else {

@@ -65,6 +65,11 @@ CString QuoteCommandArgument(const CString& argument);
 // character (empty when there is none).
 void SplitOpenCommand(const CString& command, CString& program, CString& parameters);
 
+// Takes back a status-text copy made by CMainFrame::PostStatusText: TRUE (and the copy now
+// belongs to the caller, to be freed with delete[]) only for a copy handed out and not yet
+// taken back.
+bool TakeStatusTextCopy(const char* copy);
+
 // A status text of the "spoofed URL" kind: it begins with "http://" and holds a byte 0x01.
 bool IsSpoofedStatusText(const char* text);
 

@@ -17,6 +17,15 @@ const int kDefaultWindowHeight = 660;
 // names. Called by the CMainFrame constructor.
 void LoadFrameConstructorSettings(CMainFrame* frame);
 
+// Reads the favorites bars' keys when the window is created: CompactFavBar, MenuSize,
+// ShowHiddenFav, SingleMenu, FavPath (without a trailing backslash), UseDefaultLinkPath,
+// LinkPath and FavShowUrl.
+void LoadFavoritesBarSettings(CMainFrame* frame);
+
+// The path without one trailing backslash; a last byte that is the trail byte of a
+// double-byte character is part of the name and stays.
+CString RemoveTrailingBackslash(const CString& path);
+
 // The start rectangle from the stored edges. A left (top) edge below -29 puts that side at
 // 100 with the fallback width (height); a rectangle as wide as the screen less 50 pixels or
 // wider, or one with no area, becomes the fallback window.

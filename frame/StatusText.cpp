@@ -3,9 +3,22 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "common/Language.h"
+#include "common/PostedRecords.h"
 #include "res/resource.h"
 #include <cstring>
 #include <new>
+
+namespace {
+
+// The copies on their way to the frame: only a pointer found here is shown and freed.
+CPostedRecords g_copies;
+
+}  // namespace
+
+bool TakeStatusTextCopy(const char* copy)
+{
+    return g_copies.Take(copy);
+}
 
 void CMainFrame::PostStatusText(const char* text)
 {
@@ -17,7 +30,15 @@ void CMainFrame::PostStatusText(const char* text)
     memcpy(copy, text, length);
     // The copy travels with the message; when it cannot be posted it is freed here.
     HWND frame = m_hWnd;
-    if (!frame || !::PostMessageA(frame, WM_FRAME_INTERNAL, IM_STATUS_TEXT, (LPARAM)copy)) delete[] copy;
+    try {
+        g_copies.Add(copy);
+    } catch (...) {
+        delete[] copy;
+        return;
+    }
+    if (!frame || !::PostMessageA(frame, WM_FRAME_INTERNAL, IM_STATUS_TEXT, (LPARAM)copy)) {
+        if (TakeStatusTextCopy(copy)) delete[] copy;
+    }
 }
 
 void CMainFrame::ShowStatusText(const char* text)

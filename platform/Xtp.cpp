@@ -27,6 +27,27 @@ HMODULE OpenThemeModule(const char* path)
     return ::LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 
+// Theme texts are ANSI (or UTF-8 with its mark) or, as in many theme files, UTF-16: with its
+// byte-order mark, or recognised by the zero high byte of its first character.
+bool IsWideText(const char* data, DWORD size)
+{
+    if (size < 2) return false;
+    const unsigned char* b = (const unsigned char*)data;
+    return (b[0] == 0xFF && b[1] == 0xFE) || (b[0] != 0 && b[1] == 0);
+}
+
+CString WideToAnsi(const WCHAR* wide, int count)
+{
+    if (count <= 0) return CString();
+    int bytes = ::WideCharToMultiByte(CP_ACP, 0, wide, count, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return CString();
+    CString text;
+    char* buffer = text.GetBufferSetLength(bytes);
+    ::WideCharToMultiByte(CP_ACP, 0, wide, count, buffer, bytes, nullptr, nullptr);
+    text.ReleaseBuffer(bytes);
+    return text;
+}
+
 }  // namespace
 
 BOOL XTPHasThemeMark(HMODULE module)
@@ -50,6 +71,17 @@ BOOL XTPLoadThemeText(HMODULE module, const char* name, CString& text)
     const char* data = mem ? (const char*)::LockResource(mem) : nullptr;
     if (!data) return FALSE;
     // The text need not end with a zero; it ends at the resource's size or at a zero.
+    if (IsWideText(data, size)) {
+        const WCHAR* wide = (const WCHAR*)data;
+        int count = 0;
+        while ((DWORD)(count + 1) * sizeof(WCHAR) <= size && wide[count]) ++count;
+        if (count > 0 && wide[0] == 0xFEFF) {
+            ++wide;
+            --count;
+        }
+        text = WideToAnsi(wide, count);
+        return TRUE;
+    }
     DWORD n = 0;
     while (n < size && data[n]) ++n;
     text = CString(data, (int)n);

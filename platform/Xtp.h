@@ -8,6 +8,7 @@
 //   - string resource 5000, the mark of a theme file;
 //   - text resources of type "TEXTFILE" named after the texts they hold, with "." written
 //     as "_": "THEMES_INI" lists the colour schemes, "NORMALBLUE_INI" is one scheme.
+// Texts may be ANSI, UTF-8 with its mark or UTF-16 (read into ANSI).
 // A scheme's INI may have a section [Colors] with the keys Face, Text, Highlight and
 // HighlightText, each "R G B" in decimal.
 #pragma once

@@ -10,7 +10,11 @@ code page 936 with CR LF line ends and a final line break, as the program reads 
 Checks (the exit code is 1 when one fails):
   - every string of the resource scripts' string tables has a [StringTable] key, and every
     command and popup of menu 127 a [MenuMain] key (the skin list's placeholder excepted);
+  - every dialog that the program translates has its section ("Dialog" + name, see
+    DIALOG_SECTIONS) with a Caption and a key for each control above 9 that shows a text,
+    and every section named in a TranslateDialog call of the sources exists;
   - every language file has the same sections and keys as GB;
+  - the shipped files are what their sources give (--check only);
   - no value ends with "]" (the program would take it for the end of the section) and no
     value is empty (the program would ignore it).
 Texts of GB that differ from the resources are reported as notes.
@@ -26,6 +30,19 @@ SOURCES = [
 ]
 MAIN_MENU_ID = 127
 SKIN_COMMANDS = range(32256, 32512)  # filled at run time from the skin folders
+SOURCE_FOLDERS = ["app", "frame", "common", "tabs", "view", "address", "filter", "gesture",
+                  "controls", "favorites", "session", "tools"]
+
+# The language section of each dialog resource that the program translates.
+DIALOG_SECTIONS = {
+    "IDD_OPEN_FILE": "DialogOpenFile",
+    "IDD_URL_ALIAS": "DialogAlias",
+    "IDD_INPUT_URL_ALIAS": "DialogInputAlias",
+    "IDD_INPUT_DIALOG": "DialogInput",
+    "IDD_PASSWORD_DIALOG": "DialogPassword",
+}
+# Dialogs that keep their built-in texts (the About box; the theme page).
+UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}
 
 
 def read_source(name):
@@ -52,9 +69,13 @@ def parse_ini(lines):
     return sections
 
 
-def write_language_file(lines, path):
+def language_file_bytes(lines):
     text = "\r\n".join(lines).rstrip("\r\n") + "\r\n"
-    data = text.encode("gbk")
+    return text.encode("gbk")
+
+
+def write_language_file(lines, path):
+    data = language_file_bytes(lines)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     old = open(path, "rb").read() if os.path.exists(path) else None
     if old != data:
@@ -107,10 +128,11 @@ def ident(token, defines):
 
 
 def read_resources():
-    """({string id: text}, [(menu key, text)] of menu 127)."""
+    """({string id: text}, [(menu key, text)] of menu 127, {dialog name: (caption, [(id, text)])})."""
     defines = read_defines()
     strings = {}
     menu = []
+    dialogs = {}
     for path in rc_files():
         with open(path, encoding="utf-8") as f:
             lines = f.read().splitlines()
@@ -127,8 +149,49 @@ def read_resources():
             m = re.match(r"(\w+)\s+MENU(EX)?\b", line)
             if m and ident(m.group(1), defines) == MAIN_MENU_ID:
                 i = read_menu(lines, i + 1, defines, menu)
+            m = re.match(r"(\w+)\s+DIALOG(EX)?\b", line)
+            if m:
+                i = read_dialog(lines, i + 1, defines, dialogs.setdefault(m.group(1), ["", []]))
             i += 1
-    return strings, menu
+    return strings, menu, dialogs
+
+
+def read_dialog(lines, i, defines, out):
+    """Reads a dialog's caption and the texts of its controls into out; returns the index of
+    its END line."""
+    inside = False
+    while i < len(lines):
+        line = lines[i].strip()
+        if not inside:
+            m = re.match(r'CAPTION\s+"((?:[^"]|"")*)"', line)
+            if m:
+                out[0] = unquote_rc(m.group(1))
+            if line in ("BEGIN", "{"):
+                inside = True
+        elif line in ("END", "}"):
+            return i
+        else:
+            m = re.match(r'\w+\s+"((?:[^"]|"")*)"\s*,\s*(-?\w+)', line)
+            if m:
+                control = -1 if m.group(2) == "-1" else ident(m.group(2), defines)
+                if control is not None:
+                    out[1].append((control, unquote_rc(m.group(1))))
+        i += 1
+    return i
+
+
+def translated_sections():
+    """The dialog sections named in TranslateDialog calls of the program's sources."""
+    names = set()
+    for folder in SOURCE_FOLDERS:
+        path = os.path.join(ROOT, folder)
+        if not os.path.isdir(path):
+            continue
+        for name in os.listdir(path):
+            if name.endswith(".cpp"):
+                with open(os.path.join(path, name), encoding="utf-8", errors="replace") as f:
+                    names.update(re.findall(r'TranslateDialog\s*\([^,]+,\s*"(\w+)"', f.read()))
+    return names
 
 
 def read_menu(lines, i, defines, out):
@@ -185,7 +248,7 @@ def as_menu_value(text):
 def check(files):
     problems = []
     gb = files["GB"]
-    strings, menu = read_resources()
+    strings, menu, dialogs = read_resources()
     for sid, text in sorted(strings.items()):
         value = gb.get("StringTable", {}).get(str(sid))
         if value is None:
@@ -198,6 +261,26 @@ def check(files):
             problems.append("GB: [MenuMain] lacks %s (%s)" % (key, text))
         elif value != as_menu_value(text):
             print("note: GB [MenuMain] %s differs from the resource: %r / %r" % (key, value, text))
+    reported = set()
+    for dialog, (caption, controls) in sorted(dialogs.items()):
+        section = DIALOG_SECTIONS.get(dialog)
+        if section is None:
+            if dialog not in UNTRANSLATED_DIALOGS:
+                print("note: dialog %s has no language section in DIALOG_SECTIONS" % dialog)
+            continue
+        values = gb.get(section)
+        if values is None:
+            problems.append("GB: [%s] is missing (dialog %s)" % (section, dialog))
+            reported.add(section)
+            continue
+        if caption and "Caption" not in values:
+            problems.append("GB: [%s] lacks Caption (%s)" % (section, caption))
+        for control, text in controls:
+            if control > 9 and text and str(control) not in values:
+                problems.append("GB: [%s] lacks %d (%s)" % (section, control, text))
+    for section in sorted(translated_sections()):
+        if section not in gb and section not in reported:
+            problems.append("GB: [%s] is missing (named by a TranslateDialog call)" % section)
     for name, sections in files.items():
         for section, values in sections.items():
             for key, value in values.items():
@@ -223,7 +306,13 @@ def main():
     sources = {name: read_source(name) for name, _ in SOURCES}
     files = {name: parse_ini(lines) for name, lines in sources.items()}
     ok = check(files)
-    if not only_check:
+    if only_check:
+        for name, path in SOURCES:
+            old = open(path, "rb").read() if os.path.exists(path) else None
+            if old != language_file_bytes(sources[name]):
+                print("stale:", os.path.relpath(path, ROOT), "differs from its source; run scripts/make-language.py")
+                ok = False
+    else:
         for name, path in SOURCES:
             write_language_file(sources[name], path)
     return 0 if ok else 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the skin bitmaps of data/skin/: the complete "default" skin and the partial "green"
+"""Draws the skin pictures of data/skin/: the complete "default" skin and the partial "green"
 skin, whose missing pictures come from "default".
 
 Every bitmap is a strip of square pictures, 24-bit, with magenta (255, 0, 255) as the
@@ -7,12 +7,16 @@ transparent background. Pictures are drawn from simple shapes given in cell unit
 sampled at pixel centres without smoothing, so the same drawing serves 12, 16 and 24 pixels
 and no edge pixel blends into the magenta.
 
+The tab strip's pictures (PNG with an alpha channel, always taken from "default") are drawn
+at the sizes the strip draws them: smoothed shapes given in pixels.
+
     scripts/make-skin.py [OUTPUT_FOLDER]      (default: data/skin beside this script's parent)
 """
 import math
 import os
 import struct
 import sys
+import zlib
 
 MAGENTA = (255, 0, 255)
 
@@ -505,12 +509,219 @@ def make_skin(folder, pal, names):
         draw(os.path.join(folder, name), size, glyphs(), colors)
 
 
+# ---- The tab strip's pictures (PNG) --------------------------------------------------------
+
+class Picture:
+    """A w x h RGBA picture, transparent at first; shapes are given in pixels."""
+
+    SAMPLES = 4  # sub-samples per pixel side, for smooth edges
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+
+    def fill(self, inside, color, alpha=255):
+        """Lays color over every pixel as far as inside(x, y) covers it; color may be a
+        function of y (for gradients)."""
+        n = self.SAMPLES
+        for j in range(self.h):
+            rgb = color(j + 0.5) if callable(color) else color
+            for i in range(self.w):
+                hits = sum(1 for a in range(n) for b in range(n) if inside(i + (a + 0.5) / n, j + (b + 0.5) / n))
+                if hits:
+                    self._over(i, j, rgb, alpha * hits / (n * n))
+
+    def _over(self, i, j, rgb, alpha):
+        r0, g0, b0, a0 = self.px[j][i]
+        a = alpha / 255.0
+        a_old = a0 / 255.0
+        a_new = a + a_old * (1 - a)
+        if a_new <= 0:
+            return
+        mix = [(c * a + c0 * a_old * (1 - a)) / a_new for c, c0 in zip(rgb, (r0, g0, b0))]
+        self.px[j][i] = tuple(int(round(v)) for v in mix) + (int(round(a_new * 255)),)
+
+    def rect(self, x0, y0, x1, y1, color, alpha=255):
+        self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1, color, alpha)
+
+    def round_rect(self, x0, y0, x1, y1, r, color, alpha=255, top_only=False):
+        def inside(x, y):
+            if not (x0 <= x < x1 and y0 <= y < y1):
+                return False
+            cx = x0 + r if x < x0 + r else (x1 - r if x > x1 - r else x)
+            if top_only:
+                cy = y0 + r if y < y0 + r else y
+            else:
+                cy = y0 + r if y < y0 + r else (y1 - r if y > y1 - r else y)
+            return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+        self.fill(inside, color, alpha)
+
+    def disc(self, cx, cy, r, color, alpha=255):
+        self.fill(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, color, alpha)
+
+    def line(self, xa, ya, xb, yb, width, color, alpha=255):
+        def inside(x, y):
+            dx, dy = xb - xa, yb - ya
+            t = max(0.0, min(1.0, ((x - xa) * dx + (y - ya) * dy) / (dx * dx + dy * dy)))
+            return math.hypot(x - (xa + t * dx), y - (ya + t * dy)) <= width / 2
+        self.fill(inside, color, alpha)
+
+    def frame(self, x0, y0, x1, y1, width, color, alpha=255):
+        """The outline of a rectangle, width pixels thick, inside its edges."""
+        self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1 and
+                  not (x0 + width <= x < x1 - width and y0 + width <= y < y1 - width), color, alpha)
+
+    def save(self, path):
+        raw = bytearray()
+        for row in self.px:
+            raw.append(0)  # no filter
+            for pixel in row:
+                raw += bytes(pixel)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)  # 8-bit RGBA
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+                    chunk(b"IEND", b""))
+
+
+def gradient(top, bottom, height):
+    return lambda y: tuple(int(round(t + (b - t) * min(1.0, max(0.0, y / height)))) for t, b in zip(top, bottom))
+
+
+STRIP_DARK = (36, 58, 98)
+STRIP_LIGHT = (62, 92, 140)
+WHITE = (255, 255, 255)
+
+
+def tab_picture(kind):
+    """TABBUT, TABBUThov, TABBUTsel: one tab, stretched by the strip to each tab's size. The
+    normal and hovered tabs carry light text, the selected one the system's button text."""
+    p = Picture(120, 26)
+    if kind == "sel":
+        edge, body = (92, 128, 186), gradient((255, 255, 255), (228, 236, 248), 26)
+    elif kind == "hov":
+        edge, body = (120, 150, 200), gradient((104, 136, 188), (76, 104, 152), 26)
+    else:
+        edge, body = (92, 118, 164), gradient((76, 102, 148), (54, 78, 120), 26)
+    p.round_rect(0, 0, 120, 26, 5, edge, top_only=True)
+    p.round_rect(1, 1, 119, 26, 4, body, top_only=True)
+    return p
+
+
+def tab_back():
+    """tabback: the strip's background, tiled mirror-wise over the whole strip."""
+    p = Picture(64, 40)
+    p.rect(0, 0, 64, 40, gradient(STRIP_DARK, STRIP_LIGHT, 40))
+    p.rect(0, 39, 64, 40, (92, 128, 186))
+    return p
+
+
+def logo():
+    """Plenq: the logo, 64 x 24, of which the strip shows 64 x 22."""
+    p = Picture(64, 24)
+    p.disc(11, 11, 9, (250, 205, 60))
+    p.disc(11, 11, 6.5, (46, 110, 200))
+    p.line(6, 11, 16, 11, 1.6, WHITE)
+    p.line(11, 5, 11, 17, 1.6, WHITE)
+    for k, width in enumerate((40, 32, 36)):
+        p.round_rect(24, 5 + 5 * k, 24 + width, 8 + 5 * k, 1.5, (230, 236, 248))
+    return p
+
+
+def new_tab_button(hot):
+    """25292 (normal) and 25293 (hovered): the new-tab button, 28 x 18."""
+    p = Picture(28, 18)
+    p.round_rect(0, 0, 28, 18, 4, (150, 180, 230) if hot else (96, 124, 172))
+    p.round_rect(1, 1, 27, 17, 3, (104, 140, 200) if hot else (66, 92, 138))
+    p.line(14, 4.5, 14, 13.5, 2, WHITE)
+    p.line(9.5, 9, 18.5, 9, 2, WHITE)
+    return p
+
+
+def caption_button(width, glyph, hot, hot_color=(90, 124, 180)):
+    """The strip's caption buttons, 18 high; hovered ones get a background."""
+    p = Picture(width, 18)
+    if hot:
+        p.round_rect(0, 0, width, 18, 3, hot_color)
+    glyph(p, width / 2.0)
+    return p
+
+
+def glyph_minimize(p, cx):
+    p.rect(cx - 5, 11, cx + 5, 13, WHITE)
+
+
+def glyph_maximize(p, cx):
+    p.frame(cx - 5, 4, cx + 5, 14, 1, WHITE)
+    p.rect(cx - 5, 4, cx + 5, 6, WHITE)
+
+
+def glyph_full_screen(p, cx):
+    """Leaving full screen: two overlapping windows."""
+    p.rect(cx - 3, 3, cx + 6, 4, WHITE)   # the window behind: its top and right edges
+    p.rect(cx + 5, 3, cx + 6, 11, WHITE)
+    p.rect(cx - 3, 3, cx - 2, 6, WHITE)
+    p.rect(cx + 3, 10, cx + 6, 11, WHITE)
+    p.frame(cx - 6, 6, cx + 3, 15, 1, WHITE)
+    p.rect(cx - 6, 6, cx + 3, 8, WHITE)
+
+
+def glyph_close(p, cx):
+    p.line(cx - 4, 5, cx + 4, 13, 2, WHITE)
+    p.line(cx + 4, 5, cx - 4, 13, 2, WHITE)
+
+
+def tab_close_button(hot):
+    """tclosebut (mouse over it) and tclosebutdis: the close button of the selected tab, 16 x 16."""
+    p = Picture(16, 16)
+    if hot:
+        p.disc(8, 8, 7, (205, 50, 45))
+        cross = WHITE
+    else:
+        cross = (120, 130, 150)
+    p.line(5, 5, 11, 11, 1.8, cross)
+    p.line(11, 5, 5, 11, 1.8, cross)
+    return p
+
+
+def tab_strip_pictures():
+    red = (205, 50, 45)
+    return {
+        "Plenq.png": logo(),
+        "tabback.png": tab_back(),
+        "TABBUT.png": tab_picture("normal"),
+        "TABBUThov.png": tab_picture("hov"),
+        "TABBUTsel.png": tab_picture("sel"),
+        "tclosebut.png": tab_close_button(True),
+        "tclosebutdis.png": tab_close_button(False),
+        "25292.png": new_tab_button(False),
+        "25293.png": new_tab_button(True),
+        # Caption button 1 (minimise), 26 wide.
+        "10582.png": caption_button(26, glyph_minimize, False),
+        "10581.png": caption_button(26, glyph_minimize, True),
+        # Caption button 2, 25 wide: maximise outside full screen, leave full screen in it.
+        "10579.png": caption_button(25, glyph_maximize, False),
+        "10578.png": caption_button(25, glyph_maximize, True),
+        "10574.png": caption_button(25, glyph_full_screen, False),
+        "10576.png": caption_button(25, glyph_full_screen, True),
+        # Caption button 3 (close), 43 wide.
+        "10568.png": caption_button(43, glyph_close, False),
+        "10569.png": caption_button(43, glyph_close, True, red),
+    }
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data", "skin")
     make_skin(os.path.join(out, "default"), DEFAULT,
               ["TaskBar.bmp", "FavBar.bmp", "MainTool16.bmp", "MainMenu.bmp", "MainTool24.bmp",
                "MainTool24dis.bmp", "MainTool24hot.bmp", "StatusTool.bmp"])
+    for name, picture in tab_strip_pictures().items():
+        picture.save(os.path.join(out, "default", name))
     # A partial skin: what it lacks ("FavBar.bmp", the menus, the status bar) comes from "default".
     make_skin(os.path.join(out, "green"), GREEN, ["TaskBar.bmp", "MainTool24.bmp", "MainTool24hot.bmp"])
 

@@ -2,7 +2,7 @@
 # Installs what the build and the tests need and is missing (Debian, as root).
 set -euo pipefail
 packages=(g++-mingw-w64-i686-posix mingw-w64-i686-dev cmake make wine wine32:i386 wine64 xvfb xauth
-          fonts-wqy-microhei googletest locales x11-utils imagemagick)
+          fonts-wqy-microhei googletest locales x11-utils imagemagick python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

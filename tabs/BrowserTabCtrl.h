@@ -4,6 +4,7 @@
 #include "platform/Afx.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
+#include "controls/DragImgStatic.h"
 
 class CBaseTabCtrl : public CTabCtrl
 {
@@ -25,4 +26,7 @@ public:
 
 class CBrowserTabCtrl : public CSkinTabCtrl
 {
+public:
+    // The picture that follows the mouse while a tab is dragged; a tab that closes clears it.
+    CDragImgStatic m_wndDragImage;
 };

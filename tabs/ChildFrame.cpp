@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_NCPAINT, OnNcPaint)
+    ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
     ON_MESSAGE(WM_FOCUS_VIEW, OnFocusView)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 END_MESSAGE_MAP()
@@ -120,6 +121,10 @@ void CChildFrame::OnDestroy()
 {
     if (CMainFrame* main = g_pMainFrame) {
         main->ForgetChildFrame(this);
+        // A protected tab destroyed instead of pooled (the pool was full, or its window was
+        // closed) is no protected tab any more; a spare's protection was cleared already.
+        if (m_bProtected && main->m_nProtectedCount > 0) --main->m_nProtectedCount;
+        m_bProtected = 0;
         {
             CSingleLock lock(&main->m_childFramePool.lock, TRUE);
             if (POSITION pos = main->m_childFramePool.frames.Find(this)) main->m_childFramePool.frames.RemoveAt(pos);
@@ -330,6 +335,25 @@ LRESULT CChildFrame::OnNcPaint(WPARAM, LPARAM)
     return Default();
 }
 
+LRESULT CChildFrame::OnNcActivate(WPARAM active, LPARAM)
+{
+    // The automatic scroll runs in the tab shown only: it goes on when the tab comes to the
+    // front with a page that may scroll, and stops when another tab does.
+    CPlenqExplorerView* view = m_pView;
+    if (view && view->m_hWnd) {
+        if (!active) {
+            view->StopScrollTimer();
+        } else if (!m_bClosing && !view->m_nScrollTimer && view->m_nScrollSpeed != 0) {
+            CMainFrame* main = g_pMainFrame;
+            bool autoScroll = view->m_bAutoScroll || (main && main->m_bUseAutoScroll);
+            int progress = view->m_nProgress;
+            bool mayScroll = progress == 100 || progress < 0 || !view->m_bScrollAfterLoad;
+            if (autoScroll && mayScroll) view->StartScrollTimer();
+        }
+    }
+    return Default();
+}
+
 void CChildFrame::OnTimer(UINT_PTR id)
 {
     if (id != kBlankPageTimer) {
@@ -358,6 +382,7 @@ BOOL CChildFrame::CanCloseTab()
 void CChildFrame::ResetForPool()
 {
     CMainFrame* main = g_pMainFrame;
+    if (main) main->m_wndTab.m_wndDragImage.ClearImage();
     CString url = m_pView ? m_pView->m_strUrl : CString();
     if (main && !url.IsEmpty() && url != "about:blank") {
         main->m_undoCloseRing.Push(url, m_strTitle);

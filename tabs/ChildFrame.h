@@ -52,6 +52,7 @@ public:
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnNcPaint(WPARAM, LPARAM);
+    afx_msg LRESULT OnNcActivate(WPARAM active, LPARAM);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnFocusView(WPARAM, LPARAM);
     afx_msg LRESULT OnParentNotify(WPARAM, LPARAM);

@@ -7,6 +7,21 @@
 #include "app/Globals.h"
 #include "common/Language.h"
 #include "res/tabs_res.h"
+#include "common/PostedRecords.h"
+
+namespace {
+
+// The close requests on their way to the frame (IM_CLOSE_TAB): only these are acted on.
+CPostedRecords g_closeRequests;
+
+}  // namespace
+
+CMainFrame::CloseTabRequest* CMainFrame::NewCloseTabRequest(CChildFrame* frame, int index)
+{
+    CloseTabRequest* request = new CloseTabRequest{frame, index};
+    g_closeRequests.Add(request);
+    return request;
+}
 
 BOOL CMainFrame::RequestCloseTab(CChildFrame* frame, int index)
 {
@@ -17,7 +32,7 @@ BOOL CMainFrame::RequestCloseTab(CChildFrame* frame, int index)
     if (index == -1) index = FindTabIndex(frame);
     frame->m_bClosing = 1;
     if (frame->m_pView) frame->m_pView->m_bClosing = 1;
-    CloseTabRequest* request = new CloseTabRequest{frame, index};
+    CloseTabRequest* request = NewCloseTabRequest(frame, index);
     if (!m_hWnd || !PostMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)request)) {
         // Without the message the close happens now.
         RemoveClosedTab(request);
@@ -27,7 +42,8 @@ BOOL CMainFrame::RequestCloseTab(CChildFrame* frame, int index)
 
 void CMainFrame::RemoveClosedTab(CloseTabRequest* request)
 {
-    if (!request) return;
+    // A request that RequestCloseTab did not hand out is neither read nor freed.
+    if (!g_closeRequests.Take(request)) return;
     CChildFrame* frame = request->pFrame;
     delete request;
     // The frame may be gone, or back in the pool after an earlier request, by now.

@@ -1,6 +1,7 @@
 #include "view/FixedHtmlView.h"
 #include "view/ControlServices.h"
 #include "common/Language.h"
+#include "app/Globals.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
@@ -128,8 +129,7 @@ BOOL CFixedHtmlView::Create(const char* className, const char* windowName, DWORD
     // The control's rectangle: the MDI client's area while the tabs are maximised, else the
     // given one; grown by 2 pixels so that the control's own border stays out of sight.
     RECT r = rect;
-    BOOL maximized = FALSE;
-    if (g_pMainFrame && g_pMainFrame->m_hWndMDIClient && g_pMainFrame->MDIGetActive(&maximized) && maximized)
+    if (g_bPageMax == 1 && g_pMainFrame && g_pMainFrame->m_hWndMDIClient)
         ::GetClientRect(g_pMainFrame->m_hWndMDIClient, &r);
     ::InflateRect(&r, 2, 2);
 

@@ -3,6 +3,7 @@
 #include "view/DownloadControl.h"
 #include "view/FrameCallbacks.h"
 #include "view/PageText.h"
+#include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
@@ -298,9 +299,30 @@ void CPlenqExplorerView::OnProgressChange(long progress, long progressMax)
         int state = LoadingTabState(m_nProgress);
         if (state == m_nTabImage) return;
         if (main) m_nTabImage = main->SetTabStateIcon(state, GetTabIndex(), this);
-    } else {
-        ShowCompleteTabIcon();
+        return;
     }
+    ShowCompleteTabIcon();
+    // The control reports a finished load with two zeros.
+    if (progress == 0 && progressMax == 0) FocusAfterLoad();
+}
+
+void CPlenqExplorerView::FocusAfterLoad()
+{
+    CMainFrame* main = g_pMainFrame;
+    CChildFrame* frame = GetChildFrame();
+    if (!main || !main->m_bFocusAfterLoad || !frame || !main->m_hWnd || main->GetActiveChildFrame() != frame) return;
+    // A blank tab waits for an address.
+    if (m_strUrl == "about:blank") {
+        if (IAddressBox* box = main->AddressInput()) box->SetFocus();
+        return;
+    }
+    // The page takes the keys only when the user is in it already, never away from the boxes.
+    HWND focus = ::GetFocus();
+    auto within = [focus](HWND window) { return window && focus && (focus == window || ::IsChild(window, focus)); };
+    if (within(main->m_pAddressBox ? main->m_pAddressBox->GetSafeHwnd() : nullptr) ||
+        within(main->m_pSearchBox ? main->m_pSearchBox->GetSafeHwnd() : nullptr))
+        return;
+    if (within(m_hWnd)) frame->PostFocusView();
 }
 
 void CPlenqExplorerView::ShowCompleteTabIcon()

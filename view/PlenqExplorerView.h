@@ -139,6 +139,8 @@ public:
     static char s_gestureLetters[9];
 
 protected:
+    // The tab's frame starts and stops the automatic scroll as the tab gains and loses focus.
+    friend class CChildFrame;
     // A mouse press in the page, at a point of the view's client area.
     void OnPagePress(UINT message, POINT viewPoint);
     // The tab icon of a complete page: locked, protected, otherwise complete (a blank or
@@ -149,6 +151,9 @@ protected:
     // The automatic scroll follows the progress: paused early in a load, started when the
     // page is complete (or when it need not wait for it).
     void UpdateScrollTimer();
+    // After a finished load of the tab shown: the address box of a blank tab, or the page
+    // when the focus is inside the view already, gets the keyboard focus.
+    void FocusAfterLoad();
 };
 
 const UINT kScrollTimerId = 2132;

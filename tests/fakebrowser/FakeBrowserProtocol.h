@@ -20,6 +20,8 @@
 //                               DocumentComplete with the frame's own dispatch)
 //   ambient                     reads the download-control ambient property again
 //   close                       the page closes its window: the control's window is destroyed
+//   travellog <0|1>             whether the control offers a travel log (IServiceProvider on
+//                               the control, service and interface ITravelLogStg); off at start
 //   state <reply hwnd, hex>     sends the state back to that window: WM_COPYDATA with
 //                               dwData = kFakeBrowserState and UTF-16 lines "key=value\n"
 //
@@ -36,11 +38,13 @@
 // cancelled, dispatch, dispatch-navigated), scripterror ("", nohandler, or "hr,out" with out
 // true/false/empty), dlcontrol (the ambient value, or none), dlcontrolhr, ambientreads,
 // hostflags (IDocHostUIHandler::GetHostInfo flags, or none), sinks (advised event
-// sinks), site (1 with a client site), initnew, inplace, uiactive, visible, accelerators
+// sinks), travellogqueries (travel logs handed out), site (1 with a client site), initnew, inplace, uiactive, visible, accelerators
 // (keys the control took), objectrects (SetObjectRects calls), rect ("left,top,right,bottom"
 // in the parent's client area), live (fake controls alive in the process).
 // HRESULTs and flags are written as "0x%08X" ("0x80020003", "0x00044000").
 // The connection point also answers EnumConnections, so a test can reach the host's sink.
+// The document answers "parentWindow" by name; that window has "history", whose "length" is
+// the number of history entries.
 #pragma once
 #include <windows.h>
 

@@ -3,6 +3,8 @@
 #include "FakeBrowserProtocol.h"
 #include <mshtmhst.h>
 #include <exdispid.h>
+#include <servprov.h>
+#include <tlogstg.h>
 #include <cwchar>
 
 // {8856F961-340A-11D0-A96B-00C04FD705A2}
@@ -99,6 +101,7 @@ FakeControl::FakeControl()
     InterlockedIncrement(&g_liveControls);
     FakeModuleLock();
     m_eventPoint.m_control = this;
+    m_services.m_control = this;
 }
 
 FakeControl::~FakeControl()
@@ -129,10 +132,71 @@ STDMETHODIMP FakeControl::QueryInterface(REFIID iid, void** out)
         *out = static_cast<IConnectionPointContainer*>(this);
     else if (iid == IID_IOleControl)
         *out = static_cast<IOleControl*>(this);
+    else if (iid == IID_IServiceProvider && m_travelLog)
+        *out = static_cast<IServiceProvider*>(&m_services);
     else
         return E_NOINTERFACE;
     AddRef();
     return S_OK;
+}
+
+namespace {
+
+// {7EBFDD80-AD18-11D3-A4C5-00C04F72D6B8}: the travel log, service and interface.
+const IID kIID_TravelLogStg = {0x7EBFDD80, 0xAD18, 0x11D3, {0xA4, 0xC5, 0x00, 0xC0, 0x4F, 0x72, 0xD6, 0xB8}};
+
+// A travel log that only counts the control's history entries.
+class FakeTravelLog final : public ITravelLogStg
+{
+public:
+    explicit FakeTravelLog(FakeControl* control) : m_control(control) { m_control->AddRef(); }
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != kIID_TravelLogStg) return E_NOINTERFACE;
+        *out = static_cast<ITravelLogStg*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG n = InterlockedDecrement(&m_ref);
+        if (n == 0) delete this;
+        return (ULONG)n;
+    }
+    NI(CreateEntry, (LPCWSTR, LPCWSTR, ITravelLogEntry*, WINBOOL, ITravelLogEntry**))
+    NI(TravelTo, (ITravelLogEntry*))
+    NI(EnumEntries, (TLENUMF, IEnumTravelLogEntry**))
+    NI(FindEntries, (TLENUMF, LPCWSTR, IEnumTravelLogEntry**))
+    STDMETHODIMP GetCount(TLENUMF, DWORD* count) override
+    {
+        if (!count) return E_POINTER;
+        *count = (DWORD)m_control->HistoryLength();
+        return S_OK;
+    }
+    NI(RemoveEntry, (ITravelLogEntry*))
+    NI(GetRelativeEntry, (int, ITravelLogEntry**))
+
+private:
+    ~FakeTravelLog() { m_control->Release(); }
+    LONG m_ref = 1;
+    FakeControl* m_control;
+};
+
+}  // namespace
+
+STDMETHODIMP FakeControl::Services::QueryService(REFGUID service, REFIID iid, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!m_control->m_travelLog || service != kIID_TravelLogStg) return E_NOINTERFACE;
+    FakeTravelLog* log = new FakeTravelLog(m_control);
+    HRESULT hr = log->QueryInterface(iid, out);
+    log->Release();
+    if (SUCCEEDED(hr)) ++m_control->m_travelLogQueries;
+    return hr;
 }
 
 STDMETHODIMP_(ULONG) FakeControl::AddRef() { return (ULONG)InterlockedIncrement(&m_ref); }
@@ -988,6 +1052,7 @@ std::wstring FakeControl::State() const
         {L"ambientreads", std::to_wstring(m_ambientReads)},
         {L"hostflags", m_hostFlags},
         {L"sinks", std::to_wstring(m_sinks.size())},
+        {L"travellogqueries", std::to_wstring(m_travelLogQueries)},
         {L"site", m_site ? L"1" : L"0"},
         {L"initnew", m_initNew ? L"1" : L"0"},
         {L"inplace", m_inPlace ? L"1" : L"0"},
@@ -1049,6 +1114,10 @@ bool FakeControl::RunCommand(const std::vector<std::wstring>& args)
     }
     if (cmd == L"ambient") {
         ReadAmbient();
+        return true;
+    }
+    if (cmd == L"travellog" && n >= 2) {
+        m_travelLog = args[1] == L"1";
         return true;
     }
     if (cmd == L"close") {

@@ -98,6 +98,30 @@ private:
     FakeControl* m_control;
 };
 
+// The document's window ("parentWindow") and its "history", reached by name through IDispatch
+// as the program reads them: window.history has "length", the number of entries of the
+// control's history.
+class FakeDomObject final : public IDispatch
+{
+public:
+    enum Kind { kWindow, kHistory };
+    FakeDomObject(FakeControl* control, Kind kind);
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+    NI(GetTypeInfo, (UINT, LCID, ITypeInfo**))
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
+    STDMETHODIMP Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                        UINT*) override;
+
+private:
+    ~FakeDomObject();
+    LONG m_ref = 1;
+    FakeControl* m_control;
+    Kind m_kind;
+};
+
 // The dispatch of a frame inside the page: an object of its own with no members.
 class FakeFrame final : public IDispatch
 {
@@ -130,6 +154,8 @@ public:
     // The page as the document sees it.
     std::wstring CurrentUrl() const;
     std::wstring CurrentTitle() const;
+    // The number of entries of the history (window.history.length).
+    long HistoryLength() const { return (long)m_history.size(); }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
@@ -276,6 +302,16 @@ private:
         STDMETHODIMP Unadvise(DWORD cookie) override;
         STDMETHODIMP EnumConnections(IEnumConnections** out) override;
     };
+    // The control's services (IServiceProvider): a travel log while "travellog 1" is set.
+    class Services : public IServiceProvider
+    {
+    public:
+        FakeControl* m_control = nullptr;
+        STDMETHODIMP QueryInterface(REFIID iid, void** out) override { return m_control->QueryInterface(iid, out); }
+        STDMETHODIMP_(ULONG) AddRef() override { return m_control->AddRef(); }
+        STDMETHODIMP_(ULONG) Release() override { return m_control->Release(); }
+        STDMETHODIMP QueryService(REFGUID service, REFIID iid, void** out) override;
+    };
     struct Entry
     {
         std::wstring url, title;
@@ -316,6 +352,9 @@ private:
 
     LONG m_ref = 1;
     EventPoint m_eventPoint;
+    Services m_services;
+    bool m_travelLog = false;
+    int m_travelLogQueries = 0;
     std::vector<std::pair<DWORD, IDispatch*>> m_sinks;
     DWORD m_nextCookie = 1;
 

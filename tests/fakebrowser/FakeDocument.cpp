@@ -2,7 +2,8 @@
 #include "FakeControl.h"
 
 namespace {
-const DISPID kTitle = 1012, kReadyState = 1018, kUrl = 1025;  // IHTMLDocument2's DISPIDs
+const DISPID kTitle = 1012, kReadyState = 1018, kUrl = 1025, kParentWindow = 1034;  // IHTMLDocument2's DISPIDs
+const DISPID kHistory = 1, kLength = 1;  // of the window and of its history
 }
 
 FakeDocument::FakeDocument(FakeControl* control) : m_control(control)
@@ -53,6 +54,7 @@ STDMETHODIMP FakeDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
         if (i == 0 && !_wcsicmp(n, L"title")) ids[i] = kTitle;
         else if (i == 0 && !_wcsicmp(n, L"URL")) ids[i] = kUrl;
         else if (i == 0 && !_wcsicmp(n, L"readyState")) ids[i] = kReadyState;
+        else if (i == 0 && !_wcsicmp(n, L"parentWindow")) ids[i] = kParentWindow;
         else {
             ids[i] = DISPID_UNKNOWN;
             hr = DISP_E_UNKNOWNNAME;
@@ -64,10 +66,16 @@ STDMETHODIMP FakeDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
 STDMETHODIMP FakeDocument::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                                   UINT*)
 {
-    if (!(flags & DISPATCH_PROPERTYGET) || (dispid != kTitle && dispid != kUrl && dispid != kReadyState))
+    if (!(flags & DISPATCH_PROPERTYGET) ||
+        (dispid != kTitle && dispid != kUrl && dispid != kReadyState && dispid != kParentWindow))
         return DISP_E_MEMBERNOTFOUND;
     if (!result) return S_OK;
     VariantInit(result);
+    if (dispid == kParentWindow) {
+        result->vt = VT_DISPATCH;
+        result->pdispVal = new FakeDomObject(m_control, FakeDomObject::kWindow);
+        return S_OK;
+    }
     result->vt = VT_BSTR;
     return dispid == kTitle ? get_title(&result->bstrVal)
          : dispid == kUrl   ? get_URL(&result->bstrVal)
@@ -112,4 +120,73 @@ STDMETHODIMP_(ULONG) FakeFrame::Release()
     LONG n = InterlockedDecrement(&m_ref);
     if (n == 0) delete this;
     return (ULONG)n;
+}
+
+FakeDomObject::FakeDomObject(FakeControl* control, Kind kind) : m_control(control), m_kind(kind)
+{
+    FakeModuleLock();
+    m_control->AddRef();
+}
+
+FakeDomObject::~FakeDomObject()
+{
+    m_control->Release();
+    FakeModuleUnlock();
+}
+
+STDMETHODIMP FakeDomObject::QueryInterface(REFIID iid, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+    *out = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) FakeDomObject::Release()
+{
+    LONG n = InterlockedDecrement(&m_ref);
+    if (n == 0) delete this;
+    return (ULONG)n;
+}
+
+STDMETHODIMP FakeDomObject::GetTypeInfoCount(UINT* count)
+{
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP FakeDomObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+{
+    if (!names || !ids) return E_POINTER;
+    HRESULT hr = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+        const wchar_t* n = names[i] ? names[i] : L"";
+        if (i == 0 && m_kind == kWindow && !_wcsicmp(n, L"history")) ids[i] = kHistory;
+        else if (i == 0 && m_kind == kHistory && !_wcsicmp(n, L"length")) ids[i] = kLength;
+        else {
+            ids[i] = DISPID_UNKNOWN;
+            hr = DISP_E_UNKNOWNNAME;
+        }
+    }
+    return hr;
+}
+
+STDMETHODIMP FakeDomObject::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                   UINT*)
+{
+    if (!(flags & DISPATCH_PROPERTYGET) || dispid != (m_kind == kWindow ? kHistory : kLength))
+        return DISP_E_MEMBERNOTFOUND;
+    if (!result) return S_OK;
+    VariantInit(result);
+    if (m_kind == kWindow) {
+        result->vt = VT_DISPATCH;
+        result->pdispVal = new FakeDomObject(m_control, kHistory);
+    } else {
+        result->vt = VT_I4;
+        result->lVal = m_control->HistoryLength();
+    }
+    return S_OK;
 }

@@ -3,6 +3,8 @@
 // what the search box receives, and what a clean close keeps of the typed addresses.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <commctrl.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -81,6 +83,33 @@ protected:
     HWND m_strip = nullptr;
 };
 
+// The dialog a posted command opened in the program (a modal "#32770" window), or null.
+HWND WaitForDialog(DWORD pid)
+{
+    HWND dialog = nullptr;
+    WaitFor([&] { return (dialog = FindProcessWindow(pid, "#32770")) != nullptr; }, kWait);
+    return dialog;
+}
+
+// Presses a dialog's button as a click does, and waits for the dialog to go.
+bool CloseDialogWith(HWND dialog, int button)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
+    return WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kWait);
+}
+
+// Every alias -> URL pair of section Alias, read up to the first empty alias.
+std::set<std::string> AliasPairs(const std::string& profile)
+{
+    std::set<std::string> pairs;
+    for (int i = 0;; ++i) {
+        std::string alias = IniRead(profile, "Alias", "A" + std::to_string(i));
+        if (alias.empty()) break;
+        pairs.insert(alias + "=" + IniRead(profile, "Alias", "U" + std::to_string(i)));
+    }
+    return pairs;
+}
+
 // The values of the typed-address key (url1, url2 ...), as a set.
 std::set<std::string> TypedUrls()
 {
@@ -148,4 +177,95 @@ TEST_F(AddressTest, AddressInNewWindowOpensANewTab)
                    std::set<std::string>{"http://first.test/", "http://mail.example/"};
         },
         kWait));
+}
+
+TEST_F(AddressTest, OpenDialogAndAliasDialogsOfTheRunningProgram)
+{
+    ASSERT_TRUE(Start({{"Settings", {{"DirectOpenFile", "0"}}}}));
+    const DWORD pid = m_process->Id();
+    const std::string profile = m_folder.UserFile("PlenqExplorer.ini");
+
+    // The Open dialog lists the system browser's typed addresses as they are now, up to the
+    // first gap.
+    HKEY typed = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kTypedUrlsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &typed, nullptr));
+    for (const char* name : {"url1", "url2", "url4"})
+        RegSetValueExA(typed, name, 0, REG_SZ, (const BYTE*)"http://typed.test/", 19);
+    RegCloseKey(typed);
+
+    // Open (Ctrl+O): the address opens in the tab shown, or in a new tab with the box checked.
+    struct OpenCase { const char* address; bool inNew; int tabs; };
+    const OpenCase opens[] = {
+        {"  http://opened.test/  ", false, 1},
+        {"http://second.test/", true, 2},
+    };
+    for (const OpenCase& c : opens) {
+        SCOPED_TRACE(c.address);
+        PostMessageA(m_main, WM_COMMAND, 32892, 0);
+        HWND dialog = WaitForDialog(pid);
+        ASSERT_TRUE(dialog);
+        HWND edit = FindDescendant(GetDlgItem(dialog, 1082), "Edit");
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(2, (int)SendMessageA(GetDlgItem(dialog, 1082), CB_GETCOUNT, 0, 0));
+        SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)c.address);
+        SendMessageA(GetDlgItem(dialog, 1222), BM_SETCHECK, c.inNew ? BST_CHECKED : BST_UNCHECKED, 0);
+        ASSERT_TRUE(CloseDialogWith(dialog, IDOK));
+        std::string page = c.address;
+        page = page.substr(page.find_first_not_of(' '));
+        page = page.substr(0, page.find(' '));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                std::vector<std::string> pages = TabPages(m_main);
+                return TabCount(m_strip) == c.tabs && std::count(pages.begin(), pages.end(), page) == 1;
+            },
+            kWait));
+    }
+
+    // The tab's alias (33029): preset with the shown tab's address; a leading blank is dropped
+    // and the alias is written at once.
+    PostMessageA(m_main, WM_COMMAND, 33029, 0);
+    HWND dialog = WaitForDialog(pid);
+    ASSERT_TRUE(dialog);
+    std::string shown = ShownPage();
+    EXPECT_EQ(shown, WindowText(GetDlgItem(dialog, 1048)));
+    SendMessageA(GetDlgItem(dialog, 1049), WM_SETTEXT, 0, (LPARAM) "  tabalias");
+    ASSERT_TRUE(CloseDialogWith(dialog, IDOK));
+    const std::set<std::string> three = {"mail=http://mail.example/", "docs=docs.example", "tabalias=" + shown};
+    EXPECT_TRUE(WaitFor([&] { return AliasPairs(profile) == three; }, kWait));
+
+    // The alias list (32904) shows the three; OK writes them again.
+    IniWrite(profile, "Alias", "A0", "");
+    PostMessageA(m_main, WM_COMMAND, 32904, 0);
+    dialog = WaitForDialog(pid);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(3, (int)SendMessageA(GetDlgItem(dialog, 1040), LVM_GETITEMCOUNT, 0, 0));
+    ASSERT_TRUE(CloseDialogWith(dialog, IDOK));
+    EXPECT_TRUE(WaitFor([&] { return AliasPairs(profile) == three; }, kWait));
+
+    // The new alias works in the address box.
+    ASSERT_TRUE(Type("example.com"));
+    ASSERT_TRUE(WaitForShownPage("http://example.com"));
+    ASSERT_TRUE(Type("tabalias"));
+    EXPECT_TRUE(WaitForShownPage(shown));
+}
+
+TEST(AddressBarResourcesTest, ButtonsCarryTheirTooltips)
+{
+    ProgramFolder folder;
+    HMODULE exe = LoadLibraryExA(folder.Exe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(exe);
+    struct Tip { UINT id; const char* text; };
+    const Tip tips[] = {
+        {32787, "\n后退"}, {32788, "\n前进"}, {32779, "\n刷新"},
+        {32975, "\n左键：恢复已关闭窗口\n右键：显示已关闭窗口"}, {32789, "\n左键：显示主页<br>右键：设置为主页"},
+        {32793, "\n收藏夹"}, {IDOK, "\n浏览"}, {65001, "\n查看"}, {65002, "\n工具"}, {65003, "\n皮肤"},
+    };
+    for (const Tip& t : tips) {
+        SCOPED_TRACE(t.id);
+        char text[256] = "";
+        LoadStringA(exe, t.id, text, sizeof text);
+        EXPECT_STREQ(t.text, text);
+    }
+    FreeLibrary(exe);
 }

@@ -135,6 +135,16 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
                 << "new key " << section.first << "/" << key.first;
         }
     }
+
+    // The next run asks nothing: its close ends the process without anyone answering.
+    Process next;
+    ASSERT_TRUE(next.Start(m_folder.Exe(), "", m_folder.Path()));
+    HWND again = WaitForProcessWindow(next.Id(), kMainClass, 20000);
+    ASSERT_NE(nullptr, again);
+    WaitFor([&] { return IniRead(Profile(), "Settings", "Running") == "1"; }, 10000);
+    PostMessageA(again, WM_CLOSE, 0, 0);
+    EXPECT_EQ(-1, next.Wait(20000));
+    EXPECT_EQ("0", IniRead(Profile(), "Settings", "ConfirmExit"));
 }
 
 TEST_F(CloseTest, DecliningTheConfirmationKeepsTheProgramAndWritesNothing)

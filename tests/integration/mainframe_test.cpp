@@ -179,6 +179,8 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     HWND main = StartAndWait(p, folder);
     ASSERT_NE(nullptr, main);
     EXPECT_NE(nullptr, GetPropA(main, kAppTitle));
+    // The frame's own window class takes double clicks.
+    EXPECT_NE(0u, GetClassLongA(main, GCL_STYLE) & CS_DBLCLKS);
 
     // Zoomed: the window starts maximised; it has no caption, and the bars at its top stay on
     // the screen.
@@ -202,9 +204,10 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     EXPECT_TRUE(IsWindowVisible(Child(rebar, kFavorites)));
     EXPECT_FALSE(IsWindowVisible(Child(rebar, kLinks)));
     EXPECT_FALSE(IsWindowVisible(Child(rebar, kExternal)));
+    // FullScreen 1: the tab strip starts compact.
     REBARBANDINFOA tabBand = BandInfo(p.Handle(), rebar, 1);
     EXPECT_EQ(kTab, tabBand.wID);
-    EXPECT_EQ(38u, tabBand.cyMinChild);
+    EXPECT_EQ(26u, tabBand.cyMinChild);
     EXPECT_NE(0u, tabBand.fStyle & RBBS_NOGRIPPER) << "the toolbars start locked";
 
     // The status bar and the menu bar start hidden; the menu bar holds the main menu.
@@ -242,6 +245,7 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     EXPECT_TRUE(WaitFor([&] { return !IsZoomed(main) && SameRect(WindowRect(main), stored); }, 5000))
         << RectText(WindowRect(main));
     EXPECT_NE(0, GetWindowLongA(main, GWL_STYLE) & WS_THICKFRAME);
+    EXPECT_EQ(38u, BandInfo(p.Handle(), rebar, 1).cyMinChild) << "out of full screen the tab strip is 38 high";
 
     // ForbidMult, read before the frame exists: a second start without an address only
     // raises the running window. (Written now rather than before the first start, because
@@ -268,10 +272,15 @@ TEST(MainFrame, FullScreenSwitchesBothWaysAndShowsAHiddenWindow)
     EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(main), stored); }, 5000)) << RectText(WindowRect(main));
     EXPECT_FALSE(IsZoomed(main));
 
-    // In: maximised without caption and sizing border.
+    // In: maximised without caption and sizing border, with the compact tab strip.
+    HWND rebar = Child(main, kReBarId);
+    ASSERT_NE(nullptr, rebar);
+    int tabIndex = (int)SendMessageA(rebar, RB_IDTOINDEX, kTab, 0);
+    EXPECT_EQ(38u, BandInfo(p.Handle(), rebar, tabIndex).cyMinChild);
     FullScreenCommand(main);
     EXPECT_TRUE(WaitFor([&] { return IsZoomed(main) != FALSE; }, 5000));
     EXPECT_EQ(0, GetWindowLongA(main, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_EQ(26u, BandInfo(p.Handle(), rebar, tabIndex).cyMinChild);
 
     // Out: back at the stored rectangle.
     FullScreenCommand(main);

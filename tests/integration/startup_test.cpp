@@ -82,6 +82,15 @@ TEST(ComRegistration, RegServerWritesExactlyTheScriptKeysAndUnregServerRemovesTh
         EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, key)) << key;
     EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "CLSID"));
     EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "AppID"));
+
+    // Started by COM: the process serves its class objects without a window or user data.
+    Process embedded;
+    ASSERT_TRUE(embedded.Start(folder.Exe(), "-Embedding", folder.Path()));
+    Sleep(1500);
+    EXPECT_TRUE(embedded.Running());
+    EXPECT_EQ(nullptr, FindProcessWindow(embedded.Id(), kMainClass, false));
+    EXPECT_FALSE(FileExists(folder.Path() + "PlenqUser"));
+    embedded.Kill();
 }
 
 TEST(FirstRun, CopiesDefaultsAndStampsTheVersion)
@@ -127,19 +136,28 @@ TEST(FirstRun, CopiesDefaultsAndStampsTheVersion)
 TEST(SingleInstance, ForbidMultDecidesWhetherASecondStartWithoutAddressOpensAWindow)
 {
     ProgramFolder folder;
-    for (int forbid : {1, 0}) {
-        SCOPED_TRACE(forbid);
+    struct Case { int forbid; bool hidden; };
+    for (const Case& c : {Case{1, false}, Case{1, true}, Case{0, false}}) {
+        SCOPED_TRACE(std::to_string(c.forbid) + (c.hidden ? " hidden" : " shown"));
         Process first;
         if (FileExists(folder.UserFile("PlenqExplorer.ini")))
             IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", "0");
-        ASSERT_NE(nullptr, StartAndWait(first, folder));
-        IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", std::to_string(forbid));
+        HWND main = StartAndWait(first, folder);
+        ASSERT_NE(nullptr, main);
+        IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", std::to_string(c.forbid));
+        if (c.hidden) {
+            // As the boss key hides it.
+            ShowWindow(main, SW_HIDE);
+            ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }, 5000));
+        }
         Process second;
         ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
-        if (forbid) {
+        if (c.forbid) {
             EXPECT_EQ(0, second.Wait(20000)) << "the second start ends without a window of its own";
             EXPECT_EQ(nullptr, FindProcessWindow(second.Id(), kMainClass, false));
             EXPECT_TRUE(first.Running());
+            EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 10000))
+                << "the running window is shown again";
         } else {
             EXPECT_NE(nullptr, WaitForProcessWindow(second.Id(), kMainClass, 20000)) << "a further window opens";
             EXPECT_TRUE(second.Running());
@@ -174,6 +192,42 @@ TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
     EXPECT_EQ(0, third.Wait(20000));
     std::vector<std::string> titles = WaitForTabPages(main, 2);
     EXPECT_TRUE(Contains(titles, longAddress.substr(0, 2559)));
+    first.Kill();
+}
+
+TEST(HandOver, ARunningWindowWithADialogOpenTakesNoAddress)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    // The deferred start brings the frame forward: open the dialog once that has happened.
+    ASSERT_FALSE(WaitForTabPages(main, 1).empty());
+    WaitFor([&] { return GetForegroundWindow() == main; }, 10000);
+    Sleep(500);
+    PostMessageA(main, WM_COMMAND, 57664, 0);  // the About dialog, modal
+    HWND dlg = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dlg = FindWindowA("#32770", "关于Plenq浏览器")) != nullptr; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return GetLastActivePopup(main) == dlg; }, 5000));
+    Sleep(500);
+    ASSERT_EQ(dlg, GetLastActivePopup(main)) << "the dialog is the window's last active popup";
+
+    Process second;
+    ASSERT_TRUE(second.Start(folder.Exe(), "http://dropped.example/", folder.Path()));
+    EXPECT_EQ(0, second.Wait(20000)) << "the second start ends";
+    EXPECT_TRUE(IsWindow(dlg)) << "the dialog stays open";
+    PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }, 10000));
+
+    // The address was dropped: a later hand-over still arrives, the dropped one never does.
+    Process third;
+    ASSERT_TRUE(third.Start(folder.Exe(), "http://later.example/", folder.Path()));
+    EXPECT_EQ(0, third.Wait(20000));
+    std::vector<std::string> pages = WaitForTabPages(main, 1);
+    EXPECT_TRUE(Contains(pages, "http://later.example/"));
+    EXPECT_FALSE(Contains(pages, "http://dropped.example/"));
     first.Kill();
 }
 
@@ -227,11 +281,12 @@ TEST(StartAddress, CommandLineAddressesAreNormalised)
     }
 }
 
-TEST(StartAddress, TrailingDotForcesANewInstance)
+TEST(StartAddress, TrailingDotForcesANewInstanceWithoutFullScreen)
 {
     FakeBrowserRegistration fake;
     ASSERT_TRUE(fake.Ok());
     ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings", {{"FullScreen", "1"}, {"ConfirmExit", "0"}}}});
     Process first;
     HWND main = StartAndWait(first, folder);
     ASSERT_NE(nullptr, main);
@@ -240,8 +295,62 @@ TEST(StartAddress, TrailingDotForcesANewInstance)
     ASSERT_NE(nullptr, own) << "the dotted address opens a window of its own";
     EXPECT_NE(own, main);
     EXPECT_TRUE(Contains(WaitForTabPages(own, 1), "http://e.com/x"));
-    second.Kill();
+    // The forced instance ignored FullScreen: its clean close writes the flag it had.
+    PostMessageA(own, WM_CLOSE, 0, 0);
+    EXPECT_NE(-1000, second.Wait(20000));
+    EXPECT_EQ("0", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "FullScreen"));
     first.Kill();
+}
+
+TEST(FirstPages, LastVisitAfterACleanAndAfterAnUncleanEnd)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings", {{"StartupMode", "3"}, {"Running", "0"}}}});
+    const std::string lastVisit = folder.UserFile("LastVisit.ini");
+    const std::string visiting = folder.UserFile("Visiting.ini");
+
+    // After a clean end, StartupMode 3 opens every page of the last visit up to the first gap.
+    WriteFileText(lastVisit, "[LastVisit]\r\nurl0=http://one.example/\r\nurl1=http://two.example/\r\nstate1=4\r\n"
+                             "url3=http://beyond.example/\r\n");
+    {
+        Process p;
+        HWND main = StartAndWait(p, folder);
+        ASSERT_NE(nullptr, main);
+        std::vector<std::string> pages = WaitForTabPages(main, 2);
+        EXPECT_TRUE(Contains(pages, "http://one.example/"));
+        EXPECT_TRUE(Contains(pages, "http://two.example/"));
+        EXPECT_FALSE(Contains(pages, "http://beyond.example/"));
+        p.Kill();  // leaves Running = 1: the next start finds an unclean end
+    }
+    EXPECT_EQ("1", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "Running"));
+
+    // After an unclean end the open pages of that run become the last visit; they are offered,
+    // not opened.
+    WriteFileText(visiting, "[LastVisit]\r\nurl0=http://crashed.example/\r\n");
+    {
+        Process p;
+        HWND main = StartAndWait(p, folder);
+        ASSERT_NE(nullptr, main);
+        EXPECT_EQ("http://crashed.example/", IniRead(lastVisit, "LastVisit", "url0"));
+        EXPECT_EQ("", IniRead(lastVisit, "LastVisit", "url1")) << "the old last visit was replaced";
+        EXPECT_FALSE(FileExists(visiting));
+        HWND strip = FindTabStrip(main);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                // The page manager that offers the pages is closed without opening any.
+                if (HWND offer = FindProcessWindow(p.Id(), "#32770")) PostMessageA(offer, WM_COMMAND, IDCANCEL, 0);
+                return TabCount(strip) >= 1;
+            },
+            10000))
+            << "a blank tab";
+        Sleep(1000);
+        std::vector<std::string> pages = TabPages(main);
+        EXPECT_FALSE(Contains(pages, "http://crashed.example/"));
+        EXPECT_FALSE(Contains(pages, "http://one.example/"));
+        p.Kill();
+    }
 }
 
 TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)

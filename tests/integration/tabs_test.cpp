@@ -202,6 +202,13 @@ TEST_F(TabsTest, ClosingSelectsTheLeftNeighbourAndShowsIt)
         EXPECT_EQ(c.selected, left[selection]);
         EXPECT_TRUE(WaitForShownPage(c.selected));
     }
+
+    // A new tab goes next to the tab shown, not at the end.
+    ASSERT_EQ(std::vector<std::string>({"http://b.test/", "http://d.test/"}), left);
+    ASSERT_TRUE(ClickTab(0));
+    ASSERT_TRUE(HandOver("http://e.test/"));
+    EXPECT_TRUE(WaitForTexts({"http://b.test/", "http://e.test/", "http://d.test/"}));
+    EXPECT_TRUE(WaitForShownPage("http://e.test/"));
 }
 
 TEST_F(TabsTest, ALockedTabAsksBeforeItCloses)

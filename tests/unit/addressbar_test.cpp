@@ -2,6 +2,7 @@
 // address parts, the layout on resizing, the completion edit's command, the icon cache, and
 // the Open dialog with the typed-address list.
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include "DialogTemplate.h"
 #include "platform/Afx.h"
 #include <algorithm>

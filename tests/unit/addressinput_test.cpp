@@ -12,7 +12,11 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
+#include "FakeBrowser.h"
 #include "TestSupport.h"
+#include "tabs/ChildFrame.h"
+#include "view/CustomOccManager.h"
+#include "view/PlenqExplorerView.h"
 
 namespace {
 
@@ -349,6 +353,8 @@ const DecisionCase kDecisions[] = {
      "http://both.example/?a=%E4%B8%AD&b=%s", Same, 0},
     // Engine names match exactly; an unknown first word leaves the text to the other rules.
     {"G hello", 0, kSearch, "G hello", "", nullptr, Same, 1},
+    // A menu separator of the list names no engine.
+    {"-- hello", 0, kSearch, "-- hello", "", nullptr, Same, 1},
     {"nosuch example.com", 0, kOpen, "http://nosuch example.com", "http://nosuch example.com",
      "http://nosuch example.com", Same, 0},
     {"g hello", C, kOpen, "http://www.g hello.com", "http://www.g hello.com", "http://www.g hello.com", Same, 0},
@@ -372,6 +378,7 @@ protected:
         WriteEngine(m_ini, 0, "g", "http://search.example/?q=%s");
         WriteEngine(m_ini, 1, "u8", "http://u8.example/s?wd=%u");
         WriteEngine(m_ini, 2, "both", "http://both.example/?a=%u&b=%s");
+        WriteEngine(m_ini, 3, "--", "");
         m_engines.Load(m_ini.c_str());
         m_options.m_urlAliases.SetAt("mail", "http://mail.example.com/");
         m_options.m_urlAliases.SetAt("home", "home.example.org");
@@ -649,4 +656,193 @@ TEST(AddressBoxLinkTest, AutoCompleteOnARealEdit)
     DestroyWindow(edit);
     CoUninitialize();
     EXPECT_FALSE(EnableUrlAutoComplete(nullptr));
+}
+
+// ---- Where the page opens: the tabs of a frame window, with the fake browser control ------------
+
+namespace {
+
+// The main frame with its MDI client and tab strip only.
+class AddressTabsFrame : public CMainFrame
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+        if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_BUTTONS, RECT{0, 0, 600, 30}, this, 59394)) return -1;
+        return 0;
+    }
+    void RecalcLayout(BOOL) override
+    {
+        if (m_hWndMDIClient) ::MoveWindow(m_hWndMDIClient, 0, 40, 780, 500, TRUE);
+    }
+};
+
+BEGIN_MESSAGE_MAP(AddressTabsFrame, CMainFrame)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+class AddressTabsTest : public ::testing::Test
+{
+protected:
+    static plenqtest::FakeBrowserInProcess* s_fake;
+    static void SetUpTestSuite()
+    {
+        OleInitialize(nullptr);
+        s_fake = new plenqtest::FakeBrowserInProcess;
+        InstallOccManager();
+    }
+    static void TearDownTestSuite()
+    {
+        AfxEnableControlContainer(nullptr);
+        delete s_fake;
+        s_fake = nullptr;
+        OleUninitialize();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_fake && s_fake->Ok()) << "fakebrowser.dll not found beside the test";
+        m_oldProfile = theApp.m_pszProfileName ? theApp.m_pszProfileName : "";
+        m_oldUserPath = theApp.m_strUserPath;
+        theApp.SetProfilePath((m_dir.Path() + "PlenqExplorer.ini").c_str());
+        theApp.m_strUserPath = m_dir.Path().c_str();
+        m_oldInNew = g_bAddressInNewWindow;
+        g_bAddressInNewWindow = 0;
+        m_frame = new AddressTabsFrame;
+        ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "address tabs",
+                                      WS_POPUP | WS_CLIPCHILDREN, 0, 0, 800, 560, nullptr, nullptr));
+        m_hwnd = m_frame->m_hWnd;
+        m_frame->ShowWindow(SW_SHOWNA);
+        m_frame->RecalcLayout(TRUE);
+        m_frame->m_bKeepOnePage = 0;
+        m_frame->m_bActiveNew = 0;  // only the address input's own flag brings a new tab forward
+        m_frame->m_nNewTabPos = 0;
+        m_frame->m_pAddressInput = &m_boxes.link;
+    }
+    void TearDown() override
+    {
+        if (IsWindow(m_hwnd)) m_frame->DestroyWindow();
+        plenqtest::PumpUntil([] { return false; }, 10);
+        g_bAddressInNewWindow = m_oldInNew;
+        theApp.SetProfilePath(m_oldProfile.c_str());
+        theApp.m_strUserPath = m_oldUserPath;
+    }
+
+    int Count() const { return (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT); }
+    void Settle() { plenqtest::PumpUntil([] { return false; }, 50); }
+    CChildFrame* Active() { return m_frame->GetActiveChildFrame(); }
+    CChildFrame* Newest() { return m_frame->GetTabFrame(Count() - 1); }
+
+    plenqtest::TempFolder m_dir{"plenq_address_tabs"};
+    std::string m_oldProfile;
+    CString m_oldUserPath;
+    int m_oldInNew = 0;
+    Boxes m_boxes;
+    AddressTabsFrame* m_frame = nullptr;
+    HWND m_hwnd = nullptr;
+};
+
+plenqtest::FakeBrowserInProcess* AddressTabsTest::s_fake = nullptr;
+
+TEST_F(AddressTabsTest, EnterUsesTheActiveTabOrANewOne)
+{
+    // Without any tab the address gets a new one.
+    m_boxes.link.SetText("first.example");
+    m_frame->EnterAddress(false, false, false);
+    Settle();
+    ASSERT_EQ(1, Count());
+    CChildFrame* first = Active();
+    ASSERT_TRUE(first && first->m_pView);
+    EXPECT_STREQ("http://first.example", first->m_pView->m_strUrl);
+
+    struct Case
+    {
+        const char* typed;
+        int keys;
+        int inNewWindow;    // AddressInNewWindow
+        int activeNew;      // ActiveNewAddress
+        int proxy;          // the shown tab's web-proxy switch
+        const char* templ;  // and its template
+        bool newTab;
+        bool newTabShown;   // the new tab comes to the front
+        bool proxyCarried;  // the new tab goes through the same proxy
+    };
+    const Case cases[] = {
+        {"same.example", 0, 0, 1, 1, "http://proxy.example/?u=%s", false, false, false},
+        {"ctrl", C, 0, 1, 0, "", false, false, false},
+        {"alt.example", A, 0, 1, 1, "http://proxy.example/?u=%s", true, true, true},
+        {"behind.example", A, 0, 0, 0, "", true, false, false},
+        {"option.example", 0, 1, 1, 1, "", true, true, false},
+        {"off.example", 0, 1, 1, 0, "http://proxy.example/?u=%s", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CChildFrame* shown = Active();
+        ASSERT_TRUE(shown && shown->m_pView);
+        shown->m_pView->m_bWebProxy = c.proxy;
+        shown->m_pView->m_strWebProxy = c.templ;
+        g_bAddressInNewWindow = c.inNewWindow;
+        m_frame->m_bActiveNewAddress = c.activeNew;
+        int before = Count();
+        m_boxes.link.SetText(c.typed);
+        m_frame->EnterAddress((c.keys & C) != 0, (c.keys & S) != 0, (c.keys & A) != 0);
+        Settle();
+        CString opened = m_boxes.link.GetText();
+        if (!c.newTab) {
+            EXPECT_EQ(before, Count());
+            EXPECT_EQ(shown, Active());
+            EXPECT_STREQ(opened, shown->m_pView->m_strUrl);
+            continue;
+        }
+        ASSERT_EQ(before + 1, Count());
+        CChildFrame* added = Newest();
+        ASSERT_TRUE(added && added != shown && added->m_pView);
+        EXPECT_STREQ(opened, added->m_pView->m_strUrl);
+        EXPECT_EQ(c.newTabShown, Active() == added);
+        EXPECT_EQ(c.proxyCarried ? 1 : 0, added->m_pView->m_bWebProxy);
+        EXPECT_STREQ(c.proxyCarried ? c.templ : "", added->m_pView->m_strWebProxy);
+        // The tab left behind keeps its own proxy setting.
+        EXPECT_EQ(c.proxy, shown->m_pView->m_bWebProxy);
+        if (!c.newTabShown) m_frame->MDIActivate(shown);
+    }
+}
+
+TEST_F(AddressTabsTest, PicksIgnoreAltAndFollowTheOption)
+{
+    m_boxes.link.SetText("first.example");
+    m_frame->EnterAddress(false, false, false);
+    Settle();
+    ASSERT_EQ(1, Count());
+    m_boxes.link.InsertItem(0, "http://picked.example/    Picked", 1);
+    m_boxes.link.InsertItem(1, "http://other.example/", 1);
+
+    struct Case { int select; int inNewWindow; int tabs; const char* page; };
+    const Case cases[] = {
+        {0, 0, 1, "http://picked.example/"},
+        {1, 1, 2, "http://other.example/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        g_bAddressInNewWindow = c.inNewWindow;
+        SendMessageA(m_boxes.Address(), CB_SETCURSEL, (WPARAM)c.select, 0);
+        m_frame->OnAddressSelEndOk();
+        Settle();
+        ASSERT_EQ(c.tabs, Count());
+        EXPECT_STREQ(c.page, m_frame->GetTabFrame(c.tabs - 1)->m_pView->m_strUrl);
+        EXPECT_EQ(c.page, m_boxes.link.GetText().str());
+    }
+
+    // An entry chosen in the completion list opens what the box shows.
+    g_bAddressInNewWindow = 0;
+    m_boxes.link.SetText("http://completed.example/");
+    m_frame->OnAddressItemActivate();
+    Settle();
+    CChildFrame* active = Active();
+    ASSERT_TRUE(active && active->m_pView);
+    EXPECT_STREQ("http://completed.example/", active->m_pView->m_strUrl);
+    EXPECT_EQ(2, Count());
 }

@@ -1,6 +1,7 @@
 // The URL alias dialogs on real windows under Wine: the alias list with its insert, edit,
 // delete, OK and Cancel, the single-alias dialog, and their language sections.
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include "DialogTemplate.h"
 #include "platform/Afx.h"
 #include <deque>

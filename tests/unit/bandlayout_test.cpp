@@ -347,3 +347,39 @@ TEST_F(FrameBandsTest, SavedLayoutReadsBackAsTheRebarShowsIt)
         EXPECT_EQ(band.fStyle, RowOf(table, id)->nStyle) << id;
     }
 }
+
+// The tab strip's band is compact in full screen, whether the flag is set before the bands
+// are made or taken over afterwards (as the start does with FullScreen); the other bands keep
+// their heights.
+TEST_F(FrameBandsTest, TabStripHeightFollowsFullScreen)
+{
+    m_frame->m_bFullScreen = 1;
+    CreateBarsAndRestore();
+    EXPECT_EQ(26u, Band(kTab).cyMinChild);
+
+    const struct
+    {
+        int fullScreen;
+        UINT height;
+        int tabTop;
+    } cases[] = {{0, 38, 12}, {1, 26, 0}, {1, 26, 0}, {0, 38, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullScreen);
+        m_frame->m_bFullScreen = c.fullScreen;
+        m_frame->ApplyTabStripHeight();
+        REBARBANDINFOA tab = Band(kTab);
+        EXPECT_EQ(c.height, tab.cyMinChild);
+        EXPECT_EQ(0u, tab.cxMinChild);
+        EXPECT_EQ(c.tabTop, m_frame->m_wndTab.m_nTabTop);
+        EXPECT_EQ(28u, Band(kAddress).cyMinChild);
+        EXPECT_EQ(22u, Band(kExternal).cyMinChild);
+    }
+}
+
+TEST_F(FrameBandsTest, TabStripHeightWithoutBandsOnlySetsTheMargin)
+{
+    // No rebar yet: nothing to size, and nothing fails.
+    m_frame->m_bFullScreen = 1;
+    m_frame->ApplyTabStripHeight();
+    EXPECT_EQ(0, m_frame->m_wndTab.m_nTabTop);
+}

@@ -185,6 +185,7 @@ CChildFrame* AddTab(CMainFrame* f, const char* address, const char* title, int i
     frame->SetActiveView(view);
     view->m_strUrl = address;
     view->m_nTabImage = image;
+    view->m_bItemPending = 0;  // its item is added here, not by its first page
     frame->m_strTitle = title;
     TCITEMA item = {};
     item.mask = TCIF_TEXT | TCIF_PARAM;
@@ -412,7 +413,7 @@ TEST_F(FrameMessagesTest, StatusTextsShowTheBarOrStartTheCountdownByTheirLength)
     FreeLanguageText();
 }
 
-TEST_F(FrameMessagesTest, StatusTextFromAnotherThreadReachesThePane)
+TEST_F(FrameMessagesTest, StatusTextCopiesReachThePaneFromAnyThreadOnlyOnce)
 {
     TestFrame* f = Frame();
     ASSERT_NE(nullptr, f);
@@ -420,6 +421,26 @@ TEST_F(FrameMessagesTest, StatusTextFromAnotherThreadReachesThePane)
     worker.join();
     ASSERT_TRUE(PumpUntil([f] { return f->m_wndStatusBar.GetPaneText(0) == "正在打开网页 http://example.com/"; }, 2000));
     EXPECT_TRUE(f->m_wndStatusBar.IsVisible());
+    // A pointer that PostStatusText did not hand out (another window may post the same
+    // message) is neither shown nor freed.
+    static char forged[] = "forged";
+    for (LPARAM argument : {(LPARAM)forged, (LPARAM)0x1234, (LPARAM)0}) {
+        EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, IM_STATUS_TEXT, argument));
+        f->PostMessage(WM_FRAME_INTERNAL, IM_STATUS_TEXT, argument);
+        Pump(20);
+        EXPECT_EQ("正在打开网页 http://example.com/", std::string(f->m_wndStatusBar.GetPaneText(0)));
+    }
+    EXPECT_STREQ("forged", forged);
+    // A copy is taken back once only.
+    f->PostStatusText("done");
+    MSG posted;
+    ASSERT_TRUE(PeekMessageA(&posted, f->m_hWnd, WM_FRAME_INTERNAL, WM_FRAME_INTERNAL, PM_REMOVE));
+    ASSERT_EQ((WPARAM)IM_STATUS_TEXT, posted.wParam);
+    f->SendMessage(WM_FRAME_INTERNAL, posted.wParam, posted.lParam);
+    EXPECT_EQ("done", std::string(f->m_wndStatusBar.GetPaneText(0)));
+    f->m_wndStatusBar.SetPaneText(0, "after");
+    f->SendMessage(WM_FRAME_INTERNAL, posted.wParam, posted.lParam);
+    EXPECT_EQ("after", std::string(f->m_wndStatusBar.GetPaneText(0)));
     // Without a window the copy is not posted anywhere and nothing happens.
     CMainFrame unborn;
     unborn.PostStatusText("lost");
@@ -575,7 +596,7 @@ TEST_F(FrameMessagesTest, SaveVisitingWritesTheOpenTabsOnAWorkerWithoutControlCh
     ASSERT_NE(nullptr, named);
     named->m_strFixedTitle = "我的标签";
     f->SendMessage(WM_FRAME_INTERNAL, IM_SAVE_VISITING, 0);
-    // The worker reads the tab strip through messages to this thread while it waits.
+    // The snapshot is taken at once; the worker only writes it.
     ASSERT_TRUE(WaitForWorkersAnsweringSends(5000));
     IniContents visiting = ReadIni(UserFile("Visiting.ini"));
     std::map<std::string, std::string> expected = {
@@ -609,7 +630,7 @@ TEST_F(FrameMessagesTest, InternalCodesAnswerZeroAndDoTheirWork)
     CChildFrame* child = AddTab(f, "http://example.com/", "tab", 9);
     ASSERT_NE(nullptr, child);
     ASSERT_EQ(1, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
-    auto* request = new CMainFrame::CloseTabRequest{child, 0};
+    auto* request = CMainFrame::NewCloseTabRequest(child, 0);
     EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)request));
     EXPECT_EQ(0, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
 
@@ -663,7 +684,11 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     EXPECT_EQ(folder, g_shellCalls[0].folder);
     EXPECT_EQ(SW_SHOWNORMAL, g_shellCalls[0].show);
     EXPECT_TRUE(g_boxes.empty());
-    EXPECT_EQ(1, child->m_pView->m_bClosing) << "the tab that moved closes";
+    // The only tab is blanked instead of closed, and is an ordinary tab again.
+    Pump(50);
+    EXPECT_EQ(1, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
+    EXPECT_EQ(0, child->m_pView->m_bClosing) << "a tab that stays is not left marked as closing";
+    EXPECT_TRUE(PumpUntil([&] { return child->m_pView->GetLocationURL() == "about:blank"; }, 5000));
 
     // A failed start says so and keeps the tab.
     CChildFrame* second = AddTab(f, "http://example.com/kept", "kept", 9);
@@ -678,6 +703,15 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     EXPECT_EQ((UINT)MB_OK, g_boxes[0].second & 0x0F);
     EXPECT_TRUE(IsWindow(secondHwnd));
     EXPECT_EQ(0, second->m_pView->m_bClosing);
+    EXPECT_EQ(2, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
+
+    // Beside another tab, the tab that moved closes here.
+    g_shellResult = 42;
+    f->SendMessage(WM_FRAME_INTERNAL, IM_NEW_PROCESS, 0);
+    Pump(50);
+    EXPECT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(1, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
+    EXPECT_EQ(-2, f->FindTabIndex(second));
     theApp.m_bLangLoaded = 0;
     FreeLanguageText();
 }
@@ -996,6 +1030,7 @@ struct CloseCase
     int confirm;         // ConfirmExit: answered 是 with the check box ticked
     int sessionEnding;   // closed by WM_ENDSESSION (TRUE) instead of WM_CLOSE
     int cleaning;        // all seven CloseMode switches on
+    int forced;          // the close forced by the update
 };
 
 // Prepares the profile every close case starts from.
@@ -1015,6 +1050,7 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
     if (!f) return;
     f->m_bEnableProxy = 1;
     f->m_bFullScreen = c.fullScreen;
+    f->m_bForceClose = c.forced;
     g_bConfirmExit = c.confirm;
     for (int* on : {&f->m_bCloseCleanCache, &f->m_bCloseCleanCookies, &f->m_bCloseCleanFormData,
                     &f->m_bCloseCleanHistory, &f->m_bCloseCleanTypedAddress, &f->m_bCloseCleanTypedSearch,
@@ -1039,6 +1075,7 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
         },
         nullptr);
     std::unique_ptr<ConfirmationAnswerer> answer;
+    // Where no question may come, a wrong one is answered too, and shows in ConfirmExit.
     if (c.confirm) answer.reset(new ConfirmationAnswerer(true, IDOK));
     if (c.sessionEnding) f->SendMessage(WM_ENDSESSION, TRUE, 0);
     else f->SendMessage(WM_CLOSE);
@@ -1050,12 +1087,13 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
 TEST_F(FrameMessagesTest, CloseWritesExactlyItsKeysAndFilesAndEndsTheProcess)
 {
     const CloseCase cases[] = {
-        {"normal window", SW_SHOWNORMAL, 0, 0, 0, 0},
-        {"maximised, with the cleaning", SW_MAXIMIZE, 0, 0, 0, 1},
-        {"minimised", SW_MINIMIZE, 0, 0, 0, 0},
-        {"full screen", SW_SHOWNORMAL, 1, 0, 0, 0},
-        {"confirmed with the check box ticked", SW_SHOWNORMAL, 0, 1, 0, 0},
-        {"session end asks nothing", SW_SHOWNORMAL, 0, 1, 1, 0},
+        {"normal window", SW_SHOWNORMAL, 0, 0, 0, 0, 0},
+        {"maximised, with the cleaning", SW_MAXIMIZE, 0, 0, 0, 1, 0},
+        {"minimised", SW_MINIMIZE, 0, 0, 0, 0, 0},
+        {"full screen", SW_SHOWNORMAL, 1, 0, 0, 0, 0},
+        {"confirmed with the check box ticked", SW_SHOWNORMAL, 0, 1, 0, 0, 0},
+        {"session end asks nothing", SW_SHOWNORMAL, 0, 1, 1, 0, 0},
+        {"the update's forced close asks nothing", SW_SHOWNORMAL, 0, 1, 0, 0, 1},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1071,7 +1109,7 @@ TEST_F(FrameMessagesTest, CloseWritesExactlyItsKeysAndFilesAndEndsTheProcess)
         std::map<std::string, std::string> settings = {
             {"Running", "0"}, {"EnableProxy", "1"}, {"Other", "kept"},
             {"FullScreen", c.fullScreen ? "1" : "0"},
-            {"ConfirmExit", c.confirm && !c.sessionEnding ? "0" : "1"},
+            {"ConfirmExit", c.confirm && !c.sessionEnding && !c.forced ? "0" : "1"},
         };
         if (c.show == SW_MINIMIZE) {
             // Neither the rectangle nor the zoomed state of a minimised window.

@@ -31,6 +31,7 @@ const char kLanguageText[] =
     "57344=Plenq\\r\\nline\\ttab\r\n"
     "61348=无\r\n"
     "900=消息\\n第二行\r\n"
+    "901=\x95\x5C" "n\\n\r\n"  // a double-byte character whose trail byte is a backslash, then "n"
     "[StringGeneral]\r\n"
     "1=确定\r\n"
     "2=取消\r\n"
@@ -188,6 +189,8 @@ TEST_F(LanguageTest, LoadLangString)
     EXPECT_EQ(CString("Plenq\r\nline\\ttab"), text);  // only \r and \n are escapes here
     EXPECT_TRUE(LoadLangString(text, 61348));
     EXPECT_EQ(CString("无"), text);
+    EXPECT_TRUE(LoadLangString(text, 901));
+    EXPECT_EQ(CString("\x95\x5C" "n\n"), text) << "a trail byte never starts an escape";
 
     // A missing key gives the built-in string; the test program has no string table.
     text = "old";
@@ -338,6 +341,15 @@ TEST_F(LanguageTest, TranslateDialog)
     EXPECT_EQ("测试对话框", WindowText(dialog));
     TranslateDialog((HWND)nullptr, "DialogTest");
     ::DestroyWindow(dialog);
+
+    // With the flag clear the dialog keeps its built-in texts, even while a text is loaded.
+    theApp.m_bLangLoaded = 0;
+    HWND builtIn = t.Create();
+    ASSERT_TRUE(builtIn != nullptr);
+    TranslateDialog(builtIn, "DialogTest");
+    EXPECT_EQ("Built-in caption", WindowText(builtIn));
+    EXPECT_EQ("OK", WindowText(::GetDlgItem(builtIn, IDOK)));
+    ::DestroyWindow(builtIn);
 }
 
 TEST_F(LanguageTest, ComboBoxItemsFromValue)
@@ -442,6 +454,13 @@ TEST_F(LanguageTest, TranslateMenu)
     TranslateMenu(nullptr, "MenuTest");
     TranslateMenu(m.top, "NoSuchSection");
     EXPECT_EQ("文件(&F)", ItemText(m.top, 0));
+
+    // Only while a language file is loaded.
+    TestMenu builtIn;
+    theApp.m_bLangLoaded = 0;
+    TranslateMenu(builtIn.top, "MenuTest");
+    EXPECT_EQ("File", ItemText(builtIn.top, 0));
+    EXPECT_EQ("Exit", ItemText(builtIn.file, 3));
 }
 
 TEST_F(LanguageTest, MenuWalkersStopAtSevenLevels)
@@ -543,6 +562,31 @@ TEST_F(LanguageTest, TranslateOwnerDrawMenu)
     EXPECT_EQ(-1, sep->m_nImage);
     EXPECT_EQ(0u, sep->m_nID);
     EXPECT_EQ(nullptr, sep->m_pszText);
+}
+
+TEST_F(LanguageTest, TranslateOwnerDrawMenuAgainReplacesTheRecords)
+{
+    // After a language change the menu is translated again: every item gets a fresh record
+    // (the old ones are freed), and items without a key keep the text they showed.
+    MainMenu m;
+    TranslateOwnerDrawMenu(m.top, "MenuMain", nullptr);
+    COwnerDrawMenuItem* first = Record(m.file, 3);
+    ASSERT_TRUE(first != nullptr);
+    Load("[MenuMain]\r\nX0=Fichier\r\n57665=Quitter\r\n[End]\r\n");
+    TranslateOwnerDrawMenu(m.top, "MenuMain", nullptr);
+    ASSERT_TRUE(Record(m.top, 0) && Record(m.file, 2) && Record(m.file, 3) && Record(m.view, 0));
+    EXPECT_STREQ("Fichier", Record(m.top, 0)->m_pszText);
+    EXPECT_STREQ("Quitter", Record(m.file, 2)->m_pszText);
+    EXPECT_STREQ("Un&known\tCtrl+K", Record(m.file, 3)->m_pszText);
+    EXPECT_STREQ("全屏(&F)\tF11", Record(m.view, 0)->m_pszText);  // from the first translation
+
+    // Records released by their owner first: the items' own strings are used.
+    FreeOwnerDrawMenuItems(m.top, 0);
+    theApp.m_bLangLoaded = 0;
+    TranslateOwnerDrawMenu(m.top, "MenuMain", nullptr);
+    ASSERT_TRUE(Record(m.top, 0) && Record(m.file, 3));
+    EXPECT_STREQ("Fichier", Record(m.top, 0)->m_pszText);
+    EXPECT_STREQ("Un&known\tCtrl+K", Record(m.file, 3)->m_pszText);
 }
 
 TEST_F(LanguageTest, TranslateOwnerDrawMenuWithoutLanguageFile)
@@ -714,10 +758,10 @@ TEST_F(LanguageTest, ShippedLanguageFiles)
 {
     std::string dist = plenqtest::DistFolder();
     if (dist.empty()) GTEST_SKIP() << "PLENQ_DIST is not set";
-    struct Case { const char* file; const char* language; const char* ok; const char* fullScreen; };
+    struct Case { const char* file; const char* language; const char* ok; const char* fullScreen; const char* password; };
     const Case cases[] = {
-        {"GB.ini", "简体中文", "确定", "全屏(&F)\tF11"},
-        {"Language\\English.ini", "English", "OK", "&Full Screen\tF11"},
+        {"GB.ini", "简体中文", "确定", "全屏(&F)\tF11", "输入密码"},
+        {"Language\\English.ini", "English", "OK", "&Full Screen\tF11", "Input Password"},
     };
     for (const Case& c : cases) {
         std::string path = dist + c.file;
@@ -726,6 +770,7 @@ TEST_F(LanguageTest, ShippedLanguageFiles)
         ASSERT_EQ(1, theApp.m_bLangLoaded) << path;
         EXPECT_EQ(c.language, Lookup("Information", "Language")) << c.file;
         EXPECT_EQ(c.ok, Lookup("StringGeneral", "1")) << c.file;
+        EXPECT_EQ(c.password, Lookup("DialogPassword", "Caption")) << c.file;
         CString title;
         EXPECT_TRUE(LoadLangString(title, 57344)) << c.file;
         HMENU menu = ::CreatePopupMenu();

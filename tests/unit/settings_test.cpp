@@ -529,6 +529,58 @@ TEST_F(SettingsTest, LoadSettingsWithoutFrameDoesNothing)
     EXPECT_EQ("", Get("Settings", "TabSize"));
 }
 
+// ---- Window creation: the favorites bars' keys ---------------------------------------------
+
+TEST_F(SettingsTest, FavoritesBarKeysReadAtWindowCreation)
+{
+    const IntOption ints[] = {
+        {"Settings", "CompactFavBar", 0, 1, GLOBAL(g_bCompactFavBar)},
+        {"Settings", "MenuSize", 50, 80, FRAME(m_nMenuSize)},
+        {"Settings", "ShowHiddenFav", 0, 1, FRAME(m_bShowHiddenFav)},
+        {"Settings", "SingleMenu", 0, 1, GLOBAL(g_bSingleMenu)},
+        {"Settings", "UseDefaultLinkPath", 1, 0, FRAME(m_bUseDefaultLinkPath)},
+        {"Settings", "FavShowUrl", 1, 0, FRAME(m_bFavShowUrl)},
+    };
+    const TextOption texts[] = {
+        {"Settings", "FavPath", "", "D:\\收藏", &CFrameOptions::m_strFavPath},
+        {"Settings", "LinkPath", "", "D:\\收藏\\链接\\", &CFrameOptions::m_strLinkPath},
+    };
+    CMainFrame* f = NewFrame();
+    Poison(ints, *f);
+    PoisonTexts(texts, *f);
+    LoadFavoritesBarSettings(f);
+    for (const IntOption& opt : ints) EXPECT_EQ(opt.defaultValue, opt.Target(*f)) << opt.key;
+    for (const TextOption& opt : texts) EXPECT_EQ(opt.defaultValue, f->*opt.member) << opt.key;
+
+    for (const IntOption& opt : ints) SetInt(opt.section, opt.key, opt.otherValue);
+    for (const TextOption& opt : texts) Set(opt.section, opt.key, opt.otherValue);
+    LoadFavoritesBarSettings(f);
+    for (const IntOption& opt : ints) EXPECT_EQ(opt.otherValue, opt.Target(*f)) << opt.key;
+    for (const TextOption& opt : texts) EXPECT_EQ(opt.otherValue, f->*opt.member) << opt.key;
+    g_bCompactFavBar = 0;
+    g_bSingleMenu = 0;
+
+    // FavPath loses one trailing backslash, never the trail byte of a double-byte character.
+    const struct
+    {
+        const char* stored;
+        const char* expected;
+    } paths[] = {
+        {"D:\\Favorites\\", "D:\\Favorites"},
+        {"D:\\Favorites", "D:\\Favorites"},
+        {"D:\\Favorites\\\\", "D:\\Favorites\\"},
+        {"\\", ""},
+        {"D:\\\xB5\x5C", "D:\\\xB5\x5C"},
+        {"D:\\\xB5\x5C\\", "D:\\\xB5\x5C"},
+    };
+    for (const auto& c : paths) {
+        Set("Settings", "FavPath", c.stored);
+        LoadFavoritesBarSettings(f);
+        EXPECT_EQ(c.expected, f->m_strFavPath) << c.stored;
+    }
+    LoadFavoritesBarSettings(nullptr);  // no frame: nothing happens
+}
+
 // ---- SaveSettings ---------------------------------------------------------------------------
 
 TEST_F(SettingsTest, SaveSettingsWritesExactlyItsKeysInOrder)
@@ -657,6 +709,15 @@ TEST_F(SettingsTest, DeferredStartCopiesMissingUserFilesOnly)
     EXPECT_EQ("default of DownManager.ini", plenqtest::ReadFileText(m_userDir + "DownManager.ini"));
     EXPECT_EQ("default of CollectorScript.txt", plenqtest::ReadFileText(m_userDir + "CollectorScript.txt"));
     EXPECT_EQ("mine", plenqtest::ReadFileText(m_userDir + "Proxy.ini"));
+
+    // A user file that another program holds open for writing is kept.
+    plenqtest::WriteFileText(m_userDir + "CollectorScript.txt", "my script");
+    HANDLE held = CreateFileA((m_userDir + "CollectorScript.txt").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    f->OnDeferredInit(0, 0);
+    CloseHandle(held);
+    EXPECT_EQ("my script", plenqtest::ReadFileText(m_userDir + "CollectorScript.txt"));
 }
 
 TEST_F(SettingsTest, DeferredStartReadsFilterListsAndAliases)

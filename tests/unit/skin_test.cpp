@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
+#include <gdiplus.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -286,6 +288,7 @@ TEST_F(SkinTest, ThemeFilesAreReadOnlyWhenTheyCarryTheMarkAndTheIndex)
     ASSERT_TRUE(CopyFixture("Vista.msstyles", m_program));
     ASSERT_TRUE(CopyFixture("NoMark.cjstyles", m_program));
     ASSERT_TRUE(CopyFixture("NoIndex.cjstyles", m_program));
+    ASSERT_TRUE(CopyFixture("Wide.msstyles", m_program));
     ASSERT_TRUE(plenqtest::WriteFileText(m_program + "Text.cjstyles", "[File.A]\r\nColorSchemes=A\r\nSizes=B\r\n"));
     struct Case
     {
@@ -296,6 +299,7 @@ TEST_F(SkinTest, ThemeFilesAreReadOnlyWhenTheyCarryTheMarkAndTheIndex)
     const Case cases[] = {
         {"Office2007.cjstyles", TRUE, {{"NormalBlue.ini", "Blue", "NormalSize"}, {"NormalBlack.ini", "Black", "NormalSize"}}},
         {"Vista.msstyles", TRUE, {{"NormalSilver.ini", "Silver", "LargeSize"}}},
+        {"Wide.msstyles", TRUE, {{"Blue.ini", "蓝色", "NormalSize"}}},  // UTF-16 text
         {"NoMark.cjstyles", FALSE, {}},
         {"NoIndex.cjstyles", FALSE, {}},
         {"Text.cjstyles", FALSE, {}},
@@ -399,6 +403,11 @@ TEST_F(SkinTest, SkinManagerAppliesSchemesOfThemeFilesOnly)
         EXPECT_EQ("NormalBlue.ini", skins->m_strIniFile.str());
     }
 
+    // A scheme kept as UTF-16 text with its byte-order mark.
+    ASSERT_TRUE(CopyFixture("Wide.msstyles", m_program));
+    ASSERT_TRUE(skins->LoadSkin((m_program + "Wide.msstyles").c_str(), "Blue.ini"));
+    EXPECT_EQ(RGB(1, 2, 3), paint->m_clrFace);
+
     skins->RemoveAllSkins();
     EXPECT_FALSE(skins->IsSkinLoaded());
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), paint->m_clrFace);
@@ -438,6 +447,51 @@ TEST_F(SkinTest, BitmapsComeFromTheChosenSkinElseFromDefault)
     }
     // The two skins really differ where "green" has its own picture.
     EXPECT_NE(FileBitmapBits(skin + "green\\TaskBar.bmp"), FileBitmapBits(skin + "default\\TaskBar.bmp"));
+}
+
+TEST(ShippedSkins, DefaultSkinHoldsEveryPictureAtItsSize)
+{
+    // The bitmaps are strips of square pictures; the tab strip's PNG pictures are drawn at
+    // the sizes the strip gives them (the three tab pictures share one size: the selected
+    // tab's size is the source rectangle of all three).
+    struct Case
+    {
+        const char* file;
+        int width, height;  // width 0: any
+    };
+    const Case cases[] = {
+        {"TaskBar.bmp", 16 * 11, 16},       {"FavBar.bmp", 16 * 7, 16},          {"MainTool16.bmp", 16 * 16, 16},
+        {"MainMenu.bmp", 16 * 56, 16},      {"MainTool24.bmp", 24 * 12, 24},     {"MainTool24dis.bmp", 24 * 12, 24},
+        {"MainTool24hot.bmp", 24 * 12, 24}, {"StatusTool.bmp", 12 * 9, 12},
+        {"Plenq.png", 64, 24},              {"tabback.png", 0, 0},
+        {"TABBUT.png", 120, 26},            {"TABBUThov.png", 120, 26},          {"TABBUTsel.png", 120, 26},
+        {"tclosebut.png", 16, 16},          {"tclosebutdis.png", 16, 16},
+        {"25292.png", 28, 18},              {"25293.png", 28, 18},
+        {"10582.png", 26, 18},              {"10581.png", 26, 18},
+        {"10579.png", 25, 18},              {"10578.png", 25, 18},               {"10574.png", 25, 18},
+        {"10576.png", 25, 18},              {"10568.png", 43, 18},               {"10569.png", 43, 18},
+    };
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&token, &input, nullptr));
+    for (const Case& c : cases) {
+        std::string path = SkinDataFolder() + "\\default\\" + c.file;
+        std::wstring wide(path.begin(), path.end());
+        int width = 0, height = 0;
+        {
+            Gdiplus::Bitmap picture(wide.c_str());
+            ASSERT_EQ(Gdiplus::Ok, picture.GetLastStatus()) << c.file;
+            width = (int)picture.GetWidth();
+            height = (int)picture.GetHeight();
+        }
+        if (c.width) {
+            EXPECT_EQ(c.width, width) << c.file;
+            EXPECT_EQ(c.height, height) << c.file;
+        } else {
+            EXPECT_GT(width * height, 0) << c.file;
+        }
+    }
+    Gdiplus::GdiplusShutdown(token);
 }
 
 TEST_F(SkinTest, SkinNameFallsBackToDefaultWithoutItsFolder)
@@ -513,7 +567,7 @@ protected:
     void SetUp() override
     {
         SkinTest::SetUp();
-        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_USEREX_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_USEREX_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_COOL_CLASSES};
         InitCommonControlsEx(&icc);
         m_parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, m_parent);
@@ -581,6 +635,117 @@ TEST_F(SkinWindowTest, TabStripGetsTheTabIcons)
     EXPECT_NE(m_frame->m_imgTabStrip.m_hImageList, m_frame->m_imgTabIcons.m_hImageList);
 }
 
+TEST_F(SkinWindowTest, RebarTakesTheAppliedThemeColours)
+{
+    ASSERT_TRUE(CopyFixture("Office2007.cjstyles", m_program));
+    ASSERT_TRUE(CopyFixture("Vista.msstyles", m_themes));
+    HWND rebar = Child(REBARCLASSNAMEA, 0);
+    ASSERT_NE(nullptr, rebar);
+    ASSERT_TRUE(m_frame->m_wndReBar.Attach(rebar));
+    // Without a theme the rebar keeps the colours it starts with.
+    const COLORREF plainFace = (COLORREF)SendMessageA(rebar, RB_GETBKCOLOR, 0, 0);
+    const COLORREF plainText = (COLORREF)SendMessageA(rebar, RB_GETTEXTCOLOR, 0, 0);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        COLORREF face, text;
+    };
+    const Step steps[] = {
+        {"configured theme at start", [&] {
+             m_frame->m_strSkinFile = "Office2007.cjstyles";
+             m_frame->m_strSkinIni = "NormalBlack.ini";
+             m_frame->m_strSkinFontSize = "NormalSize";
+             m_frame->FindAndLoadSkin();
+         }, RGB(40, 40, 40), RGB(230, 230, 230)},
+        {"Skins menu", [&] { m_frame->OnSkinCommand(ID_SKIN_FIRST); }, RGB(200, 220, 255), RGB(0, 0, 64)},
+        {"entry of the Windows theme folder", [&] { m_frame->OnSkinCommand(ID_SKIN_FIRST + 2); }, RGB(210, 210, 215), RGB(20, 20, 20)},
+        {"skins removed", [&] {
+             XTPSkinManager()->RemoveAllSkins();
+             m_frame->ApplyThemeColors();
+         }, plainFace, plainText},
+    };
+    // A band that exists before any theme is recoloured with the rebar.
+    REBARBANDINFOA band = {};
+    band.cbSize = REBARBANDINFOA_V6_SIZE;
+    ASSERT_TRUE(SendMessageA(rebar, RB_INSERTBANDA, (WPARAM)-1, (LPARAM)&band));
+    band.fMask = RBBIM_COLORS;
+    ASSERT_TRUE(SendMessageA(rebar, RB_GETBANDINFOA, 0, (LPARAM)&band));
+    const COLORREF plainBandFace = band.clrBack, plainBandText = band.clrFore;
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(step.face, (COLORREF)SendMessageA(rebar, RB_GETBKCOLOR, 0, 0)) << step.name;
+        EXPECT_EQ(step.text, (COLORREF)SendMessageA(rebar, RB_GETTEXTCOLOR, 0, 0)) << step.name;
+        band.fMask = RBBIM_COLORS;
+        ASSERT_TRUE(SendMessageA(rebar, RB_GETBANDINFOA, 0, (LPARAM)&band));
+        if (step.face == plainFace) {
+            // Back to the defaults ("default" may read back as the system colour it means).
+            EXPECT_EQ(plainBandFace, band.clrBack) << step.name;
+            EXPECT_TRUE(band.clrFore == plainBandText || band.clrFore == CLR_DEFAULT) << step.name;
+        } else {
+            EXPECT_EQ(step.face, band.clrBack) << step.name;
+            EXPECT_EQ(step.text, band.clrFore) << step.name;
+        }
+    }
+    m_frame->m_wndReBar.Detach();
+}
+
+// What a menu button opened: the popup's menu and its window's rectangle.
+struct OpenedPopup
+{
+    HMENU menu = nullptr;
+    RECT rect = {};
+};
+OpenedPopup g_openedPopup;
+
+void CALLBACK CloseOpenedPopup(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (HWND popup = FindWindowA("#32768", nullptr)) {
+        g_openedPopup.menu = (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0);
+        GetWindowRect(popup, &g_openedPopup.rect);
+    }
+    EndMenu();
+}
+
+TEST_F(SkinWindowTest, MenuButtonsOpenTheirPopupWithItsBottomAtTheAddressBars)
+{
+    InstallThemes();
+    CMenu* main = &m_frame->m_mainMenu;
+    ASSERT_TRUE(main->CreateMenu());
+    for (int i = 0; i < 9; ++i) {
+        HMENU popup = CreatePopupMenu();
+        AppendMenuA(popup, MF_STRING, 100 + i, "item");
+        main->AppendMenu(MF_POPUP, (UINT_PTR)popup, "popup");
+    }
+    // The address bar lies at 300 to 340 on the screen. (The popup's x is the cursor's, which
+    // other programs on the test display may move: not checked.)
+    HWND bar = CreateWindowExA(0, "STATIC", "", WS_POPUP, 100, 300, 400, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(m_frame->Attach(m_parent));
+    ASSERT_TRUE(m_frame->m_wndAddressBar.Attach(bar));
+    struct Case
+    {
+        UINT id;
+        int position;
+    };
+    const Case cases[] = {{ID_MENU_BUTTON_FILE, 0}, {ID_MENU_BUTTON_VIEW, 2}, {ID_MENU_BUTTON_TOOLS, 5},
+                          {ID_MENU_BUTTON_SKINS, kSkinsMenuPosition}};
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseOpenedPopup);
+    for (const Case& c : cases) {
+        g_openedPopup = OpenedPopup();
+        m_frame->OnMenuButton(c.id);
+        EXPECT_EQ(GetSubMenu(*main, c.position), g_openedPopup.menu) << c.id;
+        EXPECT_EQ(340, g_openedPopup.rect.bottom) << c.id;
+    }
+    KillTimer(nullptr, timer);
+    // The Skins popup was filled before it opened.
+    EXPECT_EQ(2u, ReadSkinsMenu(GetSubMenu(*main, kSkinsMenuPosition)).program.size());
+
+    m_frame->m_wndAddressBar.Detach();
+    m_frame->Detach();
+    DestroyWindow(bar);
+}
+
 // ---- The Skins menu and its commands -------------------------------------------------------
 
 TEST_F(SkinTest, SkinsMenuListsTheThemeEntriesOfBothFolders)
@@ -619,6 +784,39 @@ TEST_F(SkinTest, SkinsMenuListsTheThemeEntriesOfBothFolders)
         EXPECT_EQ(office->ids[0] + 1, office->ids[1]);
     }
     FreeOwnerDrawMenuItems(menu, 0);
+}
+
+TEST_F(SkinTest, SkinsMenuChecksTheEntryOfTheConfiguredFileIniAndSize)
+{
+    ASSERT_TRUE(CopyFixture("Sizes.cjstyles", m_program));
+    struct Case
+    {
+        const char* file;
+        const char* ini;
+        const char* size;
+        std::vector<bool> checked;
+    };
+    const Case cases[] = {
+        {"Sizes.cjstyles", "LargeBlue.ini", "LargeSize", {false, true, false}},
+        {"SIZES.CJSTYLES", "NormalBlack.ini", "NormalSize", {false, false, true}},
+        {"Sizes.cjstyles", "NormalBlue.ini", "LargeSize", {false, false, false}},  // other size
+        {"Sizes.cjstyles", "NormalBlue.ini", "", {false, false, false}},
+        {"Other.cjstyles", "NormalBlue.ini", "NormalSize", {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        m_frame->m_strSkinFile = c.file;
+        m_frame->m_strSkinIni = c.ini;
+        m_frame->m_strSkinFontSize = c.size;
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        m_frame->FillSkinsMenu(menu);
+        SkinsMenu m = ReadSkinsMenu(menu);
+        FreeOwnerDrawMenuItems(menu, 0);
+        ASSERT_EQ(1u, m.program.size());
+        EXPECT_EQ("Sizes", m.program[0].title);
+        EXPECT_EQ((std::vector<std::string>{"Blue(NormalSize)", "Blue(LargeSize)", "Black(NormalSize)"}), m.program[0].items);
+        EXPECT_EQ(c.checked, m.program[0].checked) << c.file << " " << c.ini << " " << c.size;
+    }
 }
 
 TEST_F(SkinTest, SkinsCommandsApplyTheEntryTheMenuShows)
@@ -963,6 +1161,41 @@ TEST_F(ThemePageTest, ChoosingAnotherFileKeepsItAndAppliesItsFirstScheme)
     EXPECT_EQ("Vista.msstyles", m_page.m_strSkinFile.str());
     EXPECT_EQ("NormalSilver.ini", m_page.m_strSkinIni.str());
     EXPECT_EQ("LargeSize", m_page.m_strFontSize.str());
+}
+
+TEST_F(ThemePageTest, SizeAndSchemeChoicesFindTheirEntry)
+{
+    ASSERT_TRUE(CopyFixture("Sizes.cjstyles", m_program));
+    ASSERT_TRUE(Open(0, "Sizes.cjstyles", "LargeBlue.ini", "LargeSize"));
+    EXPECT_EQ("Sizes.cjstyles", SelectedFile());
+    // Each scheme and size once; the scheme of the configured INI is selected, the sizes
+    // start at their first.
+    EXPECT_EQ((std::vector<std::string>{"Blue", "Black"}), ComboItems(m_page.m_comboSchemes));
+    EXPECT_EQ("Blue", Selected(m_page.m_comboSchemes));
+    EXPECT_EQ((std::vector<std::string>{"NormalSize", "LargeSize"}), ComboItems(m_page.m_comboSizes));
+    EXPECT_EQ("NormalSize", Selected(m_page.m_comboSizes));
+
+    struct Step
+    {
+        int control;
+        const char* choice;
+        const char* applied;  // the INI applied afterwards (unchanged when no entry matches)
+    };
+    const Step steps[] = {
+        {IDC_THEME_SIZE, "LargeSize", "LargeBlue.ini"},
+        {IDC_THEME_SCHEME, "Black", "LargeBlue.ini"},  // no Black in LargeSize
+        {IDC_THEME_SIZE, "NormalSize", "NormalBlack.ini"},
+        {IDC_THEME_SCHEME, "Blue", "NormalBlue.ini"},
+    };
+    for (const Step& step : steps) {
+        CComboBox& combo = step.control == IDC_THEME_SIZE ? m_page.m_comboSizes : m_page.m_comboSchemes;
+        ASSERT_GE(combo.SelectString(-1, step.choice), 0) << step.choice;
+        Notify(step.control, CBN_SELCHANGE);
+        EXPECT_EQ(m_program + "Sizes.cjstyles", XTPSkinManager()->m_strSkinFile.str()) << step.choice;
+        EXPECT_EQ(step.applied, XTPSkinManager()->m_strIniFile.str()) << step.choice;
+        EXPECT_EQ(step.applied, m_page.m_strSkinIni.str()) << step.choice;
+    }
+    EXPECT_EQ("NormalSize", m_page.m_strFontSize.str());
 }
 
 TEST_F(ThemePageTest, ClosingThePageEmptiesItsLists)

@@ -740,6 +740,7 @@ namespace {
 class TestLink : public CHyperlinkStatic
 {
 public:
+    using CHyperlinkStatic::GetDrawTextFormat;
     int opened = 0, mailed = 0;
     CString openedAddress;
 
@@ -916,9 +917,34 @@ TEST_F(HyperlinkTest, PaintsTextAndBackgroundInItsColours)
     link.SetRaisedText(FALSE, FALSE);
     EXPECT_EQ(0, CountPixels(h, RGB(255, 255, 0)));
 
+    // Rotated text is drawn about the centre.
+    link.SetRotation(90, TRUE);
+    EXPECT_GT(CountPixels(h, text), 20);
+    link.SetRotation(0, FALSE);
+
     // Transparent mode paints no background of its own.
     link.SetTransparentMode(TRUE);
     EXPECT_EQ(0, CountPixels(h, background));
+}
+
+TEST_F(HyperlinkTest, TextFormatFollowsTheStaticAlignment)
+{
+    struct Case { DWORD style; const char* text; UINT format; };
+    const Case cases[] = {
+        {SS_LEFT, "a", DT_WORDBREAK},
+        {SS_CENTER, "a", DT_CENTER | DT_WORDBREAK},
+        {SS_RIGHT, "a", DT_RIGHT | DT_WORDBREAK},
+        {SS_LEFTNOWORDWRAP, "a", DT_LEFT},
+        {SS_RIGHT, "a\tb", DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS},
+        {SS_LEFT | SS_CENTERIMAGE, "a\tb", DT_CENTER | DT_VCENTER | DT_SINGLELINE},
+        {SS_RIGHT | SS_CENTERIMAGE, "a\r\nb", DT_CENTER},
+    };
+    for (const Case& c : cases) {
+        TestLink link;
+        HWND h = MakeStatic(link, c.text, c.style);
+        EXPECT_EQ(c.format, link.GetDrawTextFormat(c.text)) << c.style << " " << c.text;
+        DestroyWindow(h);
+    }
 }
 
 TEST_F(HyperlinkTest, GradientRunsFromLeftToRight)

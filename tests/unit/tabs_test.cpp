@@ -12,6 +12,7 @@
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/TabRules.h"
+#include "tabs/TabOpen.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
 #include <string>
@@ -362,11 +363,18 @@ TEST_F(TabsFrameTest, ACloseRemovesTheItemOfItsFrameWhereverTheItemIsNow)
     EXPECT_FALSE(IsWindowVisible(b->m_hWnd));
 
     // A request that arrives for a spare, or for a frame that is gone, changes nothing.
-    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM) new CMainFrame::CloseTabRequest{b, 0});
+    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)CMainFrame::NewCloseTabRequest(b, 0));
     m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB,
-                         (LPARAM) new CMainFrame::CloseTabRequest{(CChildFrame*)(INT_PTR)0x10, 1});
+                         (LPARAM)CMainFrame::NewCloseTabRequest((CChildFrame*)(INT_PTR)0x10, 1));
     EXPECT_EQ(2, Count());
     EXPECT_EQ(1, Spares());
+    // Nor does a request that was never handed out (another window may post the message
+    // with any pointer): it is neither read nor freed.
+    CMainFrame::CloseTabRequest forged = {c, 0};
+    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)&forged);
+    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)0x1234);
+    EXPECT_EQ(2, Count());
+    EXPECT_EQ(c, m_frame->GetTabFrame(0));
 }
 
 TEST_F(TabsFrameTest, ClosingSelectsTheLeftNeighbour)
@@ -401,11 +409,25 @@ TEST_F(TabsFrameTest, ASixthSpareIsDestroyedAndItsPageIsNotRemembered)
         ASSERT_TRUE(tabs.back()) << i;
         windows.push_back(tabs.back()->m_hWnd);
     }
+    // A protected tab that goes to the pool and one that is destroyed both stop counting.
+    tabs[0]->m_bProtected = tabs[5]->m_bProtected = 1;
+    m_frame->m_nProtectedCount = 2;
+    // The picture of a dragged tab, as the strip shows it; a closing tab clears it.
+    CDragImgStatic& dragImage = m_frame->m_wndTab.m_wndDragImage;
+    ASSERT_TRUE(dragImage.CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "static", "", WS_POPUP | SS_SIMPLE, 0, 0, 140,
+                                   140, nullptr, nullptr));
+    dragImage.ShowWindow(SW_SHOWNA);
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(m_frame->RequestCloseTab(tabs[i], -1));
         Settle();
         EXPECT_EQ(i < 5 ? i + 1 : 5, Spares()) << i;
+        if (i == 0) {
+            EXPECT_EQ(1, m_frame->m_nProtectedCount);
+            EXPECT_FALSE(dragImage.IsWindowVisible());
+        }
     }
+    dragImage.DestroyWindow();
+    EXPECT_EQ(0, m_frame->m_nProtectedCount);
     EXPECT_FALSE(IsWindow(windows[5])) << "the sixth frame is destroyed";
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(IsWindow(windows[i])) << i;
@@ -755,6 +777,225 @@ TEST_F(TabsFrameTest, ASecondWindowTakesTheFirstWindowsTabWhileItShowsNothing)
         EXPECT_EQ(c.reused, second == first);
         opener->m_pLastOpened = nullptr;
     }
+}
+
+TEST_F(TabsFrameTest, TheStripSelectionActivatesItsTab)
+{
+    CChildFrame* a = Open("http://a.test/");
+    CChildFrame* b = Open("http://b.test/");
+    CChildFrame* c = Open("http://c.test/");
+    ASSERT_TRUE(a && b && c);
+    ASSERT_EQ(c, m_frame->MDIGetActive());
+    HWND strip = m_frame->m_wndTab.m_hWnd;
+    auto notify = [&](UINT code) {
+        NMHDR header = {strip, 59394, code};
+        m_frame->SendMessage(WM_NOTIFY, 59394, (LPARAM)&header);
+    };
+    // The user clicks the first tab: the strip tells before and after the change.
+    notify(TCN_SELCHANGING);
+    EXPECT_EQ(2, CChildFrame::s_nCurrentTab) << "the selection before the change";
+    m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
+    notify(TCN_SELCHANGE);
+    EXPECT_EQ(0, m_frame->m_nCurSel);
+    EXPECT_EQ(c, m_frame->MDIGetActive()) << "the tab changes on a later turn of the message loop";
+    Settle();
+    EXPECT_EQ(a, m_frame->MDIGetActive());
+    EXPECT_EQ(0, a->m_nTabIndex);
+    EXPECT_EQ(0, a->m_bActivatedByStrip);
+    EXPECT_EQ(0, (int)m_frame->m_wndTab.SendMessage(TCM_GETCURSEL));
+    EXPECT_EQ(a->m_strTitle.str(), plenqtest::WindowText(m_hwnd)) << "the main window shows the tab's title";
+    EXPECT_EQ("http://a.test/", a->m_strTitle.str());
+    EXPECT_EQ("", plenqtest::WindowText(a->m_hWnd));
+    EXPECT_EQ(0, c->m_pView->m_bActive);
+    // Another control's notifications are not the strip's.
+    NMHDR other = {m_hwnd, 59394, TCN_SELCHANGE};
+    m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 1);
+    m_frame->SendMessage(WM_NOTIFY, 59394, (LPARAM)&other);
+    Settle();
+    EXPECT_EQ(a, m_frame->MDIGetActive());
+}
+
+TEST_F(TabsFrameTest, AProtectedTabRefusedGivesWayToAnotherTabOrANewBlankOne)
+{
+    // The test has no dialog resources: the password prompt cannot open, which counts as a
+    // refused password.
+    CChildFrame* a = Open("http://a.test/");
+    CChildFrame* b = Open("http://b.test/");
+    ASSERT_TRUE(a && b);
+    a->m_bProtected = 1;
+    a->m_strPassword = "secret";
+    m_frame->MDIActivate(a);
+    Settle();
+    EXPECT_EQ(b, m_frame->MDIGetActive()) << "the next tab is shown instead";
+    EXPECT_TRUE(IsWindowVisible(a->m_pView->m_hWnd)) << "the view is shown again for the next prompt";
+    EXPECT_EQ(2, Count());
+
+    // Every tab protected: a new blank tab opens and is shown, whatever ActiveNew says.
+    b->m_bProtected = 1;
+    m_frame->m_bActiveNew = 0;
+    m_frame->MDIActivate(a);
+    Settle();
+    ASSERT_EQ(3, Count());
+    CChildFrame* blank = m_frame->GetActiveChildFrame();
+    ASSERT_TRUE(blank);
+    EXPECT_NE(a, blank);
+    EXPECT_NE(b, blank);
+    EXPECT_EQ(0, blank->m_bProtected);
+    EXPECT_EQ(0, m_frame->m_bActiveNew) << "the switch is forced for that one tab only";
+}
+
+TEST_F(TabsFrameTest, TheShownTabScrollsAutomaticallyAndTheOthersStop)
+{
+    CChildFrame* a = Open("http://a.test/");
+    ASSERT_TRUE(a);
+    struct Case
+    {
+        int viewSwitch, generalSwitch, speed, progress, afterLoad;
+        bool scrolls;
+    } cases[] = {
+        {1, 0, 1, -1, 1, true},
+        {0, 1, 2, 100, 1, true},
+        {1, 0, 1, 50, 0, true},   // need not wait for the download
+        {1, 0, 1, 50, 1, false},  // loading, waiting for the download
+        {0, 0, 1, -1, 1, false},
+        {1, 1, 0, -1, 1, false},  // speed 0
+    };
+    // The tab's frame hears of it as its caption turns active or inactive, which the MDI
+    // client does while the main window is the active window.
+    CPlenqExplorerView* view = a->m_pView;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.viewSwitch) + std::to_string(c.generalSwitch) + " speed " +
+                     std::to_string(c.speed) + " progress " + std::to_string(c.progress));
+        view->m_bAutoScroll = c.viewSwitch;
+        m_frame->m_bUseAutoScroll = c.generalSwitch;
+        view->m_nScrollSpeed = c.speed;
+        view->m_nProgress = c.progress;
+        view->m_bScrollAfterLoad = c.afterLoad;
+        a->SendMessage(WM_NCACTIVATE, TRUE);
+        EXPECT_EQ(c.scrolls, view->m_nScrollTimer != 0);
+        a->SendMessage(WM_NCACTIVATE, FALSE);
+        EXPECT_EQ(0, view->m_nScrollTimer) << "a tab in the background does not scroll";
+    }
+    m_frame->m_bUseAutoScroll = 0;
+}
+
+TEST_F(TabsFrameTest, FramesAreFoundByTheirPageTargetNameFromTheLastTab)
+{
+    CChildFrame* a = Open("http://a.test/");
+    CChildFrame* b = Open("http://b.test/");
+    CChildFrame* c = Open("http://c.test/");
+    ASSERT_TRUE(a && b && c);
+    a->m_pView->m_strWindowName = "reader";
+    b->m_pView->m_strWindowName = "reader";
+    c->m_pView->m_strWindowName = "Reader";
+    struct Case
+    {
+        CChildFrame* excluded;
+        const char* name;
+        CChildFrame* found;
+    } cases[] = {
+        {nullptr, "reader", b},  // the last tab with the name
+        {b, "reader", a},
+        {nullptr, "Reader", c},
+        {c, "Reader", nullptr},
+        {nullptr, "READER", nullptr},  // names match with their case
+        {nullptr, "other", nullptr},
+    };
+    for (const Case& k : cases) EXPECT_EQ(k.found, m_frame->FindFrameByName(k.excluded, k.name)) << k.name;
+}
+
+TEST_F(TabsFrameTest, TabTextsAreCutToTheTabSize)
+{
+    CChildFrame* a = Open("http://a.test/");
+    ASSERT_TRUE(a);
+    m_frame->m_nTabSize = 5;
+    struct Case
+    {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"abc", "abc"},
+        {"abcdefgh", "abcde"},
+        {"中文标题", "中文"},  // never half a character
+    };
+    for (const Case& c : cases) {
+        m_frame->SetTabText(c.text, 0);
+        char text[64] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ASSERT_TRUE(m_frame->m_wndTab.SendMessage(TCM_GETITEMA, 0, (LPARAM)&item));
+        EXPECT_STREQ(c.shown, text) << c.text;
+    }
+    m_frame->SetTabText("none", 3);  // no such item: nothing happens
+    EXPECT_EQ(1, Count());
+}
+
+TEST_F(TabsFrameTest, TargetViewsAreTheActiveTabsOrANewBlankTabs)
+{
+    struct Case
+    {
+        bool withTab;
+        int mode;
+        BOOL forceNew;
+        const char* expected;  // "active", "new" or "none"
+    } cases[] = {
+        {true, 0, FALSE, "active"}, {true, 1, FALSE, "active"}, {true, 0, TRUE, "new"},
+        {false, 1, FALSE, "new"},   {false, 0, FALSE, "none"},  {false, 0, TRUE, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.withTab) + " mode " + std::to_string(c.mode) + " force " +
+                     std::to_string(c.forceNew));
+        CChildFrame* active = c.withTab ? Open("http://active.test/") : nullptr;
+        ASSERT_EQ(c.withTab, active != nullptr);
+        CPlenqExplorerView* view = GetTargetView(c.mode, c.forceNew);
+        std::string expected = c.expected;
+        if (expected == "none") {
+            EXPECT_EQ(nullptr, view);
+        } else if (expected == "active") {
+            EXPECT_EQ(active->m_pView, view);
+        } else {
+            ASSERT_TRUE(view);
+            CChildFrame* frame = view->GetChildFrame();
+            ASSERT_TRUE(frame);
+            EXPECT_NE(active, frame);
+            EXPECT_EQ(-2, m_frame->FindTabIndex(frame)) << "created only: no item before its page";
+            EXPECT_EQ(0, frame->m_bActivate);
+            if (active) {
+                EXPECT_EQ(active, m_frame->GetActiveChildFrame()) << "not activated";
+            }
+        }
+        // The next case starts without tabs.
+        for (int i = Count() - 1; i >= 0; --i) m_frame->RequestCloseTab(m_frame->GetTabFrame(i), i);
+        if (view && view->GetChildFrame()) m_frame->RequestCloseTab(view->GetChildFrame(), -1);
+        Settle();
+        ASSERT_EQ(0, Count());
+        ASSERT_EQ(nullptr, m_frame->GetActiveChildFrame());
+    }
+}
+
+TEST_F(TabsFrameTest, TheUserChoiceOfMaximisedTabsIsShared)
+{
+    int oldPageMax = g_bPageMax;
+    CChildFrame* a = Open("http://a.test/");
+    ASSERT_TRUE(a);
+    struct Case
+    {
+        UINT command;
+        int state;
+    } cases[] = {{SC_RESTORE, 3}, {SC_MAXIMIZE, 1}, {SC_MINIMIZE, 3}, {SC_MAXIMIZE, 1}};
+    for (const Case& c : cases) {
+        a->SendMessage(WM_SYSCOMMAND, c.command);
+        EXPECT_EQ(c.state, g_bPageMax) << c.command;
+    }
+    // A new tab takes the shown tab's state: restored here.
+    a->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    CChildFrame* b = Open("http://b.test/");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(IsZoomed(b->m_hWnd));
+    EXPECT_EQ(0, g_bPageMax);
+    g_bPageMax = oldPageMax;
 }
 
 TEST_F(TabsFrameTest, AFrameClosedByItsWindowTakesItsItemAlong)

@@ -25,6 +25,7 @@
 #include "view/ControlServices.h"
 #include "view/PageText.h"
 #include "view/PlenqExplorerView.h"
+#include "view/WebBrowser2.h"
 
 using namespace plenqtest;
 
@@ -164,16 +165,28 @@ class RecordingBox : public IAddressBox
 {
 public:
     CString* text;
+    int focused = 0;
     explicit RecordingBox(CString* t) : text(t) {}
     CString GetText() const override { return *text; }
     void SetText(const CString& t) override { *text = t; }
     void SetEditImage(int) override {}
-    void SetFocus() override {}
+    void SetFocus() override { ++focused; }
     void ToggleDropDown() override {}
-    int GetCount() const override { return 0; }
+    std::vector<CString> items;
+    int GetCount() const override { return (int)items.size(); }
     int GetCurSel() const override { return -1; }
-    BOOL GetItemText(int, CString&, int) const override { return FALSE; }
-    BOOL SetItemText(int, const CString&) override { return FALSE; }
+    BOOL GetItemText(int i, CString& t, int) const override
+    {
+        if (i < 0 || i >= (int)items.size()) return FALSE;
+        t = items[i];
+        return TRUE;
+    }
+    BOOL SetItemText(int i, const CString& t) override
+    {
+        if (i < 0 || i >= (int)items.size()) return FALSE;
+        items[i] = t;
+        return TRUE;
+    }
     int InsertItem(int, const CString&, int) override { return -1; }
     int GetSiteIconIndex(const CString&) override { return 0; }
     void SetSearchText(const CString&) override {}
@@ -902,6 +915,38 @@ TEST_F(ViewTest, LoadingAPageUpdatesTheTabsState)
     EXPECT_EQ("页面甲", TabText(Strip(), 0));
 }
 
+TEST_F(ViewTest, PageTitleBecomesTheTitleOfItsTypedAddress)
+{
+    struct Case
+    {
+        const char* page;
+        const char* typed;  // the typed address in the table and the box
+        const wchar_t* title;
+        const char* stored;  // the typed address's title afterwards
+    } cases[] = {
+        {"http://www.news.test/", "http://news.test", L"新闻首页", "新闻首页"},
+        {"http://example.test/a/b.htm", "http://example.test", L"Example", "Example"},
+        {"http://www.news.test/", "http://news.test", L"http://www.news.test/ 无法显示网页", "_"},  // error page
+        {"http://www.news.test/", "http://news.test", L"about:blank", "_"},
+        {"http://other.test/", "http://news.test", L"Other", "_"},  // no typed address leads here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page + std::string(" / ") + c.typed);
+        ASSERT_TRUE(Load(m_view, c.page));
+        m_main->m_typedUrlTitles.RemoveAll();
+        m_main->m_typedUrlTitles[c.typed] = "_";
+        CString shown;
+        RecordingBox box(&shown);
+        box.items.push_back(c.typed);
+        m_main->m_pAddressInput = &box;
+        ASSERT_TRUE(m_fake.Title(c.title));
+        m_main->m_pAddressInput = nullptr;
+        CString stored;
+        EXPECT_TRUE(m_main->m_typedUrlTitles.Lookup(c.typed, stored));
+        EXPECT_EQ(std::string(c.stored), stored.str());
+    }
+}
+
 TEST_F(ViewTest, TitlesOnTheTabAreCutToTabSize)
 {
     ASSERT_TRUE(Load(m_view, "http://t.test/"));
@@ -1035,6 +1080,66 @@ TEST_F(ViewTest, ClosingViewIgnoresTitlesAndCompletion)
     EXPECT_EQ(5, m_view->m_nProgress);
     EXPECT_EQ(image, m_view->m_nTabImage);
     m_view->m_bClosing = 0;
+}
+
+TEST_F(ViewTest, FinishedLoadOfTheShownTabTakesTheFocus)
+{
+    CChildFrame* frame = m_view->GetChildFrame();
+    ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)frame->m_hWnd, 0);
+    ASSERT_EQ(frame, m_main->GetActiveChildFrame());
+    HWND docView = FindWindowExA(m_view->m_wndBrowser.m_hWnd, nullptr, "Shell DocObject View", nullptr);
+    HWND inPage = FindWindowExA(docView, nullptr, "Internet Explorer_Server", nullptr);
+    ASSERT_TRUE(inPage);
+    enum Focus { kInPage, kOutside };
+    struct Case
+    {
+        const char* what;
+        int focusSwitch;
+        const char* url;
+        long progress, max;
+        Focus before;
+        int boxFocused;    // times the address box was given the focus
+        bool viewFocused;  // the view took the focus from the page's window
+    } cases[] = {
+        {"blank tab", 1, "about:blank", 0, 0, kInPage, 1, false},
+        {"page, focus in it", 1, "http://f.test/", 0, 0, kInPage, 0, true},
+        {"page, focus elsewhere", 1, "http://f.test/", 0, 0, kOutside, 0, false},
+        {"switch off", 0, "about:blank", 0, 0, kInPage, 0, false},
+        {"switch off, page", 0, "http://f.test/", 0, 0, kInPage, 0, false},
+        {"not the finished report", 1, "about:blank", -1, 100, kInPage, 0, false},
+        {"still loading", 1, "http://f.test/", 100, 100, kInPage, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_main->m_bFocusAfterLoad = c.focusSwitch;
+        m_view->m_strUrl = c.url;
+        CString shown;
+        RecordingBox box(&shown);
+        m_main->m_pAddressInput = &box;
+        ::SetFocus(c.before == kInPage ? inPage : Strip());
+        PumpUntil([] { return false; }, 20);
+        HWND before = ::GetFocus();
+        ASSERT_TRUE(m_fake.Progress(c.progress, c.max));
+        PumpUntil([] { return false; }, 30);
+        m_main->m_pAddressInput = nullptr;
+        EXPECT_EQ(c.boxFocused, box.focused);
+        EXPECT_EQ(c.viewFocused ? m_view->m_hWnd : before, ::GetFocus());
+    }
+
+    // A tab that is not the one shown leaves the focus alone.
+    CPlenqExplorerView* other = AddTab();
+    ASSERT_TRUE(other);
+    other->m_bActive = 1;
+    other->m_strUrl = "about:blank";
+    ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)frame->m_hWnd, 0);
+    m_main->m_bFocusAfterLoad = 1;
+    CString shown;
+    RecordingBox box(&shown);
+    m_main->m_pAddressInput = &box;
+    FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
+    ASSERT_TRUE(fake.Progress(0, 0));
+    m_main->m_pAddressInput = nullptr;
+    EXPECT_EQ(0, box.focused);
 }
 
 // ---- Document completion ---------------------------------------------------------------------
@@ -1358,7 +1463,112 @@ TEST_F(ViewTest, EnterAndRockerKeysInPreTranslation)
     EXPECT_TRUE(m_view->PreTranslateMessage(nullptr));
 }
 
+TEST_F(ViewTest, RockerWheelAndCtrlArrowsRunTheirCommands)
+{
+    m_main->m_nLeftRight = 32801;
+    m_main->m_nRightLeft = 32802;
+    enum { kPlain, kCtrl };
+    struct Case
+    {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        int wheelTab, keys;
+        bool handled;
+        UINT command;  // 0: none
+        bool released;  // the capture was released and the release flag set
+    } cases[] = {
+        {"right up, left held", WM_RBUTTONUP, MK_LBUTTON, 1, kPlain, true, 32801, false},
+        {"right up alone", WM_RBUTTONUP, 0, 1, kPlain, false, 0, false},
+        {"right up, both held", WM_RBUTTONUP, MK_LBUTTON | MK_SHIFT, 1, kPlain, false, 0, false},
+        {"left up, right held", WM_LBUTTONUP, MK_RBUTTON, 1, kPlain, true, 32802, true},
+        {"wheel forward, right held", WM_MOUSEWHEEL, MAKEWPARAM(MK_RBUTTON, 120), 1, kPlain, true, 32934, true},
+        {"wheel backward, right held", WM_MOUSEWHEEL, MAKEWPARAM(MK_RBUTTON, -120), 1, kPlain, true, 32935, true},
+        {"wheel without WheelTab", WM_MOUSEWHEEL, MAKEWPARAM(MK_RBUTTON, 120), 0, kPlain, false, 0, false},
+        {"wheel alone", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 1, kPlain, false, 0, false},
+        {"Ctrl+Left", WM_KEYDOWN, VK_LEFT, 1, kCtrl, true, 32934, false},
+        {"Ctrl+Right", WM_KEYDOWN, VK_RIGHT, 1, kCtrl, true, 32935, false},
+        {"Left", WM_KEYDOWN, VK_LEFT, 1, kPlain, false, 0, false},
+    };
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BYTE keys[256];
+        memcpy(keys, saved, sizeof keys);
+        keys[VK_CONTROL] = c.keys == kCtrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        m_main->m_bWheelTab = c.wheelTab;
+        m_main->m_bGestureRelease = 0;
+        m_view->m_bGestureCapture = 1;
+        m_view->m_rightDownTime = 5;
+        TakeStatusTexts();
+        g_commands.clear();
+        MSG msg = {m_view->m_hWnd, c.message, c.wParam, 0};
+        EXPECT_EQ(c.handled, m_view->PreTranslateMessage(&msg) != FALSE);
+        PumpUntil([] { return false; }, 20);
+        EXPECT_EQ(c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{}, g_commands);
+        EXPECT_EQ(c.released ? 1 : 0, m_main->m_bGestureRelease);
+        EXPECT_EQ(c.released ? 0 : 1, m_view->m_bGestureCapture);
+        if (c.message == WM_RBUTTONUP && c.handled) {
+            EXPECT_EQ(0, m_view->m_rightDownTime);
+        }
+        if (c.message == WM_LBUTTONUP && c.handled) {
+            EXPECT_EQ(0, m_view->m_inputTime);  // a rocker action is no click on the page
+        }
+    }
+    SetKeyboardState(saved);
+    m_view->m_bGestureCapture = 0;
+}
+
 // ---- Other operations ------------------------------------------------------------------------
+
+TEST_F(ViewTest, PanelBrowserOpensThePagesNewWindowsAsTabs)
+{
+    // A side-bar panel's browser: the control, navigated through its Navigate method.
+    CWnd panel;
+    ASSERT_TRUE(panel.Create(AfxRegisterWndClass(0), "panel", WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 300}, m_host,
+                             4711));
+    struct Case
+    {
+        UINT id;
+        const char* newWindow;  // what became of the window the page opened
+        int tabsAdded;
+    } cases[] = {
+        {kPanelBrowserId, "dispatch-navigated", 1},
+        {kSpareBrowserId, "dispatch-navigated", 1},
+        {783, "none", 0},  // another control's windows are not the panel's to open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CPanelWebBrowser browser;
+        ASSERT_TRUE(browser.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 300}, &panel, c.id));
+        FakeBrowserDriver fake(browser.m_hWnd);
+        ASSERT_TRUE(fake.Ok());
+        VARIANT flags;
+        VariantInit(&flags);
+        flags.vt = VT_I4;
+        flags.lVal = 2;
+        EXPECT_TRUE(browser.Navigate("http://side.test/", &flags));
+        EXPECT_EQ(2, fake.GetInt("lastflags"));
+        ASSERT_TRUE(PumpUntil([&] { return fake.Get("url") == L"http://side.test/" && !fake.GetInt("busy"); }, 5000));
+
+        int tabsBefore = (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0);
+        ASSERT_TRUE(fake.NewWindow(L"http://side.test/opened"));
+        EXPECT_EQ(CString(c.newWindow).str(), CString(fake.Get("newwindow").c_str()).str());
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(tabsBefore + c.tabsAdded, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+        if (c.tabsAdded) {
+            CChildFrame* opened = m_main->GetTabFrame(tabsBefore);
+            ASSERT_TRUE(opened && opened->m_pView);
+            FakeBrowserDriver openedFake(opened->m_pView->m_wndBrowser.m_hWnd);
+            EXPECT_TRUE(PumpUntil([&] { return openedFake.Get("url") == L"http://side.test/opened"; }, 5000));
+        }
+        browser.DestroyWindow();
+    }
+    EXPECT_FALSE(CWebBrowser2().Navigate("http://no.control/"));
+    panel.DestroyWindow();
+}
 
 TEST_F(ViewTest, Navigate2PassesItsArgumentsToTheControl)
 {
@@ -1377,6 +1587,19 @@ TEST_F(ViewTest, Navigate2PassesItsArgumentsToTheControl)
     m_view->Navigate("http://never.test/");
     EXPECT_EQ(L"", m_fake.Get("pending"));
     m_view->m_bClosing = 0;
+
+    // The address box shows the address first, only for the tab shown.
+    CPlenqExplorerView* other = AddTab();
+    ASSERT_TRUE(other);
+    ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)m_view->GetChildFrame()->m_hWnd, 0);
+    CString shown = "-";
+    RecordingBox box(&shown);
+    m_main->m_pAddressInput = &box;
+    other->Navigate2("http://background.test/");
+    EXPECT_EQ("-", shown.str());
+    m_view->Navigate2("http://shown.test/");
+    EXPECT_EQ("http://shown.test/", shown.str());
+    m_main->m_pAddressInput = nullptr;
 }
 
 TEST_F(ViewTest, ResetStateKeepsTheAddressesAndClearsThePage)
@@ -1424,4 +1647,67 @@ TEST_F(ViewTest, TravelLogIsLookedForAtTheFirstRealPage)
     m_view->m_nPendingTravelStep = 2;
     ASSERT_TRUE(Load(m_view, "http://history.test/2"));
     EXPECT_EQ(0, m_view->m_nPendingTravelStep);
+}
+
+TEST_F(ViewTest, FallbackHistoryFollowsThePagesHistoryLength)
+{
+    // Each entry is written when the history grows, with the title and address known then
+    // (the page before); going back moves the position; a new page after going back cuts the
+    // list. The control reports back and forward after NavigateComplete2, as the real one can.
+    for (const wchar_t* page : {L"A", L"B", L"C", L"D"})
+        m_fake.PageTitle(std::wstring(L"http://h.test/") + page, std::wstring(L"T") + page);
+    const std::string a = "http://h.test/A", b = "http://h.test/B";
+    struct Step
+    {
+        const char* action;  // an address to load, or "back"
+        std::vector<std::string> urls, titles;
+        int pos, count;
+    } steps[] = {
+        {"http://h.test/A", {""}, {""}, 0, 1},
+        {"http://h.test/B", {"", a}, {"", "TA"}, 1, 2},
+        {"http://h.test/C", {"", a, b}, {"", "TA", "TB"}, 3, 3},
+        {"back", {"", a, b}, {"", "TA", "TB"}, 1, 3},
+        {"back", {"", a, b}, {"", "TA", "TB"}, 0, 3},
+        {"http://h.test/D", {"", a}, {"", "TA"}, 1, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.action);
+        if (std::string(step.action) == "back") {
+            long before = m_fake.GetInt("navigations");
+            m_view->GoBackSteps(1);
+            ASSERT_TRUE(PumpUntil([&] { return m_fake.GetInt("navigations") > before && !m_fake.GetInt("busy"); },
+                                  5000));
+        } else {
+            ASSERT_TRUE(Load(m_view, step.action));
+        }
+        std::vector<std::string> urls, titles;
+        for (int i = 0; i < m_view->m_historyUrls.GetSize(); ++i) urls.push_back(m_view->m_historyUrls[i].str());
+        for (int i = 0; i < m_view->m_historyTitles.GetSize(); ++i)
+            titles.push_back(m_view->m_historyTitles[i].str());
+        EXPECT_EQ(step.urls, urls);
+        EXPECT_EQ(step.titles, titles);
+        EXPECT_EQ(step.pos, m_view->m_nHistoryPos);
+        EXPECT_EQ(step.count, m_view->m_nHistoryCount);
+        EXPECT_EQ(0, m_view->m_nPendingTravelStep);
+    }
+}
+
+TEST_F(ViewTest, WithATravelLogTheFallbackHistoryStaysEmpty)
+{
+    ASSERT_TRUE(m_fake.Command(L"travellog", {L"1"}));
+    // A blank page first: the travel log is looked for only at the first real page.
+    ASSERT_TRUE(Load(m_view, "about:blank"));
+    EXPECT_EQ(0, m_view->m_bTravelLogChecked);
+    EXPECT_EQ(0, m_fake.GetInt("travellogqueries"));
+    for (const char* url : {"http://log.test/1", "http://log.test/2", "http://log.test/3"})
+        ASSERT_TRUE(Load(m_view, url));
+    EXPECT_EQ(1, m_view->m_bTravelLogChecked);
+    EXPECT_TRUE(m_view->m_pTravelLog);
+    EXPECT_EQ(1, m_fake.GetInt("travellogqueries"));  // looked for once
+    EXPECT_EQ(0, m_view->m_historyUrls.GetSize());
+    EXPECT_EQ(0, m_view->m_historyTitles.GetSize());
+    EXPECT_EQ(0, m_view->m_nHistoryCount);
+    // Once the log is known the view's own title and last address are no longer kept.
+    EXPECT_EQ("http://log.test/1", m_view->m_strLastUrl.str());
+    EXPECT_EQ("http://log.test/3", m_view->m_strUrl.str());
 }
