@@ -14,6 +14,38 @@ static const GUID kCGID_DocHostCommandHandler = {0xF38BC242, 0xB950, 0x11D1, {0x
 
 namespace {
 
+// The IUnknown of a fake object with one interface besides IUnknown; it starts with one
+// reference and deletes itself with the last.
+template <class Interface>
+class SingleInterfaceObject : public Interface
+{
+public:
+    explicit SingleInterfaceObject(REFIID iid) : m_iid(iid) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != m_iid) return E_NOINTERFACE;
+        *out = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG n = InterlockedDecrement(&m_ref);
+        if (n == 0) delete this;
+        return (ULONG)n;
+    }
+
+protected:
+    virtual ~SingleInterfaceObject() = default;
+
+private:
+    IID m_iid;
+    LONG m_ref = 1;
+};
+
 const UINT WM_FAKE_COMPLETE = WM_APP + 0x2F1;  // wParam: navigation sequence number
 const long CSC_FORWARD = 1, CSC_BACK = 2;
 const DISPID DISPID_DLCONTROL = -5512;
@@ -146,25 +178,12 @@ namespace {
 const IID kIID_TravelLogStg = {0x7EBFDD80, 0xAD18, 0x11D3, {0xA4, 0xC5, 0x00, 0xC0, 0x4F, 0x72, 0xD6, 0xB8}};
 
 // A travel log that only counts the control's history entries.
-class FakeTravelLog final : public ITravelLogStg
+class FakeTravelLog final : public SingleInterfaceObject<ITravelLogStg>
 {
 public:
-    explicit FakeTravelLog(FakeControl* control) : m_control(control) { m_control->AddRef(); }
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    explicit FakeTravelLog(FakeControl* control) : SingleInterfaceObject(kIID_TravelLogStg), m_control(control)
     {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != kIID_TravelLogStg) return E_NOINTERFACE;
-        *out = static_cast<ITravelLogStg*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG n = InterlockedDecrement(&m_ref);
-        if (n == 0) delete this;
-        return (ULONG)n;
+        m_control->AddRef();
     }
     NI(CreateEntry, (LPCWSTR, LPCWSTR, ITravelLogEntry*, WINBOOL, ITravelLogEntry**))
     NI(TravelTo, (ITravelLogEntry*))
@@ -180,8 +199,7 @@ public:
     NI(GetRelativeEntry, (int, ITravelLogEntry**))
 
 private:
-    ~FakeTravelLog() { m_control->Release(); }
-    LONG m_ref = 1;
+    ~FakeTravelLog() override { m_control->Release(); }
     FakeControl* m_control;
 };
 
@@ -533,32 +551,17 @@ STDMETHODIMP FakeControl::EventPoint::Unadvise(DWORD cookie)
 
 namespace {
 // The advised sinks, as IConnectionPoint::EnumConnections hands them out.
-class ConnectionList final : public IEnumConnections
+class ConnectionList final : public SingleInterfaceObject<IEnumConnections>
 {
 public:
     explicit ConnectionList(const std::vector<std::pair<DWORD, IDispatch*>>& sinks)
+        : SingleInterfaceObject(IID_IEnumConnections)
     {
         FakeModuleLock();
         for (const auto& s : sinks) {
             s.second->AddRef();
             m_items.push_back(CONNECTDATA{s.second, s.first});
         }
-    }
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IEnumConnections) return E_NOINTERFACE;
-        *out = static_cast<IEnumConnections*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG n = InterlockedDecrement(&m_ref);
-        if (n == 0) delete this;
-        return (ULONG)n;
     }
     STDMETHODIMP Next(ULONG count, CONNECTDATA* out, ULONG* fetched) override
     {
@@ -584,12 +587,11 @@ public:
     NI(Clone, (IEnumConnections**))
 
 private:
-    ~ConnectionList()
+    ~ConnectionList() override
     {
         for (auto& c : m_items) c.pUnk->Release();
         FakeModuleUnlock();
     }
-    LONG m_ref = 1;
     std::vector<CONNECTDATA> m_items;
     size_t m_next = 0;
 };

@@ -13,6 +13,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
 #include "FakeBrowser.h"
+#include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "tabs/ChildFrame.h"
 #include "view/CustomOccManager.h"
@@ -660,59 +661,22 @@ TEST(AddressBoxLinkTest, AutoCompleteOnARealEdit)
 
 // ---- Where the page opens: the tabs of a frame window, with the fake browser control ------------
 
-namespace {
-
-// The main frame with its MDI client and tab strip only.
-class AddressTabsFrame : public CMainFrame
-{
-    DECLARE_MESSAGE_MAP()
-public:
-    afx_msg int OnCreate(LPCREATESTRUCT cs)
-    {
-        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
-        if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_BUTTONS, RECT{0, 0, 600, 30}, this, 59394)) return -1;
-        return 0;
-    }
-    void RecalcLayout(BOOL) override
-    {
-        if (m_hWndMDIClient) ::MoveWindow(m_hWndMDIClient, 0, 40, 780, 500, TRUE);
-    }
-};
-
-BEGIN_MESSAGE_MAP(AddressTabsFrame, CMainFrame)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
-
-}  // namespace
-
 class AddressTabsTest : public ::testing::Test
 {
 protected:
-    static plenqtest::FakeBrowserInProcess* s_fake;
-    static void SetUpTestSuite()
-    {
-        OleInitialize(nullptr);
-        s_fake = new plenqtest::FakeBrowserInProcess;
-        InstallOccManager();
-    }
-    static void TearDownTestSuite()
-    {
-        AfxEnableControlContainer(nullptr);
-        delete s_fake;
-        s_fake = nullptr;
-        OleUninitialize();
-    }
+    static void SetUpTestSuite() { plenqtest::FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { plenqtest::FakeBrowserSuite::TearDown(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_fake && s_fake->Ok()) << "fakebrowser.dll not found beside the test";
+        ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
         m_oldProfile = theApp.m_pszProfileName ? theApp.m_pszProfileName : "";
         m_oldUserPath = theApp.m_strUserPath;
         theApp.SetProfilePath((m_dir.Path() + "PlenqExplorer.ini").c_str());
         theApp.m_strUserPath = m_dir.Path().c_str();
         m_oldInNew = g_bAddressInNewWindow;
         g_bAddressInNewWindow = 0;
-        m_frame = new AddressTabsFrame;
+        m_frame = new plenqtest::TabsOnlyFrame;
         ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "address tabs",
                                       WS_POPUP | WS_CLIPCHILDREN, 0, 0, 800, 560, nullptr, nullptr));
         m_hwnd = m_frame->m_hWnd;
@@ -742,11 +706,10 @@ protected:
     CString m_oldUserPath;
     int m_oldInNew = 0;
     Boxes m_boxes;
-    AddressTabsFrame* m_frame = nullptr;
+    plenqtest::TabsOnlyFrame* m_frame = nullptr;
     HWND m_hwnd = nullptr;
 };
 
-plenqtest::FakeBrowserInProcess* AddressTabsTest::s_fake = nullptr;
 
 TEST_F(AddressTabsTest, EnterUsesTheActiveTabOrANewOne)
 {

@@ -1,7 +1,7 @@
 // The application object's helpers: the address hand-over through the shared memory, the
 // normalisation of start addresses and the user-agent token.
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "platform/Afx.h"
 #include <string>
 #include <vector>
 #include "app/PlenqExplorerApp.h"

@@ -2,7 +2,7 @@
 // profile file), and the frame's bands on a real rebar (order, hidden bands, menu checks,
 // locking and the saved layout read back).
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "platform/Afx.h"
 #include <commctrl.h>
 #include <memory>
 #include <set>

@@ -24,6 +24,7 @@
 #include "frame/Messages.h"
 #include "tabs/ChildFrame.h"
 #include "FakeBrowser.h"
+#include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
@@ -230,20 +231,8 @@ std::string ExePath()
 class FrameMessagesTest : public ::testing::Test
 {
 protected:
-    static plenqtest::FakeBrowserInProcess* s_fake;
-    static void SetUpTestSuite()
-    {
-        OleInitialize(nullptr);
-        s_fake = new plenqtest::FakeBrowserInProcess;
-        InstallOccManager();
-    }
-    static void TearDownTestSuite()
-    {
-        AfxEnableControlContainer(nullptr);
-        delete s_fake;
-        s_fake = nullptr;
-        OleUninitialize();
-    }
+    static void SetUpTestSuite() { plenqtest::FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { plenqtest::FakeBrowserSuite::TearDown(); }
 
     void SetUp() override
     {
@@ -294,7 +283,6 @@ protected:
     HWND m_frameHwnd = nullptr;
 };
 
-plenqtest::FakeBrowserInProcess* FrameMessagesTest::s_fake = nullptr;
 
 // A timer of the frame is set (it is killed by the look; the tests set it again if needed).
 bool TimerWasSet(HWND hwnd, UINT id)

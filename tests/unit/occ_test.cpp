@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include "FakeBrowser.h"
+#include "InProcessFrame.h"
 #include "TestSupport.h"
 
 using namespace plenqtest;
@@ -316,21 +317,11 @@ bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE;
 class OccTest : public ::testing::Test
 {
 protected:
-    static FakeBrowserInProcess* s_fake;
-    static void SetUpTestSuite()
-    {
-        OleInitialize(nullptr);
-        s_fake = new FakeBrowserInProcess;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_fake;
-        s_fake = nullptr;
-        OleUninitialize();
-    }
+    static void SetUpTestSuite() { plenqtest::FakeBrowserSuite::SetUp(false); }
+    static void TearDownTestSuite() { plenqtest::FakeBrowserSuite::TearDown(); }
     void SetUp() override
     {
-        ASSERT_TRUE(s_fake && s_fake->Ok()) << "fakebrowser.dll not found beside the test";
+        ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
         ASSERT_TRUE(host.Create());
         liveBefore = FakeBrowserLiveControls();
     }
@@ -364,7 +355,6 @@ protected:
     long liveBefore = 0;
 };
 
-FakeBrowserInProcess* OccTest::s_fake = nullptr;
 
 // ---- Creation and in-place activation -------------------------------------------------------
 

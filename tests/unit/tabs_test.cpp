@@ -6,6 +6,7 @@
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
 #include "FakeBrowser.h"
+#include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "common/Utils.h"
@@ -207,30 +208,7 @@ TEST(UndoCloseRing, KeepsAPageClosedTwiceTwice)
 
 // ---- Tabs of a frame in this process ---------------------------------------------------------
 
-using plenqtest::FakeBrowserInProcess;
 using plenqtest::PumpUntil;
-
-// The main frame with only what the tabs need: its MDI client and the tab strip. Its messages
-// and commands reach the tab features as in the program.
-class TabsFrame : public CMainFrame
-{
-    DECLARE_MESSAGE_MAP()
-public:
-    afx_msg int OnCreate(LPCREATESTRUCT cs)
-    {
-        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
-        if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_BUTTONS, RECT{0, 0, 600, 30}, this, 59394)) return -1;
-        return 0;
-    }
-    void RecalcLayout(BOOL) override
-    {
-        if (m_hWndMDIClient) ::MoveWindow(m_hWndMDIClient, 0, 40, 780, 500, TRUE);
-    }
-};
-
-BEGIN_MESSAGE_MAP(TabsFrame, CMainFrame)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
 
 // A window that takes command 40001, put in front of a tab's view.
 class CommandTaker : public CWnd
@@ -248,27 +226,15 @@ END_MESSAGE_MAP()
 class TabsFrameTest : public ::testing::Test
 {
 protected:
-    static FakeBrowserInProcess* s_fake;
-    static void SetUpTestSuite()
-    {
-        OleInitialize(nullptr);
-        s_fake = new FakeBrowserInProcess;
-        InstallOccManager();
-    }
-    static void TearDownTestSuite()
-    {
-        AfxEnableControlContainer(nullptr);
-        delete s_fake;
-        s_fake = nullptr;
-        OleUninitialize();
-    }
+    static void SetUpTestSuite() { plenqtest::FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { plenqtest::FakeBrowserSuite::TearDown(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_fake && s_fake->Ok()) << "fakebrowser.dll not found beside the test";
+        ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
         m_oldFilteBlank = g_bFilteBlank;
         m_oldConfirmCloseLock = g_bConfirmCloseLock;
-        m_frame = new TabsFrame;
+        m_frame = new plenqtest::TabsOnlyFrame;
         // A popup frame shown without activation: Wine hides and destroys it at once.
         ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "tabs", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
                                       800, 560, nullptr, nullptr));
@@ -320,13 +286,12 @@ protected:
         return false;
     }
 
-    TabsFrame* m_frame = nullptr;
+    plenqtest::TabsOnlyFrame* m_frame = nullptr;
     HWND m_hwnd = nullptr;
     int m_oldFilteBlank = 0;
     int m_oldConfirmCloseLock = 1;
 };
 
-FakeBrowserInProcess* TabsFrameTest::s_fake = nullptr;
 
 TEST_F(TabsFrameTest, ACloseRemovesTheItemOfItsFrameWhereverTheItemIsNow)
 {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "FakeBrowser.h"
+#include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "address/AddressInput.h"
 #include "app/Globals.h"
@@ -449,24 +450,12 @@ TEST(PageTextTest, TypedAddressTitleKeysAndErrorTitles)
 class ViewTest : public ::testing::Test
 {
 protected:
-    static FakeBrowserInProcess* s_fake;
-    static void SetUpTestSuite()
-    {
-        OleInitialize(nullptr);
-        s_fake = new FakeBrowserInProcess;
-        InstallOccManager();
-    }
-    static void TearDownTestSuite()
-    {
-        AfxEnableControlContainer(nullptr);
-        delete s_fake;
-        s_fake = nullptr;
-        OleUninitialize();
-    }
+    static void SetUpTestSuite() { plenqtest::FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { plenqtest::FakeBrowserSuite::TearDown(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_fake && s_fake->Ok()) << "fakebrowser.dll not found beside the test";
+        ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
         m_main.reset(new CMainFrame);
         m_main->m_nTabSize = 20;
         m_main->m_dwDefaultProperty = 0x70;
@@ -562,7 +551,6 @@ protected:
     FakeBrowserDriver m_fake;
 };
 
-FakeBrowserInProcess* ViewTest::s_fake = nullptr;
 
 TEST_F(ViewTest, CreatesTheControlAsItsChildWithTheHostSite)
 {

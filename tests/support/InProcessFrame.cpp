@@ -1,0 +1,46 @@
+#include "InProcessFrame.h"
+#include "view/CustomOccManager.h"
+
+namespace plenqtest {
+
+namespace {
+FakeBrowserInProcess* g_fake = nullptr;
+}
+
+void FakeBrowserSuite::SetUp(bool programManager)
+{
+    OleInitialize(nullptr);
+    g_fake = new FakeBrowserInProcess;
+    if (programManager) InstallOccManager();
+}
+
+void FakeBrowserSuite::TearDown()
+{
+    AfxEnableControlContainer(nullptr);
+    delete g_fake;
+    g_fake = nullptr;
+    OleUninitialize();
+}
+
+bool FakeBrowserSuite::Ok()
+{
+    return g_fake && g_fake->Ok();
+}
+
+BEGIN_MESSAGE_MAP(TabsOnlyFrame, CMainFrame)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int TabsOnlyFrame::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+    if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_BUTTONS, RECT{0, 0, 600, 30}, this, 59394)) return -1;
+    return 0;
+}
+
+void TabsOnlyFrame::RecalcLayout(BOOL)
+{
+    if (m_hWndMDIClient) ::MoveWindow(m_hWndMDIClient, 0, 40, 780, 500, TRUE);
+}
+
+}  // namespace plenqtest

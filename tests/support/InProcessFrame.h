@@ -1,0 +1,30 @@
+// The program's windows inside a test process: the fake browser control for a whole test
+// suite, and a main frame with only what the tabs need.
+#pragma once
+#include "frame/MainFrame.h"
+#include "FakeBrowser.h"
+
+namespace plenqtest {
+
+// For SetUpTestSuite/TearDownTestSuite: OLE, the fake browser control registered in this
+// process and, unless told otherwise, the program's control-container manager.
+class FakeBrowserSuite
+{
+public:
+    static void SetUp(bool programManager = true);
+    static void TearDown();
+    // The fake is in place (fakebrowser.dll was found beside the test).
+    static bool Ok();
+};
+
+// The main frame with its MDI client (at 0,40, 780 x 500) and the tab strip (control 59394)
+// only. Its messages and commands reach the features as in the program.
+class TabsOnlyFrame : public CMainFrame
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    void RecalcLayout(BOOL notify) override;
+};
+
+}  // namespace plenqtest
