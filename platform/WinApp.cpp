@@ -90,7 +90,14 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 // ---- The application object ------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
+
+// Exit closes the main window as its own close would.
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->SendMessage(WM_CLOSE);
+}
 
 CWinApp::CWinApp(const char* appName)
 {

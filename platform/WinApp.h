@@ -51,6 +51,7 @@ public:
 
     afx_msg void OnFileNew() {}
     afx_msg void OnFileOpen() {}
+    afx_msg void OnAppExit();  // ID_APP_EXIT: sends WM_CLOSE to the main window
 
 private:
     CString m_profileStorage;

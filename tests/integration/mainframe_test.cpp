@@ -219,7 +219,7 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     HWND menuBar = Child(main, kMenuBarId);
     ASSERT_NE(nullptr, menuBar);
     EXPECT_FALSE(IsWindowVisible(menuBar));
-    EXPECT_EQ(4, (int)SendMessageA(menuBar, TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(9, (int)SendMessageA(menuBar, TB_BUTTONCOUNT, 0, 0));
     EXPECT_EQ(nullptr, GetMenu(main)) << "the frame shows no window menu";
 
     // The user-agent tokens and the URL scheme, written by the window's creation (other
@@ -305,8 +305,10 @@ TEST(MainFrame, WindowTextsFollowTheLanguageFile)
         const char* languageFile;  // copied over GB.ini; null removes GB.ini
         std::vector<std::string> menuTexts;
     } cases[] = {
-        {"English language file", "Language\\English.ini", {"&File", "&View", "&Tools", "&Skins"}},
-        {"no language file", nullptr, {"文件(&F)", "查看(&V)", "工具(&T)", "皮肤(&S)"}},
+        {"English language file", "Language\\English.ini",
+         {"&File", "&Edit", "&View", "F&avorites", "&Groups", "&Tools", "&Window", "&Help", "&Skins"}},
+        {"no language file", nullptr,
+         {"文件(&F)", "编辑(&E)", "视图(&V)", "收藏夹(&A)", "群组(&G)", "工具(&T)", "窗口(&W)", "帮助(&H)", "皮肤"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

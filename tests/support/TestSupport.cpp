@@ -23,6 +23,14 @@ static std::string EnvPath(const char* name)
 std::string DistFolder() { return EnvPath("PLENQ_DIST"); }
 std::string TestDataFolder() { return EnvPath("PLENQ_TESTDATA"); }
 
+HMODULE ProgramResources()
+{
+    static HMODULE module = nullptr;
+    if (!module && !DistFolder().empty())
+        module = LoadLibraryExA((DistFolder() + "PlenqExplorer.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return module;
+}
+
 std::string ReadFileText(const std::string& path)
 {
     FILE* f = fopen(path.c_str(), "rb");

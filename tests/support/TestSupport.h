@@ -85,6 +85,10 @@ private:
     PROCESS_INFORMATION m_pi = {};
 };
 
+// The built program's resources (build/dist/PlenqExplorer.exe opened as data, kept open for
+// the process), or null when it cannot be opened. The test executables carry none of their own.
+HMODULE ProgramResources();
+
 // The first visible top-level window of the process with the class name (any when null).
 HWND FindProcessWindow(DWORD pid, const char* className, bool visibleOnly = true);
 // Polls until the process shows such a window or the time runs out.

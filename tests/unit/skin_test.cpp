@@ -710,13 +710,11 @@ void CALLBACK CloseOpenedPopup(HWND, UINT, UINT_PTR, DWORD)
 TEST_F(SkinWindowTest, MenuButtonsOpenTheirPopupWithItsBottomAtTheAddressBars)
 {
     InstallThemes();
+    // The program's own main menu (menu 127 of the built program).
+    HMODULE program = plenqtest::ProgramResources();
+    ASSERT_NE(nullptr, program) << "the built program (PLENQ_DIST) is needed";
     CMenu* main = &m_frame->m_mainMenu;
-    ASSERT_TRUE(main->CreateMenu());
-    for (int i = 0; i < 9; ++i) {
-        HMENU popup = CreatePopupMenu();
-        AppendMenuA(popup, MF_STRING, 100 + i, "item");
-        main->AppendMenu(MF_POPUP, (UINT_PTR)popup, "popup");
-    }
+    ASSERT_TRUE(main->Attach(LoadMenuA(program, MAKEINTRESOURCEA(127))));
     // The address bar lies at 300 to 340 on the screen. (The popup's x is the cursor's, which
     // other programs on the test display may move: not checked.)
     HWND bar = CreateWindowExA(0, "STATIC", "", WS_POPUP, 100, 300, 400, 40, nullptr, nullptr, nullptr, nullptr);

@@ -1,0 +1,279 @@
+// The main menu (menu 127) and the main window's keys (accelerators 127) as the built program
+// carries them: the popups at the positions other code opens them by, each command once in
+// its popup with its text, keys that match the texts shown, and a handler behind every item
+// and key (an item without one would be shown disabled).
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "app/PlenqExplorerApp.h"
+#include "frame/MainFrame.h"
+#include "TestSupport.h"
+
+namespace {
+
+const int kMainMenu = 127;
+
+struct MenuEntry
+{
+    std::vector<int> path;  // positions from the top, this item's own last
+    UINT id;                // 0 for a popup
+    std::string text;
+    bool popup;
+};
+
+void ReadEntries(HMENU menu, std::vector<int>& path, std::vector<MenuEntry>& out)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[256] = "";
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof mii;
+        mii.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        mii.dwTypeData = text;
+        mii.cch = sizeof text;
+        if (!GetMenuItemInfoA(menu, (UINT)i, TRUE, &mii) || (mii.fType & MFT_SEPARATOR)) continue;
+        path.push_back(i);
+        out.push_back({path, mii.hSubMenu ? 0u : mii.wID, text, mii.hSubMenu != nullptr});
+        if (mii.hSubMenu) ReadEntries(mii.hSubMenu, path, out);
+        path.pop_back();
+    }
+}
+
+// A key as menu texts write it after the tab: "Ctrl+Shift+P", "Alt+D", "F11".
+std::string KeyText(const ACCEL& a)
+{
+    std::string text;
+    if (a.fVirt & FCONTROL) text += "Ctrl+";
+    if (a.fVirt & FSHIFT) text += "Shift+";
+    if (a.fVirt & FALT) text += "Alt+";
+    if (a.key >= VK_F1 && a.key <= VK_F24) return text + "F" + std::to_string(a.key - VK_F1 + 1);
+    return text + (char)a.key;
+}
+
+std::string PathText(const std::vector<int>& path)
+{
+    std::string text;
+    for (int p : path) text += "(" + std::to_string(p) + ")";
+    return text;
+}
+
+class MainMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HMODULE program = plenqtest::ProgramResources();
+        ASSERT_NE(nullptr, program) << "the built program (PLENQ_DIST) is needed";
+        m_menu = LoadMenuA(program, MAKEINTRESOURCEA(kMainMenu));
+        ASSERT_NE(nullptr, m_menu);
+        HACCEL table = LoadAcceleratorsA(program, MAKEINTRESOURCEA(kMainMenu));
+        ASSERT_NE(nullptr, table);
+        m_keys.resize((size_t)CopyAcceleratorTableA(table, nullptr, 0));
+        CopyAcceleratorTableA(table, m_keys.data(), (int)m_keys.size());
+        std::vector<int> path;
+        ReadEntries(m_menu, path, m_entries);
+    }
+    void TearDown() override
+    {
+        if (m_menu) DestroyMenu(m_menu);
+    }
+
+    std::vector<const MenuEntry*> Commands(UINT id) const
+    {
+        std::vector<const MenuEntry*> found;
+        for (const MenuEntry& e : m_entries)
+            if (!e.popup && e.id == id) found.push_back(&e);
+        return found;
+    }
+    const MenuEntry* Popup(const std::vector<int>& path) const
+    {
+        for (const MenuEntry& e : m_entries)
+            if (e.popup && e.path == path) return &e;
+        return nullptr;
+    }
+
+    HMENU m_menu = nullptr;
+    std::vector<ACCEL> m_keys;
+    std::vector<MenuEntry> m_entries;
+};
+
+// File, View, Tools and Skins open from the address bar's buttons by position; Favorites and
+// Groups are filled by position; the Skins popup is filled before it opens.
+TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
+{
+    struct Case
+    {
+        std::vector<int> path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0}, "文件(&F)"},   {{1}, "编辑(&E)"},   {{2}, "视图(&V)"},
+        {{3}, "收藏夹(&A)"}, {{4}, "群组(&G)"},   {{5}, "工具(&T)"},
+        {{6}, "窗口(&W)"},   {{7}, "帮助(&H)"},   {{8}, "皮肤"},
+        {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"},
+    };
+    EXPECT_EQ(9, GetMenuItemCount(m_menu));
+    for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
+    for (const Case& c : cases) {
+        const MenuEntry* popup = Popup(c.path);
+        ASSERT_NE(nullptr, popup) << PathText(c.path);
+        EXPECT_EQ(c.text, popup->text) << PathText(c.path);
+    }
+    // The Skins popup holds no command of its own (its items come from the skin folders).
+    for (const MenuEntry& e : m_entries) {
+        if (e.path.size() == 1) continue;
+        EXPECT_NE(8, e.path[0]) << e.id << " " << e.text;
+    }
+}
+
+TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
+{
+    struct Case
+    {
+        UINT id;
+        std::vector<int> popup;
+        const char* text;
+    };
+    const Case cases[] = {
+        {32773, {0, 0}, "当前页(&P)\tCtrl+Shift+P"},
+        {32772, {0, 0}, "空白页(&B)\tF1"},
+        {32852, {0, 0}, "主页(&H)\tCtrl+Shift+H"},
+        {32873, {0, 0}, "从剪贴板(&C)\tCtrl+Shift+N"},
+        {32891, {0}, "新 &Plenq浏览器"},
+        {32892, {0}, "打开(&&O)...\tCtrl+O"},
+        {32776, {0}, "&C关闭\tF4"},
+        {32775, {0}, "全部关闭\tCtrl+Shift+W"},
+        {32780, {0}, "离线工作&W\tAlt+O"},
+        {57665, {0}, "退出(&X)"},
+        {59393, {2, 0}, "&Status Bar"},
+        {32845, {2}, "全屏(&F)\tF11"},
+        {32821, {5}, "E-Mail"},
+        {32822, {5}, "Address Book"},
+        {33012, {5}, "Synchronize..."},
+        {32903, {5}, "Enable URL Alias"},
+        {32904, {5}, "Set URL Alias..."},
+        {32963, {6}, "隐藏/显示Plenq浏览器"},
+        {32853, {7}, "Plenq浏览器帮助 (&H)"},
+        {57664, {7}, "关于 Plenq浏览器(&A)..."},
+    };
+    for (const Case& c : cases) {
+        std::vector<const MenuEntry*> found = Commands(c.id);
+        ASSERT_EQ(1u, found.size()) << c.id;
+        std::vector<int> popup(found[0]->path.begin(), found[0]->path.end() - 1);
+        EXPECT_EQ(PathText(c.popup), PathText(popup)) << c.id;
+        EXPECT_EQ(c.text, found[0]->text) << c.id;
+    }
+    // No command stands twice anywhere.
+    for (const MenuEntry& e : m_entries) {
+        if (e.popup) continue;
+        EXPECT_EQ(1u, Commands(e.id).size()) << e.id;
+    }
+}
+
+TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
+{
+    struct Key
+    {
+        const char* text;
+        UINT id;
+    };
+    const Key expected[] = {
+        {"F1", 32772},           {"F4", 32776},           {"F9", 32848},           {"F11", 32845},
+        {"Ctrl+N", 32980},       {"Ctrl+O", 32892},       {"Ctrl+Shift+P", 32773}, {"Ctrl+Shift+H", 32852},
+        {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
+    };
+    std::vector<std::string> want, have;
+    for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));
+    for (const ACCEL& a : m_keys) {
+        EXPECT_TRUE(a.fVirt & FVIRTKEY) << KeyText(a);
+        have.push_back(KeyText(a) + " " + std::to_string(a.cmd));
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(have.begin(), have.end());
+    EXPECT_EQ(want, have);
+
+    // A key whose command is in the menu is the one its item shows after the tab. Ctrl+N is
+    // shown on the New popup; F9 and Alt+D act on the address box and have no item.
+    for (const ACCEL& a : m_keys) {
+        std::vector<const MenuEntry*> items = Commands(a.cmd);
+        if (a.cmd == 32980) {
+            ASSERT_NE(nullptr, Popup({0, 0}));
+            EXPECT_EQ("Ctrl+N", Popup({0, 0})->text.substr(Popup({0, 0})->text.find('\t') + 1));
+            EXPECT_TRUE(items.empty());
+            continue;
+        }
+        if (a.cmd == 32848 || a.cmd == 32849) {
+            EXPECT_TRUE(items.empty()) << a.cmd;
+            continue;
+        }
+        ASSERT_EQ(1u, items.size()) << KeyText(a) << " " << a.cmd;
+        size_t tab = items[0]->text.find('\t');
+        ASSERT_NE(std::string::npos, tab) << a.cmd;
+        EXPECT_EQ(KeyText(a), items[0]->text.substr(tab + 1)) << a.cmd;
+    }
+    // And every key an item shows is bound to its command.
+    for (const MenuEntry& e : m_entries) {
+        size_t tab = e.text.find('\t');
+        if (e.popup || tab == std::string::npos) continue;
+        bool bound = std::any_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) {
+            return a.cmd == e.id && KeyText(a) == e.text.substr(tab + 1);
+        });
+        EXPECT_TRUE(bound) << e.id << " " << e.text;
+    }
+}
+
+// The frame's command routing (features, the frame, the application) answers for every item
+// and key; the probe only asks, nothing runs.
+TEST_F(MainMenuTest, EveryItemAndKeyReachesAHandler)
+{
+    CMainFrame frame;
+    std::vector<UINT> ids;
+    for (const MenuEntry& e : m_entries)
+        if (!e.popup) ids.push_back(e.id);
+    for (const ACCEL& a : m_keys) ids.push_back(a.cmd);
+    ASSERT_FALSE(ids.empty());
+    for (UINT id : ids) {
+        LRESULT result = 0;
+        EXPECT_TRUE(frame.OnCmdMsg(id, CN_COMMAND, AFX_CMD_PROBE, &result)) << id;
+    }
+}
+
+// Exit closes the main window the way its own close button does.
+LRESULT CALLBACK RecordClose(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) {
+        SetPropA(wnd, "closed", (HANDLE)1);
+        return 0;
+    }
+    return DefWindowProcA(wnd, message, wParam, lParam);
+}
+
+TEST(MainMenuExit, ExitSendsCloseToTheMainWindow)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = RecordClose;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "PlenqExitTarget";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, window);
+    CWnd main;
+    main.Attach(window);
+    CWnd* oldMain = theApp.m_pMainWnd;
+
+    LRESULT result = 0;
+    theApp.m_pMainWnd = nullptr;
+    EXPECT_TRUE(theApp.OnCmdMsg(57665, CN_COMMAND, nullptr, &result));  // no window: nothing
+    theApp.m_pMainWnd = &main;
+    EXPECT_TRUE(theApp.OnCmdMsg(57665, CN_COMMAND, nullptr, &result));
+    EXPECT_NE(nullptr, GetPropA(window, "closed"));
+
+    theApp.m_pMainWnd = oldMain;
+    main.Detach();
+    RemovePropA(window, "closed");
+    DestroyWindow(window);
+}
+
+}  // namespace
