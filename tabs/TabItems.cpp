@@ -149,7 +149,9 @@ void CMainFrame::ShowNewTab(CChildFrame* frame)
 {
     if (!IsLiveChildFrame(frame) || frame->m_bClosing) return;
     CPlenqExplorerView* view = frame->m_pView;
-    frame->ShowWindow(SW_SHOWNOACTIVATE);
+    // Shown in the state it has: a maximised tab stays maximised (SW_SHOWNOACTIVATE would
+    // restore it to its small size).
+    frame->ShowWindow(SW_SHOWNA);
     if (view) view->m_bItemPending = 0;
     int index = InsertTabItem(frame, -1, nullptr);
     if (!(frame->m_nOpenFlags & kOpenBackground) && (m_bActiveNew || frame->m_bActivate)) {

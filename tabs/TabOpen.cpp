@@ -95,7 +95,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
             frame = TakeChildFrameFromPool(request.bActivate);
             if (!frame) return nullptr;
             if (request.bActivate) {
-                frame->ShowWindow(SW_SHOWNOACTIVATE);
+                frame->ShowWindow(SW_SHOWNA);  // keeps the maximised state
                 if (!text.IsEmpty()) SetAddressText(text);
             }
         }

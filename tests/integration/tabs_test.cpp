@@ -164,6 +164,13 @@ TEST_F(TabsTest, ClosedTabsWaitAsHiddenSparesAndASixthSpareIsDestroyed)
     // With the pool empty, the next tab is a new frame.
     ASSERT_TRUE(Command(kNewBlank, 8));
     EXPECT_EQ(8u, MdiChildren(m_main, false).size());
+    // The tab shown is maximised (PageMax) and fills the window's client area.
+    EXPECT_TRUE(IsZoomed(ActiveMdiChild(m_main)));
+    RECT client = {}, shown = {};
+    GetClientRect(FindMdiClient(m_main), &client);
+    GetClientRect(ActiveMdiChild(m_main), &shown);
+    EXPECT_EQ(client.right - client.left, shown.right - shown.left);
+    EXPECT_EQ(client.bottom - client.top, shown.bottom - shown.top);
     EXPECT_TRUE(m_process->Running());
 }
 
