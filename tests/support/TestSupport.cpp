@@ -224,6 +224,19 @@ HWND WaitForProcessWindow(DWORD pid, const char* className, DWORD timeoutMs, boo
     return h;
 }
 
+void PumpMessages(DWORD ms)
+{
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < ms);
+}
+
 std::string WindowText(HWND h)
 {
     char buf[4096] = "";

@@ -16,23 +16,10 @@
 #include "common/Language.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
+#include "ScriptedDialog.h"
 
 namespace {
 
-const UINT WM_TEST_SCRIPT = WM_APP + 78;
-
-void Pump(DWORD ms = 30)
-{
-    DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() - start < ms);
-}
 
 // A plain top-level window that records the commands it receives.
 class HostWnd : public CWnd
@@ -168,7 +155,7 @@ TEST_F(AddressBarTest, LayoutKeepsEveryButtonOnTheBar)
         SCOPED_TRACE(cx);
         m_bar.SetWindowPos(nullptr, 0, 0, cx, 40, SWP_NOZORDER | SWP_NOMOVE);
         m_bar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(cx, 40));
-        Pump(10);
+        plenqtest::PumpMessages(10);
         RECT favorites = Item(11), slot = Item(12), go = Item(13), skins = Item(16);
         int w = skins.right - skins.left;
         int width = slot.right - slot.left;
@@ -278,7 +265,7 @@ TEST_F(AddressBarTest, EnterInTheBoxReachesTheOwnerAsIdOk)
         MSG msg = {edit, WM_KEYDOWN, c.key, 0x00000001};
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
-        Pump(20);
+        plenqtest::PumpMessages(20);
         EXPECT_EQ(c.idOkCount, (size_t)std::count(m_host.commands.begin(), m_host.commands.end(), (UINT)IDOK));
     }
 }
@@ -448,12 +435,12 @@ public:
     BOOL OnInitDialog() override
     {
         BOOL r = COpenFileDlg::OnInitDialog();
-        ::PostMessageA(m_hWnd, WM_TEST_SCRIPT, 0, 0);
+        ::PostMessageA(m_hWnd, plenqtest::WM_TEST_SCRIPT, 0, 0);
         return r;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_TEST_SCRIPT) {
+        if (message == plenqtest::WM_TEST_SCRIPT) {
             if (script) script(*this);
             else EndDialog(IDCANCEL);
             return 0;

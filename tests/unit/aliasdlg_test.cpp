@@ -13,10 +13,11 @@
 #include "common/Language.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
+#include "ScriptedDialog.h"
+
+using plenqtest::Scripted;
 
 namespace {
-
-const UINT WM_TEST_SCRIPT = WM_APP + 79;
 
 const DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
@@ -50,34 +51,6 @@ const plenqtest::TemplateBuilder& InputAliasTemplate()
     }();
     return t;
 }
-
-// Runs a script inside the modal loop once the dialog is up; the script ends the dialog.
-template <class Dialog>
-class Scripted : public Dialog
-{
-public:
-    template <class... Args>
-    explicit Scripted(Args&&... args) : Dialog(args...) {}
-    std::function<void(Scripted&)> script;
-
-    BOOL OnInitDialog() override
-    {
-        BOOL r = Dialog::OnInitDialog();
-        ::PostMessageA(this->m_hWnd, WM_TEST_SCRIPT, 0, 0);
-        return r;
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_TEST_SCRIPT) {
-            if (script) script(*this);
-            else this->EndDialog(IDCANCEL);
-            return 0;
-        }
-        return Dialog::WindowProc(message, wParam, lParam);
-    }
-    HWND Item(int id) const { return ::GetDlgItem(this->m_hWnd, id); }
-    void Click(int id) { ::SendMessageA(Item(id), BM_CLICK, 0, 0); }
-};
 
 // The alias list with the single-alias dialog replaced by answers given in advance.
 class TestAliasDlg : public Scripted<CAliasDlg>

@@ -58,15 +58,6 @@ struct Receiver
     }
 };
 
-void Pump(DWORD ms)
-{
-    DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-        ::Sleep(10);
-    } while (::GetTickCount() - start < ms);
-}
 
 class HandOffTest : public ::testing::Test
 {
@@ -122,18 +113,18 @@ TEST_F(HandOffTest, SenderWaitsForTheMutexAndReleasesIt)
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(mutex, 0));
     HANDLE thread = ::CreateThread(nullptr, 0, SendFromThread, &receiver, 0, nullptr);
     ASSERT_TRUE(thread != nullptr);
-    Pump(300);
+    plenqtest::PumpMessages(300);
     EXPECT_EQ(0, receiver.calls);
     ::ReleaseMutex(mutex);
     ::ReleaseMutex(mutex);
     EXPECT_TRUE(plenqtest::WaitFor(
         [&] {
-            Pump(10);
+            plenqtest::PumpMessages(10);
             return receiver.calls == 1;
         },
         5000));
     EXPECT_EQ("http://waited.example/", receiver.address);
-    while (::MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump(0);
+    while (::MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) plenqtest::PumpMessages(0);
     ::CloseHandle(thread);
     // The sender's thread has ended without leaving the mutex owned (or abandoned).
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(mutex, 0));
@@ -209,11 +200,11 @@ TEST(IdleTest, PendingFavoritesChangeIsPostedAfterThirtyOnePasses)
 
     frame->m_nFavoritesChanged = 2;
     for (int pass = 1; pass <= 31; ++pass) theApp.OnIdle(pass % 2);
-    Pump(50);
+    plenqtest::PumpMessages(50);
     EXPECT_TRUE(FavoritesWindow::s_posted.empty()) << "still within the 31 passes";
     EXPECT_EQ(31, theApp.m_nIdlePasses);
     theApp.OnIdle(0);
-    Pump(50);
+    plenqtest::PumpMessages(50);
     ASSERT_EQ(1u, FavoritesWindow::s_posted.size());
     EXPECT_EQ(2u, FavoritesWindow::s_posted[0]) << "the pending value travels as wParam";
     EXPECT_EQ(0, frame->m_nFavoritesChanged);

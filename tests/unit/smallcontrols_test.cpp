@@ -15,23 +15,12 @@
 #include "common/Utils.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
+#include "ScriptedDialog.h"
+
+using plenqtest::Scripted;
 
 namespace {
 
-const UINT WM_TEST_SCRIPT = WM_APP + 77;
-
-void Pump(DWORD ms = 30)
-{
-    DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() - start < ms);
-}
 
 std::string TempPath(const char* name)
 {
@@ -128,33 +117,6 @@ const TemplateBuilder& PasswordTemplate()
     }();
     return t;
 }
-
-// Runs script inside the modal loop, once the dialog is up. The script ends the dialog.
-template <class Dialog>
-class Scripted : public Dialog
-{
-public:
-    std::function<void(Scripted&)> script;
-
-    BOOL OnInitDialog() override
-    {
-        BOOL r = Dialog::OnInitDialog();
-        ::PostMessageA(this->m_hWnd, WM_TEST_SCRIPT, 0, 0);
-        return r;
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_TEST_SCRIPT) {
-            if (script) script(*this);
-            else this->EndDialog(IDCANCEL);
-            return 0;
-        }
-        return Dialog::WindowProc(message, wParam, lParam);
-    }
-    HWND Item(int id) const { return ::GetDlgItem(this->m_hWnd, id); }
-    void Click(int id) { ::SendMessageA(Item(id), BM_CLICK, 0, 0); }
-    bool Open() const { return this->m_hWnd && ::IsWindow(this->m_hWnd) && ::IsWindowVisible(this->m_hWnd); }
-};
 
 // The input dialog with the save dialog replaced.
 class TestInputDlg : public Scripted<CInputDlg>
@@ -290,7 +252,7 @@ Capture CaptureClient(HWND hwnd)
 void Repaint(HWND hwnd)
 {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    Pump(20);
+    plenqtest::PumpMessages(20);
 }
 
 }  // namespace
@@ -636,7 +598,7 @@ protected:
             list.SetItemText(i, 2, rows[i][2]);
         }
         list.RenumberItems();
-        Pump();
+        plenqtest::PumpMessages();
     }
     void TearDown() override { list.DestroyWindow(); }
 
@@ -649,7 +611,7 @@ protected:
         LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
         SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageA(header, WM_LBUTTONUP, 0, at);
-        Pump();
+        plenqtest::PumpMessages();
     }
     std::vector<std::string> Column(int column)
     {
@@ -774,7 +736,7 @@ protected:
         // The labels go with their objects; the font after them.
         for (HWND h : made)
             if (IsWindow(h)) DestroyWindow(h);
-        Pump(10);
+        plenqtest::PumpMessages(10);
         if (font) DeleteObject(font);
     }
     // A dialog-style static, subclassed as a dialog's DDX_Control does.
@@ -1006,7 +968,7 @@ TEST_F(HyperlinkTest, TextFlashShowsTheTextEveryOtherTick)
 
     // The real timer flips the phase by itself.
     int phase = link.m_nFlashPhase;
-    EXPECT_TRUE(plenqtest::WaitFor([&] { Pump(10); return link.m_nFlashPhase != phase; }, 1500));
+    EXPECT_TRUE(plenqtest::WaitFor([&] { plenqtest::PumpMessages(10); return link.m_nFlashPhase != phase; }, 1500));
 
     link.SetTextFlashing(FALSE);
     EXPECT_EQ(0, link.m_nFlashKind);
@@ -1060,7 +1022,7 @@ TEST_F(HyperlinkTest, PressAndReleaseFollowTheLinkKind)
             EXPECT_STREQ(c.address, link.openedAddress);
         }
         DestroyWindow(h);
-        Pump(10);
+        plenqtest::PumpMessages(10);
     }
 }
 
@@ -1171,7 +1133,7 @@ TEST_F(DragImgTest, DrawsTheImageAndShiftsItOutsideTheMainWindow)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SetCursorPos(c.cursor.x, c.cursor.y));
-        Pump(20);
+        plenqtest::PumpMessages(20);
         ShowAtCursor();
         EXPECT_TRUE(IsWindowVisible(drag.m_hWnd)) << c.where;
         RECT rc;
@@ -1207,7 +1169,7 @@ TEST_F(DragImgTest, MovingTheWindowNeedsNoHandlingAndDestroyingReleasesTheSurfac
     SetCursorPos(200, 150);
     ShowAtCursor();
     SetWindowPos(drag.m_hWnd, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump(20);
+    plenqtest::PumpMessages(20);
     RECT rc;
     GetWindowRect(drag.m_hWnd, &rc);
     EXPECT_EQ(50, rc.left);
