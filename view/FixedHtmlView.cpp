@@ -586,44 +586,41 @@ void CFixedHtmlView::DocumentComplete(IDispatch* dispatch, const wchar_t* url)
 
 // ---- The control's events, as the platform delivers them --------------------------------------
 
-BOOL CFixedHtmlView::OnBrowserStatusTextChange(UINT id, const wchar_t* text)
+namespace {
+
+// An event of the page's own control (not of a control inside the page) runs its handler,
+// guarded: an exception ends the handler quietly.
+template <class Handler>
+BOOL ForBrowserControl(UINT id, Handler&& handler)
 {
     if (id != kBrowserControlId) return FALSE;
     try {
-        OnStatusTextChange(CString(text));
+        handler();
     } catch (...) {
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL CFixedHtmlView::OnBrowserStatusTextChange(UINT id, const wchar_t* text)
+{
+    return ForBrowserControl(id, [&] { OnStatusTextChange(CString(text)); });
 }
 
 BOOL CFixedHtmlView::OnBrowserCommandStateChange(UINT id, long command, BOOL enable)
 {
-    if (id != kBrowserControlId) return FALSE;
-    try {
-        OnCommandStateChange(command, enable);
-    } catch (...) {
-    }
-    return TRUE;
+    return ForBrowserControl(id, [&] { OnCommandStateChange(command, enable); });
 }
 
 BOOL CFixedHtmlView::OnBrowserProgressChange(UINT id, long progress, long progressMax)
 {
-    if (id != kBrowserControlId) return FALSE;
-    try {
-        OnProgressChange(progress, progressMax);
-    } catch (...) {
-    }
-    return TRUE;
+    return ForBrowserControl(id, [&] { OnProgressChange(progress, progressMax); });
 }
 
 BOOL CFixedHtmlView::OnBrowserTitleChange(UINT id, const wchar_t* title)
 {
-    if (id != kBrowserControlId) return FALSE;
-    try {
-        OnTitleChange(CString(title));
-    } catch (...) {
-    }
-    return TRUE;
+    return ForBrowserControl(id, [&] { OnTitleChange(CString(title)); });
 }
 
 BOOL CFixedHtmlView::OnBrowserBeforeNavigate2(UINT id, IDispatch* disp, const wchar_t* url, long flags,
@@ -637,12 +634,7 @@ BOOL CFixedHtmlView::OnBrowserBeforeNavigate2(UINT id, IDispatch* disp, const wc
 
 BOOL CFixedHtmlView::OnBrowserNewWindow2(UINT id, IDispatch** dispOut, BOOL* cancel)
 {
-    if (id != kBrowserControlId) return FALSE;
-    try {
-        OnNewWindow2(dispOut, cancel);
-    } catch (...) {
-    }
-    return TRUE;
+    return ForBrowserControl(id, [&] { OnNewWindow2(dispOut, cancel); });
 }
 
 BOOL CFixedHtmlView::OnBrowserNavigateComplete2(UINT id, IDispatch* disp, const wchar_t* url)
