@@ -29,6 +29,17 @@ bool WindowExists(CWnd* wnd)
     return wnd && wnd->GetSafeHwnd() && ::IsWindow(wnd->m_hWnd);
 }
 
+// A tool window's place for its next start: keys top, left, width and height of the section.
+void WriteWindowRect(CWnd* window, const char* section)
+{
+    RECT r;
+    window->GetWindowRect(&r);
+    theApp.WriteProfileInt(section, "top", r.top);
+    theApp.WriteProfileInt(section, "left", r.left);
+    theApp.WriteProfileInt(section, "width", r.right - r.left);
+    theApp.WriteProfileInt(section, "height", r.bottom - r.top);
+}
+
 }  // namespace
 
 BOOL WaitForWorkersAnsweringSends(DWORD timeoutMs)
@@ -113,12 +124,7 @@ void CMainFrame::OnClose()
 
         CWnd* collector = GetCollectorWindow();
         if (WindowExists(collector)) {
-            RECT r;
-            collector->GetWindowRect(&r);
-            theApp.WriteProfileInt("Collector", "top", r.top);
-            theApp.WriteProfileInt("Collector", "left", r.left);
-            theApp.WriteProfileInt("Collector", "width", r.right - r.left);
-            theApp.WriteProfileInt("Collector", "height", r.bottom - r.top);
+            WriteWindowRect(collector, "Collector");
             collector->DestroyWindow();
         }
         CWnd* linkList = GetLinkListWindow();
@@ -126,12 +132,7 @@ void CMainFrame::OnClose()
             if (linkList->IsZoomed()) {
                 theApp.WriteProfileInt("LinkList", "width", -1);
             } else {
-                RECT r;
-                linkList->GetWindowRect(&r);
-                theApp.WriteProfileInt("LinkList", "top", r.top);
-                theApp.WriteProfileInt("LinkList", "left", r.left);
-                theApp.WriteProfileInt("LinkList", "width", r.right - r.left);
-                theApp.WriteProfileInt("LinkList", "height", r.bottom - r.top);
+                WriteWindowRect(linkList, "LinkList");
             }
             linkList->DestroyWindow();
         }

@@ -13,6 +13,7 @@
 #include "common/Language.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
+#include "LanguageFile.h"
 #include "ScriptedDialog.h"
 
 using plenqtest::Scripted;
@@ -305,37 +306,21 @@ TEST(InputAliasDlgTest, CleanAliasInput)
 
 // ---- Language sections ----
 
-class LanguageLoaded
+class LanguageLoaded : public plenqtest::LanguageFileLoaded
 {
 public:
     LanguageLoaded()
+        : LanguageFileLoaded("plenq_aliasdlg",
+                             "[StringTable]\r\n"
+                             "777=Alias\r\n"
+                             "[DialogAlias]\r\n"
+                             "Caption=设置URL别名\r\n"
+                             "1047=插入(&I)\r\n"
+                             "[DialogInputAlias]\r\n"
+                             "Caption=输入URL别名\r\n"
+                             "[End]\r\n")
     {
-        char dir[MAX_PATH] = "";
-        GetTempPathA(MAX_PATH, dir);
-        char name[64];
-        sprintf(name, "plenq_aliasdlg_%lu.ini", GetCurrentProcessId());
-        m_path = std::string(dir) + name;
-        plenqtest::WriteFileText(m_path,
-                                 "[StringTable]\r\n"
-                                 "777=Alias\r\n"
-                                 "[DialogAlias]\r\n"
-                                 "Caption=设置URL别名\r\n"
-                                 "1047=插入(&I)\r\n"
-                                 "[DialogInputAlias]\r\n"
-                                 "Caption=输入URL别名\r\n"
-                                 "[End]\r\n");
-        theApp.m_bLangLoaded = 1;
-        LoadLanguageFile(m_path.c_str());
     }
-    ~LanguageLoaded()
-    {
-        FreeLanguageText();
-        theApp.m_bLangLoaded = 0;
-        DeleteFileA(m_path.c_str());
-    }
-
-private:
-    std::string m_path;
 };
 
 TEST(AliasLanguageTest, DialogsTakeTheirSections)

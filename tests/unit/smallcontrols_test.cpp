@@ -15,6 +15,7 @@
 #include "common/Utils.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
+#include "LanguageFile.h"
 #include "ScriptedDialog.h"
 
 using plenqtest::Scripted;
@@ -145,36 +146,24 @@ public:
 };
 
 // A language file with the dialogs' strings, loaded for the whole test.
-class LanguageLoaded
+class LanguageLoaded : public plenqtest::LanguageFileLoaded
 {
 public:
     LanguageLoaded()
+        : LanguageFileLoaded("plenq_smallcontrols",
+                             "[StringTable]\r\n"
+                             "120=文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*||\r\n"
+                             "61288=打开\r\n"
+                             "61308=保存\r\n"
+                             "[DialogInput]\r\n"
+                             "Caption=输入\r\n"
+                             "1315=复制选中(&C)\r\n"
+                             "[DialogPassword]\r\n"
+                             "Caption=输入密码\r\n"
+                             "1085=记住密码\r\n"
+                             "[End]\r\n")
     {
-        m_path = TempPath("lang.ini");
-        plenqtest::WriteFileText(m_path,
-                                 "[StringTable]\r\n"
-                                 "120=文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*||\r\n"
-                                 "61288=打开\r\n"
-                                 "61308=保存\r\n"
-                                 "[DialogInput]\r\n"
-                                 "Caption=输入\r\n"
-                                 "1315=复制选中(&C)\r\n"
-                                 "[DialogPassword]\r\n"
-                                 "Caption=输入密码\r\n"
-                                 "1085=记住密码\r\n"
-                                 "[End]\r\n");
-        theApp.m_bLangLoaded = 1;
-        LoadLanguageFile(m_path.c_str());
     }
-    ~LanguageLoaded()
-    {
-        FreeLanguageText();
-        theApp.m_bLangLoaded = 0;
-        DeleteFileA(m_path.c_str());
-    }
-
-private:
-    std::string m_path;
 };
 
 // ---- Windows for the controls -----------------------------------------------------------
