@@ -670,11 +670,25 @@ void CDrawManager::TileBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int 
                            int tileWidth, int tileHeight)
 {
     if (!dest || !src || tileWidth < 1 || tileHeight < 1 || cx <= 0 || cy <= 0) return;
-    const long long right = (long long)x + cx, bottom = (long long)y + cy;
-    for (long long tx = x; tx < right; tx += tileWidth)
+    const long long right = std::min<long long>((long long)x + cx, INT_MAX);
+    const long long bottom = std::min<long long>((long long)y + cy, INT_MAX);
+    // Tiles wholly outside the DC's clip box would draw nothing: skip them, so that a big
+    // rectangle of small tiles costs only what can show.
+    long long firstX = x, firstY = y, endX = right, endY = bottom;
+    RECT clip;
+    int kind = GetClipBox(dest, &clip);
+    if (kind == NULLREGION) return;
+    if (kind != ERROR)
+    {
+        if (clip.left > x) firstX = x + ((long long)clip.left - x) / tileWidth * tileWidth;
+        if (clip.top > y) firstY = y + ((long long)clip.top - y) / tileHeight * tileHeight;
+        endX = std::min<long long>(endX, clip.right);
+        endY = std::min<long long>(endY, clip.bottom);
+    }
+    for (long long tx = firstX; tx < endX; tx += tileWidth)
     {
         const int w = (int)std::min<long long>(tileWidth, right - tx);
-        for (long long ty = y; ty < bottom; ty += tileHeight)
+        for (long long ty = firstY; ty < endY; ty += tileHeight)
         {
             const int h = (int)std::min<long long>(tileHeight, bottom - ty);
             BitBlt(dest, (int)tx, (int)ty, w, h, src, srcX, srcY, SRCCOPY);
