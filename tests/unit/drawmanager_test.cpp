@@ -402,6 +402,14 @@ TEST(DrawManagerFills, ShadeAndBumpCanvasesByTheirFormulas)
     EXPECT_EQ(RampEntry(42), c.At(19, 5));
     EXPECT_EQ(RampEntry(85), c.At(18, 5));
     EXPECT_EQ(RampEntry(128), c.At(10, 5));
+
+    // metal: streaks of 0 to 40 over a shade from the top left (M = 107) to the bottom right
+    srand(99);
+    Fill(c, CDrawManager::EffectMetal, RECT{0, 0, 20, 12});
+    EXPECT_GE(GetRValue(c.At(0, 0)), GetRValue(RampEntry(11 * 107 / 12 + 107)));
+    EXPECT_LE(GetRValue(c.At(0, 0)), GetRValue(RampEntry(11 * 107 / 12 + 107 + 41)));
+    EXPECT_GE(GetRValue(c.At(19, 11)), GetRValue(RampEntry(107 / 20)));
+    EXPECT_LE(GetRValue(c.At(19, 11)), GetRValue(RampEntry(107 / 20 + 41)));
 }
 
 TEST(DrawManagerFills, EffectsThatWouldDivideByZeroFillColourOne)
