@@ -138,6 +138,9 @@ public:
     // Applies a dropped favorite's new position on a worker thread with its own database
     // connection; the thread takes the job over and deletes it. TRUE once the thread started.
     BOOL StartFavoritesOrderThread(FavoritesOrderJob* job);
+    // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
+    // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
+    BOOL GetFavoritesFolder(CString& folder);
     // ---- end of favorites order ----
 
     // ---- tabs (tabs/) ----
