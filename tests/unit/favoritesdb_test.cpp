@@ -564,10 +564,16 @@ TEST_F(FavoritesOrderJobTest, AJobRenumbersTheFolderThenMovesTheItem)
     EXPECT_EQ((Positions{{"r0", 0}, {"r3", 1}, {"r1", 2}, {"r2", 3}}), Stored(folder));
     EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
 
-    // Jobs dropped in quick succession apply one at a time in drop order.
-    ASSERT_TRUE(Start(ids[0], folder, 0, 3));
-    ASSERT_TRUE(Start(ids[3], folder, 0, 3));
-    ASSERT_TRUE(Start(ids[1], folder, 0, 0));
+    // Jobs dropped while the file is busy apply one at a time in drop order.
+    {
+        RawDb locker(DbPath());
+        ASSERT_TRUE(locker.Exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(Start(ids[0], folder, 0, 3));
+        ASSERT_TRUE(Start(ids[3], folder, 0, 3));
+        ASSERT_TRUE(Start(ids[1], folder, 0, 0));
+        Sleep(300);
+        ASSERT_TRUE(locker.Exec("COMMIT"));
+    }
     ASSERT_TRUE(WaitForFavoritesOrderJobs(10000));
     EXPECT_EQ((Positions{{"r1", 0}, {"r2", 1}, {"r0", 2}, {"r3", 3}}), Stored(folder));
 
