@@ -4,6 +4,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
+#include "frame/MainFrame.h"
 #include <sqlite3.h>
 #include <climits>
 #include <vector>
@@ -207,7 +208,9 @@ BOOL CFavoritesDb::Init()
 {
     FreeMenuOrder();
     m_strFavFolder = GetShellFavoritesFolder();
-    m_bShowHidden = (int)theApp.GetProfileInt("Settings", "ShowHiddenFav", 0) == 1;
+    const int showHidden = g_pMainFrame ? g_pMainFrame->m_bShowHiddenFav
+                                        : (int)theApp.GetProfileInt("Settings", "ShowHiddenFav", 0);
+    m_bShowHidden = showHidden == 1;
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include <sqlite3.h>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <map>
 #include <set>
@@ -357,6 +358,13 @@ TEST_F(FavoritesDbTest, FirstScanListsFoldersThenFilesByNameAndStoresThem)
         EXPECT_EQ(i < 3 ? 1 : 0, rows[i].isdir);
     }
 
+    // The setting, as the profile gives it.
+    WritePrivateProfileStringA("Settings", "ShowHiddenFav", "1", (m_program->Path() + "PlenqExplorer.ini").c_str());
+    {
+        CFavoritesDb db;
+        db.Init();
+        EXPECT_EQ(1, db.m_bShowHidden);
+    }
     // With hidden favorites shown, the hidden items come after the stored ones.
     EXPECT_EQ((std::vector<std::string>{"alpha", "beta", "Zeta", "A.url", "b.url", "c.lnk", "y.URL",
                                         "hiddenfolder", "hidden.url"}),
@@ -477,6 +485,22 @@ TEST_F(FavoritesDbTest, GuidTextForms)
     EXPECT_EQ(nullptr, db.ListFolder("", kRoot));
     EXPECT_TRUE(db.IsOpen()) << "an empty list leaves it open";
     db.Close();
+
+    // Rows as another program may leave them: an id that is no GUID is left out, a position
+    // out of range is brought into it.
+    raw.Exec("INSERT INTO myfavinfo VALUES ('not a guid', 'x.url', 1, '" + std::string(GuidToText(g, kGuidUpper)) +
+             "', 0, '')");
+    raw.Exec("UPDATE myfavinfo SET orderid = 99999999999 WHERE urlname = 'child.url'");
+    list = db.ListFolder("", g);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(1, list->GetSize());
+    EXPECT_EQ(INT_MAX / 2, ((FavoriteEntry*)list->GetAt(0))->orderid);
+    DeleteFavoriteList(list);
+
+    // The children of a folder go together; the connection closed on entry is closed again.
+    EXPECT_TRUE(db.DeleteItem(g, TRUE));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(raw.Rows().empty());
 }
 
 TEST_F(FavoritesDbTest, MovesWithinAndBetweenFolders)
@@ -592,8 +616,11 @@ TEST_F(FavoritesOrderJobTest, AJobWaitsForAnotherConnectionsWriteLock)
     ASSERT_TRUE(locker.Exec("BEGIN EXCLUSIVE"));
     ASSERT_TRUE(Start(ids[2], folder, 2, 0));
     Sleep(1000);
+    // The close waits for the worker like any other writer.
+    EXPECT_FALSE(AfxWaitForWorkers(0));
     ASSERT_TRUE(locker.Exec("COMMIT"));
     ASSERT_TRUE(WaitForFavoritesOrderJobs(10000));
+    EXPECT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ((Positions{{"c", 0}, {"a", 1}, {"b", 2}}), Stored(folder));
     EXPECT_TRUE(m_messages.empty());
 }
