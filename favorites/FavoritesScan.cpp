@@ -310,18 +310,21 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
         return list;
     }
 
-    // Reconcile the list with the disk.
-    const BOOL stored = Open();
-    const BOOL own = stored && !InTransaction() && Begin();
+    // Reconcile the list with the disk. The connection and its one transaction are taken at
+    // the first write, so that a scan with nothing to store writes nothing.
+    bool writing = false;
+    BOOL stored = FALSE, own = FALSE;
+    auto beginWrites = [&]() {
+        if (!writing) {
+            writing = true;
+            stored = Open();
+            own = stored && !InTransaction() && Begin();
+        }
+        return stored;
+    };
     int largest = -1;
     for (int i = 0; i < list->GetSize();) {
         FavoriteEntry* entry = (FavoriteEntry*)list->GetAt(i);
-        if (!PathExists(folder + entry->urlname)) {
-            if (entry->id.Data1 || entry->id.Data2 || entry->id.Data3) DeleteItem(entry->id, FALSE);
-            delete entry;
-            list->RemoveAt(i);
-            continue;
-        }
         std::vector<ListedItem>& items = entry->isdir ? folders : files;
         if (!entry->isdir) entry->kind = FavoriteKindOfName(entry->urlname);
         ListedItem found;
@@ -329,6 +332,13 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
         if (TakeListed(items, entry->urlname, found, byShort)) {
             if (byShort) CopyName(entry->urlname, sizeof entry->urlname, found.longName);
             if (!entry->isdir) entry->SetUrl(found.target);
+        } else if (!PathExists(folder + entry->urlname)) {
+            // Gone from the disk: its row goes too.
+            const bool hasRow = entry->id.Data1 || entry->id.Data2 || entry->id.Data3;
+            if (hasRow && beginWrites()) DeleteItem(entry->id, FALSE);
+            delete entry;
+            list->RemoveAt(i);
+            continue;
         }
         if (entry->orderid > largest) largest = entry->orderid;
         ++i;
@@ -362,7 +372,7 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
         if (!entry->id.Data1) unsaved.push_back(entry);
     }
     BOOL ok = TRUE;
-    if (stored && (fromMenuOrder || appended)) ok = SaveItems(list, TRUE);
+    if ((fromMenuOrder || appended) && beginWrites()) ok = SaveItems(list, TRUE);
     if (own) {
         if (ok) ok = Commit();
         if (!ok) {
