@@ -122,18 +122,9 @@ int ColumnPosition(sqlite3_stmt* statement, int column)
 
 void CopyColumnText(sqlite3_stmt* statement, int column, char* out, size_t size)
 {
-    const char* text = (const char*)sqlite3_column_text(statement, column);
-    out[0] = 0;
-    if (!text) return;
-    // Cut to the field, never inside a double-byte character.
-    size_t n = strlen(text);
-    if (n >= size) {
-        n = size - 1;
-        if (!IsCharBoundary(text, (int)n)) --n;
-    }
-    memcpy(out, text, n);
-    out[n] = 0;
+    CopyFieldText(out, size, (const char*)sqlite3_column_text(statement, column));
 }
+
 }  // namespace
 
 // ---- Entries and GUID texts -----------------------------------------------------------------
@@ -158,6 +149,20 @@ void FavoriteEntry::SetUrl(const char* text)
     size_t n = strlen(text);
     url = new char[n + 1];
     memcpy(url, text, n + 1);
+}
+
+void CopyFieldText(char* out, size_t size, const char* text)
+{
+    out[0] = 0;
+    if (!text || size == 0) return;
+    // Cut to the field, never inside a double-byte character.
+    size_t n = strlen(text);
+    if (n >= size) {
+        n = size - 1;
+        if (n > 0 && !IsCharBoundary(text, (int)n)) --n;
+    }
+    memcpy(out, text, n);
+    out[n] = 0;
 }
 
 void DeleteFavoriteList(CPtrArray* list)
@@ -231,6 +236,8 @@ BOOL CFavoritesDb::Open()
         CloseConnection(m_db);
         const CString bad = path + ".bad";
         if (::MoveFileExA(path, bad, MOVEFILE_REPLACE_EXISTING)) {
+            // A journal left by the damaged file must not be played into the new one.
+            ::MoveFileExA(path + "-journal", bad + "-journal", MOVEFILE_REPLACE_EXISTING);
             WriteLogToFile(path.Left(path.ReverseFind('\\') + 1) + "Zezuvezlogs.txt",
                            "Zezuvezdb.db3 could not be read and was renamed Zezuvezdb.db3.bad, code", rc);
             rc = OpenConnection(path, &m_db);

@@ -47,6 +47,8 @@ struct FavoriteEntry
     int count;              // size of the list SaveItems last stored it with
 };
 
+// Copies text into a field of size bytes, cut (never inside a double-byte character) to fit.
+void CopyFieldText(char* out, size_t size, const char* text);
 // Deletes every entry of a list and the list itself (null is allowed).
 void DeleteFavoriteList(CPtrArray* list);
 

@@ -92,13 +92,6 @@ bool TakeListed(std::vector<ListedItem>& items, const char* name, ListedItem& fo
     return false;
 }
 
-void CopyName(char* out, size_t size, const char* text)
-{
-    lstrcpynA(out, text ? text : "", (int)size);
-    size_t n = strlen(out);
-    // lstrcpyn may have cut a double-byte character in two.
-    if (n > 0 && n == size - 1 && !IsCharBoundary(out, (int)n - 1) ) out[n - 1] = 0;
-}
 
 }  // namespace
 
@@ -295,9 +288,9 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
                 if (!order || !order->longName || !order->longName[0]) continue;
                 FavoriteEntry* entry = new FavoriteEntry;
                 entry->orderid = p;
-                CopyName(entry->urlname, sizeof entry->urlname, order->longName);
+                CopyFieldText(entry->urlname, sizeof entry->urlname, order->longName);
                 entry->isdir = order->isFolder;
-                CopyName(entry->ParentFolder, sizeof entry->ParentFolder, folderName);
+                CopyFieldText(entry->ParentFolder, sizeof entry->ParentFolder, folderName);
                 entry->pid = parent;
                 list->Add(entry);
                 fromMenuOrder = true;
@@ -330,7 +323,7 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
         ListedItem found;
         bool byShort = false;
         if (TakeListed(items, entry->urlname, found, byShort)) {
-            if (byShort) CopyName(entry->urlname, sizeof entry->urlname, found.longName);
+            if (byShort) CopyFieldText(entry->urlname, sizeof entry->urlname, found.longName);
             if (!entry->isdir) entry->SetUrl(found.target);
         } else if (!PathExists(folder + entry->urlname)) {
             // Gone from the disk: its row goes too.
@@ -355,8 +348,8 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
         for (const ListedItem& item : pass == 0 ? folders : files) {
             FavoriteEntry* entry = new FavoriteEntry;
             entry->orderid = next++;
-            CopyName(entry->urlname, sizeof entry->urlname, item.longName);
-            CopyName(entry->ParentFolder, sizeof entry->ParentFolder, folderName);
+            CopyFieldText(entry->urlname, sizeof entry->urlname, item.longName);
+            CopyFieldText(entry->ParentFolder, sizeof entry->ParentFolder, folderName);
             entry->pid = parent;
             entry->isdir = pass == 0 ? 1 : 0;
             if (pass == 1) {

@@ -491,10 +491,19 @@ TEST_F(FavoritesDbTest, GuidTextForms)
     raw.Exec("INSERT INTO myfavinfo VALUES ('not a guid', 'x.url', 1, '" + std::string(GuidToText(g, kGuidUpper)) +
              "', 0, '')");
     raw.Exec("UPDATE myfavinfo SET orderid = 99999999999 WHERE urlname = 'child.url'");
+    // A folder name longer than its field, in double-byte characters: cut between characters.
+    std::string longName;
+    for (int i = 0; i < 150; ++i) longName += Ansi(L"\x6536");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw.Get(), "UPDATE myfavinfo SET ParentFolder = ? WHERE urlname = 'child.url'", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, longName.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(SQLITE_DONE, sqlite3_step(st));
+    sqlite3_finalize(st);
     list = db.ListFolder("", g);
     ASSERT_TRUE(list);
     ASSERT_EQ(1, list->GetSize());
     EXPECT_EQ(INT_MAX / 2, ((FavoriteEntry*)list->GetAt(0))->orderid);
+    EXPECT_EQ(longName.substr(0, 258), ((FavoriteEntry*)list->GetAt(0))->ParentFolder);
     DeleteFavoriteList(list);
 
     // The children of a folder go together; the connection closed on entry is closed again.
