@@ -59,19 +59,6 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-CString AnsiToUtf8(const char* text)
-{
-    int wideLength = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (wideLength <= 0) return CString();
-    std::vector<wchar_t> wide((size_t)wideLength);
-    ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), wideLength);
-    int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return CString();
-    std::vector<char> utf8((size_t)length);
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, utf8.data(), length, nullptr, nullptr);
-    return CString(utf8.data());
-}
-
 CString DatabasePath()
 {
     CString folder = theApp.m_strAppPath;

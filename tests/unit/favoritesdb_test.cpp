@@ -99,8 +99,9 @@ class RawDb
 public:
     explicit RawDb(const std::string& path)
     {
-        std::wstring wide(path.begin(), path.end());
-        sqlite3_open16(wide.c_str(), &m_db);
+        wchar_t wide[MAX_PATH] = L"";
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+        sqlite3_open16(wide, &m_db);
         sqlite3_busy_timeout(m_db, 5000);
     }
     ~RawDb() { sqlite3_close(m_db); }
@@ -130,7 +131,8 @@ class FavoritesDbTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_program.reset(new plenqtest::TempFolder("plenq_favdb"));
+        // A program folder whose name is not ASCII: the database path goes to SQLite in UTF-8.
+        m_program.reset(new plenqtest::TempFolder("plenq_收藏"));
         m_favorites = m_program->Path() + "Favorites\\";
         CreateDirectoryA(m_favorites.c_str(), nullptr);
         m_oldAppPath = theApp.m_strAppPath;
