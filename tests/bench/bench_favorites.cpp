@@ -19,14 +19,6 @@ const int kTopFolders = 20;
 const int kSubFolders = 24;
 const int kFilesPerFolder = 20;
 
-double Now()
-{
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return t.QuadPart * 1000.0 / f.QuadPart;
-}
-
 void FillFolder(const std::string& folder)
 {
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -112,22 +104,22 @@ int main()
     MakeTree(root);
     const GUID rootId = {};
 
-    double t0 = Now();
+    double t0 = NowMs();
     HMENU plain = CreatePopupMenu();
     int plainItems = BuildPlain(root, plain);
-    double baseline = Now() - t0;
+    double baseline = NowMs() - t0;
     DestroyMenu(plain);
 
-    t0 = Now();
+    t0 = NowMs();
     HMENU first = CreatePopupMenu();
     int firstItems = BuildOrdered(root, "", rootId, first);
-    double firstMs = Now() - t0;
+    double firstMs = NowMs() - t0;
     DestroyMenu(first);
 
-    t0 = Now();
+    t0 = NowMs();
     HMENU warm = CreatePopupMenu();
     int warmItems = BuildOrdered(root, "", rootId, warm);
-    double warmMs = Now() - t0;
+    double warmMs = NowMs() - t0;
     DestroyMenu(warm);
 
     printf("bench_favorites (order database, plain menus): %d items\n", plainItems);
