@@ -277,11 +277,12 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
         ::FindClose(find);
     }
 
-    // What is stored, or else the system menu's order.
-    CPtrArray* list = ListFolder("", parent);
+    // What is stored, or else the system menu's order. When the rows cannot be read, this
+    // scan stores nothing: it would store every item a second time.
+    CPtrArray* list = new CPtrArray;
+    const bool readable = Open() && QueryFolder(parent, *list);
     bool fromMenuOrder = false;
-    if (!list) {
-        list = new CPtrArray;
+    if (list->IsEmpty()) {
         if (ReadMenuOrder(folderName)) {
             for (int p = 0; p < m_nOrderMap; ++p) {
                 const MenuOrderEntry* order = GetMenuOrderAt(p);
@@ -310,7 +311,7 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
     auto beginWrites = [&]() {
         if (!writing) {
             writing = true;
-            stored = Open();
+            stored = readable && Open();
             own = stored && !InTransaction() && Begin();
         }
         return stored;
