@@ -13,6 +13,7 @@
 #include "frame/AddressBar.h"
 
 class CChildFrame;
+struct FavoritesOrderJob;
 
 class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions
 {
@@ -132,6 +133,15 @@ public:
     void CutMenuText(CString& text);
     BOOL ResolveShortcut(const char* shortcutPath, char* target260);
     // ---- end of hand-over ----
+
+    // ---- favorites order (favorites/) ----
+    // Applies a dropped favorite's new position on a worker thread with its own database
+    // connection; the thread takes the job over and deletes it. TRUE once the thread started.
+    BOOL StartFavoritesOrderThread(FavoritesOrderJob* job);
+    // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
+    // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
+    BOOL GetFavoritesFolder(CString& folder);
+    // ---- end of favorites order ----
 
     // ---- tabs (tabs/) ----
     // A tab is one CChildFrame with its view plus one item of the tab strip whose parameter is
