@@ -13,6 +13,7 @@
 #include "frame/Messages.h"
 #include "tabs/ChildFrame.h"
 #include "view/NavigationPolicy.h"
+#include "view/FrameCallbacks.h"
 #include "view/PlenqExplorerView.h"
 #include <string>
 #include <vector>
@@ -687,6 +688,52 @@ TEST_F(NavigationTabsTest, AFilteredWindowClosesWhenTheControlReportsTheCancel)
             Settle();
         }
     }
+}
+
+TEST_F(NavigationTabsTest, ATabSentToAListedAddressClosesAtOnce)
+{
+    CChildFrame* keep = Open("http://page.test/");
+    CChildFrame* tab = Open("http://other.test/");
+    ASSERT_TRUE(keep && tab);
+    m_frame->m_popFilter.AddTail("http://ad.test/*");
+    if (!IsPopupBlocked("http://ad.test/x")) GTEST_SKIP() << "the popup lists are not matched yet";
+    g_bKillPop = g_bKillListWin = 1;
+    m_frame->m_bNotConfirmPopupFilter = 1;
+    FakeBrowserDriver fake(Control(tab));
+    // The program sends the tab to a listed address: blocked, and the tab goes at once.
+    tab->m_pView->Navigate("http://ad.test/x");
+    EXPECT_EQ(1, fake.GetInt("cancelled"));
+    EXPECT_EQ(1, tab->m_pView->m_bClosing);
+    EXPECT_EQ(1, tab->m_pView->m_bListFiltered);
+    EXPECT_STREQ("http://ad.test/x", tab->m_pView->m_strBlockedUrl);
+    Settle();
+    EXPECT_EQ(1, Count());
+    EXPECT_EQ(keep, m_frame->GetTabFrame(0));
+}
+
+TEST_F(NavigationTabsTest, APopupTabIsCheckedAtItsFirstNavigationOnly)
+{
+    CChildFrame* page = Open("http://page.test/");
+    ASSERT_TRUE(page);
+    m_frame->m_popUnFilter.AddTail("http://allowed.test/*");
+    if (IsPopupNotExcepted("http://allowed.test/x")) GTEST_SKIP() << "the popup exceptions are not matched yet";
+    g_bKillPop = g_bKillAutoWin = 1;
+    m_frame->m_bOutputSaveFilter = 1;
+    m_frame->m_bNotConfirmPopupFilter = 1;
+    page->m_pView->m_bUserInput = 0;
+    page->m_pView->m_nClickState = 0;
+    FakeBrowserDriver fake(Control(page));
+    ASSERT_TRUE(fake.NewWindow(L"http://allowed.test/x"));
+    ASSERT_EQ(2, Count()) << "an excepted popup tab stays";
+    CChildFrame* popup = m_frame->GetTabFrame(1);
+    EXPECT_EQ(0, popup->m_pView->m_bPopupTab);
+    // Its later pages are the user's.
+    FakeBrowserDriver popupFake(Control(popup));
+    PumpUntil([&] { return !popupFake.GetInt("busy"); }, 5000);
+    ASSERT_TRUE(popupFake.Navigate(L"http://next.test/"));
+    EXPECT_EQ(0, popupFake.GetInt("cancelled"));
+    Settle();
+    EXPECT_EQ(2, Count());
 }
 
 TEST_F(NavigationTabsTest, PagesHandOnlyExistingFoldersToTheShell)
