@@ -138,7 +138,9 @@ int DownloadFlagsByZone(int downAll, int zoneOld, int zoneNew, BOOL samePlace)
 BOOL IsFollowableLink(const char* link)
 {
     if (!link) return FALSE;
-    for (const char* start : {"\"http://", "\"http:", "http://", "file://", "https://", "www.", "ftp://", "ftp.", "res://"})
+    static const char* const starts[] = {"\"http://", "\"http:", "http://", "file://", "https://",
+                                         "www.",       "ftp://",   "ftp.",    "res://"};
+    for (const char* start : starts)
         if (BeginsWith(link, start)) return TRUE;
     return strcmp(link, "about:blank") == 0 || IsDrivePath(link);
 }

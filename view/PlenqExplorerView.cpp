@@ -270,8 +270,8 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
         return;
     }
     // 3. FTP addresses go to the FTP program unless Ctrl is held.
-    if (main->m_nFtpOpenType != 0 && ::GetKeyState(VK_CONTROL) >= 0 && (BeginsWith(url, "ftp://") || BeginsWith(url, "ftp.")) &&
-        OpenFtpUrl(url)) {
+    const bool ftp = BeginsWith(url, "ftp://") || BeginsWith(url, "ftp.");
+    if (main->m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && OpenFtpUrl(url)) {
         *cancel = TRUE;
         return;
     }
