@@ -549,8 +549,10 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
     CChildFrame* frame = GetChildFrame();
 
     // 2. A tab blocked by a filter closes when the control reports the cancelled navigation;
-    // one that stayed hidden while the window is shown closes at once.
-    const bool frameHidden = frame && frame->m_hWnd && !(frame->GetStyle() & WS_VISIBLE);
+    // a window that never showed (its frame hidden, no item on the strip) closes at once while
+    // the main window is shown. A tab on the strip is never closed for a hidden frame.
+    const bool frameHidden =
+        main && frame && frame->m_hWnd && !(frame->GetStyle() & WS_VISIBLE) && main->FindTabIndex(frame) < 0;
     if (main && frame && ((m_bListFiltered && m_bNewWindowView) || frameHidden) && !address.IsEmpty()) {
         bool close;
         if (main->m_hWnd && ::IsWindowVisible(main->m_hWnd) && frameHidden) {

@@ -647,18 +647,21 @@ TEST_F(NavigationTabsTest, AFilteredWindowClosesWhenTheControlReportsTheCancel)
     {
         bool mainVisible;
         int filtered;  // list-filtered (else only hidden)
+        bool onStrip;  // the window's item is on the strip already
         const char* address;
         bool closes;
     } cases[] = {
-        // A window that never showed closes once anything completes in it.
-        {true, 1, "http://other.test/", true},
-        {true, 0, "http://other.test/", true},
+        // A window that never showed closes once anything completes in it; a tab on the strip
+        // does not go for its frame being hidden.
+        {true, 1, false, "http://other.test/", true},
+        {true, 0, false, "http://other.test/", true},
+        {true, 0, true, "http://other.test/", false},
         // With the main window hidden, the address that the control reports decides.
-        {false, 1, "about:NavigationCanceled", true},
-        {false, 1, "res://ieframe.dll/navcancl.htm#http://blocked.test/", true},
-        {false, 1, "http://blocked.test/", true},
-        {false, 1, "res://ieframe.dll/navcancl.htm#http://other.test/", false},
-        {false, 1, "http://other.test/", false},
+        {false, 1, false, "about:NavigationCanceled", true},
+        {false, 1, false, "res://ieframe.dll/navcancl.htm#http://blocked.test/", true},
+        {false, 1, false, "http://blocked.test/", true},
+        {false, 1, false, "res://ieframe.dll/navcancl.htm#http://other.test/", false},
+        {false, 1, false, "http://other.test/", false},
     };
     // With a tab shown, a new window's frame waits hidden for its first page.
     ASSERT_TRUE(Open("http://page.test/"));
@@ -676,13 +679,16 @@ TEST_F(NavigationTabsTest, AFilteredWindowClosesWhenTheControlReportsTheCancel)
         view->m_strBlockedUrl = "http://blocked.test/";
         // Filtered or not, this window is not shown by its navigation.
         view->m_bItemPending = 0;
+        if (c.onStrip) {
+            ASSERT_GE(m_frame->InsertTabItem(window, -1, nullptr), 0);
+        }
         FakeBrowserDriver fake(Control(window));
         ASSERT_TRUE(fake.Navigate(std::wstring(c.address, c.address + strlen(c.address))));
         PumpUntil([&] { return fake.GetInt("navigations") > 0 && !fake.GetInt("busy"); }, 5000);
         Settle();
         EXPECT_FALSE(IsWindowVisible(window->m_hWnd));
         EXPECT_EQ(c.closes ? 1 : 0, view->m_bClosing);
-        EXPECT_EQ(c.closes ? 0 : 1, Leftovers());
+        EXPECT_EQ(c.closes || c.onStrip ? 0 : 1, Leftovers());
         if (!c.closes) {
             m_frame->RequestCloseTab(window, -1);
             Settle();
