@@ -135,16 +135,6 @@ int DownloadFlagsByZone(int downAll, int zoneOld, int zoneNew, BOOL samePlace)
 
 // ---- Windows that pages open -------------------------------------------------------------------
 
-BOOL IsFollowableLink(const char* link)
-{
-    if (!link) return FALSE;
-    static const char* const starts[] = {"\"http://", "\"http:", "http://", "file://", "https://",
-                                         "www.",       "ftp://",   "ftp.",    "res://"};
-    for (const char* start : starts)
-        if (BeginsWith(link, start)) return TRUE;
-    return strcmp(link, "about:blank") == 0 || IsDrivePath(link);
-}
-
 BOOL BeginsWithScript(const char* text)
 {
     return BeginsWith(text, "javascript:") || BeginsWith(text, "vbscript:");
@@ -163,7 +153,7 @@ BOOL DecideNewWindow(NewWindowState& s, INewWindowLinks& links)
     }
     if (s.bUserInput) {
         if (elapsed <= s.dBound) return TRUE;
-        if (IsFollowableLink(link) || s.nProgress == -1) return TRUE;
+        if (IsAddressText(link) || s.nProgress == -1) return TRUE;
     }
 
     // The last press decides.
@@ -174,7 +164,7 @@ BOOL DecideNewWindow(NewWindowState& s, INewWindowLinks& links)
     }
     if (!s.bFilterRefresh) return TRUE;
     CString remembered = links.RememberedLink();
-    return IsFollowableLink(remembered) || BeginsWithScript(remembered);
+    return IsAddressText(remembered) || BeginsWithScript(remembered);
 }
 
 // ---- The main frame's answers ------------------------------------------------------------------

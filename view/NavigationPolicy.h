@@ -49,11 +49,9 @@ BOOL IsSamePlace(const CString& form, const CString& ownUrl);
 int DownloadFlagsByZone(int downAll, int zoneOld, int zoneNew, BOOL samePlace);
 
 // ---- Windows that pages open -------------------------------------------------------------------
-// A link text that a window may follow: web, file, FTP and resource addresses, "about:blank" and
-// drive paths.
-BOOL IsFollowableLink(const char* link);
 BOOL BeginsWithScript(const char* text);
 
+// The links that a window may follow are address texts (IsAddressText, common/Utils.h).
 // The page's links that the decision asks for, only when it needs them.
 class INewWindowLinks
 {
