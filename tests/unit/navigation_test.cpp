@@ -837,7 +837,7 @@ TEST_F(NavigationTabsTest, DownloadFlagsFollowTheZoneOfEachNavigation)
         const char* url;
         DWORD flags;
     } cases[] = {
-        {"file:///C:/page.htm", kFullDownloadFlags},    // from the internet to this computer
+        {"file:///C:/page.htm", 112},    // from the internet to this computer: everything downloads
         {"http://www.other.test/", 0x10},               // back to the internet
         {"http://www.other.test/more", 0x10},
     };
