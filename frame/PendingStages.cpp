@@ -21,8 +21,6 @@ void CMainFrame::RegisterTabDropTarget() {}
 void CMainFrame::BuildGroupsMenu() {}
 // Filled in by the navigation policy of the tab view.
 void CMainFrame::GetLanPrefix() {}
-// Filled in by the option pages.
-void CMainFrame::GetIeStartPage(CString& startPage) { startPage.Empty(); }
 // Filled in by the notification-area icon.
 void CMainFrame::AddTrayIcon() {}
 // Filled in by the mouse gestures.

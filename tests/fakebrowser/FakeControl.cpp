@@ -1118,6 +1118,15 @@ bool FakeControl::RunCommand(const std::vector<std::wstring>& args)
         ReadAmbient();
         return true;
     }
+    if (cmd == L"protocol" && n >= 2) {
+        m_protocol = args[1];
+        return true;
+    }
+    if (cmd == L"activeelement") {
+        m_activeTag = n >= 2 ? args[1] : L"";
+        m_activeType = n >= 3 ? args[2] : L"";
+        return true;
+    }
     if (cmd == L"travellog" && n >= 2) {
         m_travelLog = args[1] == L"1";
         return true;

@@ -55,6 +55,18 @@ HWND WaitForConfirmation(DWORD pid, DWORD timeoutMs)
     return dialog;
 }
 
+// How many exit confirmations the process shows.
+int ConfirmationCount(DWORD pid)
+{
+    int count = 0;
+    for (HWND h = FindWindowExA(nullptr, nullptr, "#32770", kAppTitle); h; h = FindWindowExA(nullptr, h, "#32770", kAppTitle)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        if (owner == pid && IsWindowVisible(h)) ++count;
+    }
+    return count;
+}
+
 // A program started from a fresh folder and left to finish its start.
 class CloseTest : public ::testing::Test
 {
@@ -155,6 +167,10 @@ TEST_F(CloseTest, DecliningTheConfirmationKeepsTheProgramAndWritesNothing)
     PostMessageA(main, WM_CLOSE, 0, 0);
     HWND dialog = WaitForConfirmation(m_process.Id(), 10000);
     ASSERT_NE(nullptr, dialog);
+    // A second close request while the question is open asks nothing more.
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(WaitFor([&] { return ConfirmationCount(m_process.Id()) > 1; }, 1500));
+    EXPECT_EQ(1, ConfirmationCount(m_process.Id()));
     SendMessageA(GetDlgItem(dialog, kConfirmCheckBox), BM_SETCHECK, BST_CHECKED, 0);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDCANCEL));
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 5000));

@@ -49,6 +49,12 @@ bool Contains(const std::vector<std::string>& v, const std::string& s)
     return false;
 }
 
+// Waits until a tab shows that page: the blank page of the start does not count as arrived.
+bool WaitForTabPage(HWND frame, const std::string& page, DWORD timeoutMs = 10000)
+{
+    return WaitFor([&] { return Contains(TabPages(frame), page); }, timeoutMs);
+}
+
 }  // namespace
 
 TEST(ComRegistration, RegServerWritesExactlyTheScriptKeysAndUnregServerRemovesThem)
@@ -177,11 +183,16 @@ TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
     ASSERT_NE(nullptr, main);
     ASSERT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"));
 
+    // The running window is minimised: the hand-over restores it.
+    ShowWindow(main, SW_MINIMIZE);
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }, 5000));
     Process second;
     ASSERT_TRUE(second.Start(folder.Exe(), "HTTP://Example.COM/Path", folder.Path()));
     EXPECT_EQ(0, second.Wait(20000));
     EXPECT_TRUE(first.Running());
-    EXPECT_TRUE(Contains(WaitForTabPages(main, 1), "http://example.com/path"));
+    EXPECT_TRUE(WaitForTabPage(main, "http://example.com/path"));
+    EXPECT_TRUE(WaitFor([&] { return !IsIconic(main) && IsWindowVisible(main); }, 5000))
+        << "the running window is restored";
     EXPECT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"))
         << "the second start must not remove the running instance's user-agent token";
 
@@ -190,8 +201,7 @@ TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
     Process third;
     ASSERT_TRUE(third.Start(folder.Exe(), longAddress, folder.Path()));
     EXPECT_EQ(0, third.Wait(20000));
-    std::vector<std::string> titles = WaitForTabPages(main, 2);
-    EXPECT_TRUE(Contains(titles, longAddress.substr(0, 2559)));
+    EXPECT_TRUE(WaitForTabPage(main, longAddress.substr(0, 2559)));
     first.Kill();
 }
 
@@ -225,9 +235,8 @@ TEST(HandOver, ARunningWindowWithADialogOpenTakesNoAddress)
     Process third;
     ASSERT_TRUE(third.Start(folder.Exe(), "http://later.example/", folder.Path()));
     EXPECT_EQ(0, third.Wait(20000));
-    std::vector<std::string> pages = WaitForTabPages(main, 1);
-    EXPECT_TRUE(Contains(pages, "http://later.example/"));
-    EXPECT_FALSE(Contains(pages, "http://dropped.example/"));
+    EXPECT_TRUE(WaitForTabPage(main, "http://later.example/"));
+    EXPECT_FALSE(Contains(TabPages(main), "http://dropped.example/"));
     first.Kill();
 }
 
@@ -246,8 +255,7 @@ TEST(HandOver, ManyStartsAtOnceAllArrive)
         ASSERT_TRUE(starts.back()->Start(folder.Exe(), "http://site" + std::to_string(i) + ".example/", folder.Path()));
     }
     for (auto& p : starts) EXPECT_EQ(0, p->Wait(30000));
-    std::vector<std::string> titles = WaitForTabPages(main, n);
-    for (int i = 0; i < n; ++i) EXPECT_TRUE(Contains(titles, "http://site" + std::to_string(i) + ".example/")) << i;
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(WaitForTabPage(main, "http://site" + std::to_string(i) + ".example/")) << i;
     first.Kill();
 }
 
@@ -276,7 +284,7 @@ TEST(StartAddress, CommandLineAddressesAreNormalised)
         Process p;
         HWND main = StartAndWait(p, folder, c.arg);
         ASSERT_NE(nullptr, main);
-        EXPECT_TRUE(Contains(WaitForTabPages(main, 1), c.expected));
+        EXPECT_TRUE(WaitForTabPage(main, c.expected));
         p.Kill();
     }
 }
@@ -294,7 +302,7 @@ TEST(StartAddress, TrailingDotForcesANewInstanceWithoutFullScreen)
     HWND own = StartAndWait(second, folder, "http://e.com/x.");
     ASSERT_NE(nullptr, own) << "the dotted address opens a window of its own";
     EXPECT_NE(own, main);
-    EXPECT_TRUE(Contains(WaitForTabPages(own, 1), "http://e.com/x"));
+    EXPECT_TRUE(WaitForTabPage(own, "http://e.com/x"));
     // The forced instance ignored FullScreen: its clean close writes the flag it had.
     PostMessageA(own, WM_CLOSE, 0, 0);
     EXPECT_NE(-1000, second.Wait(20000));
@@ -318,10 +326,9 @@ TEST(FirstPages, LastVisitAfterACleanAndAfterAnUncleanEnd)
         Process p;
         HWND main = StartAndWait(p, folder);
         ASSERT_NE(nullptr, main);
-        std::vector<std::string> pages = WaitForTabPages(main, 2);
-        EXPECT_TRUE(Contains(pages, "http://one.example/"));
-        EXPECT_TRUE(Contains(pages, "http://two.example/"));
-        EXPECT_FALSE(Contains(pages, "http://beyond.example/"));
+        EXPECT_TRUE(WaitForTabPage(main, "http://one.example/"));
+        EXPECT_TRUE(WaitForTabPage(main, "http://two.example/"));
+        EXPECT_FALSE(Contains(TabPages(main), "http://beyond.example/"));
         p.Kill();  // leaves Running = 1: the next start finds an unclean end
     }
     EXPECT_EQ("1", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "Running"));
@@ -351,6 +358,52 @@ TEST(FirstPages, LastVisitAfterACleanAndAfterAnUncleanEnd)
         EXPECT_FALSE(Contains(pages, "http://one.example/"));
         p.Kill();
     }
+}
+
+TEST(FirstPages, StartupModeOneOpensTheHomePage)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings", {{"StartupMode", "1"}, {"Running", "0"}}}});
+    Process p;
+    HWND main = StartAndWait(p, folder);
+    ASSERT_NE(nullptr, main);
+    // The control's own home page (the stand-in control calls it "about:home").
+    EXPECT_TRUE(WaitForTabPage(main, "about:home")) << "pages: " << TabPages(main).size();
+    p.Kill();
+}
+
+TEST(FirstPages, AFurtherInstanceLeavesTheRunningOnesPagesAlone)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings", {{"StartupMode", "0"}, {"Running", "0"}, {"ForbidMult", "0"}}}});
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(WaitFor([&] { return IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "Running") == "1"; },
+                        10000));
+    // What the running instance keeps of its open pages and of the last visit.
+    const std::string visiting = folder.UserFile("Visiting.ini");
+    const std::string lastVisit = folder.UserFile("LastVisit.ini");
+    const std::string visitingText = "[LastVisit]\r\nurl0=http://open.example/\r\n";
+    const std::string lastVisitText = "[LastVisit]\r\nurl0=http://earlier.example/\r\n";
+    WriteFileText(visiting, visitingText);
+    WriteFileText(lastVisit, lastVisitText);
+
+    Process second;
+    ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
+    HWND further = WaitForProcessWindow(second.Id(), kMainClass, 20000);
+    ASSERT_NE(nullptr, further) << "a further window opens";
+    ASSERT_TRUE(WaitFor([&] { return TabCount(FindTabStrip(further)) >= 1; }, 10000));
+    // Its start is over once it has its first tab; no crash is taken from the running one.
+    EXPECT_EQ(visitingText, ReadFileText(visiting));
+    EXPECT_EQ(lastVisitText, ReadFileText(lastVisit));
+    EXPECT_EQ(nullptr, FindProcessWindow(second.Id(), "#32770")) << "no page manager offers the running pages";
+    second.Kill();
+    first.Kill();
 }
 
 TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)

@@ -17,6 +17,7 @@
 #include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
+#include "common/Registry.h"
 #include "frame/MainFrame.h"
 #include "gesture/PageDropTarget.h"
 #include "tabs/ChildFrame.h"
@@ -1029,6 +1030,41 @@ TEST_F(ViewTest, BackgroundTabsChangeOnlyWhenTheirPageCompletes)
     EXPECT_EQ(Texts{}, TakeStatusTexts());
     EXPECT_EQ(42, m_main->m_nShownProgress);
     EXPECT_EQ("http://background.te", TabText(Strip(), 1));  // cut to TabSize (20)
+
+    // Only the shown tab's title becomes the main window's.
+    SendMessageA(Strip(), TCM_SETCURSEL, 0, 0);
+    ASSERT_TRUE(m_fake.Title(L"shown title"));
+    char text[64] = "";
+    GetWindowTextA(m_recorder, text, sizeof text);
+    EXPECT_STREQ("shown title", text);
+    ASSERT_TRUE(fake.Title(L"background title"));
+    GetWindowTextA(m_recorder, text, sizeof text);
+    EXPECT_STREQ("shown title", text);
+}
+
+TEST_F(ViewTest, ALockedHomePageIsPutBackWhenAPageCompletes)
+{
+    const char kIeMain[] = "Software\\Microsoft\\Internet Explorer\\Main";
+    plenqtest::RegValueGuard guard(HKEY_CURRENT_USER, kIeMain, "Start Page");
+    auto startPage = [&] { return plenqtest::RegString(HKEY_CURRENT_USER, kIeMain, "Start Page"); };
+    m_main->m_strLockedHomePage = "http://locked.test/";
+
+    // Unlocked: a page that changed the start page keeps it.
+    g_bLockHomepage = 0;
+    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "http://changed.test/"));
+    ASSERT_TRUE(Load(m_view, "http://one.test/"));
+    EXPECT_EQ("http://changed.test/", startPage());
+
+    // Locked: the kept page is put back.
+    g_bLockHomepage = 1;
+    ASSERT_TRUE(Load(m_view, "http://two.test/"));
+    EXPECT_EQ("http://locked.test/", startPage());
+
+    // A blank start page is what the user chose: it becomes the kept one.
+    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "about:blank"));
+    ASSERT_TRUE(Load(m_view, "http://three.test/"));
+    EXPECT_EQ("about:blank", startPage());
+    EXPECT_STREQ("about:blank", m_main->m_strLockedHomePage);
 }
 
 TEST_F(ViewTest, StatusTextsOfTheShownTab)
@@ -1507,6 +1543,63 @@ TEST_F(ViewTest, RockerWheelAndCtrlArrowsRunTheirCommands)
     }
     SetKeyboardState(saved);
     m_view->m_bGestureCapture = 0;
+}
+
+TEST_F(ViewTest, CtrlArrowsSwitchTabsOnlyOutsideTextFields)
+{
+    ASSERT_TRUE(Load(m_view, "http://form.test/"));
+    struct Case
+    {
+        const wchar_t* tag;
+        const wchar_t* type;
+        bool switches;
+    } cases[] = {
+        {L"", L"", true},  // no focused element
+        {L"INPUT", L"", false},  // an input without a type is a text field
+        {L"input", L"text", false},
+        {L"INPUT", L"Password", false},
+        {L"TEXTAREA", L"", false},
+        {L"INPUT", L"checkbox", true},
+        {L"A", L"", true},
+    };
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    BYTE keys[256];
+    memcpy(keys, saved, sizeof keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CString(c.tag)) + "/" + std::string(CString(c.type)));
+        ASSERT_TRUE(m_fake.ActiveElement(c.tag, c.type));
+        g_commands.clear();
+        MSG msg = {m_view->m_hWnd, WM_KEYDOWN, VK_RIGHT, 0};
+        EXPECT_EQ(c.switches, m_view->PreTranslateMessage(&msg) != FALSE);
+        PumpUntil([] { return false; }, 20);
+        EXPECT_EQ(c.switches ? std::vector<UINT>{32935} : std::vector<UINT>{}, g_commands);
+    }
+    SetKeyboardState(saved);
+    m_fake.ActiveElement(L"");
+}
+
+TEST_F(ViewTest, OnlyAPageSentWithPrivacyCountsAsSecure)
+{
+    struct Case
+    {
+        const char* url;
+        const wchar_t* protocol;
+        int secure;
+    } cases[] = {
+        {"https://plain.test/", L"HyperText Transfer Protocol", 0},
+        {"https://private.test/", L"HyperText Transfer Protocol with Privacy", 1},
+        {"http://private.test/", L"HyperText Transfer Protocol with Privacy", 0},
+        {"https://again.test/", L"HyperText Transfer Protocol", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        ASSERT_TRUE(m_fake.Protocol(c.protocol));
+        ASSERT_TRUE(Load(m_view, c.url));
+        EXPECT_EQ(c.secure, m_view->m_bSecure);
+    }
 }
 
 // ---- Other operations ------------------------------------------------------------------------
