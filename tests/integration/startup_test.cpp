@@ -42,6 +42,37 @@ std::vector<std::string> WaitForTabPages(HWND frame, size_t count)
     return pages;
 }
 
+// The main window of a process started from the program folder, other than the one given: a
+// window of an earlier test's program never counts. (Wine names a process after the file it
+// was started from, even when the update has renamed that file since.)
+HWND FindMainWindowOf(const std::string& folder, DWORD otherThan)
+{
+    for (HWND h = FindWindowExA(nullptr, nullptr, kMainClass, nullptr); h; h = FindWindowExA(nullptr, h, kMainClass, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == otherThan) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+        if (!process) continue;
+        char path[MAX_PATH] = "";
+        DWORD size = MAX_PATH;
+        BOOL ok = QueryFullProcessImageNameA(process, 0, path, &size);
+        CloseHandle(process);
+        if (ok && _strnicmp(path, folder.c_str(), folder.size()) == 0) return h;
+    }
+    return nullptr;
+}
+
+void EndProcessOf(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!h) return;
+    TerminateProcess(h, 0);
+    WaitForSingleObject(h, 5000);
+    CloseHandle(h);
+}
+
 bool Contains(const std::vector<std::string>& v, const std::string& s)
 {
     for (auto& x : v)
@@ -92,7 +123,8 @@ TEST(ComRegistration, RegServerWritesExactlyTheScriptKeysAndUnregServerRemovesTh
     // Started by COM: the process serves its class objects without a window or user data.
     Process embedded;
     ASSERT_TRUE(embedded.Start(folder.Exe(), "-Embedding", folder.Path()));
-    Sleep(1500);
+    EXPECT_FALSE(WaitFor([&] { return !embedded.Running() || FindProcessWindow(embedded.Id(), kMainClass, false) ||
+                                      FileExists(folder.Path() + "PlenqUser"); }, 1500));
     EXPECT_TRUE(embedded.Running());
     EXPECT_EQ(nullptr, FindProcessWindow(embedded.Id(), kMainClass, false));
     EXPECT_FALSE(FileExists(folder.Path() + "PlenqUser"));
@@ -219,7 +251,7 @@ TEST(HandOver, ARunningWindowWithADialogOpenTakesNoAddress)
     Sleep(500);
     PostMessageA(main, WM_COMMAND, 57664, 0);  // the About dialog, modal
     HWND dlg = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dlg = FindWindowA("#32770", "关于Plenq浏览器")) != nullptr; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return (dlg = FindProcessWindow(first.Id(), "#32770")) && WindowText(dlg) == "关于Plenq浏览器"; }, 10000));
     ASSERT_TRUE(WaitFor([&] { return GetLastActivePopup(main) == dlg; }, 5000));
     Sleep(500);
     ASSERT_EQ(dlg, GetLastActivePopup(main)) << "the dialog is the window's last active popup";
@@ -352,10 +384,11 @@ TEST(FirstPages, LastVisitAfterACleanAndAfterAnUncleanEnd)
             },
             10000))
             << "a blank tab";
-        Sleep(1000);
-        std::vector<std::string> pages = TabPages(main);
-        EXPECT_FALSE(Contains(pages, "http://crashed.example/"));
-        EXPECT_FALSE(Contains(pages, "http://one.example/"));
+        EXPECT_TRUE(WaitForTabPage(main, "about:blank"));
+        EXPECT_FALSE(WaitFor([&] {
+            std::vector<std::string> pages = TabPages(main);
+            return Contains(pages, "http://crashed.example/") || Contains(pages, "http://one.example/");
+        }, 1500));
         p.Kill();
     }
 }
@@ -420,15 +453,8 @@ TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
         EXPECT_TRUE(FileExists(folder.Exe())) << "never deleted without update.exe to take its place";
         // The executable is started again: end it.
         HWND again = nullptr;
-        WaitFor([&] { return (again = FindWindowA(kMainClass, nullptr)) != nullptr; }, 20000);
-        if (again) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(again, &pid);
-            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-            TerminateProcess(h, 0);
-            WaitForSingleObject(h, 5000);
-            CloseHandle(h);
-        }
+        WaitFor([&] { return (again = FindMainWindowOf(folder.Path(), running.Id())) != nullptr; }, 20000);
+        if (again) EndProcessOf(again);
     }
     // With the package beside it: the package becomes the executable and is started.
     ASSERT_TRUE(CopyFileA(folder.Exe().c_str(), (folder.Path() + "update.exe").c_str(), FALSE));
@@ -441,16 +467,9 @@ TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
     EXPECT_FALSE(FileExists(folder.Path() + "update.exe"));
     EXPECT_TRUE(FileExists(folder.Exe()));
     HWND started = nullptr;
-    EXPECT_TRUE(WaitFor([&] { return (started = FindWindowA(kMainClass, nullptr)) != nullptr; }, 20000))
+    EXPECT_TRUE(WaitFor([&] { return (started = FindMainWindowOf(folder.Path(), running.Id())) != nullptr; }, 20000))
         << "the new executable was started";
-    if (started) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(started, &pid);
-        HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-        TerminateProcess(h, 0);
-        WaitForSingleObject(h, 5000);
-        CloseHandle(h);
-    }
+    if (started) EndProcessOf(started);
 }
 
 TEST(AboutDialog, ShowsTheFourPartVersion)
@@ -461,7 +480,7 @@ TEST(AboutDialog, ShowsTheFourPartVersion)
     ASSERT_NE(nullptr, main);
     PostMessageA(main, WM_COMMAND, 57664, 0);
     HWND dlg = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dlg = FindWindowA("#32770", "关于Plenq浏览器")) != nullptr; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return (dlg = FindProcessWindow(p.Id(), "#32770")) && WindowText(dlg) == "关于Plenq浏览器"; }, 10000));
     WaitFor([&] { return !WindowText(GetDlgItem(dlg, 1474)).empty(); }, 5000);
     EXPECT_EQ("版本号：6.1.0.128", WindowText(GetDlgItem(dlg, 1474)));
     EXPECT_EQ("Plenq浏览器", WindowText(GetDlgItem(dlg, 1473)));

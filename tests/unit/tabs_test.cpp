@@ -253,6 +253,8 @@ protected:
         PumpUntil([] { return false; }, 10);
         g_bFilteBlank = m_oldFilteBlank;
         g_bConfirmCloseLock = m_oldConfirmCloseLock;
+        AfxSetMessageBoxHook(nullptr);
+        AfxSetResourceHandle(nullptr);
     }
 
     // A tab showing url (open mode 1, view mode 2), its item on the strip.
@@ -605,7 +607,6 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
         EXPECT_EQ(c.tabs, Count());
         EXPECT_EQ(c.refused ? boxes + 1 : boxes, g_boxes.size());
     }
-    AfxSetMessageBoxHook(nullptr);
     EXPECT_STREQ("http://clip.test/", m_frame->GetTabFrame(2)->m_pView->m_strUrl);
 
     // New Window (Ctrl+N) runs the command that NewWindow chooses.
@@ -857,22 +858,10 @@ VOID CALLBACK AnswerPasswordPrompt(HWND, UINT, UINT_PTR timer, DWORD)
     SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
 }
 
-// The program's own password prompt, answered as a user would.
-class ProgramDialogs
-{
-public:
-    ProgramDialogs() { AfxSetResourceHandle(plenqtest::ProgramResources()); }
-    ~ProgramDialogs()
-    {
-        AfxSetResourceHandle(nullptr);
-        AfxSetMessageBoxHook(nullptr);
-    }
-};
-
 TEST_F(TabsFrameTest, AProtectedTabShowsOnlyForItsPassword)
 {
     ASSERT_NE(nullptr, plenqtest::ProgramResources()) << "the built program (PLENQ_DIST) is needed";
-    ProgramDialogs dialogs;
+    AfxSetResourceHandle(plenqtest::ProgramResources());  // the program's own prompt
     CChildFrame* a = Open("http://a.test/");
     CChildFrame* b = Open("http://b.test/");
     ASSERT_TRUE(a && b);
