@@ -22,6 +22,14 @@
 //   close                       the page closes its window: the control's window is destroyed
 //   travellog <0|1>             whether the control offers a travel log (IServiceProvider on
 //                               the control, service and interface ITravelLogStg); off at start
+//   nextnav <kind> [arg]        the next navigation that completes goes otherwise: "redirect"
+//                               <final url> (completes at the final address), "error"
+//                               (NavigateError 404, then the control's error page
+//                               res://ieframe.dll/navcancl.htm#<url> titled "无法显示网页"),
+//                               "latetitle" (TitleChange after DocumentComplete), "frames"
+//                               <frame url> (a frame completes before the page)
+//   windowclosing               the page calls window.close(): WindowClosing, then, unless the
+//                               host cancels, the control's window is destroyed
 //   protocol <text>             what the document's "protocol" answers from now on (default
 //                               "HyperText Transfer Protocol")
 //   activeelement [tag [type]]  the document's focused element: its tagName and type; without

@@ -351,6 +351,8 @@ private:
     bool FireBeforeNavigate2(const std::wstring& url, long flags, const std::wstring& target, const VARIANT* postData,
                              const std::wstring& headers);
     void FireUrlEvent(DISPID dispid, IDispatch* disp, const std::wstring& url);
+    void FireNavigateError(const std::wstring& url, long status);
+    bool FireWindowClosing();  // true when the host cancelled
     void FireText(DISPID dispid, const std::wstring& text);
     void FireProgress(long progress, long progressMax);
     void FireCommandState(long command, bool enable);
@@ -360,6 +362,8 @@ private:
     Services m_services;
     bool m_travelLog = false;
     std::wstring m_protocol = L"HyperText Transfer Protocol", m_activeTag, m_activeType;
+    // How the next navigation goes ("" as always; redirect, error, latetitle, frames).
+    std::wstring m_nextKind, m_nextArg;
     int m_travelLogQueries = 0;
     std::vector<std::pair<DWORD, IDispatch*>> m_sinks;
     DWORD m_nextCookie = 1;

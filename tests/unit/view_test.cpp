@@ -1279,6 +1279,50 @@ TEST_F(ViewTest, PageThatClosesItsWindowClosesItsTab)
     EXPECT_EQ(0, m_view->m_bClosing);
 }
 
+TEST_F(ViewTest, APageThatAsksToCloseItsWindowClosesItsTab)
+{
+    // As the real control does it: WindowClosing first, then the window goes.
+    CPlenqExplorerView* other = AddTab();
+    ASSERT_TRUE(other);
+    CChildFrame* frame = other->GetChildFrame();
+    FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
+    ASSERT_TRUE(fake.WindowClosing());
+    ASSERT_TRUE(PumpUntil([] { return !g_closeRequests.empty(); }, 3000));
+    EXPECT_EQ(std::vector<CChildFrame*>{frame}, g_closeRequests);
+    EXPECT_EQ(1, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(0, m_view->m_bClosing);
+}
+
+TEST_F(ViewTest, NavigationsThatDoNotGoAsPlannedStillLeaveTheTabRight)
+{
+    // A redirect: the tab follows the final address.
+    ASSERT_TRUE(m_fake.NextNavigation(L"redirect", L"http://final.test/"));
+    ASSERT_TRUE(Load(m_view, "http://start.test/"));
+    EXPECT_STREQ("http://final.test/", m_view->m_strUrl);
+    EXPECT_EQ("http://final.test/", TabText(Strip(), 0));
+    EXPECT_EQ(-10, m_view->m_nProgress);
+
+    // The title arrives only after the page completed: the tab and the frame take it.
+    ASSERT_TRUE(m_fake.PageTitle(L"http://late.test/", L"Late title"));
+    ASSERT_TRUE(m_fake.NextNavigation(L"latetitle"));
+    ASSERT_TRUE(Load(m_view, "http://late.test/"));
+    EXPECT_EQ("Late title", TabText(Strip(), 0));
+    EXPECT_STREQ("Late title", m_view->GetChildFrame()->m_strTitle);
+
+    // A page with a frame, in an ordinary navigation: complete once the page itself is.
+    ASSERT_TRUE(m_fake.NextNavigation(L"frames", L"http://framed.test/inner.htm"));
+    ASSERT_TRUE(Load(m_view, "http://framed.test/"));
+    EXPECT_EQ(-10, m_view->m_nProgress);
+    EXPECT_EQ(nullptr, m_view->m_pTopDispatch);
+    EXPECT_STREQ("http://framed.test/", m_view->m_strUrl);
+
+    // A server that cannot be reached: the control's error page is what the tab shows.
+    ASSERT_TRUE(m_fake.NextNavigation(L"error"));
+    ASSERT_TRUE(Load(m_view, "http://down.test/"));
+    EXPECT_STREQ("res://ieframe.dll/navcancl.htm#http://down.test/", m_view->m_strUrl);
+    EXPECT_EQ(-10, m_view->m_nProgress);
+}
+
 TEST_F(ViewTest, DestroyingTheViewDoesNotCloseItsTab)
 {
     CPlenqExplorerView* other = AddTab();
