@@ -210,4 +210,6 @@ void AfxUpdateMenuPopup(HMENU popup, CCmdTarget* target, BOOL disableIfNoHandler
 
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// Where dialogs, menus, bitmaps and strings are loaded from (null: the program itself).
+void AfxSetResourceHandle(HINSTANCE resources);
 CWnd* AfxGetMainWnd();

@@ -31,6 +31,5 @@ int CMainFrame::SetTabStateIcon(int state, int index, CPlenqExplorerView* view)
 BOOL CMainFrame::ConfirmPopupBlock(const CString&, int) { return TRUE; }
 void CMainFrame::LogBlockedItem(const CString&, int) {}
 void CMainFrame::RunToolsAfterPageLoad(CChildFrame*) {}
-void CMainFrame::SetIeStartPage(const CString&) {}
 
 BOOL IsPopupBlocked(const char*) { return FALSE; }

@@ -198,6 +198,7 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
     if (g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
 }
 
+// Filled in by the tab view commands (the link under a point of the page).
 CString CPlenqExplorerView::GetLinkAt(int, int)
 {
     return CString();
@@ -206,7 +207,7 @@ CString CPlenqExplorerView::GetLinkAt(int, int)
 BOOL CPlenqExplorerView::RunMouseCommand(int command)
 {
     if (command == 0) return TRUE;
-    // Opening the link under the cursor comes with the drag actions.
+    // Filled in by the tab view commands (opening the link under the cursor).
     if (command >= kCmdOpenLinkFirst && command <= kCmdOpenLinkLast) return FALSE;
     if (!g_pMainFrame || !g_pMainFrame->m_hWnd) return FALSE;
     g_pMainFrame->PostMessage(WM_COMMAND, (WPARAM)command);

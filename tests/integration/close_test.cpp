@@ -55,6 +55,18 @@ HWND WaitForConfirmation(DWORD pid, DWORD timeoutMs)
     return dialog;
 }
 
+// How many exit confirmations the process shows.
+int ConfirmationCount(DWORD pid)
+{
+    int count = 0;
+    for (HWND h = FindWindowExA(nullptr, nullptr, "#32770", kAppTitle); h; h = FindWindowExA(nullptr, h, "#32770", kAppTitle)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        if (owner == pid && IsWindowVisible(h)) ++count;
+    }
+    return count;
+}
+
 // A program started from a fresh folder and left to finish its start.
 class CloseTest : public ::testing::Test
 {
@@ -68,9 +80,21 @@ protected:
         if (!m_process.Start(m_folder.Exe(), "", m_folder.Path())) return nullptr;
         HWND main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
         if (!main) return nullptr;
-        // The start has written Running and finished its first-run copies.
+        // The start has written Running and the deferred start its first-run copies; the folder
+        // holds still from then on.
         WaitFor([&] { return IniRead(Profile(), "Settings", "Running") == "1"; }, 10000);
-        Sleep(500);
+        WaitFor([&] {
+            for (const char* name : {"DownManager.ini", "CollectorScript.txt", "Proxy.ini"})
+                if (!FileExists(m_folder.UserFile(name))) return false;
+            return true;
+        }, 10000);
+        std::map<std::string, std::string> files = FolderFiles(UserFolder());
+        WaitFor([&] {
+            std::map<std::string, std::string> now = FolderFiles(UserFolder());
+            bool still = now == files;
+            files = now;
+            return still;
+        }, 5000);
         return main;
     }
     std::string Profile() const { return m_folder.UserFile("PlenqExplorer.ini"); }
@@ -87,6 +111,7 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
     std::map<std::string, std::string> before = FolderFiles(UserFolder());
     IniContents profileBefore = ReadIni(Profile());
 
+    const std::string zoomed = IsZoomed(main) ? "1" : "0";
     PostMessageA(main, WM_CLOSE, 0, 0);
     HWND dialog = WaitForConfirmation(m_process.Id(), 10000);
     ASSERT_NE(nullptr, dialog) << "ConfirmExit is on by default";
@@ -114,7 +139,7 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
     EXPECT_EQ("0", profile["Settings"]["ConfirmExit"]);
     EXPECT_EQ("0", profile["Settings"]["FullScreen"]);
     EXPECT_EQ("0", profile["Settings"]["EnableProxy"]);
-    EXPECT_TRUE(profile["Settings"]["Zoomed"] == "0" || profile["Settings"]["Zoomed"] == "1");
+    EXPECT_EQ(zoomed, profile["Settings"]["Zoomed"]) << "the window's own state";
     for (const char* key : {"windleft", "windtop", "windright", "windbottom"})
         EXPECT_FALSE(profile["Settings"][key].empty()) << key;
     EXPECT_FALSE(profile["BandBar"].empty()) << "the band layout is saved";
@@ -155,10 +180,16 @@ TEST_F(CloseTest, DecliningTheConfirmationKeepsTheProgramAndWritesNothing)
     PostMessageA(main, WM_CLOSE, 0, 0);
     HWND dialog = WaitForConfirmation(m_process.Id(), 10000);
     ASSERT_NE(nullptr, dialog);
+    // A second close request while the question is open asks nothing more.
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(WaitFor([&] { return ConfirmationCount(m_process.Id()) > 1; }, 1500));
+    EXPECT_EQ(1, ConfirmationCount(m_process.Id()));
     SendMessageA(GetDlgItem(dialog, kConfirmCheckBox), BM_SETCHECK, BST_CHECKED, 0);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDCANCEL));
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 5000));
-    Sleep(500);
+    // Nothing is written and the window stays, for a while after the answer.
+    EXPECT_FALSE(WaitFor([&] { return !m_process.Running() || !IsWindowVisible(main) || before != FolderFiles(UserFolder()); },
+                         1000));
     EXPECT_TRUE(m_process.Running());
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(before, FolderFiles(UserFolder()));
@@ -180,7 +211,7 @@ TEST_F(CloseTest, SessionEndClosesWithoutAskingAndACancelledOneChangesNothing)
 
     // A shutdown that was cancelled.
     SendMessageTimeoutA(main, WM_ENDSESSION, FALSE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    Sleep(500);
+    EXPECT_FALSE(WaitFor([&] { return !m_process.Running() || before != FolderFiles(UserFolder()); }, 1000));
     EXPECT_TRUE(m_process.Running());
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(before, FolderFiles(UserFolder()));

@@ -25,6 +25,7 @@
 #include "tabs/ChildFrame.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
+#include "LanguageFile.h"
 #include "TestSupport.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
@@ -381,10 +382,8 @@ TEST_F(FrameMessagesTest, StatusTextsShowTheBarOrStartTheCountdownByTheirLength)
         {"https is no spoof", "https://a\x01@b", false, "", true, false},
     };
     // The warning comes from the language file, as it does when one is loaded.
-    std::string lang = m_dir + "GB.ini";
-    plenqtest::WriteFileText(lang, "[StringTable]\r\n61349=This maybe is a \"Spoofing Vulnerability\" URL. \r\n");
-    theApp.m_bLangLoaded = 1;
-    LoadLanguageFile(lang.c_str());
+    plenqtest::LanguageFileLoaded lang("plenq_spoof_warning",
+                                       "[StringTable]\r\n61349=This maybe is a \"Spoofing Vulnerability\" URL. \r\n");
     TestFrame* f = Frame();
     ASSERT_NE(nullptr, f);
     for (const Case& c : cases) {
@@ -397,8 +396,6 @@ TEST_F(FrameMessagesTest, StatusTextsShowTheBarOrStartTheCountdownByTheirLength)
         EXPECT_EQ(c.visibleAfter, f->m_wndStatusBar.IsVisible() != FALSE);
         EXPECT_EQ(c.countdown, TimerWasSet(f->m_hWnd, kStatusHideStartTimer));
     }
-    theApp.m_bLangLoaded = 0;
-    FreeLanguageText();
 }
 
 TEST_F(FrameMessagesTest, StatusTextCopiesReachThePaneFromAnyThreadOnlyOnce)
@@ -642,10 +639,7 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     ASSERT_NE(nullptr, f);
     std::string exe = ExePath();
     std::string folder = exe.substr(0, exe.rfind('\\') + 1);
-    std::string lang = m_dir + "GB.ini";
-    plenqtest::WriteFileText(lang, "[StringTable]\r\n150=运行失败\r\n");
-    theApp.m_bLangLoaded = 1;
-    LoadLanguageFile(lang.c_str());
+    plenqtest::LanguageFileLoaded lang("plenq_new_process", "[StringTable]\r\n150=运行失败\r\n");
 
     // Without a tab: the program with "." alone.
     f->SendMessage(WM_FRAME_INTERNAL, IM_NEW_PROCESS, 0);
@@ -700,8 +694,6 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     EXPECT_EQ(1u, g_boxes.size());
     EXPECT_EQ(1, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
     EXPECT_EQ(-2, f->FindTabIndex(second));
-    theApp.m_bLangLoaded = 0;
-    FreeLanguageText();
 }
 
 // ---- Small commands ----------------------------------------------------------------------
