@@ -210,4 +210,6 @@ void AfxUpdateMenuPopup(HMENU popup, CCmdTarget* target, BOOL disableIfNoHandler
 
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// The module resources (dialogs, strings, menus) are loaded from; null: the program itself.
+void AfxSetResourceHandle(HINSTANCE resources);
 CWnd* AfxGetMainWnd();
