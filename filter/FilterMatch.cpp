@@ -169,31 +169,30 @@ CString NormalizeUrlFilterEntry(const CString& entry)
 // ---- The index ----------------------------------------------------------------------------
 //
 // Every non-empty piece of a pattern that matches occurs in the address byte for byte, and so
-// does every four-byte run inside such a piece. A pattern with a piece of five bytes or more is
-// filed under two neighbouring runs of that piece (the pair that the fewest patterns share, and
-// not runs that most addresses hold, like "http" or "www."): wherever the piece occurs in an
-// address, one of the two runs starts at an even index, so the address is scanned at every
-// second byte only. A pattern whose longest piece has four bytes is filed under that run and
-// found by a scan at every byte; patterns without a piece of four bytes are tried for every
-// address; a pattern of stars only matches every address. Two small bit tables (one per hash)
-// let most runs of an address pass without a look into the slots.
+// does every run of bytes inside such a piece. Each pattern is filed under a few neighbouring
+// runs of one of its pieces (the runs that the fewest patterns share, avoiding those that most
+// addresses hold, like "http" or "www."), as many as the scan of the address skips: wherever
+// the piece occurs in an address, one of them starts at a scanned index. Runs of eight bytes,
+// filed four at a time, serve patterns with a piece of eleven bytes or more (few addresses
+// hold such a run by chance) and are looked for at every fourth byte; runs of four bytes,
+// filed in pairs, serve patterns with a piece of five to ten bytes and are looked for at every
+// second byte; a pattern whose longest piece has four bytes is looked for at every byte;
+// patterns without a piece of four bytes are tried for every address, and a pattern of stars
+// only matches every address. A small bit table lets most runs pass without a look into the
+// slots, and a run found at the wrong place for a first or last piece is passed over without
+// reading its pattern.
 
 namespace {
 
-const int kGram = 4;
-const int kBitsLog2 = 17;
-
-inline uint32_t LoadGram(const char* p)
+inline uint64_t LoadRun(const char* p, int width)
 {
-    uint32_t g;
-    memcpy(&g, p, sizeof g);
+    uint64_t g = 0;
+    memcpy(&g, p, (size_t)width);
     return g;
 }
 
-inline uint32_t GramHash1(uint32_t g) { return (g * 2654435761u) >> (32 - kBitsLog2); }
-inline uint32_t GramHash2(uint32_t g) { return (g * 2246822519u) >> (32 - kBitsLog2); }
-
-bool IsCommonGram(uint32_t g)
+// Runs of four bytes that most addresses hold.
+bool IsCommonRun(const char* p)
 {
     static const char* const common[] = {
         "http", "ttp:", "tp:/", "p://", "://w", "//ww", "/www", "www.", "ttps", "tps:", "ps:/", "s://",
@@ -201,21 +200,14 @@ bool IsCommonGram(uint32_t g)
         "/ind", "inde", "ndex", "dex.", ".gif", ".jpg", ".png", "/ima", "imag", "mage",
     };
     for (const char* c : common)
-        if (LoadGram(c) == g) return true;
+        if (memcmp(c, p, 4) == 0) return true;
     return false;
 }
 
-// Patterns filed under four-byte runs: two bit tables and open-addressed slots.
-struct GramIndex
+// Patterns filed under runs of one width, looked for at every stride-th byte.
+struct RunIndex
 {
-    struct Slot
-    {
-        uint32_t gram;
-        int first;  // in members
-        int count;  // 0: empty slot
-    };
-    // A pattern filed under a run: where the run lies in which piece, so that a run found at
-    // the wrong place for a first or last piece is passed over without reading the pattern.
+    // Where the run lies in which piece of which pattern.
     struct Member
     {
         int pattern;
@@ -223,45 +215,73 @@ struct GramIndex
         short offset;  // of the run in its piece
         int length;    // of the piece
     };
+    // A run with its first member in place (most runs have one) and the rest in members.
+    struct Slot
+    {
+        uint64_t run;
+        int count;  // 0: empty slot
+        int more;   // in members: count - 1 further members
+        Member first;
+    };
     enum { kMiddlePiece, kFirstPiece, kLastPiece };
-    std::vector<uint32_t> bits1, bits2;
+
+    int width;
+    int stride;
+    std::unordered_map<uint64_t, std::vector<Member>> filed;  // while building
+    // Two bits of one 32-bit word for each filed run: one load tells most runs apart.
+    std::vector<uint32_t> bits;
+    uint32_t bitsShift = 32;
     std::vector<Slot> slots;
-    std::vector<Member> members;  // grouped by slot
+    std::vector<Member> members;
     uint32_t slotMask = 0;
 
+    RunIndex(int w, int s) : width(w), stride(s) {}
     bool Empty() const { return slots.empty(); }
 
-    void Build(const std::unordered_map<uint32_t, std::vector<Member>>& filed)
+    static uint32_t Key(uint64_t g) { return (uint32_t)g * 0x9E3779B1u ^ (uint32_t)(g >> 32) * 0x85EBCA77u; }
+    static uint32_t Mask(uint32_t key)
     {
-        if (filed.empty()) return;
-        bits1.assign((size_t)1 << (kBitsLog2 - 5), 0);
-        bits2.assign((size_t)1 << (kBitsLog2 - 5), 0);
-        uint32_t size = 16;
-        while (size < filed.size() * 2) size <<= 1;
-        slots.assign(size, Slot{0, 0, 0});
-        slotMask = size - 1;
-        for (const auto& entry : filed) {
-            uint32_t h1 = GramHash1(entry.first), h2 = GramHash2(entry.first);
-            bits1[h1 >> 5] |= 1u << (h1 & 31);
-            bits2[h2 >> 5] |= 1u << (h2 & 31);
-            uint32_t i = (entry.first * 0x9E3779B1u) & slotMask;
-            while (slots[i].count) i = (i + 1) & slotMask;
-            slots[i].gram = entry.first;
-            slots[i].first = (int)members.size();
-            slots[i].count = (int)entry.second.size();
-            members.insert(members.end(), entry.second.begin(), entry.second.end());
-        }
+        uint32_t h = key * 0xC2B2AE3Du;
+        return (1u << (h >> 27)) | (1u << ((h >> 22) & 31));
     }
 
-    // The slot of a run that passed the first bit table, or null.
-    const Slot* Find(uint32_t g) const
+    void Build()
     {
-        const uint32_t h2 = GramHash2(g);
-        if (!((bits2[h2 >> 5] >> (h2 & 31)) & 1)) return nullptr;
-        for (uint32_t i = (g * 0x9E3779B1u) & slotMask;; i = (i + 1) & slotMask) {
+        if (filed.empty()) return;
+        // About 16 bits for each run, at most 2^18.
+        uint32_t words = 64;
+        while (words * 32 < filed.size() * 16 && words < (1u << 13)) words <<= 1;
+        bits.assign(words, 0);
+        bitsShift = 32;
+        for (uint32_t w = words; w > 1; w >>= 1) --bitsShift;
+        uint32_t size = 16;
+        while (size < filed.size() * 2) size <<= 1;
+        slots.assign(size, Slot{0, 0, 0, {0, 0, 0, 0}});
+        slotMask = size - 1;
+        for (const auto& entry : filed) {
+            const uint32_t key = Key(entry.first);
+            bits[key >> bitsShift] |= Mask(key);
+            uint32_t i = (key * 0x27D4EB2Fu) & slotMask;
+            while (slots[i].count) i = (i + 1) & slotMask;
+            Slot& slot = slots[i];
+            slot.run = entry.first;
+            slot.count = (int)entry.second.size();
+            slot.first = entry.second[0];
+            slot.more = (int)members.size();
+            members.insert(members.end(), entry.second.begin() + 1, entry.second.end());
+        }
+        filed.clear();
+    }
+
+    // The slot of a run, or null; the bit table answers first.
+    const Slot* Find(uint64_t g) const
+    {
+        const uint32_t key = Key(g), mask = Mask(key);
+        if ((bits[key >> bitsShift] & mask) != mask) return nullptr;
+        for (uint32_t i = (key * 0x27D4EB2Fu) & slotMask;; i = (i + 1) & slotMask) {
             const Slot& s = slots[i];
             if (s.count == 0) return nullptr;
-            if (s.gram == g) return &s;
+            if (s.run == g) return &s;
         }
     }
 };
@@ -272,88 +292,96 @@ struct CUrlFilterTable::Index
 {
     std::vector<Pieces> patterns;
     bool matchAll = false;
-    std::vector<int> unindexed;  // patterns without a piece of kGram bytes
-    GramIndex everySecond;       // patterns with a piece of kGram + 1 bytes or more
-    GramIndex everyByte;         // patterns whose longest piece has kGram bytes
+    std::vector<int> unindexed;  // patterns without a piece of four bytes
+    RunIndex tiers[3] = {RunIndex(8, 4), RunIndex(4, 2), RunIndex(4, 1)};
 
     void Build()
     {
-        // How many patterns hold each run.
+        // How many patterns hold each four-byte run.
         std::unordered_map<uint32_t, int> frequency;
         for (const Pieces& p : patterns) {
-            std::vector<uint32_t> grams;
+            std::vector<uint32_t> runs;
             bool allEmpty = true;
             for (const std::string& piece : p) {
                 if (!piece.empty()) allEmpty = false;
-                for (size_t i = 0; i + kGram <= piece.size(); ++i) grams.push_back(LoadGram(piece.data() + i));
+                for (size_t i = 0; i + 4 <= piece.size(); ++i) runs.push_back((uint32_t)LoadRun(piece.data() + i, 4));
             }
             if (allEmpty) matchAll = true;
-            std::sort(grams.begin(), grams.end());
-            grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
-            for (uint32_t g : grams) ++frequency[g];
+            std::sort(runs.begin(), runs.end());
+            runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+            for (uint32_t g : runs) ++frequency[g];
         }
-        auto cost = [&](uint32_t g) { return frequency[g] + (IsCommonGram(g) ? 1000000000LL : 0); };
-        auto place = [](const Pieces& p, size_t piece) -> short {
-            if (piece == 0) return GramIndex::kFirstPiece;
-            if (piece == p.size() - 1) return GramIndex::kLastPiece;
-            return GramIndex::kMiddlePiece;
+        // The cost of a run: how many patterns share its four-byte parts, far more for common ones.
+        auto cost = [&](const char* p, int width) {
+            long long c = 0;
+            for (int i = 0; i + 4 <= width; i += 4)
+                c += frequency[(uint32_t)LoadRun(p + i, 4)] + (IsCommonRun(p + i) ? 1000000000LL : 0);
+            return c;
         };
-        std::unordered_map<uint32_t, std::vector<GramIndex::Member>> pairs, singles;
         for (size_t k = 0; k < patterns.size(); ++k) {
             const Pieces& p = patterns[k];
-            // The cheapest pair of neighbouring runs in a piece of five bytes or more.
-            long long best = -1;
-            size_t bestPiece = 0, bestOffset = 0;
-            for (size_t q = 0; q < p.size(); ++q) {
-                const std::string& piece = p[q];
-                for (size_t i = 0; i + kGram + 1 <= piece.size(); ++i) {
-                    long long c = cost(LoadGram(piece.data() + i)) + cost(LoadGram(piece.data() + i + 1));
-                    if (best < 0 || c < best) {
-                        best = c;
-                        bestPiece = q;
-                        bestOffset = i;
+            bool filed = false;
+            for (RunIndex& tier : tiers) {
+                const size_t need = (size_t)(tier.width + tier.stride - 1);
+                long long best = -1;
+                size_t bestPiece = 0, bestOffset = 0;
+                for (size_t q = 0; q < p.size(); ++q) {
+                    const std::string& piece = p[q];
+                    for (size_t i = 0; i + need <= piece.size(); ++i) {
+                        long long c = 0;
+                        for (int j = 0; j < tier.stride; ++j) c += cost(piece.data() + i + (size_t)j, tier.width);
+                        if (best < 0 || c < best) {
+                            best = c;
+                            bestPiece = q;
+                            bestOffset = i;
+                        }
                     }
                 }
-            }
-            if (best >= 0) {
+                if (best < 0) continue;
                 const std::string& piece = p[bestPiece];
-                for (size_t i = bestOffset; i <= bestOffset + 1; ++i) {
-                    GramIndex::Member m = {(int)k, place(p, bestPiece), (short)i, (int)piece.size()};
-                    pairs[LoadGram(piece.data() + i)].push_back(m);
+                short place = bestPiece == 0               ? RunIndex::kFirstPiece
+                              : bestPiece == p.size() - 1 ? RunIndex::kLastPiece
+                                                          : RunIndex::kMiddlePiece;
+                for (int j = 0; j < tier.stride; ++j) {
+                    size_t at = bestOffset + (size_t)j;
+                    RunIndex::Member m = {(int)k, place, (short)at, (int)piece.size()};
+                    tier.filed[LoadRun(piece.data() + at, tier.width)].push_back(m);
                 }
-                continue;
+                filed = true;
+                break;
             }
-            // Else the cheapest run of a four-byte piece.
-            for (size_t q = 0; q < p.size(); ++q) {
-                if (p[q].size() != (size_t)kGram) continue;
-                long long c = cost(LoadGram(p[q].data()));
-                if (best < 0 || c < best) {
-                    best = c;
-                    bestPiece = q;
-                }
-            }
-            if (best >= 0) {
-                GramIndex::Member m = {(int)k, place(p, bestPiece), 0, kGram};
-                singles[LoadGram(p[bestPiece].data())].push_back(m);
-            } else {
-                unindexed.push_back((int)k);
-            }
+            if (!filed) unindexed.push_back((int)k);
         }
-        everySecond.Build(pairs);
-        everyByte.Build(singles);
+        for (RunIndex& tier : tiers) tier.Build();
     }
 
-    // The patterns filed under the run g found at index at of the address.
-    bool TryFiled(const GramIndex& index, uint32_t g, int at, const Subject& subject) const
+    bool TryMember(const RunIndex::Member& m, int at, const Subject& subject) const
     {
-        const GramIndex::Slot* slot = index.Find(g);
-        if (!slot) return false;
-        for (int i = slot->first; i < slot->first + slot->count; ++i) {
-            const GramIndex::Member& m = index.members[(size_t)i];
-            const int start = at - m.offset;
-            if (m.place == GramIndex::kFirstPiece && start != 0) continue;
-            if (m.place == GramIndex::kLastPiece && start + m.length != subject.n) continue;
-            if (MatchPieces(patterns[(size_t)m.pattern], subject, true)) return true;
+        const int start = at - m.offset;
+        if (m.place == RunIndex::kFirstPiece && start != 0) return false;
+        if (m.place == RunIndex::kLastPiece && start + m.length != subject.n) return false;
+        return MatchPieces(patterns[(size_t)m.pattern], subject, true);
+    }
+
+    // The patterns filed under the run found at index at of the address.
+    bool TryFiled(const RunIndex::Slot& slot, const RunIndex& index, int at, const Subject& subject) const
+    {
+        if (TryMember(slot.first, at, subject)) return true;
+        for (int i = 0; i < slot.count - 1; ++i)
+            if (TryMember(index.members[(size_t)(slot.more + i)], at, subject)) return true;
+        return false;
+    }
+
+    template <int Width>
+    bool Scan(const RunIndex& index, const Subject& subject) const
+    {
+        const char* s = subject.s;
+        const size_t n = (size_t)subject.n, stride = (size_t)index.stride;
+        for (size_t i = 0; i + Width <= n; i += stride) {
+            uint64_t g = 0;
+            memcpy(&g, s + i, Width);
+            const RunIndex::Slot* slot = index.Find(g);
+            if (slot && TryFiled(*slot, index, (int)i, subject)) return true;
         }
         return false;
     }
@@ -362,22 +390,9 @@ struct CUrlFilterTable::Index
     {
         if (patterns.empty()) return false;
         if (matchAll) return true;
-        const char* s = subject.s;
-        const size_t n = (size_t)subject.n;
-        if (!everySecond.Empty()) {
-            const uint32_t* bits = everySecond.bits1.data();
-            for (size_t i = 0; i + kGram <= n; i += 2) {
-                const uint32_t g = LoadGram(s + i), h = GramHash1(g);
-                if (((bits[h >> 5] >> (h & 31)) & 1) && TryFiled(everySecond, g, (int)i, subject)) return true;
-            }
-        }
-        if (!everyByte.Empty()) {
-            const uint32_t* bits = everyByte.bits1.data();
-            for (size_t i = 0; i + kGram <= n; ++i) {
-                const uint32_t g = LoadGram(s + i), h = GramHash1(g);
-                if (((bits[h >> 5] >> (h & 31)) & 1) && TryFiled(everyByte, g, (int)i, subject)) return true;
-            }
-        }
+        if (!tiers[0].Empty() && Scan<8>(tiers[0], subject)) return true;
+        if (!tiers[1].Empty() && Scan<4>(tiers[1], subject)) return true;
+        if (!tiers[2].Empty() && Scan<4>(tiers[2], subject)) return true;
         for (int k : unindexed)
             if (MatchPieces(patterns[(size_t)k], subject, true)) return true;
         return false;
