@@ -10,12 +10,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
+#include "filter/ContentFilter.h"
 #include "filter/Filters.h"
 #include "frame/CloseStubs.h"
 #include "frame/MainFrame.h"
@@ -469,6 +471,27 @@ TEST_F(FiltersTest, FilterFileRoundTripAndItsGaps)
     EXPECT_EQ(0, read.m_popFilter.GetCount() + read.m_popUnFilter.GetCount());
 }
 
+TEST_F(FiltersTest, WritersDoNotInterleave)
+{
+    std::string file = UserFile("Filter.ini");
+    CStringList a, b, none;
+    CStringArray noUrls;
+    for (int i = 0; i < 30; ++i) {
+        a.AddTail(CString("http://a.example/") + CString(std::to_string(i).c_str()));
+        b.AddTail(CString("http://b.example/") + CString(std::to_string(i).c_str()));
+    }
+    for (int round = 0; round < 5; ++round) {
+        std::thread first([&] { WriteFilterSections(file.c_str(), 0, a, none, noUrls, noUrls); });
+        std::thread second([&] { WriteFilterSections(file.c_str(), 0, b, none, noUrls, noUrls); });
+        first.join();
+        second.join();
+        CFrameOptions read;
+        ReadFilterLists(file.c_str(), read);
+        std::vector<std::string> list = ListOf(read.m_popFilter);
+        EXPECT_TRUE(list == ListOf(a) || list == ListOf(b)) << "round " << round << ": one whole pass wins";
+    }
+}
+
 TEST_F(FiltersTest, AdditionsSurviveTheClose)
 {
     std::string file = UserFile("Filter.ini");
@@ -652,6 +675,27 @@ TEST_F(FilterTabsTest, TabMenuCommandTakesTheRightClickedTab)
     PumpMessages(100);
     StopWatchingDialogs(timer);
     EXPECT_EQ(0, g_dialogsSeen);
+}
+
+TEST_F(FilterTabsTest, DialogRequestsJustAfterAClickAreSpared)
+{
+    CChildFrame* tab = Open("http://page.example/");
+    ASSERT_NE(nullptr, tab);
+    m_tabs->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)m_tabs->FindTabIndex(tab));
+    m_tabs->m_bUseDialogFilter = 1;
+    m_tabs->m_bNotConfirmPopupFilter = 1;
+    m_tabs->m_dPopupBound = 1.2;
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    tab->m_pView->m_inputTime = now.QuadPart;  // a click just now
+    EXPECT_EQ(kRequestPass, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
+    m_tabs->m_bNotFilterClickDialog = 0;
+    EXPECT_EQ(kRequestEmpty, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
+    m_tabs->m_bNotFilterClickDialog = 1;
+    tab->m_pView->m_inputTime = now.QuadPart - 2 * frequency.QuadPart;  // two seconds ago
+    EXPECT_EQ(kRequestEmpty, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
+    EXPECT_EQ(2, m_tabs->m_nBlockedDialogs);
 }
 
 TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
