@@ -190,6 +190,7 @@ void CMainFrame::OnClose()
         }
         CloseExternalTools();
         SaveTypedUrls();
+        SaveChangedFilterLists();
         UnregisterContentFilter();
         CloseRasCounter();
     });

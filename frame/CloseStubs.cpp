@@ -100,8 +100,6 @@ UINT CMainFrame::SaveVisitingThreadProc(LPVOID record)
 
 // Filled in by the external tools.
 void CMainFrame::CloseExternalTools() {}
-// Filled in by the namespace handler for http requests.
-void CMainFrame::UnregisterContentFilter() {}
 // Filled in by save and send page.
 void CMainFrame::OpenMailClient(const CString&) {}
 // Filled in by the notification-area icon.

@@ -2,6 +2,7 @@
 // folder of the feature they belong to; each block below names its feature.
 #pragma once
 #include "platform/Afx.h"
+#include <urlmon.h>
 #include "frame/FrameOptions.h"
 #include "frame/FrameMessages.h"
 #include "tabs/OpenTabRequest.h"
@@ -471,6 +472,47 @@ private:
     CString m_strLatestNavigationUrl;  // under m_tabLock
 public:
     // ---- end of navigation policy ----
+    // ---- popup, URL and content filters (filter/) ----
+    // The filters' commands: 32818 and 32816 (add a tab's page to the popup filter), the
+    // switches 32820, 33038, 33242, 33240 and the master switch 61373 with their check marks,
+    // and 33163 (add an address to the content filter). TRUE when handled.
+    BOOL HandleFilterCommand(UINT id, int code, void* extra, LRESULT* result);
+    // CAddToPopupDlg for the page of the frame's tab; a checked "关闭此页" closes the tab.
+    void AddPageToPopupFilter(CChildFrame* frame);
+    // CInputDlg with the address given; on OK the text joins UrlFilter and the tables are
+    // rebuilt.
+    void AddAddressToContentFilter(const CString& address);
+    // A ready line into the collector's output with a collector kind.
+    void AddFilterLogLine(const CString& text, int kind);
+    // Rewrites the popup sections (0) or the URL sections (1) of "Filter.ini" on a worker
+    // with a copy of the lists taken now.
+    void StartFilterFileWriter(int which);
+    // At close: writes the lists that dialogs added to since they were last written.
+    void SaveChangedFilterLists();
+    // The master switch: all filters off when any is on, else those of EnableFilter on.
+    void ToggleAllFilters();
+    // Runs the flying-advertisement killer in the frame's tab.
+    void RunKillFlyingScript(CChildFrame* frame);
+    // The namespace handler's registration on the process's internet session
+    // (RegisterContentFilter and UnregisterContentFilter are declared with the start and
+    // close stages).
+    IInternetSession* m_pInternetSession = nullptr;
+    class CFilterContent* m_pFilterContent = nullptr;
+
+    int m_nBlockedDialogs = 0;      // blocked dialog requests, consumed by the activation handler
+    int m_bFilterListsChanged = 0;  // a dialog added to PopFilter since the popup lists were written
+    int m_bUrlFilterAdded = 0;      // 33163 added to UrlFilter since the URL lists were written
+    // ---- end of filters ----
+
+    // ---- script blocks of the page commands (filter/ScriptBlock.cpp until they arrive) ----
+    // Splits a script block "<script language=...>code</script>": text becomes the code and
+    // language "javascript", "jscript" or "vbscript". A malformed block shows message 61328
+    // and gives FALSE.
+    BOOL ParseScriptBlock(CString& text, CString& language);
+    // Runs code in the page of the frame's tab; FALSE when it could not run.
+    BOOL ExecScriptInView(const CString& code, const CString& language, CChildFrame* frame);
+    int m_bScriptErrorNotice = 1;   // a failing script shows string 61329 as status text
+    // ---- end of script blocks ----
 
     // ---- dispatch to the features (frame/Dispatch.cpp) ----
     // Messages and commands go to the features' handlers first, then to the message map.
@@ -494,6 +536,9 @@ public:
     void SaveExternalToolsNow();
     // Starts the next external tool marked to start with the browser; FALSE at the end.
     BOOL StartNextAutoRunTool();
+    // The address that the last drag action remembered (frame/PendingStages.cpp until the
+    // drag actions arrive).
+    CString GetDragActionAddress();
     // ---- end of later features ----
 
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);

@@ -7,8 +7,8 @@
 namespace {
 CWinApp* g_app = nullptr;
 HINSTANCE g_instance = nullptr;
-HINSTANCE g_resources = nullptr;
 AfxMessageBoxHook g_msgBoxHook = nullptr;
+HINSTANCE g_resources = nullptr;
 volatile LONG g_oleLocks = 0;
 }  // namespace
 

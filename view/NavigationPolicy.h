@@ -84,5 +84,3 @@ BOOL DecideNewWindow(NewWindowState& state, INewWindowLinks& links);
 // Hands an FTP address to the configured program; TRUE when it was handed on (the tab then
 // does not browse it).
 BOOL OpenFtpUrl(const CString& url);
-// TRUE when no exception of the popup filter covers the address.
-BOOL IsPopupNotExcepted(const char* url);

@@ -10,5 +10,3 @@ void CMainFrame::HandOffDownload(const CString&, CChildFrame*) {}
 // Filled in by the downloads and FTP feature: nothing is handed on yet, so FTP addresses are
 // browsed in the tab.
 BOOL OpenFtpUrl(const CString&) { return FALSE; }
-// Filled in by the popup and content filters: without an exception list nothing is excepted.
-BOOL IsPopupNotExcepted(const char*) { return TRUE; }

@@ -14,6 +14,7 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
+#include "filter/Filters.h"
 #include "frame/Settings.h"
 #include "TestSupport.h"
 
@@ -420,6 +421,9 @@ TEST_F(SettingsTest, LoadSettingsReadsStoredValues)
 {
     for (const IntOption& opt : kLoadSettingsInts) SetInt(opt.section, opt.key, opt.otherValue);
     for (const TextOption& opt : kLoadSettingsTexts) Set(opt.section, opt.key, opt.otherValue);
+    // The flying-advertisement killer stays on only with its script beside the program.
+    plenqtest::WriteFileText(m_programDir + "Resource\\KillFlying.htm",
+                             "<script language=\"javascript\">document.title = document.title;</script>");
     CMainFrame* f = NewFrame();
     f->m_nMaxTabWidth = 77;
     f->m_nNewTabPos = 0;
@@ -674,10 +678,10 @@ TEST_F(SettingsTest, DeferredStartGivesDefaultsForMissingKeys)
     EXPECT_NE(0, f->m_tStartTime);
     EXPECT_GE(g_nTrayIconOffset, 0);
     EXPECT_LE(g_nTrayIconOffset, 2047);
-    // No Filter.ini: empty lists, tables still to be built.
+    // No Filter.ini: empty lists, and the (empty) tables built from them.
     EXPECT_EQ(0, f->m_popFilter.GetCount());
     EXPECT_EQ(0, f->m_urlFilter.GetSize());
-    EXPECT_EQ(1, f->m_bUrlFilterRebuild);
+    EXPECT_EQ(0, f->m_bUrlFilterRebuild);
     EXPECT_EQ(0, f->m_urlAliases.GetCount());
     // No DownManager.ini and no default to copy: no manager, the default file types.
     EXPECT_EQ(0, f->m_nManagerIndex);
@@ -749,7 +753,9 @@ TEST_F(SettingsTest, DeferredStartReadsFilterListsAndAliases)
     ASSERT_EQ(1, f->m_urlFilter.GetSize());
     EXPECT_EQ("*.doubleads.example/*", f->m_urlFilter[0]);
     EXPECT_EQ(0, f->m_urlUnFilter.GetSize());
-    EXPECT_EQ(1, f->m_bUrlFilterRebuild);
+    // The URL tables are built from the lists read.
+    EXPECT_EQ(0, f->m_bUrlFilterRebuild);
+    EXPECT_TRUE(IsUrlBlocked("http://x.doubleads.example/a.gif"));
 
     EXPECT_EQ(2, f->m_urlAliases.GetCount());
     CString url;
