@@ -3,6 +3,7 @@
 
 BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 // ---- The toolbar's drop target ----------------------------------------------------------
@@ -138,6 +139,13 @@ void CStatusBarWithProgress::RelayToolBarTip(MSG* msg) {}
 
 // Filled in by the super tips.
 void CStatusBarWithProgress::DestroyToolBarTip() {}
+
+void CStatusBarWithProgress::OnDestroy()
+{
+    // The toolbar still exists here: its registration goes before the window does.
+    m_dropTarget.Revoke();
+    Default();
+}
 
 BOOL CStatusBarWithProgress::PreTranslateMessage(MSG* msg)
 {

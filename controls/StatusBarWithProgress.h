@@ -48,6 +48,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnDestroy();
 
     CPercentProgressCtrl m_wndProgress;       // child id 17234
     int m_nProgressWidth;
