@@ -9,6 +9,7 @@
 #include "controls/PercentProgressCtrl.h"
 #include "controls/StatusBarWithProgress.h"
 #include "TestSupport.h"
+#include "ClientCapture.h"
 
 using plenqtest::PumpMessages;
 
@@ -55,53 +56,8 @@ private:
     WNDPROC m_old = nullptr;
 };
 
-// The control's client area as it shows on the screen, one COLORREF per pixel.
-struct Picture
-{
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[(size_t)(y * width + x)]; }
-    // Pixels of exactly this colour in the columns [x0, x1) and rows [y0, y1).
-    int Count(COLORREF c, int x0, int x1, int y0, int y1) const
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += At(x, y) == c;
-        return n;
-    }
-    int Count(COLORREF c) const { return Count(c, 0, width, 0, height); }
-};
-
-Picture Capture(HWND h)
-{
-    Picture p;
-    RECT r;
-    ::GetClientRect(h, &r);
-    p.width = r.right;
-    p.height = r.bottom;
-    HDC dc = ::GetDC(h);
-    HDC memory = ::CreateCompatibleDC(dc);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = p.width;
-    info.bmiHeader.biHeight = -p.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, p.width, p.height, dc, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    for (int i = 0; i < p.width * p.height; ++i) {
-        DWORD v = ((const DWORD*)bits)[i];
-        p.pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    }
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(h, dc);
-    return p;
-}
+using Picture = plenqtest::ClientCapture;
+using plenqtest::CaptureClient;
 
 // Fills the control's area on the screen with one colour, behind the control's back.
 void Smear(HWND h, COLORREF c)
@@ -134,7 +90,7 @@ protected:
     Picture Repainted()
     {
         ::RedrawWindow(m_progress->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        return Capture(m_progress->m_hWnd);
+        return CaptureClient(m_progress->m_hWnd);
     }
 
     Host m_host;
