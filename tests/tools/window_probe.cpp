@@ -8,22 +8,14 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include "TestSupport.h"
+
+using plenqtest::WaitFor;
 
 namespace {
 
 const char kMainClass[] = "XTPMainFrame";
 const UINT kStatusBarId = 59393;
-
-template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs)
-{
-    DWORD start = GetTickCount();
-    while (!pred()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(50);
-    }
-    return true;
-}
 
 HWND MainWindow()
 {
