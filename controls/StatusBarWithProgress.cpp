@@ -3,7 +3,70 @@
 
 BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+// ---- The toolbar's drop target ----------------------------------------------------------
+
+class CStatusToolBarDropTarget::Impl : public IDropTarget
+{
+public:
+    virtual ~Impl() = default;
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDropTarget) return E_NOINTERFACE;
+        *out = static_cast<IDropTarget*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_refs); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG n = InterlockedDecrement(&m_refs);
+        if (n == 0) delete this;
+        return (ULONG)n;
+    }
+    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+    STDMETHODIMP DragLeave() override { return S_OK; }
+    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+
+private:
+    static HRESULT Refuse(DWORD* effect)
+    {
+        if (!effect) return E_INVALIDARG;
+        *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    LONG m_refs = 1;
+};
+
+HRESULT CStatusToolBarDropTarget::Register(CWnd* wnd)
+{
+    Revoke();
+    if (!wnd || !wnd->GetSafeHwnd()) return E_INVALIDARG;
+    Impl* impl = new Impl;
+    HRESULT hr = ::RegisterDragDrop(wnd->m_hWnd, impl);
+    if (FAILED(hr)) {
+        impl->Release();
+        return hr;
+    }
+    m_pImpl = impl;
+    m_hWnd = wnd->m_hWnd;
+    return hr;
+}
+
+void CStatusToolBarDropTarget::Revoke()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::RevokeDragDrop(m_hWnd);
+    m_hWnd = nullptr;
+    if (m_pImpl) m_pImpl->Release();
+    m_pImpl = nullptr;
+}
+
+// ---- The status bar -----------------------------------------------------------------------
 
 namespace {
 // The command toolbar: separators, the collector, the filter switch (with its menu), work
@@ -52,7 +115,42 @@ BOOL CStatusBarWithProgress::Create(CWnd* parent, DWORD style, UINT id)
     RECT last = {0, 0, 0, 0};
     if (count > 0) m_wndToolBar.GetItemRect(count - 1, &last);
     m_nToolBarWidth = last.right;
+
+    m_dropTarget.Register(&m_wndToolBar);
+    CreateToolBarTip();
     return TRUE;
+}
+
+CStatusBarWithProgress::~CStatusBarWithProgress()
+{
+    DestroyToolBarTip();
+    if (m_wndProgress.GetSafeHwnd() && ::IsWindow(m_wndProgress.m_hWnd)) m_wndProgress.DestroyWindow();
+    m_dropTarget.Revoke();
+    if (m_wndToolBar.GetSafeHwnd() && ::IsWindow(m_wndToolBar.m_hWnd)) m_wndToolBar.DestroyWindow();
+}
+
+// Filled in by the super tips: the tip window of the toolbar (balloon sizes, hit-testing the
+// bar's child windows, direction 0) with one tip for the toolbar whose footer is
+// "   Plenq浏览器"; each button's body is the tip text of its command.
+void CStatusBarWithProgress::CreateToolBarTip() {}
+
+// Filled in by the super tips.
+void CStatusBarWithProgress::RelayToolBarTip(MSG* msg) {}
+
+// Filled in by the super tips.
+void CStatusBarWithProgress::DestroyToolBarTip() {}
+
+void CStatusBarWithProgress::OnDestroy()
+{
+    // The toolbar still exists here: its registration goes before the window does.
+    m_dropTarget.Revoke();
+    Default();
+}
+
+BOOL CStatusBarWithProgress::PreTranslateMessage(MSG* msg)
+{
+    RelayToolBarTip(msg);
+    return CStatusBar::PreTranslateMessage(msg);
 }
 
 void CStatusBarWithProgress::LoadToolBarImages()

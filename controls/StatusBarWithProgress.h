@@ -3,12 +3,33 @@
 #pragma once
 #include "platform/Afx.h"
 #include "platform/Bars.h"
+#include "controls/PercentProgressCtrl.h"
+
+// The drop target of the status bar's toolbar: registered so that nothing dragged over the
+// buttons is taken; it accepts no drop.
+class CStatusToolBarDropTarget
+{
+public:
+    CStatusToolBarDropTarget() = default;
+    ~CStatusToolBarDropTarget() { Revoke(); }
+    CStatusToolBarDropTarget(const CStatusToolBarDropTarget&) = delete;
+    CStatusToolBarDropTarget& operator=(const CStatusToolBarDropTarget&) = delete;
+    // RegisterDragDrop for the window; S_OK when registered.
+    HRESULT Register(CWnd* wnd);
+    void Revoke();
+
+private:
+    class Impl;
+    Impl* m_pImpl = nullptr;
+    HWND m_hWnd = nullptr;
+};
 
 class CStatusBarWithProgress : public CStatusBar
 {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CStatusBarWithProgress(int progressWidth = 100) : m_nProgressWidth(progressWidth) {}
+    ~CStatusBarWithProgress() override;
 
     // The bar (minimum height 20), its hidden progress control and its command toolbar.
     // FALSE when the bar or the toolbar cannot be created.
@@ -23,14 +44,25 @@ public:
     // The toolbar's pictures: "StatusTool.bmp" of the current skin, 12 x 12 each.
     void LoadToolBarImages();
 
-    afx_msg void OnSize(UINT type, int cx, int cy);
+    // Every message reaches the toolbar's tip before the bar's own pre-translation.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
-    CProgressCtrl m_wndProgress;      // child id 17234
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnDestroy();
+
+    CPercentProgressCtrl m_wndProgress;       // child id 17234
     int m_nProgressWidth;
-    BOOL m_bProgressVisible = FALSE;  // the progress control follows resizing only while set
-    CToolBar m_wndToolBar;            // child id 59396
+    BOOL m_bProgressVisible = FALSE;          // the progress control follows resizing only while set
+    CStatusToolBarDropTarget m_dropTarget;    // on the toolbar
+    CToolBar m_wndToolBar;                    // child id 59396
     CImageList m_imgToolBar;
     int m_nToolBarWidth = 0;          // right edge of the toolbar's last button
+
+private:
+    // The rich tip of each toolbar button: the button's tip text with the program's name below.
+    void CreateToolBarTip();
+    void RelayToolBarTip(MSG* msg);
+    void DestroyToolBarTip();
 };
 
 // Child ids inside the status bar.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "TestSupport.h"
+#include "SavedOptions.h"
 
 using namespace plenqtest;
 
@@ -18,6 +19,15 @@ const UINT kConfirmCheckBox = 1470;
 const UINT WM_FRAME_INTERNAL = 2032;
 const WPARAM IM_NEW_PROCESS = 3;
 
+// The options the close writes from memory (section, key).
+std::set<std::pair<std::string, std::string>> SavedOptions()
+{
+    std::set<std::pair<std::string, std::string>> keys;
+    for (const char* key : kSavedSettingsKeys) keys.insert({"Settings", key});
+    for (const char* key : kSavedSearchKeys) keys.insert({"Search", key});
+    for (const char* key : kSavedMouseKeys) keys.insert({"Mouse", key});
+    return keys;
+}
 
 // Every file of a folder (not below it) with its contents.
 std::map<std::string, std::string> FolderFiles(const std::string& folder)
@@ -132,8 +142,9 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
     changed.erase("LastVisit.ini");
     EXPECT_EQ(std::set<std::string>({"PlenqExplorer.ini"}), changed);
 
-    // The profile: the keys of the window state, ConfirmExit, the band layout and the typed
-    // addresses' titles; every other key as it was.
+    // The profile: the keys of the window state, ConfirmExit, the band layout, the typed
+    // addresses' titles and the options kept in memory, which come back unchanged as nothing
+    // changed them; every other key as it was.
     IniContents profile = ReadIni(Profile());
     EXPECT_EQ("0", profile["Settings"]["Running"]);
     EXPECT_EQ("0", profile["Settings"]["ConfirmExit"]);
@@ -152,10 +163,14 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
             EXPECT_EQ(key.second, profile[section.first][key.first]) << section.first << "/" << key.first;
         }
     }
+    const auto savedOptions = SavedOptions();
+    for (const auto& key : savedOptions)
+        EXPECT_TRUE(profile[key.first].count(key.second)) << "option " << key.first << "/" << key.second;
     for (auto& section : profile) {
         if (section.first == "BandBar" || section.first == "urlsettings") continue;
         for (auto& key : section.second) {
-            bool owned = section.first == "Settings" && closeKeys.count(key.first);
+            bool owned = (section.first == "Settings" && closeKeys.count(key.first)) ||
+                         savedOptions.count({section.first, key.first});
             EXPECT_TRUE(owned || profileBefore[section.first].count(key.first))
                 << "new key " << section.first << "/" << key.first;
         }
@@ -222,6 +237,7 @@ TEST_F(CloseTest, SessionEndClosesWithoutAskingAndACancelledOneChangesNothing)
     EXPECT_EQ(nullptr, WaitForConfirmation(m_process.Id(), 100));
     EXPECT_EQ("0", IniRead(Profile(), "Settings", "Running"));
     EXPECT_EQ("1", IniRead(Profile(), "Settings", "ConfirmExit"));
+    EXPECT_EQ("0", IniRead(Profile(), "Settings", "LinkInNewWindow")) << "the options kept in memory are saved";
 }
 
 TEST_F(CloseTest, MinimisedCloseKeepsTheRectangleAndZoomedAsTheyWere)

@@ -27,6 +27,7 @@
 #include "InProcessFrame.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
+#include "SavedOptions.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
 
@@ -1042,6 +1043,10 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
     for (int i = 0; i < 2; ++i)
         if (!AddTab(f, addresses[i], i == 0 ? "First\r\npage" : "Second", 9)) return;
     if (c.show != SW_SHOWNORMAL) f->ShowWindow(c.show);
+    // Options changed during the run, and one as the start read it.
+    f->m_bActiveNew = 0;
+    g_bDisScrollText = 1;
+    f->m_bSearchMatchCase = 1;
     // A writer that needs a moment longer than the close itself.
     static std::string file;
     file = workerFile;
@@ -1106,11 +1111,19 @@ TEST_F(FrameMessagesTest, CloseWritesExactlyItsKeysAndFilesAndEndsTheProcess)
                 settings.insert({{"windleft", "60"}, {"windtop", "70"}, {"windright", "700"}, {"windbottom", "550"}});
             }
         }
+        // The options kept in memory, every one of them, with the run's values.
+        for (const char* key : plenqtest::kSavedSettingsKeys) {
+            EXPECT_EQ(1u, profile["Settings"].count(key)) << key;
+            settings.insert({key, profile["Settings"][key]});
+        }
+        EXPECT_EQ("0", settings["ActiveNew"]);
+        EXPECT_EQ("1", settings["DisScrollText"]);
         EXPECT_EQ(settings, profile["Settings"]);
-        // Beside Settings only what the typed addresses keep; nothing else is touched.
+        // Beside Settings only the options and what the typed addresses keep; nothing else.
         profile.erase("Settings");
         profile.erase("urlsettings");
-        IniContents rest = {{"Search", {{"SearchMatchCase", "1"}}}};
+        IniContents rest = {{"Search", {{"SearchMatchCase", "1"}, {"SearchMatchWhole", "0"}, {"NotSaveKeyword", "0"}}},
+                            {"Mouse", {{"RMouseDrag", "0"}, {"RMouseGesture", "0"}}}};
         EXPECT_EQ(rest, profile);
 
         // The open tabs of this run, for the next start.

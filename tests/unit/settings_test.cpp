@@ -17,6 +17,7 @@
 #include "filter/Filters.h"
 #include "frame/Settings.h"
 #include "TestSupport.h"
+#include "SavedOptions.h"
 
 namespace {
 
@@ -232,20 +233,9 @@ const TextOption kDeferredTexts[] = {
     {"Domains", "CSE2", ".com.cn", ".edu", &CFrameOptions::m_strCSE2},
 };
 
-// The keys SaveSettings writes, section by section in write order. ExpWidth is
-// written only while the side bar exists, which it never does here.
-const char* const kSavedSettingsKeys[] = {
-    "KillPop", "KillAutoWin", "KillDupWin", "KillListWin", "UseUrlFilter", "UseFlyingFilter",
-    "UseDialogFilter", "EnableFilter", "DisDownActivex", "TabSize", "DefaultWebProxy", "CurrentProxy",
-    "CurrentProxyName", "ProxyByPass", "ActiveNew", "LinkInNewWindow", "StartFolder", "NewSequence",
-    "SkinName", "ExpBar", "MaxTabWidth", "MinTabWidth", "UseSC", "UseAlias", "DefFontSize",
-    "DisScrollText", "AutoScrollAfterDL", "UseAutoScroll", "SrSpeed", "AutoScrollPage", "StartGroup",
-    "BGColor", "AutoRefresh", "LockHomepage", "MouseCtrlSpeed", "GroupMenuShowMember",
-    "CloseAllBeforeNewGroup", "DirectOpenFile", "OpenInNew", "DisableBackground", "AutoRefreshActive",
-    "PageMax", "AutoRunExternal", "SortSaveFolder", "ShowSortSaveDlg",
-};
-const char* const kSavedSearchKeys[] = {"SearchMatchCase", "SearchMatchWhole", "NotSaveKeyword"};
-const char* const kSavedMouseKeys[] = {"RMouseDrag", "RMouseGesture"};
+using plenqtest::kSavedMouseKeys;
+using plenqtest::kSavedSearchKeys;
+using plenqtest::kSavedSettingsKeys;
 
 class SettingsTest : public ::testing::Test
 {
