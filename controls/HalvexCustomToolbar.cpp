@@ -458,6 +458,9 @@ BOOL CHalvexCustomToolbar::OnDrop(COleDataObject* data, DROPEFFECT effect, POINT
         CToolBarDragItem item;
         BOOL ok = item.LoadFromGlobal(block);
         if (block) ::GlobalFree(block);
+        // The source may allow only a move, and the system then turns this bar's copy into
+        // one: a move is this bar's own drag only.
+        if ((effect & DROPEFFECT_MOVE) && !m_bDraggingFromHere) effect = DROPEFFECT_COPY;
         if (ok) done = PerformDrop(&item, effect, point);
     } else if (COwnerDrawMenuItem* favorite = GetFavoritesDragItem(data)) {
         if (favorite->m_nOwner[4] == m_nBarId && m_nBarId != 0) done = DropFavorite(favorite, point);

@@ -17,6 +17,12 @@ class JobBar : public CHalvexCustomToolbar
 {
 public:
     std::vector<FavoritesOrderJob> jobs;
+    int drops = 0;  // drops the bar accepted (a refused drag never reaches OnDrop)
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, POINT point) override
+    {
+        ++drops;
+        return CHalvexCustomToolbar::OnDrop(data, effect, point);
+    }
     void StartOrderJob(FavoritesOrderJob* job) override
     {
         jobs.push_back(*job);
@@ -160,6 +166,7 @@ TEST_F(ToolbarDrag, ButtonDraggedWithinItsBarMovesAndWritesOneJob)
     JobBar& favorites = m_bars[1];
     Play(ScreenCenter(favorites, 0), ScreenCenter(favorites, 2));
     EXPECT_EQ((std::vector<int>{5121, 5122, 5120, 5123}), Ids(favorites));
+    EXPECT_EQ(1, favorites.drops);
     ASSERT_EQ(1u, favorites.jobs.size());
     EXPECT_EQ(1, favorites.jobs[0].oldPos);
     EXPECT_EQ(5, favorites.jobs[0].newPos);
@@ -176,6 +183,7 @@ TEST_F(ToolbarDrag, ButtonOfOneBarIsRefusedByTheOther)
     for (JobBar& bar : m_bars) {
         EXPECT_EQ((std::vector<int>{5120, 5121, 5122, 5123}), Ids(bar));
         EXPECT_TRUE(bar.jobs.empty());
+        EXPECT_EQ(0, bar.drops);
     }
     EXPECT_TRUE(m_owner.commands.empty());
 }

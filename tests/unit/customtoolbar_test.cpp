@@ -531,7 +531,18 @@ TEST_F(ToolbarBars, MoveDropUsesTheBarsOwnButtonAndStoredPositions)
     // Button 0 dropped on button 2: the data word in the drag data is not an address here.
     std::unique_ptr<CToolBarDragItem> item(Item(5120, 0, 2, 0x41414141));
     item->m_pRecord = new CToolBarButton(5120, 0, 0, -1);
-    ASSERT_TRUE(bar.PerformDrop(item.get(), DROPEFFECT_MOVE, Center(bar, 2)));
+    COleDataSource source;
+    source.CacheGlobalData((CLIPFORMAT)GetCustomToolbarFormat(), item->SaveToGlobal());
+    COleDataObject data;
+    data.Attach(source.GetDataObject(), FALSE);
+    // A move that did not start on this bar (another instance's bar of the same id, whose
+    // source allows only moves) is taken as the copy the bar answered: refused here.
+    EXPECT_FALSE(bar.OnDrop(&data, DROPEFFECT_MOVE, Center(bar, 2)));
+    EXPECT_TRUE(bar.jobs.empty());
+    EXPECT_EQ((std::vector<int>{5120, 5121, 5122, 5123}), Ids(bar));
+
+    bar.m_bDraggingFromHere = 1;
+    ASSERT_TRUE(bar.OnDrop(&data, DROPEFFECT_MOVE, Center(bar, 2)));
     ASSERT_EQ(1u, bar.jobs.size());
     const FavoritesOrderJob& job = bar.jobs[0];
     EXPECT_EQ(0, memcmp(&job.id, &m_favorites[0]->m_nDisplay[0], sizeof(GUID)));
