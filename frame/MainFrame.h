@@ -142,6 +142,9 @@ public:
     // The favorite being dragged out of this process's favorites menu when the data is that
     // drag's own block; null for any other data.
     COwnerDrawMenuItem* GetFavoritesDragItem(COleDataObject* data);
+    // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
+    // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
+    BOOL GetFavoritesFolder(CString& folder);
     // ---- end of favorites order ----
 
     // ---- tabs (tabs/) ----
