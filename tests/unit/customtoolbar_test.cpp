@@ -256,6 +256,39 @@ TEST(ToolbarArchive, DamagedDragDataIsRefusedAndChangesNothing)
     }
 }
 
+int g_reports = 0;
+int CountReport(HWND, const char*, const char*, UINT)
+{
+    ++g_reports;
+    return IDOK;
+}
+
+// Without OLE on the thread the drop target cannot be registered: the error is reported once
+// and the bar is made all the same.
+DWORD WINAPI CreateBarWithoutOle(void* created)
+{
+    CWnd parent;
+    parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr);
+    CHalvexCustomToolbar bar;
+    *(bool*)created = bar.CreateEx(&parent, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0}, 32866) &&
+                      ::IsWindow(bar.m_hWnd);
+    parent.DestroyWindow();
+    return 0;
+}
+
+TEST(ToolbarCreate, DropTargetFailureIsReportedAndTheBarIsMade)
+{
+    AfxSetMessageBoxHook(CountReport);
+    bool created = false;
+    HANDLE thread = CreateThread(nullptr, 0, CreateBarWithoutOle, &created, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    AfxSetMessageBoxHook(nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(1, g_reports);
+}
+
 // ---- bars of real buttons --------------------------------------------------------------
 
 // A favorites bar whose reorder jobs are kept instead of started, and which knows the
