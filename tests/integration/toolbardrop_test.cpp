@@ -13,6 +13,7 @@
 #include "FakeBrowser.h"
 #include "TabReader.h"
 #include "TestSupport.h"
+#include "DragInput.h"
 
 using namespace plenqtest;
 
@@ -21,25 +22,7 @@ namespace {
 const char kMainClass[] = "XTPMainFrame";
 const UINT kFavoritesBar = 32953;
 
-struct Bytes
-{
-    std::vector<BYTE> v;
-    Bytes& b(BYTE x) { v.push_back(x); return *this; }
-    Bytes& w(WORD x) { b((BYTE)x); return b((BYTE)(x >> 8)); }
-    Bytes& i(int x) { w((WORD)x); return w((WORD)((DWORD)x >> 16)); }
-    Bytes& raw(const char* s) { v.insert(v.end(), s, s + strlen(s)); return *this; }
-    Bytes& cls(const char* name) { w(0xFFFF).w(0).w((WORD)strlen(name)); return raw(name); }
-    // kind, bitmap, source index, image, command, state, style, data word, string index
-    Bytes& head(int command) { return i(1).i(0).i(0).i(0).i(command).b(4).b(0).i(0x00000008).i(-1); }
-    Bytes& record(int command) { return i(command).i(0).i(0).i(-1).i(0).b(0).i(0).i(0).i(0).i(0).i(332).i(0); }
-    HGLOBAL Global() const
-    {
-        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, v.size());
-        memcpy(GlobalLock(h), v.data(), v.size());
-        GlobalUnlock(h);
-        return h;
-    }
-};
+typedef ArchiveBytes Bytes;
 
 // Offers blocks in given formats, the way any program can.
 class CraftedData : public IDataObject, public IDropSource
@@ -96,16 +79,6 @@ public:
     STDMETHODIMP GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 };
 
-void MouseAt(POINT p, DWORD flags)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (LONG)((p.x * 65535LL) / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = (LONG)((p.y * 65535LL) / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-    SendInput(1, &in, sizeof in);
-}
-
 struct Path
 {
     POINT from, to;
@@ -117,11 +90,11 @@ DWORD WINAPI MoveAndRelease(void* param)
     const Path* p = (const Path*)param;
     Sleep(300);
     for (int i = 1; i <= 10; ++i) {
-        MouseAt(POINT{p->from.x + (p->to.x - p->from.x) * i / 10, p->from.y + (p->to.y - p->from.y) * i / 10}, 0);
+        SendMouseAt(POINT{p->from.x + (p->to.x - p->from.x) * i / 10, p->from.y + (p->to.y - p->from.y) * i / 10}, 0);
         Sleep(80);
     }
     Sleep(300);
-    MouseAt(p->to, MOUSEEVENTF_LEFTUP);
+    SendMouseAt(p->to, MOUSEEVENTF_LEFTUP);
     return 0;
 }
 
@@ -131,9 +104,9 @@ DWORD DragTo(CraftedData& data, DWORD allowed, HWND source, POINT target)
     RECT r;
     GetWindowRect(source, &r);
     POINT from = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    MouseAt(from, 0);
+    SendMouseAt(from, 0);
     PumpMessages(100);
-    MouseAt(from, MOUSEEVENTF_LEFTDOWN);
+    SendMouseAt(from, MOUSEEVENTF_LEFTDOWN);
     WaitFor([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, 3000);
     PumpMessages(100);
     Path path = {from, target};
@@ -192,17 +165,17 @@ TEST(ToolbarDrop, CraftedDragDataFromAnotherProgramHasNoEffect)
         DWORD allowed;
     } rows[] = {
         {"Exit at source index 0 of the favorites bar, move only",
-         {{toolbar, Bytes().head(exitCommand).cls("CToolBarButton").record(exitCommand).i(2)}}, DROPEFFECT_MOVE},
+         {{toolbar, Bytes().head(exitCommand, 0, 8).cls("CToolBarButton").record(exitCommand).i(2)}}, DROPEFFECT_MOVE},
         {"Exit at source index 0, copy or move",
-         {{toolbar, Bytes().head(exitCommand).w(0).i(2)}}, DROPEFFECT_MOVE | DROPEFFECT_COPY},
-        {"a separator", {{toolbar, Bytes().head(0).w(0).i(2)}}, DROPEFFECT_MOVE | DROPEFFECT_COPY},
+         {{toolbar, Bytes().head(exitCommand, 0, 8).w(0).i(2)}}, DROPEFFECT_MOVE | DROPEFFECT_COPY},
+        {"a separator", {{toolbar, Bytes().head(0, 0, 8).w(0).i(2)}}, DROPEFFECT_MOVE | DROPEFFECT_COPY},
         {"text longer than the block",
-         {{toolbar, Bytes().head(exitCommand).cls("CToolBarButton").i(exitCommand).i(0).i(0).i(0).i(0).b(0xFF).w(0xFFFF).i(0x7FFFFFF0)}},
+         {{toolbar, Bytes().head(exitCommand, 0, 8).cls("CToolBarButton").i(exitCommand).i(0).i(0).i(0).i(0).b(0xFF).w(0xFFFF).i(0x7FFFFFF0)}},
          DROPEFFECT_MOVE},
-        {"a class the bar never makes", {{toolbar, Bytes().head(exitCommand).cls("CMainFrame").record(exitCommand).i(2)}},
+        {"a class the bar never makes", {{toolbar, Bytes().head(exitCommand, 0, 8).cls("CMainFrame").record(exitCommand).i(2)}},
          DROPEFFECT_MOVE},
         {"a favorites-menu block holding an address", {{menu, Bytes().i(0x00000008)}}, DROPEFFECT_MOVE},
-        {"both formats", {{menu, Bytes().i(0x7FFE0000)}, {toolbar, Bytes().head(exitCommand).w(0).i(2)}}, DROPEFFECT_MOVE},
+        {"both formats", {{menu, Bytes().i(0x7FFE0000)}, {toolbar, Bytes().head(exitCommand, 0, 8).w(0).i(2)}}, DROPEFFECT_MOVE},
     };
     for (const auto& r : rows) {
         CraftedData data;

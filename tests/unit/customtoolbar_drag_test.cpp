@@ -10,6 +10,7 @@
 #include "controls/OwnerDrawMenu.h"
 #include "favorites/FavoritesOrderJob.h"
 #include "TestSupport.h"
+#include "DragInput.h"
 
 namespace {
 
@@ -42,16 +43,6 @@ public:
     }
 };
 
-void MouseAt(POINT screen, DWORD flags)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (LONG)((screen.x * 65535LL) / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = (LONG)((screen.y * 65535LL) / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-    SendInput(1, &in, sizeof in);
-}
-
 struct Gesture
 {
     POINT from, to;
@@ -60,20 +51,20 @@ struct Gesture
 DWORD WINAPI PlayGesture(void* param)
 {
     const Gesture* g = (const Gesture*)param;
-    MouseAt(g->from, 0);
+    plenqtest::SendMouseAt(g->from, 0);
     Sleep(150);
-    MouseAt(g->from, MOUSEEVENTF_LEFTDOWN);
+    plenqtest::SendMouseAt(g->from, MOUSEEVENTF_LEFTDOWN);
     Sleep(250);
     const int steps = 12;
     for (int i = 1; i <= steps; ++i) {
         POINT p = {g->from.x + (g->to.x - g->from.x) * i / steps, g->from.y + (g->to.y - g->from.y) * i / steps};
-        MouseAt(p, 0);
+        plenqtest::SendMouseAt(p, 0);
         Sleep(60);
     }
     Sleep(200);
-    MouseAt(g->to, MOUSEEVENTF_LEFTUP);
+    plenqtest::SendMouseAt(g->to, MOUSEEVENTF_LEFTUP);
     Sleep(300);
-    MouseAt(POINT{5, 5}, 0);
+    plenqtest::SendMouseAt(POINT{5, 5}, 0);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/HalvexCustomToolbar.h"
 #include "controls/OwnerDrawMenu.h"
 #include "favorites/FavoritesOrderJob.h"
+#include "DragInput.h"
 
 namespace {
 
@@ -36,39 +37,7 @@ std::string Stored(Fn write)
     return Hex(file.GetBuffer(), (size_t)file.GetLength());
 }
 
-// Hand-made drag data.
-struct Bytes
-{
-    std::vector<BYTE> v;
-    Bytes& b(BYTE x) { v.push_back(x); return *this; }
-    Bytes& w(WORD x) { b((BYTE)x); return b((BYTE)(x >> 8)); }
-    Bytes& i(int x) { w((WORD)x); return w((WORD)((DWORD)x >> 16)); }
-    Bytes& raw(const char* s) { v.insert(v.end(), s, s + strlen(s)); return *this; }
-    Bytes& str(const char* s) { b((BYTE)strlen(s)); return raw(s); }
-    Bytes& cls(const char* name, WORD schema = 0) { w(0xFFFF).w(schema).w((WORD)strlen(name)); return raw(name); }
-    // The fields of a drag item before its record.
-    Bytes& head(int command, int sourceIndex = 0, int barId = 2)
-    {
-        (void)barId;
-        return i(1).i(0).i(sourceIndex).i(3).i(command).b(4).b(0x10).i(0x41414141).i(-1);
-    }
-    // The base record fields.
-    Bytes& record(int command, const char* text = "")
-    {
-        i(command).i(-1).i(0).i(-1).i(0x10);
-        str(text);
-        return i(1).i(2).i(3).i(4).i(332).i(0);
-    }
-    HGLOBAL Global() const
-    {
-        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, v.empty() ? 1 : v.size());
-        if (!v.empty()) {
-            memcpy(GlobalLock(h), v.data(), v.size());
-            GlobalUnlock(h);
-        }
-        return h;
-    }
-};
+typedef plenqtest::ArchiveBytes Bytes;
 
 bool Load(CToolBarDragItem& item, const Bytes& data)
 {
