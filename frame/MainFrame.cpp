@@ -185,6 +185,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
     // 11. The links bar, the favorites bar and the external-tools bar.
     const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    m_wndLinksBar.m_nBarId = 1;
+    m_wndFavoritesBar.m_nBarId = 2;
     if (!m_wndLinksBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
                                 RECT{0, 0, 0, 0}, kBandLinksBar))
         return -1;
@@ -196,7 +198,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     if (!m_wndExternalBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
                                    RECT{0, 0, 0, 0}, kBandExternalBar))
         return -1;
-    for (CToolBar* bar : {&m_wndLinksBar, &m_wndFavoritesBar, &m_wndExternalBar})
+    for (CToolBar* bar : {(CToolBar*)&m_wndLinksBar, (CToolBar*)&m_wndFavoritesBar, &m_wndExternalBar})
         bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     // The system's small icons; the list belongs to the system and is never destroyed here.
     SHFILEINFOA info = {};

@@ -9,6 +9,7 @@
 #include "platform/Bars.h"
 #include "controls/ChevBar.h"
 #include "controls/MenuBar.h"
+#include "controls/HalvexCustomToolbar.h"
 #include "controls/StatusBarWithProgress.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
@@ -86,8 +87,8 @@ public:
     // Bars, all children of the frame (the band bars inside the rebar).
     CChevBar m_wndReBar;                   // 59396
     CMenuBar m_wndMenuBar;                 // 59392, hidden
-    CToolBar m_wndLinksBar;                // band 32866
-    CToolBar m_wndFavoritesBar;            // band 32953
+    CHalvexCustomToolbar m_wndLinksBar;     // band 32866, bar id 1
+    CHalvexCustomToolbar m_wndFavoritesBar; // band 32953, bar id 2
     CToolBar m_wndExternalBar;             // band 32959
     CAddressBar m_wndAddressBar;           // band 32958
     CStatusBarWithProgress m_wndStatusBar; // 59393
@@ -139,6 +140,9 @@ public:
     // Applies a dropped favorite's new position on a worker thread with its own database
     // connection; the thread takes the job over and deletes it. TRUE once the thread started.
     BOOL StartFavoritesOrderThread(FavoritesOrderJob* job);
+    // The favorite being dragged out of this process's favorites menu when the data is that
+    // drag's own block; null for any other data.
+    COwnerDrawMenuItem* GetFavoritesDragItem(COleDataObject* data);
     // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
     // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
     BOOL GetFavoritesFolder(CString& folder);

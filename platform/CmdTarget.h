@@ -207,10 +207,17 @@ public:
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
 
+class CArchive;
+struct CRuntimeClass;
+
 class CObject
 {
 public:
     virtual ~CObject() {}
+    // Serialisable classes (DECLARE_SERIAL, platform/Archive.h) name their class and
+    // read or write their fields.
+    virtual const CRuntimeClass* GetRuntimeClass() const { return nullptr; }
+    virtual void Serialize(CArchive& ar) {}
 };
 
 class CCmdTarget : public CObject

@@ -132,6 +132,19 @@ private:
 };
 
 class CStringList : public CList<CString> {};
+
+class CObject;
+// A list of objects; the list does not own them. The block size is kept for the callers
+// that name it; nodes are allocated one by one.
+class CObList : public CList<CObject*>
+{
+public:
+    explicit CObList(int blockSize = 10) : m_nBlockSize(blockSize) {}
+    int GetBlockSize() const { return m_nBlockSize; }
+
+private:
+    int m_nBlockSize;
+};
 class CPtrList : public CList<void*> {};
 
 // String-to-string map. Iteration order is the table's own (not insertion order).
