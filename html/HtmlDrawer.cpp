@@ -610,6 +610,21 @@ int CHtmlDrawer::ParseSize(const char* text, int base, BOOL fontMode)
     return Clamp(negative ? -v : v, kMaxNumber);
 }
 
+BOOL CHtmlDrawer::ReadNumber(const char* text, int* value)
+{
+    return ReadInt(text, value);
+}
+
+BOOL CHtmlDrawer::ReadId(const char* text, UINT* id)
+{
+    unsigned long long v = 0;
+    if (!text) return FALSE;
+    while (IsBlank(*text)) ++text;
+    if (!ReadCNumber(text, &v) || v < 1 || v > 0xFFFF) return FALSE;
+    *id = (UINT)v;
+    return TRUE;
+}
+
 int CHtmlDrawer::ParseEffectName(const char* text, int defaultEffect)
 {
     static const char* const kNames[] = {"solid", "hgradient", "vgradient", "hcgradient", "vcgradient",
@@ -788,8 +803,8 @@ HtmlImage CHtmlDrawer::ParseImageAttributes(const char* attributes) const
     for (const auto& a : ParseAttributes(attributes)) {
         int n;
         if (a.name == "index") { if (ReadInt(a.value, &n)) img.index = n; }
-        else if (a.name == "idres") { if (ReadInt(a.value, &n) && n > 0) img.idRes = (UINT)n; }
-        else if (a.name == "iddll") { if (ReadInt(a.value, &n) && n > 0) img.idDll = (UINT)n; }
+        else if (a.name == "idres") ReadId(a.value, &img.idRes);
+        else if (a.name == "iddll") ReadId(a.value, &img.idDll);
         else if (a.name == "srcdll") img.srcDll = a.value;
         else if (a.name == "file") img.file = a.value;
         else if (a.name == "handle") {
@@ -986,11 +1001,11 @@ void CHtmlDrawer::DrawBackgroundImage(HDC dc, const RECT& rect, const CString& s
     if (semi >= 0) value = value.Left(semi);
     value.Trim();
     HBITMAP bitmap = nullptr;
-    int id;
-    if (name == "idres" && ReadInt(value, &id) && id > 0) {
+    UINT id = 0;
+    if (name == "idres" && ReadId(value, &id)) {
         bitmap = (HBITMAP)LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
                                      LR_CREATEDIBSECTION);
-    } else if (name == "iddll" && ReadInt(value, &id) && id > 0 && m_resourceModule) {
+    } else if (name == "iddll" && ReadId(value, &id) && m_resourceModule) {
         bitmap = (HBITMAP)LoadImageA(m_resourceModule, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     } else if (name == "file") {
         CString path = LocalFilePath(value);
@@ -999,7 +1014,7 @@ void CHtmlDrawer::DrawBackgroundImage(HDC dc, const RECT& rect, const CString& s
     }
     if (!bitmap) return;
     SIZE size = m_drawManager.GetBitmapSize(bitmap);
-    HDC memory = CreateCompatibleDC(dc);
+    HDC memory = size.cx > 0 && size.cy > 0 ? CreateCompatibleDC(dc) : nullptr;
     if (memory) {
         HGDIOBJ old = SelectObject(memory, bitmap);
         m_drawManager.TileBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,

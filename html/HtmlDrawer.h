@@ -206,6 +206,11 @@ public:
     COLORREF ParseColor(const char* text, COLORREF defaultColour) const;
     int ParseSize(const char* text, int base, BOOL fontMode);
     static int ParseEffectName(const char* text, int defaultEffect);
+    // A number of the markup (decimal, or hexadecimal after "0x"; a sign allowed), limited to
+    // 32767 in magnitude; FALSE when the text does not hold one.
+    static BOOL ReadNumber(const char* text, int* value);
+    // A resource or string id (1 to 65535); FALSE otherwise.
+    static BOOL ReadId(const char* text, UINT* id);
     HtmlImage ParseImageAttributes(const char* attributes) const;
     // Applies a table, row or cell tag's attributes to the current style; returns the spans.
     void ParseTableAttributes(const char* attributes, BOOL isTable, BOOL isCell, int* colSpan, int* rowSpan);

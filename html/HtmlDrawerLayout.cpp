@@ -130,8 +130,9 @@ int SpanOf(const CString& attributes, const char* name)
 {
     for (const auto& a : CHtmlDrawer::ParseAttributes(attributes))
         if (a.name == name) {
-            int n = atoi(a.value);
-            return n < 1 ? 1 : n > CHtmlDrawer::kMaxNumber ? CHtmlDrawer::kMaxNumber : n;
+            int n = 1;
+            CHtmlDrawer::ReadNumber(a.value, &n);
+            return n < 1 ? 1 : n;
         }
     return 1;
 }
@@ -140,8 +141,9 @@ int SpanOf(const CString& attributes, const char* name)
 int TagCount(const CString& attributes)
 {
     if (attributes.IsEmpty() || attributes[0] != '=') return 1;
-    int n = atoi(attributes.Mid(1));
-    return n < 1 ? 1 : n > CHtmlDrawer::kMaxNumber ? CHtmlDrawer::kMaxNumber : n;
+    int n = 1;
+    CHtmlDrawer::ReadNumber(attributes.Mid(1), &n);
+    return n < 1 ? 1 : n;
 }
 
 void Transform(CString& run, int mode)
@@ -652,7 +654,8 @@ void CHtmlDrawer::HandleRule(const CString& attributes)
     }
     widthText.Trim();
     BOOL percent = !widthText.IsEmpty() && widthText[widthText.GetLength() - 1] == '%';
-    int pct = percent ? atoi(widthText.Left(widthText.GetLength() - 1)) : 0;
+    int pct = 0;
+    if (percent) ReadNumber(widthText.Left(widthText.GetLength() - 1), &pct);
     if (pct < 0) pct = 0;
     if (pct > kMaxNumber) pct = kMaxNumber;
     int blockWidth = m_block.right - m_block.left;
@@ -778,8 +781,7 @@ void CHtmlDrawer::HandleCommandString(const CString& attributes)
     UINT id = 0;
     for (const auto& a : ParseAttributes(attributes))
         if (a.name == "idres" || a.name == "iddll") {
-            int n = atoi(a.value);
-            if (n > 0) id = (UINT)n;
+            ReadId(a.value, &id);
         }
     if (!id) return;
     CString text = LoadCommandString(id);

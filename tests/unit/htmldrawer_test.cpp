@@ -622,6 +622,16 @@ TEST_F(HtmlDrawerLayout, BreaksAndTabs)
     EXPECT_EQ(101, MeasureText(d, canvas.dc(), T("ab") + "<t=2>").cx);
 }
 
+TEST_F(HtmlDrawerLayout, CommandStringTag)
+{
+    LanguageFileLoaded lang("plenq_htmldrawer_tag", "[StringTable]\r\n61002=Whole text\r\n");
+    Tahoma font(canvas.dc());
+    SIZE s = MeasureText(d, canvas.dc(), T("<string idres=61002>"));
+    EXPECT_EQ(font.Width("Whole text") + 1, s.cx);
+    EXPECT_EQ(font.tm.tmHeight + 1, s.cy);
+    EXPECT_EQ(1, MeasureText(d, canvas.dc(), T("<string idres=70000>")).cx);
+}
+
 TEST_F(HtmlDrawerLayout, TextCells)
 {
     Tahoma font(canvas.dc());
