@@ -3,6 +3,7 @@
 // pictures read back from a 32-bit DIB, links, and hostile markup.
 #include <gtest/gtest.h>
 #include "LanguageFile.h"
+#include "PixelCanvas.h"
 #include "TestSupport.h"
 #include "html/HtmlDrawer.h"
 #include <functional>
@@ -13,42 +14,13 @@ using namespace plenqtest;
 
 namespace {
 
-// A white 32-bit top-down DIB section selected into a memory DC.
-class Canvas
+// A white canvas whose pixels the tests read back.
+class Canvas : public PixelCanvas
 {
 public:
-    Canvas(int width, int height) : m_width(width), m_height(height)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, (void**)&m_bits, nullptr, 0);
-        m_old = SelectObject(m_dc, m_bitmap);
-        Clear();
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    void Clear()
-    {
-        GdiFlush();
-        for (int i = 0; i < m_width * m_height; ++i) m_bits[i] = 0xFFFFFF;
-    }
-    HDC dc() const { return m_dc; }
-    COLORREF At(int x, int y) const
-    {
-        GdiFlush();
-        DWORD p = m_bits[y * m_width + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
+    Canvas(int width, int height) : PixelCanvas(width, height) {}
+    HDC dc() const { return Dc(); }
+    void Clear() { Fill(RGB(255, 255, 255)); }
     bool Dark(int x, int y) const
     {
         COLORREF c = At(x, y);
@@ -57,46 +29,20 @@ public:
     // The rightmost column in rows [top, bottom) with a dark pixel, or -1.
     int RightmostInk(int top, int bottom) const
     {
-        for (int x = m_width - 1; x >= 0; --x)
-            for (int y = top; y < bottom && y < m_height; ++y)
+        for (int x = Width() - 1; x >= 0; --x)
+            for (int y = top; y < bottom && y < Height(); ++y)
                 if (Dark(x, y)) return x;
         return -1;
     }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-
-private:
-    int m_width, m_height;
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    DWORD* m_bits = nullptr;
 };
 
 // A 24-bit BMP file whose pixel (x, y) (from the top) has colour(x, y).
 void WriteBmp(const std::string& path, int width, int height, std::function<COLORREF(int, int)> colour)
 {
-    int stride = (width * 3 + 3) & ~3;
-    std::string data(54 + (size_t)stride * height, '\0');
-    BITMAPFILEHEADER* fh = (BITMAPFILEHEADER*)&data[0];
-    fh->bfType = 0x4D42;
-    fh->bfSize = (DWORD)data.size();
-    fh->bfOffBits = 54;
-    BITMAPINFOHEADER* ih = (BITMAPINFOHEADER*)&data[14];
-    ih->biSize = 40;
-    ih->biWidth = width;
-    ih->biHeight = height;
-    ih->biPlanes = 1;
-    ih->biBitCount = 24;
+    std::vector<BmpPixel> pixels;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            COLORREF c = colour(x, y);
-            unsigned char* p = (unsigned char*)&data[54 + (size_t)(height - 1 - y) * stride + x * 3];
-            p[0] = GetBValue(c);
-            p[1] = GetGValue(c);
-            p[2] = GetRValue(c);
-        }
-    WriteFileText(path, data);
+        for (int x = 0; x < width; ++x) pixels.push_back(BmpPixel{colour(x, y)});
+    ASSERT_TRUE(WriteBmpFile(path, width, height, pixels)) << path;
 }
 
 LOGFONTA StatusFont()
