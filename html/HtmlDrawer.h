@@ -214,6 +214,9 @@ public:
     HtmlImage ParseImageAttributes(const char* attributes) const;
     // Applies a table, row or cell tag's attributes to the current style; returns the spans.
     void ParseTableAttributes(const char* attributes, BOOL isTable, BOOL isCell, int* colSpan, int* rowSpan);
+    // A local file path for "file=" (relative to the program folder); empty for network paths
+    // and URLs, which are never opened.
+    static CString LocalFilePath(const char* name);
     void ResetStyle();
     const HtmlStyle& GetStyle() const { return m_style; }
     int GetStyleDepth() const { return (int)m_stack.size(); }
@@ -252,9 +255,6 @@ private:
     void SetBorderStyle(int style);
     HBITMAP LoadBitmapFrom(const HtmlImage& image, BOOL* owned) const;
     HICON LoadIconFrom(const HtmlImage& image, int cx, int cy, BOOL* owned) const;
-    // A local file path for "file=" (relative to the program folder); empty for network paths
-    // and URLs, which are never opened.
-    static CString LocalFilePath(const char* name);
     HMODULE LoadDataModule(const char* name) const;
     void DrawBackgroundImage(HDC dc, const RECT& rect, const CString& spec);
     int HeightForUnits(BOOL ex);

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The tallest font made, in pixels.
+const int kMaxFontHeight = 2048;
+
 // Positions saturate here instead of overflowing.
 const long long kMaxPosition = 1 << 24;
 
@@ -305,7 +308,9 @@ void CHtmlDrawer::SelectStyleFont()
     const HtmlStyle& s = m_style;
     LOGFONTA lf;
     memset(&lf, 0, sizeof lf);
-    lf.lfHeight = s.fontHeight;
+    // No screen shows a taller font; a glyph tens of thousands of pixels high takes GDI most
+    // of a second to draw.
+    lf.lfHeight = s.fontHeight > kMaxFontHeight ? kMaxFontHeight : s.fontHeight < -kMaxFontHeight ? -kMaxFontHeight : s.fontHeight;
     lf.lfWeight = s.weight < 0 ? 0 : s.weight > 1000 ? 1000 : s.weight;
     lf.lfItalic = s.italic ? 1 : 0;
     lf.lfUnderline = s.underline ? 1 : 0;

@@ -568,6 +568,33 @@ TEST_F(HtmlDrawerLayout, BreaksAndTabs)
     EXPECT_EQ(101, MeasureText(d, canvas.dc(), T("ab") + "<t=2>").cx);
 }
 
+TEST_F(HtmlDrawerLayout, AlignmentAndIndent)
+{
+    Tahoma font(canvas.dc());
+    int w = font.Width("ab");
+    struct Case { std::string text; int left; } cases[] = {
+        {"<a href=x>" + T("ab") + "</a>", 0},
+        {"<center><a href=x>" + T("ab") + "</a></center>", (200 - w) / 2},
+        {"<right><a href=x>" + T("ab") + "</a></right>", 200 - w},
+    };
+    RECT r = {0, 0, 200, 100};
+    for (const Case& c : cases) {
+        MeasureText(d, canvas.dc(), c.text);
+        d.Draw(canvas.dc(), &r);
+        ASSERT_EQ(1u, d.GetLinkAreas().size()) << c.text;
+        EXPECT_EQ(c.left, d.GetLinkAreas()[0].rect.left) << c.text;
+    }
+
+    // The indent counts from the next line start.
+    MeasureText(d, canvas.dc(), "<indent size=20>" + T("ab<br><a href=x>ab</a>") + "</indent>");
+    ASSERT_EQ(2u, d.GetLineRecords().size());
+    EXPECT_EQ(w, d.GetLineRecords()[0].width);
+    EXPECT_EQ(20 + w, d.GetLineRecords()[1].width);
+    d.Draw(canvas.dc(), &r);
+    ASSERT_EQ(1u, d.GetLinkAreas().size());
+    EXPECT_EQ(20, d.GetLinkAreas()[0].rect.left);
+}
+
 TEST_F(HtmlDrawerLayout, CommandStringTag)
 {
     LanguageFileLoaded lang("plenq_htmldrawer_tag", "[StringTable]\r\n61002=Whole text\r\n");
@@ -643,6 +670,14 @@ TEST_F(HtmlDrawerPictures, LocalFilesOnly)
     EXPECT_EQ(21, s.cx);
     EXPECT_EQ(11, s.cy);
 
+    std::string program = TestFolder();
+    struct Case { const char* in; std::string out; } cases[] = {
+        {"a.bmp", program + "a.bmp"}, {"sub\\..\\b.bmp", program + "b.bmp"}, {"C:\\x\\c.bmp", "C:\\x\\c.bmp"},
+        {"\\\\server\\share\\d.bmp", ""}, {"//server/share/e.bmp", ""}, {"http://host/f.bmp", ""},
+        {"file://host/g.bmp", ""}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.out, CHtmlDrawer::LocalFilePath(c.in).GetString()) << c.in;
+
     const char* remote[] = {"\\\\plenq-nowhere\\share\\a.bmp", "//plenq-nowhere/share/a.bmp",
                             "http://plenq-nowhere.invalid/a.bmp", "file://plenq-nowhere/a.bmp"};
     for (const char* r : remote) {
@@ -695,6 +730,37 @@ TEST_F(HtmlDrawerPictures, TableFillsTheBlock)
     EXPECT_EQ(45, t.colWidths[0]);
     EXPECT_EQ(56, t.colWidths[1]);
     EXPECT_EQ(10, t.rowHeights[1]);
+}
+
+TEST_F(HtmlDrawerPictures, TableBackgroundCellsAndRules)
+{
+    // A 30-pixel picture beside a middle-aligned 10-pixel one: the small one sits in the middle.
+    std::string text = "<table cellpadding=0 background=\"file:" + bmp + ";\"><tr><td><bmp file=\"" + bmp +
+                       "\" width=20 height=30></td><td valign=middle><a href=x><bmp file=\"" + bmp +
+                       "\"></a></td></tr></table>";
+    MeasureText(d, canvas.dc(), text);
+    RECT r = {0, 0, 41, 100};
+    d.Draw(canvas.dc(), &r);
+    ASSERT_EQ(1u, d.GetLinkAreas().size());
+    EXPECT_EQ(21, d.GetLinkAreas()[0].rect.left);
+    EXPECT_EQ(10, d.GetLinkAreas()[0].rect.top);
+    // The background picture fills the whole table, also beside the small picture.
+    EXPECT_EQ(RGB(255, 0, 0), canvas.At(25, 2));
+    EXPECT_EQ(RGB(255, 0, 0), canvas.At(20, 29));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.At(20, 31));
+
+    // A rule of the block's width in the rule's colour, with a white line below.
+    canvas.Clear();
+    MeasureText(d, canvas.dc(), "<hr color=#0000ff size=1>");
+    RECT block = {0, 0, 100, 50};
+    d.Draw(canvas.dc(), &block);
+    int y = -1;
+    for (int k = 0; k < 20 && y < 0; ++k)
+        if (canvas.At(50, k) == RGB(0, 0, 255)) y = k;
+    ASSERT_GE(y, 0);
+    EXPECT_EQ(RGB(0, 0, 255), canvas.At(0, y));
+    EXPECT_EQ(RGB(0, 0, 255), canvas.At(99, y));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.At(100, y));
 }
 
 TEST_F(HtmlDrawerPictures, AnimationAtSpeedTwo)
@@ -921,7 +987,9 @@ TEST(HtmlDrawerHostile, EveryTextReturnsWithinASecond)
         d.SetWrapWidth(0);
         d.Measure(canvas.dc(), c.text.c_str(), &s);
         d.Draw(canvas.dc(), &r);
-        EXPECT_LT(GetTickCount() - start, 1000u) << c.name;
+        DWORD took = GetTickCount() - start;
+        EXPECT_LT(took, 1000u) << c.name;
+        if (took > 100) printf("  %s: %lu ms\n", c.name, took);
         EXPECT_GE(s.cx, 0) << c.name;
         EXPECT_GE(s.cy, 0) << c.name;
     }
