@@ -527,6 +527,19 @@ COLORREF CHtmlDrawer::ParseColor(const char* text, COLORREF defaultColour) const
     return it == m_colors.end() ? defaultColour : it->second;
 }
 
+void CHtmlDrawer::SetFaceName(LOGFONTA& font, const char* face)
+{
+    int n = 0;
+    const char* p = face ? face : "";
+    while (p[n]) {
+        int len = CharLen(p + n);
+        if (n + len > LF_FACESIZE - 1) break;
+        n += len;
+    }
+    memcpy(font.lfFaceName, p, (size_t)n);
+    font.lfFaceName[n] = '\0';
+}
+
 int CHtmlDrawer::HeightForUnits(BOOL ex)
 {
     HDC dc = m_dc;
@@ -540,7 +553,7 @@ int CHtmlDrawer::HeightForUnits(BOOL ex)
         lf.lfHeight = m_style.fontHeight;
         lf.lfWeight = m_style.weight;
         lf.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynA(lf.lfFaceName, m_style.face, LF_FACESIZE);
+        SetFaceName(lf, m_style.face);
         made = CreateFontIndirectA(&lf);
         if (made) old = (HFONT)SelectObject(dc, made);
     }

@@ -217,6 +217,8 @@ public:
     // A local file path for "file=" (relative to the program folder); empty for network paths
     // and URLs, which are never opened.
     static CString LocalFilePath(const char* name);
+    // The face of a style into a LOGFONT: at most 31 bytes, never half a character.
+    static void SetFaceName(LOGFONTA& font, const char* face);
     void ResetStyle();
     const HtmlStyle& GetStyle() const { return m_style; }
     int GetStyleDepth() const { return (int)m_stack.size(); }

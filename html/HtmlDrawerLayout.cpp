@@ -316,7 +316,7 @@ void CHtmlDrawer::SelectStyleFont()
     lf.lfUnderline = s.underline ? 1 : 0;
     lf.lfStrikeOut = s.strikeout ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(lf.lfFaceName, s.face, LF_FACESIZE);  // at most 31 characters
+    SetFaceName(lf, s.face);
     std::string key((const char*)&lf, sizeof lf);
 
     auto it = m_fonts.find(key);

@@ -170,6 +170,22 @@ TEST(HtmlDrawerText, EntitiesNeverSwallowTheNextCharacter)
     }
 }
 
+TEST(HtmlDrawerText, FaceNamesAreCutByCharacters)
+{
+    std::string han;
+    for (int k = 0; k < 16; ++k) han += "\xCB\xCE";  // 32 bytes of double-byte characters
+    struct Case { std::string in; std::string out; } cases[] = {
+        {"Tahoma", "Tahoma"}, {std::string(40, 'x'), std::string(31, 'x')},
+        {han, GetACP() == 936 ? han.substr(0, 30) : han.substr(0, 31)},
+    };
+    for (const Case& c : cases) {
+        LOGFONTA lf;
+        memset(&lf, 0x7F, sizeof lf);
+        CHtmlDrawer::SetFaceName(lf, c.in.c_str());
+        EXPECT_EQ(c.out, lf.lfFaceName);
+    }
+}
+
 TEST(HtmlDrawerText, Tokens)
 {
     struct Case { const char* in; std::vector<std::pair<int, std::string>> out; } cases[] = {
