@@ -137,7 +137,8 @@ BOOL CHtmlTokenizer::Next(HtmlToken& token)
     if (m_p >= m_end) { token.kind = HtmlToken::End; return FALSE; }
 
     // A tag: "<" not doubled, with a ">" after it.
-    if (*m_p == '<' && m_p + 1 < m_end && m_p[1] != '<' && m_lastClose && m_p < m_lastClose) {
+    auto startsTag = [this](const char* q) { return q + 1 < m_end && q[1] != '<' && m_lastClose && q < m_lastClose; };
+    if (*m_p == '<' && startsTag(m_p)) {
         const char* close = (const char*)memchr(m_p, '>', (size_t)(m_end - m_p));
         const char* inner = m_p + 1;
         const char* nameEnd = inner;
@@ -152,19 +153,18 @@ BOOL CHtmlTokenizer::Next(HtmlToken& token)
     }
 
     // A text run up to the next tag.
-    std::string run;
+    CString run;
     while (m_p < m_end) {
         const char* lt = (const char*)memchr(m_p, '<', (size_t)(m_end - m_p));
-        if (!lt) { run.append(m_p, (size_t)(m_end - m_p)); m_p = m_end; break; }
-        run.append(m_p, (size_t)(lt - m_p));
+        if (!lt) { run += CString(m_p, (int)(m_end - m_p)); m_p = m_end; break; }
+        run += CString(m_p, (int)(lt - m_p));
         if (lt + 1 < m_end && lt[1] == '<') { run += '<'; m_p = lt + 2; continue; }
-        if (lt + 1 >= m_end || !m_lastClose || lt > m_lastClose) { run += '<'; m_p = lt + 1; continue; }
+        if (!startsTag(lt)) { run += '<'; m_p = lt + 1; continue; }
         m_p = lt;
-        if (run.empty()) return Next(token);  // cannot happen: a tag starts here
         break;
     }
     token.kind = HtmlToken::Text;
-    token.text = CString(run);
+    token.text = run;
     return TRUE;
 }
 
@@ -368,12 +368,15 @@ void CHtmlDrawer::SetCssStyles(const char* sheet)
         }
         if (!*p) break;
         const char* start = p;
-        while (*p && *p != ' ' && *p != '{') ++p;
+        while (*p && *p != ' ' && *p != '{') p += CharLen(p);
         CString selector(start, (int)(p - start));
-        const char* open = strchr(p, '{');
-        if (!open) break;
-        const char* close = strchr(open + 1, '}');
-        if (!close) break;  // a rule without "}" ends the sheet
+        // "{" and "}" are also trail bytes of double-byte characters: scan by characters.
+        const char* open = p;
+        while (*open && *open != '{') open += CharLen(open);
+        if (!*open) break;
+        const char* close = open + 1;
+        while (*close && *close != '}') close += CharLen(close);
+        if (!*close) break;  // a rule without "}" ends the sheet
         m_css[Lower(selector)] = CString(open + 1, (int)(close - open - 1));
         p = close + 1;
     }

@@ -343,7 +343,7 @@ private:
     int m_linkNumber = -1;
     int m_animationIndex = -1;
     int m_hoverLink = -2;
-    std::map<std::string, FontEntry> m_fonts;
+    std::map<CString, FontEntry> m_fonts;  // keyed by the LOGFONT's bytes
     const FontEntry* m_font = nullptr;
     HFONT m_oldFont = nullptr;
 };

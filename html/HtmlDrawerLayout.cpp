@@ -5,7 +5,6 @@
 #include "html/HtmlDrawer.h"
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -317,7 +316,7 @@ void CHtmlDrawer::SelectStyleFont()
     lf.lfStrikeOut = s.strikeout ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
     SetFaceName(lf, s.face);
-    std::string key((const char*)&lf, sizeof lf);
+    CString key((const char*)&lf, (int)sizeof lf);
 
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
@@ -506,9 +505,7 @@ void CHtmlDrawer::AddLinkArea(const RECT& rect)
 
 SIZE CHtmlDrawer::DrawHtml(const char* text, int length, const RECT& rect)
 {
-    std::string wrapped = "<body>";
-    wrapped.append(text, (size_t)length);
-    wrapped += "</body>";
+    CString wrapped = "<body>" + CString(text, length) + "</body>";
 
     size_t depth = m_stack.size();
     m_block = rect;
@@ -517,7 +514,7 @@ SIZE CHtmlDrawer::DrawHtml(const char* text, int length, const RECT& rect)
     size_t firstLine = m_lines.size();
     StartLine();
 
-    CHtmlTokenizer tokens(wrapped.c_str(), (int)wrapped.size());
+    CHtmlTokenizer tokens(wrapped, wrapped.GetLength());
     HtmlToken t;
     while (tokens.Next(t)) {
         if (t.kind == HtmlToken::Text) {

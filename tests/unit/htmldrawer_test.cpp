@@ -2,10 +2,10 @@
 // attributes), the layout measured in Tahoma against GDI's own measurements of the same font,
 // pictures read back from a 32-bit DIB, links, and hostile markup.
 #include <gtest/gtest.h>
+#include "html/HtmlDrawer.h"
 #include "LanguageFile.h"
 #include "PixelCanvas.h"
 #include "TestSupport.h"
-#include "html/HtmlDrawer.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,6 +194,7 @@ TEST(HtmlDrawerText, Tokens)
         {"a<b c", {{HtmlToken::Text, "a<b c"}}},  // no ">" after it: a literal "<"
         {"<b>x</b>", {{HtmlToken::Tag, "b"}, {HtmlToken::Text, "x"}, {HtmlToken::Tag, "/b"}}},
         {"1<2 <i>y", {{HtmlToken::Text, "1"}, {HtmlToken::Tag, "2"}, {HtmlToken::Text, "y"}}},
+        {"a<<<b>c", {{HtmlToken::Text, "a<"}, {HtmlToken::Tag, "b"}, {HtmlToken::Text, "c"}}},
     };
     for (const Case& c : cases) {
         std::vector<HtmlToken> t = Tokens(c.in);
@@ -356,6 +357,13 @@ TEST(HtmlDrawerValues, StyleSheet)
     EXPECT_FALSE(d.GetCssStyle("h1", decl));
     d.SetCssStyles(nullptr);
     EXPECT_TRUE(d.GetCssStyle("h1", decl));
+
+    // "}" as the trail byte of a character does not end a rule.
+    if (GetACP() == 936) {
+        d.SetCssStyles(".x {font-family:\x81\x7D; color:red}");
+        EXPECT_TRUE(d.GetCssStyle(".x", decl));
+        EXPECT_STREQ("font-family:\x81\x7D; color:red", decl.GetString());
+    }
 }
 
 TEST(HtmlDrawerValues, Declarations)
@@ -576,8 +584,12 @@ TEST_F(HtmlDrawerLayout, BreaksAndTabs)
     };
     for (const Case& c : cases) {
         SIZE s = MeasureText(d, canvas.dc(), c.text);
-        if (c.cx >= 0) EXPECT_EQ(c.cx + 1, s.cx) << c.text;
-        if (c.cy >= 0) EXPECT_EQ(c.cy + 1, s.cy) << c.text;
+        if (c.cx >= 0) {
+            EXPECT_EQ(c.cx + 1, s.cx) << c.text;
+        }
+        if (c.cy >= 0) {
+            EXPECT_EQ(c.cy + 1, s.cy) << c.text;
+        }
     }
     d.SetTabSize(50);
     EXPECT_EQ(51, MeasureText(d, canvas.dc(), "<t>").cx);
