@@ -6,6 +6,7 @@
 #include "LanguageFile.h"
 #include "PixelCanvas.h"
 #include "TestSupport.h"
+#include <shlwapi.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -791,6 +792,43 @@ TEST_F(HtmlDrawerPictures, TableBackgroundCellsAndRules)
     EXPECT_EQ(RGB(255, 255, 255), canvas.At(100, y));
 }
 
+TEST_F(HtmlDrawerPictures, GivenIconHandle)
+{
+    // A red 16 x 16 icon given by handle: drawn at its size, and not freed.
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, colour);
+    RECT all = {0, 0, 16, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(memory, &all, red);
+    DeleteObject(red);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    std::vector<BYTE> zeros(16 * 16 / 8, 0);
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, zeros.data());
+    ICONINFO info = {TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    ASSERT_NE(nullptr, icon);
+
+    std::string text = "<icon handle=" + std::to_string((UINT_PTR)icon) + " width=16 height=16>";
+    SIZE s = MeasureText(d, canvas.dc(), text);
+    EXPECT_EQ(17, s.cx);
+    EXPECT_EQ(17, s.cy);
+    RECT r = {0, 0, 100, 100};
+    d.Draw(canvas.dc(), &r);
+    EXPECT_EQ(RGB(255, 0, 0), canvas.At(8, 8));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.At(16, 8));
+    ICONINFO still = {};
+    EXPECT_TRUE(GetIconInfo(icon, &still));
+    DeleteObject(still.hbmMask);
+    DeleteObject(still.hbmColor);
+    DestroyIcon(icon);
+}
+
 TEST_F(HtmlDrawerPictures, AnimationAtSpeedTwo)
 {
     std::string text = "<ilst file=\"" + strip + "\" cx=10 speed=2>";
@@ -961,6 +999,7 @@ TEST_F(HtmlDrawerLayout, LinksOpenThroughTheLauncher)
     EXPECT_EQ(9, (int)g_received[0].l);
     EXPECT_EQ(9, d.GetLastToolId());
     EXPECT_EQ(2u, launcher.opened.size());
+    SHDeleteKeyA(HKEY_CLASSES_ROOT, "PlenqTestHtmlFile");
 }
 
 // ---- Hostile markup ------------------------------------------------------------------------
