@@ -332,6 +332,8 @@ private:
     int m_justifyExtra = 0;     // free width of the current justified line
     int m_justifyBlanks = 0;    // its blanks
     BOOL m_lineHasContent = FALSE;
+    int m_trailBlanks = 0;      // blanks that end the current line so far (measure pass)
+    int m_trailWidth = 0;       // and their width
     std::vector<HtmlLineRecord> m_lines;
     HtmlLineRecord m_line;      // the current line (draw pass: as measured)
     int m_lineIndex = -1;

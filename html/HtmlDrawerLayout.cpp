@@ -448,6 +448,8 @@ void CHtmlDrawer::StartLine()
     m_x = Sat((long long)m_x + m_style.indent);
     m_lineLeft = m_x;
     m_lineHasContent = FALSE;
+    m_trailBlanks = 0;
+    m_trailWidth = 0;
 }
 
 void CHtmlDrawer::EndLine(int count)
@@ -456,7 +458,8 @@ void CHtmlDrawer::EndLine(int count)
     if (Measuring()) {
         HtmlLineRecord& r = m_lines[(size_t)m_lineIndex];
         if (r.height == 0 && m_font) r.height = m_font->metrics.tmHeight;
-        r.width = Sat((long long)m_x - m_block.left);
+        r.blanks -= m_trailBlanks < r.blanks ? m_trailBlanks : r.blanks;
+        r.width = Sat((long long)m_x - m_trailWidth - m_block.left);
         if (r.width > m_blockWidth) m_blockWidth = r.width;
         r.height = Sat((long long)r.height + r.descent);
         height = r.height;
@@ -545,6 +548,7 @@ SIZE CHtmlDrawer::DrawHtml(const char* text, int length, const RECT& rect)
             stop += TagCount(t.attributes) - 1;
             m_x = Sat(m_block.left + stop * tab);
             m_lineHasContent = TRUE;
+            m_trailBlanks = m_trailWidth = 0;
             break;
         }
         case 18: case 19: case 20: HandleImage(id, t.attributes); break;
@@ -607,10 +611,29 @@ void CHtmlDrawer::HandleText(CString run)
             r.blanks += Blanks(p, part);
             if (tm.tmAscent > r.height) r.height = tm.tmAscent;
             if (tm.tmHeight - tm.tmAscent > r.descent) r.descent = tm.tmHeight - tm.tmAscent;
-            m_x = Sat((long long)m_x + TextWidth(p, part));
-        } else if (part > 0) {
             int width = TextWidth(p, part);
+            m_x = Sat((long long)m_x + width);
+            // Blanks at the end of what the line holds so far: dropped if the line ends here.
+            int trail = 0;
+            while (trail < part && p[part - 1 - trail] == ' ') ++trail;
+            if (trail == part) {
+                m_trailBlanks += trail;
+                m_trailWidth += width;
+            } else if (part > 0) {
+                m_trailBlanks = trail;
+                m_trailWidth = trail ? TextWidth(p + part - trail, trail) : 0;
+            }
+        } else if (part > 0) {
             int blanks = Blanks(p, part);
+            if (m_justifyBlanks > 0 && m_blanksSoFar + blanks > m_justifyBlanks) {
+                // Blanks beyond the line's count end the line: they are not drawn.
+                int excess = m_blanksSoFar + blanks - m_justifyBlanks;
+                int drawn = part;
+                while (excess > 0 && drawn > 0 && p[drawn - 1] == ' ') { --drawn; --excess; }
+                blanks = Blanks(p, drawn);
+                part = drawn;
+            }
+            int width = TextWidth(p, part);
             if (m_style.hAlign == 3 && m_justifyBlanks > 0 && blanks > 0) {
                 int before = (int)((long long)m_justifyExtra * m_blanksSoFar / m_justifyBlanks);
                 m_blanksSoFar += blanks;
@@ -683,6 +706,7 @@ void CHtmlDrawer::HandleRule(const CString& attributes)
     if (width < 0) width = 0;
     m_x = Sat((long long)m_x + width);
     m_lineHasContent = TRUE;
+    m_trailBlanks = m_trailWidth = 0;
 }
 
 void CHtmlDrawer::HandleImage(int id, const CString& attributes)
@@ -773,7 +797,10 @@ void CHtmlDrawer::HandleImage(int id, const CString& attributes)
         }
     }
     m_x = Sat((long long)m_x + boxWidth);
-    if (boxWidth > 0) m_lineHasContent = TRUE;
+    if (boxWidth > 0) {
+        m_lineHasContent = TRUE;
+        m_trailBlanks = m_trailWidth = 0;
+    }
     if (owned && bitmap) DeleteObject(bitmap);
     if (owned && icon) DestroyIcon(icon);
 }
@@ -803,6 +830,7 @@ void CHtmlDrawer::HandleCommandString(const CString& attributes)
     }
     m_x = Sat((long long)m_x + width);
     m_lineHasContent = TRUE;
+    m_trailBlanks = m_trailWidth = 0;
 }
 
 // ---- Tables --------------------------------------------------------------------------------

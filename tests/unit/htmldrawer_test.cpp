@@ -518,6 +518,30 @@ TEST_F(HtmlDrawerLayout, WrapsAfterTheLastBreakThatFits)
     }
 }
 
+TEST_F(HtmlDrawerLayout, BlanksThatEndALineAreDropped)
+{
+    // The next run moves to a new line: the blank before it does not count in the line's width.
+    Tahoma font(canvas.dc());
+    d.SetWrapWidth(font.Width("ab cd") + 1);
+    MeasureText(d, canvas.dc(), T("ab <u>cdefghijklmnop</u>"));
+    std::vector<int> widths = LineWidths();
+    ASSERT_GE(widths.size(), 2u);
+    EXPECT_EQ(font.Width("ab"), widths[0]);
+    d.SetWrapWidth(0);
+    MeasureText(d, canvas.dc(), T("ab <br>cd"));
+    EXPECT_EQ(font.Width("ab"), LineWidths()[0]);
+
+    // A justified line does not spread its free space over such a blank.
+    d.SetWrapWidth(200);
+    std::string text = "<justify>" + T("aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq <u>rrrrrrrrrrrrrrrrrrrr</u>") +
+                       "</justify>";
+    MeasureText(d, canvas.dc(), text);
+    ASSERT_GE(d.GetLineRecords().size(), 2u);
+    RECT r = {0, 0, 200, 300};
+    d.Draw(canvas.dc(), &r);
+    EXPECT_GE(canvas.RightmostInk(0, d.GetLineRecords()[0].height), 195);
+}
+
 TEST_F(HtmlDrawerLayout, ChineseRunsAreCutBetweenCharacters)
 {
     if (GetACP() != 936) GTEST_SKIP() << "needs code page 936";
