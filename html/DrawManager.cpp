@@ -670,11 +670,25 @@ void CDrawManager::TileBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int 
                            int tileWidth, int tileHeight)
 {
     if (!dest || !src || tileWidth < 1 || tileHeight < 1 || cx <= 0 || cy <= 0) return;
-    const long long right = (long long)x + cx, bottom = (long long)y + cy;
-    for (long long tx = x; tx < right; tx += tileWidth)
+    const long long right = std::min<long long>((long long)x + cx, INT_MAX);
+    const long long bottom = std::min<long long>((long long)y + cy, INT_MAX);
+    // Tiles wholly outside the DC's clip box would draw nothing: skip them, so that a big
+    // rectangle of small tiles costs only what can show.
+    long long firstX = x, firstY = y, endX = right, endY = bottom;
+    RECT clip;
+    int kind = GetClipBox(dest, &clip);
+    if (kind == NULLREGION) return;
+    if (kind != ERROR)
+    {
+        if (clip.left > x) firstX = x + ((long long)clip.left - x) / tileWidth * tileWidth;
+        if (clip.top > y) firstY = y + ((long long)clip.top - y) / tileHeight * tileHeight;
+        endX = std::min<long long>(endX, clip.right);
+        endY = std::min<long long>(endY, clip.bottom);
+    }
+    for (long long tx = firstX; tx < endX; tx += tileWidth)
     {
         const int w = (int)std::min<long long>(tileWidth, right - tx);
-        for (long long ty = y; ty < bottom; ty += tileHeight)
+        for (long long ty = firstY; ty < endY; ty += tileHeight)
         {
             const int h = (int)std::min<long long>(tileHeight, bottom - ty);
             BitBlt(dest, (int)tx, (int)ty, w, h, src, srcX, srcY, SRCCOPY);
@@ -683,6 +697,56 @@ void CDrawManager::TileBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int 
 }
 
 // ---- CDrawManager: images ----------------------------------------------------------------
+
+namespace {
+
+// The common end of DrawBitmap and DrawIcon: the shadow or the shift to the shadow's place,
+// then the image, by per-pixel alpha or through its AND mask (monochrome or 32-bit).
+// makeSilhouette is called only when a shadow is drawn.
+template <typename MakeSilhouette>
+void DrawStyledImage(CDrawManager& dm, HDC hdc, int x, int y, int cx, int cy, HBITMAP image, HBITMAP andMask,
+                     UINT flags, BOOL hasShadowStyle, int shadowDx, int shadowDy, int depthX, int depthY,
+                     MakeSilhouette makeSilhouette)
+{
+    if (hasShadowStyle)
+    {
+        const int sx = SatAdd(x, shadowDx), sy = SatAdd(y, shadowDy);
+        if (flags & (CDrawManager::StyleShadow | CDrawManager::StyleBlurredShadow))
+        {
+            HBITMAP silhouette = makeSilhouette();
+            if (silhouette)
+            {
+                dm.DrawShadow(hdc, sx, sy, cx, cy, silhouette, (flags & CDrawManager::StyleBlurredShadow) != 0,
+                              depthX, depthY);
+                DeleteObject(silhouette);
+            }
+        }
+        else
+        {
+            // Without a shadow flag the image itself shows lifted to the shadow's place.
+            x = sx;
+            y = sy;
+        }
+    }
+    MemoryDC imageDC(hdc);
+    if (!imageDC.Select(image)) return;
+    if (dm.HasAlpha())
+    {
+        dm.AlphaBlendPerPixel(hdc, x, y, cx, cy, imageDC, 0, 0);
+        return;
+    }
+    MemoryDC maskDC(hdc);
+    if (!maskDC.Select(andMask)) return;
+    // A monochrome mask's 0 bits take the text colour and its 1 bits the background colour.
+    COLORREF oldText = SetTextColor(hdc, kBlack);
+    COLORREF oldBk = SetBkColor(hdc, kWhite);
+    BitBlt(hdc, x, y, cx, cy, maskDC, 0, 0, SRCAND);
+    SetTextColor(hdc, oldText);
+    SetBkColor(hdc, oldBk);
+    BitBlt(hdc, x, y, cx, cy, imageDC, 0, 0, SRCPAINT);
+}
+
+}  // namespace
 
 void CDrawManager::DrawBitmap(HDC hdc, int x, int y, int cx, int cy, HBITMAP bitmap, BOOL masked,
                               COLORREF maskColor, UINT flags, BOOL hasShadowStyle, int shadowDx,
@@ -694,43 +758,14 @@ void CDrawManager::DrawBitmap(HDC hdc, int x, int y, int cx, int cy, HBITMAP bit
     if (!copy) return;
     HBITMAP mask = CreateStyledBitmap(copy, cx, cy, StyleInverted | StyleFill, masked, maskColor, kWhite);
     HBITMAP image = CreateStyledBitmap(copy, cx, cy, flags, masked, maskColor, color);
-    HBITMAP silhouette = nullptr;
     if (mask && image)
-    {
-        int px = x, py = y;
-        if (hasShadowStyle)
-        {
-            const int sx = SatAdd(x, shadowDx), sy = SatAdd(y, shadowDy);
-            if (flags & (StyleShadow | StyleBlurredShadow))
-            {
-                silhouette = CreateStyledBitmap(copy, cx, cy, StyleInverted | StyleFill, masked, maskColor,
-                                                InvertColor(color));
-                if (silhouette)
-                    DrawShadow(hdc, sx, sy, cx, cy, silhouette, (flags & StyleBlurredShadow) != 0, depthX, depthY);
-            }
-            else
-            {
-                px = sx;
-                py = sy;
-            }
-        }
-        MemoryDC imageDC(hdc);
-        if (imageDC.Select(image))
-        {
-            if (m_hasAlpha)
-                AlphaBlendPerPixel(hdc, px, py, cx, cy, imageDC, 0, 0);
-            else
-            {
-                MemoryDC maskDC(hdc);
-                if (maskDC.Select(mask))
-                {
-                    BitBlt(hdc, px, py, cx, cy, maskDC, 0, 0, SRCAND);
-                    BitBlt(hdc, px, py, cx, cy, imageDC, 0, 0, SRCPAINT);
-                }
-            }
-        }
-    }
-    for (HBITMAP b : {copy, mask, image, silhouette})
+        DrawStyledImage(*this, hdc, x, y, cx, cy, image, mask, flags, hasShadowStyle, shadowDx, shadowDy, depthX,
+                        depthY, [&] {
+                            // the colour where the image is drawn, white elsewhere
+                            return CreateStyledBitmap(copy, cx, cy, StyleInverted | StyleFill, masked, maskColor,
+                                                      InvertColor(color));
+                        });
+    for (HBITMAP b : {copy, mask, image})
         if (b) DeleteObject(b);
 }
 
@@ -749,51 +784,18 @@ void CDrawManager::DrawIcon(HDC hdc, int x, int y, int cx, int cy, HICON icon, U
         DestroyIcon(sized);
         return;
     }
+    // With a fill the drawn pixels are the mask's black ones; otherwise the colour bitmap shows
+    // where the mask is black (its transparent pixels are black).
     HBITMAP image = (flags & StyleFill)
                         ? CreateStyledBitmap(info.hbmMask, cx, cy, flags, TRUE, kWhite, color)
                         : CreateStyledBitmap(info.hbmColor, cx, cy, flags, TRUE, kBlack, color);
-    HBITMAP silhouette = nullptr;
     if (image && info.hbmMask)
-    {
-        int px = x, py = y;
-        if (hasShadowStyle)
-        {
-            const int sx = SatAdd(x, shadowDx), sy = SatAdd(y, shadowDy);
-            if (flags & (StyleShadow | StyleBlurredShadow))
-            {
-                silhouette = CreateStyledBitmap(info.hbmMask, cx, cy, StyleInverted | StyleFill, TRUE, kWhite,
-                                                InvertColor(color));
-                if (silhouette)
-                    DrawShadow(hdc, sx, sy, cx, cy, silhouette, (flags & StyleBlurredShadow) != 0, depthX, depthY);
-            }
-            else
-            {
-                px = sx;
-                py = sy;
-            }
-        }
-        MemoryDC imageDC(hdc);
-        if (imageDC.Select(image))
-        {
-            if (m_hasAlpha)
-                AlphaBlendPerPixel(hdc, px, py, cx, cy, imageDC, 0, 0);
-            else
-            {
-                MemoryDC maskDC(hdc);
-                if (maskDC.Select(info.hbmMask))
-                {
-                    // The monochrome mask's 0 bits take the text colour, its 1 bits the background.
-                    COLORREF oldText = SetTextColor(hdc, kBlack);
-                    COLORREF oldBk = SetBkColor(hdc, kWhite);
-                    BitBlt(hdc, px, py, cx, cy, maskDC, 0, 0, SRCAND);
-                    SetTextColor(hdc, oldText);
-                    SetBkColor(hdc, oldBk);
-                    BitBlt(hdc, px, py, cx, cy, imageDC, 0, 0, SRCPAINT);
-                }
-            }
-        }
-    }
-    for (HBITMAP b : {image, silhouette, info.hbmColor, info.hbmMask})
+        DrawStyledImage(*this, hdc, x, y, cx, cy, image, info.hbmMask, flags, hasShadowStyle, shadowDx, shadowDy,
+                        depthX, depthY, [&] {
+                            return CreateStyledBitmap(info.hbmMask, cx, cy, StyleInverted | StyleFill, TRUE, kWhite,
+                                                      InvertColor(color));
+                        });
+    for (HBITMAP b : {image, info.hbmColor, info.hbmMask})
         if (b) DeleteObject(b);
     DestroyIcon(sized);
 }

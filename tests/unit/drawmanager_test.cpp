@@ -132,7 +132,8 @@ TEST(PaletteDib, BlockLayoutPixelsAndPalette)
     EXPECT_EQ(2, bits[4]);
     for (int i = 0; i < 24; ++i)
     {
-        if (i != 16 && i != 4) EXPECT_EQ(7, bits[i]) << i;
+        if (i == 16 || i == 4) continue;
+        EXPECT_EQ(7, bits[i]) << i;
     }
 
     dib.SetPaletteEntry(256 + 3, 10, 20, 30);  // the index's low byte counts
@@ -163,7 +164,7 @@ TEST(PaletteDib, OtherDepthsAndSizesThatCannotBeMade)
     EXPECT_EQ(8, dib.GetStride());
     EXPECT_EQ(2, dib.GetPaletteCount());
     std::vector<BYTE> before(dib.GetBits(), dib.GetBits() + 16);
-    dib.SetPixelIndex(32, 0, 0xAB);  // one byte per pixel would write past the row
+    dib.SetPixelIndex(5, 0, 0xAB);  // bytes are no pixels of a 1-bit canvas
     EXPECT_EQ(before, std::vector<BYTE>(dib.GetBits(), dib.GetBits() + 16));
     dib.SetPaletteEntry(2, 1, 1, 1);  // beyond the two entries: nothing (no crash)
 
@@ -401,6 +402,14 @@ TEST(DrawManagerFills, ShadeAndBumpCanvasesByTheirFormulas)
     EXPECT_EQ(RampEntry(42), c.At(19, 5));
     EXPECT_EQ(RampEntry(85), c.At(18, 5));
     EXPECT_EQ(RampEntry(128), c.At(10, 5));
+
+    // metal: streaks of 0 to 40 over a shade from the top left (M = 107) to the bottom right
+    srand(99);
+    Fill(c, CDrawManager::EffectMetal, RECT{0, 0, 20, 12});
+    EXPECT_GE(GetRValue(c.At(0, 0)), GetRValue(RampEntry(11 * 107 / 12 + 107)));
+    EXPECT_LE(GetRValue(c.At(0, 0)), GetRValue(RampEntry(11 * 107 / 12 + 107 + 41)));
+    EXPECT_GE(GetRValue(c.At(19, 11)), GetRValue(RampEntry(107 / 20)));
+    EXPECT_LE(GetRValue(c.At(19, 11)), GetRValue(RampEntry(107 / 20 + 41)));
 }
 
 TEST(DrawManagerFills, EffectsThatWouldDivideByZeroFillColourOne)
@@ -454,6 +463,18 @@ TEST(DrawManagerTile, RepeatsTheTileAndCutsAtTheEdges)
     EXPECT_EQ(kWhite, c.At(4, 3));
     EXPECT_EQ(kRed, c.At(3, 4));
     EXPECT_EQ(kGrey, c.At(3, 5));     // cut at the bottom edge
+
+    // tiles keep their phase where the rectangle starts outside the picture; a huge
+    // rectangle of one-pixel tiles costs only the visible ones
+    c.Fill(kGrey);
+    dm.TileBlt(c.Dc(), -5, -3, 30, 30, tile.Dc(), 1, 1, 2, 2);
+    EXPECT_EQ(kWhite, c.At(0, 0));
+    EXPECT_EQ(kMagenta, c.At(1, 0));
+    EXPECT_EQ(kRed, c.At(1, 1));
+    DWORD start = GetTickCount();
+    dm.TileBlt(c.Dc(), 0, 0, INT_MAX, INT_MAX, tile.Dc(), 1, 1, 1, 1);
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(kRed, c.At(11, 11));
 
     PixelCanvas untouched(4, 4, kGrey);
     dm.TileBlt(untouched.Dc(), 0, 0, 4, 4, tile.Dc(), 1, 1, 0, 2);
