@@ -1069,11 +1069,12 @@ BOOL CHtmlDrawer::OnMouseOver(POINT point)
     for (const auto& l : m_links)
         if (PtInRect(&l.rect, point)) { area = &l; break; }
     int index = area ? area->number : -2;
+    BOOL overTarget = area && !area->target.IsEmpty();  // the host may draw again: areas change
     if (index != m_hoverLink) {
         m_hoverLink = index;
         if (m_hostWnd) SendMessageA(m_hostWnd, m_hostMsg, (WPARAM)index, m_hostParam);
     }
-    if (area && !area->target.IsEmpty()) {
+    if (overTarget) {
         if (m_linkCursor) SetCursor(m_linkCursor);
         return TRUE;
     }
