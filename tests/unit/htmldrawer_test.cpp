@@ -262,7 +262,6 @@ TEST(HtmlDrawerTags, PushAndPop)
         {"<em></i>", 0}, {"</b>", 0},
     };
     for (const Case& c : cases) {
-        d.ResetStyle();
         CHtmlDrawer fresh;
         fresh.ApplyStyleMarkup(c.markup);
         EXPECT_EQ(c.depth, fresh.GetStyleDepth()) << c.markup;
@@ -745,11 +744,10 @@ TEST_F(HtmlDrawerPictures, TableFillsTheBlock)
 {
     // Cells 50 and 80 wide, no spacing, no border: 131 wide; in 300 pixels the columns get
     // 84 and 85 more.
-    std::string cell = "<a href=x><bmp file=\"" + bmp + "\" width=%d height=10></a>";
-    char c1[512], c2[512];
-    snprintf(c1, sizeof c1, cell.c_str(), 50);
-    snprintf(c2, sizeof c2, cell.c_str(), 80);
-    std::string text = std::string("<table cellpadding=0><tr><td>") + c1 + "</td><td>" + c2 + "</td></tr></table>";
+    auto cell = [this](int width) {
+        return "<a href=x><bmp file=\"" + bmp + "\" width=" + std::to_string(width) + " height=10></a>";
+    };
+    std::string text = "<table cellpadding=0><tr><td>" + cell(50) + "</td><td>" + cell(80) + "</td></tr></table>";
     SIZE s = MeasureText(d, canvas.dc(), text);
     EXPECT_EQ(132, s.cx);
     RECT r = {0, 0, 300, 100};
@@ -762,20 +760,15 @@ TEST_F(HtmlDrawerPictures, TableFillsTheBlock)
     EXPECT_EQ(RGB(255, 255, 255), canvas.At(134, 5));
 
     // A cell with a width keeps its column: the other one takes all the free width.
-    snprintf(c1, sizeof c1, cell.c_str(), 50);
-    text = std::string("<table cellpadding=0><tr><td width=60>") + c1 + "</td><td>" + c2 + "</td></tr></table>";
+    text = "<table cellpadding=0><tr><td width=60>" + cell(50) + "</td><td>" + cell(80) + "</td></tr></table>";
     MeasureText(d, canvas.dc(), text);
     d.Draw(canvas.dc(), &r);
     ASSERT_EQ(2u, d.GetLinkAreas().size());
     EXPECT_EQ(61, d.GetLinkAreas()[1].rect.left);
 
     // A spanning cell of 101 over columns of 30 and 40: 45 and 56.
-    char a[512], b[512], c[512];
-    snprintf(a, sizeof a, cell.c_str(), 30);
-    snprintf(b, sizeof b, cell.c_str(), 40);
-    snprintf(c, sizeof c, cell.c_str(), 101);
-    text = std::string("<table cellpadding=0><tr><td>") + a + "</td><td>" + b + "</td></tr><tr><td colspan=2>" + c +
-           "</td></tr></table>";
+    text = "<table cellpadding=0><tr><td>" + cell(30) + "</td><td>" + cell(40) + "</td></tr><tr><td colspan=2>" +
+           cell(101) + "</td></tr></table>";
     MeasureText(d, canvas.dc(), text);
     ASSERT_EQ(1u, d.GetTableRecords().size());
     const HtmlTableRecord& t = d.GetTableRecords()[0];
