@@ -17,7 +17,7 @@ if [ -z "${DISPLAY:-}" ] || ! display_alive "$DISPLAY"; then
         mkdir -p "$(dirname "$WINEPREFIX")"
         (setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null \
             >"$(dirname "$WINEPREFIX")/xvfb.log" 2>&1 9>&- &)
-        for _ in $(seq 1 300); do display_alive "$DISPLAY" && break; sleep 0.1; done
+        for _ in $(seq 1 1200); do display_alive "$DISPLAY" && break; sleep 0.1; done
         if ! display_alive "$DISPLAY"; then
             echo "wine-up: the virtual display $DISPLAY did not start:" >&2
             cat "$(dirname "$WINEPREFIX")/xvfb.log" >&2 || true
