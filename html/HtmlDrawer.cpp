@@ -599,6 +599,7 @@ int CHtmlDrawer::ParseSize(const char* text, int base, BOOL fontMode)
     CString unit = len >= 2 ? Lower(s.Right(2)) : CString();
     long long v;
     auto dpi = [&]() -> long long {
+        if (m_dpi > 0) return m_dpi;
         HDC dc = m_dc ? m_dc : GetDC(nullptr);
         int d = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
         if (!m_dc && dc) ReleaseDC(nullptr, dc);

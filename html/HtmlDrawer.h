@@ -286,6 +286,8 @@ private:
     void PushStyle(const char* name);
     void PopStyle(const char* name);
     void SelectStyleFont();
+    // The DC's font, background mode and colours are no longer known (another drawer changed them).
+    void ForgetDcState();
     void ReleaseFonts();
     int NextBreak();
     BOOL Measuring() const { return m_pass == 1; }
@@ -347,5 +349,10 @@ private:
     int m_hoverLink = -2;
     std::map<CString, FontEntry> m_fonts;  // keyed by the LOGFONT's bytes
     const FontEntry* m_font = nullptr;
+    LOGFONTA m_fontKey = {};    // the LOGFONT of m_font
+    HFONT m_dcFont = nullptr;   // what the DC holds now
+    int m_dcMode = -1;
+    COLORREF m_dcText = CLR_INVALID, m_dcBack = CLR_INVALID;
+    int m_dpi = 0;              // of the DC being laid out
     HFONT m_oldFont = nullptr;
 };

@@ -251,6 +251,8 @@ SIZE CHtmlDrawer::LayoutDocument(HDC dc, const RECT& rect)
     int oldMode = GetBkMode(dc);
     COLORREF oldText = GetTextColor(dc), oldBack = GetBkColor(dc);
     m_font = nullptr;
+    ForgetDcState();
+    m_dpi = GetDeviceCaps(dc, LOGPIXELSY);
     SelectStyleFont();
 
     SIZE size = {0, 0};
@@ -266,6 +268,8 @@ SIZE CHtmlDrawer::LayoutDocument(HDC dc, const RECT& rect)
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
     m_font = nullptr;
+    ForgetDcState();
+    m_dpi = 0;
     m_stack.clear();
     m_dc = nullptr;
     return size;
@@ -316,36 +320,50 @@ void CHtmlDrawer::SelectStyleFont()
     lf.lfStrikeOut = s.strikeout ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
     SetFaceName(lf, s.face);
-    CString key((const char*)&lf, (int)sizeof lf);
-
-    auto it = m_fonts.find(key);
-    if (it == m_fonts.end()) {
-        if (m_fonts.size() >= 64) {
-            // Many different fonts: keep only the one in use.
-            for (auto f = m_fonts.begin(); f != m_fonts.end();) {
-                if (m_font && f->second.font == m_font->font) { ++f; continue; }
-                if (f->second.font) DeleteObject(f->second.font);
-                f = m_fonts.erase(f);
+    if (!m_font || memcmp(&lf, &m_fontKey, sizeof lf) != 0) {
+        CString key((const char*)&lf, (int)sizeof lf);
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end()) {
+            if (m_fonts.size() >= 64) {
+                // Many different fonts: keep only the one in use.
+                for (auto f = m_fonts.begin(); f != m_fonts.end();) {
+                    if (m_font && f->second.font == m_font->font) { ++f; continue; }
+                    if (f->second.font) DeleteObject(f->second.font);
+                    f = m_fonts.erase(f);
+                }
             }
+            FontEntry e = {};
+            e.font = CreateFontIndirectA(&lf);
+            HGDIOBJ previous = e.font ? SelectObject(m_dc, e.font) : nullptr;
+            GetTextMetricsA(m_dc, &e.metrics);
+            INT widths[95] = {};
+            e.minCharWidth = 0;
+            if (GetCharWidth32A(m_dc, 32, 126, widths))
+                for (int w : widths)
+                    if (w > 0 && (e.minCharWidth == 0 || w < e.minCharWidth)) e.minCharWidth = w;
+            if (e.minCharWidth <= 0) e.minCharWidth = 1;
+            if (previous) SelectObject(m_dc, previous);
+            it = m_fonts.emplace(key, e).first;
         }
-        FontEntry e = {};
-        e.font = CreateFontIndirectA(&lf);
-        HGDIOBJ previous = e.font ? SelectObject(m_dc, e.font) : nullptr;
-        GetTextMetricsA(m_dc, &e.metrics);
-        INT widths[95] = {};
-        e.minCharWidth = 0;
-        if (GetCharWidth32A(m_dc, 32, 126, widths))
-            for (int w : widths)
-                if (w > 0 && (e.minCharWidth == 0 || w < e.minCharWidth)) e.minCharWidth = w;
-        if (e.minCharWidth <= 0) e.minCharWidth = 1;
-        if (previous) SelectObject(m_dc, previous);
-        it = m_fonts.emplace(key, e).first;
+        m_font = &it->second;
+        m_fontKey = lf;
     }
-    m_font = &it->second;
-    if (m_font->font) SelectObject(m_dc, m_font->font);
-    SetBkMode(m_dc, s.bgMode == OPAQUE ? OPAQUE : TRANSPARENT);
-    SetTextColor(m_dc, s.textColour);
-    SetBkColor(m_dc, s.bgColour);
+    // Only what changed goes to the DC.
+    if (m_font->font && m_font->font != m_dcFont) {
+        SelectObject(m_dc, m_font->font);
+        m_dcFont = m_font->font;
+    }
+    int mode = s.bgMode == OPAQUE ? OPAQUE : TRANSPARENT;
+    if (mode != m_dcMode) SetBkMode(m_dc, m_dcMode = mode);
+    if (s.textColour != m_dcText) SetTextColor(m_dc, m_dcText = s.textColour);
+    if (s.bgColour != m_dcBack) SetBkColor(m_dc, m_dcBack = s.bgColour);
+}
+
+void CHtmlDrawer::ForgetDcState()
+{
+    m_dcFont = nullptr;
+    m_dcMode = -1;
+    m_dcText = m_dcBack = CLR_INVALID;
 }
 
 void CHtmlDrawer::ReleaseFonts()
@@ -795,6 +813,7 @@ void CHtmlDrawer::HandleImage(int id, const CString& attributes)
                                              img.masked, img.mask, flags, hasShadowStyle, m_shadowX, m_shadowY,
                                              m_shadowDepthX, m_shadowDepthY, shadow);
         }
+        ForgetDcState();
     }
     m_x = Sat((long long)m_x + boxWidth);
     if (boxWidth > 0) {
@@ -930,6 +949,7 @@ SIZE CHtmlDrawer::LayoutTable(const char* text, int length, const RECT& rect)
         if (table.borderWidth > 0)
             m_drawManager.DrawBorder(m_dc, tableRect, table.borderLight, table.borderDark, table.borderStyle,
                                      table.borderWidth);
+        ForgetDcState();
         int inset = isDouble ? 3 : table.borderWidth;
         inner = tableRect;
         InflateRect(&inner, -inset, -inset);
@@ -1085,6 +1105,7 @@ void CHtmlDrawer::LayoutCell(const CString& attributes, const char* text, int le
         if (s.bgEffect >= 0)
             m_drawManager.FillEffect(m_dc, s.bgEffect, rect, s.bgColour, s.bgMidColour, s.bgEndColour, 5, 0);
         m_drawManager.DrawBorder(m_dc, rect, s.borderDark, s.borderLight, s.borderStyle, 1);
+        if (s.bgEffect >= 0 || s.borderStyle) ForgetDcState();
         if (s.vAlign == 1) content.top = (content.bottom - cell.naturalHeight - content.top) / 2 + content.top;
         else if (s.vAlign == 2) content.top = content.bottom - cell.naturalHeight;
     } else {

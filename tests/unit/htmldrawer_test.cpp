@@ -671,6 +671,37 @@ TEST_F(HtmlDrawerLayout, TextCells)
     EXPECT_EQ(tables[0].colWidths[0] + tables[0].colWidths[1] + 1, tables[0].size.cx);
 }
 
+TEST_F(HtmlDrawerLayout, TableLimits)
+{
+    std::string nested;
+    for (int k = 0; k < 40; ++k) nested += "<table><tr><td>x";
+    MeasureText(d, canvas.dc(), nested);
+    EXPECT_EQ((size_t)CHtmlDrawer::kMaxTableDepth, d.GetTableRecords().size());
+
+    // Spans below 1 count as 1; none reaches past the grid.
+    MeasureText(d, canvas.dc(), "<table><tr><td colspan=0 rowspan=-4>a</td><td colspan=3 rowspan=9>b</td></tr>"
+                                "<tr><td colspan=4>c</td></tr></table>");
+    ASSERT_EQ(1u, d.GetTableRecords().size());
+    HtmlTableRecord t = d.GetTableRecords()[0];
+    ASSERT_EQ(4, t.cols);
+    ASSERT_EQ(2, t.rows);
+    EXPECT_EQ(1, t.Cell(0, 0).colSpan);
+    EXPECT_EQ(1, t.Cell(0, 0).rowSpan);
+    EXPECT_EQ(3, t.Cell(0, 1).colSpan);
+    EXPECT_EQ(2, t.Cell(0, 1).rowSpan);
+    EXPECT_TRUE(t.Cell(1, 1).covered);
+    EXPECT_EQ(4, t.Cell(1, 0).colSpan);
+
+    // A grid of more than 65,536 cells is not laid out.
+    std::string row = "<tr>";
+    for (int k = 0; k < 300; ++k) row += "<td></td>";
+    std::string grid = "<table>";
+    for (int k = 0; k < 220; ++k) grid += row + "</tr>";
+    MeasureText(d, canvas.dc(), grid + "</table>" + T("after"));
+    ASSERT_EQ(1u, d.GetTableRecords().size());
+    EXPECT_TRUE(d.GetTableRecords()[0].skipped);
+}
+
 // ---- Pictures, tables, links ---------------------------------------------------------------
 
 class HtmlDrawerPictures : public HtmlDrawerLayout
@@ -1031,7 +1062,7 @@ TEST(HtmlDrawerHostile, EveryTextReturnsWithinASecond)
     std::string nested;
     for (int k = 0; k < 40; ++k) nested += "<table><tr><td>x";
     std::string grid = "<table>";
-    for (int r = 0; r < 300; ++r) grid += "<tr>" + repeat("<td>", 300) + "</tr>";
+    for (int r = 0; r < 300; ++r) grid += "<tr>" + repeat("<td>x</td>", 300) + "</tr>";
     grid += "</table>";
     std::string han;
     for (int k = 0; k < 5000; ++k) han += "中";
@@ -1048,6 +1079,7 @@ TEST(HtmlDrawerHostile, EveryTextReturnsWithinASecond)
         {"many tables", repeat("<table>", 5000)},
         {"spans", "<table><tr><td colspan=99999 rowspan=99999>a</td><td colspan=-3 rowspan=0>b</td></tr></table>"},
         {"big grid", grid},
+        {"wide grid", "<table><tr>" + repeat("<td>x</td>", 5000) + "</tr><tr><td colspan=5000>y</td></tr></table>"},
         {"huge sizes", "<font size=99999999999>x</font><font size=-99999>y</font><indent size=99999>z</indent>"},
         {"quotes", "<font face='abc>x</font><a href=\"unterminated>y"},
         {"images", "<bmp width=-5 height=999999%><ilst cx=0 cy=0 index=-7 speed=-1><icon width=0>"},
