@@ -199,18 +199,27 @@ void PercentEncode(CString& text)
     text = buffer.data();
 }
 
-void Utf8PercentEncode(CString& text)
+CString AnsiToUtf8(const char* text)
 {
-    if (text.IsEmpty()) return;
+    if (!text || !*text) return CString();
     int wideLength = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (wideLength <= 0) return;
+    if (wideLength <= 0) return CString();
     std::vector<wchar_t> wide((size_t)wideLength);
     ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), wideLength);
     int utf8Length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (utf8Length <= 0) return;
+    if (utf8Length <= 0) return CString();
     // utf8Length counts the terminating zero.
-    std::vector<char> buffer((size_t)(utf8Length - 1) * 3 + 1, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, buffer.data(), utf8Length, nullptr, nullptr);
+    std::vector<char> utf8((size_t)utf8Length, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, utf8.data(), utf8Length, nullptr, nullptr);
+    return CString(utf8.data());
+}
+
+void Utf8PercentEncode(CString& text)
+{
+    const CString utf8 = AnsiToUtf8(text);
+    if (utf8.IsEmpty()) return;
+    std::vector<char> buffer((size_t)utf8.GetLength() * 3 + 1, '\0');
+    memcpy(buffer.data(), utf8.GetString(), (size_t)utf8.GetLength());
     PercentEncodeBuffer(buffer.data());
     text = buffer.data();
 }

@@ -30,6 +30,8 @@ void CreateDirectoryChain(const char* path);
 void PercentEncodeBuffer(char* buffer);
 // Percent-encodes the ANSI bytes of text (for the "%s" search placeholder).
 void PercentEncode(CString& text);
+// The ANSI text in UTF-8 (by way of UTF-16); empty for an empty or unconvertible text.
+CString AnsiToUtf8(const char* text);
 // Converts text to UTF-8 and percent-encodes those bytes (for the "%u" search placeholder).
 void Utf8PercentEncode(CString& text);
 // Decodes "%XX" escapes before the first "?" or "#"; the query and fragment stay as they

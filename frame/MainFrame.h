@@ -13,6 +13,7 @@
 #include "frame/AddressBar.h"
 
 class CChildFrame;
+struct FavoritesOrderJob;
 
 class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions
 {
@@ -132,6 +133,15 @@ public:
     void CutMenuText(CString& text);
     BOOL ResolveShortcut(const char* shortcutPath, char* target260);
     // ---- end of hand-over ----
+
+    // ---- favorites order (favorites/) ----
+    // Applies a dropped favorite's new position on a worker thread with its own database
+    // connection; the thread takes the job over and deletes it. TRUE once the thread started.
+    BOOL StartFavoritesOrderThread(FavoritesOrderJob* job);
+    // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
+    // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
+    BOOL GetFavoritesFolder(CString& folder);
+    // ---- end of favorites order ----
 
     // ---- tabs (tabs/) ----
     // A tab is one CChildFrame with its view plus one item of the tab strip whose parameter is
@@ -437,6 +447,30 @@ public:
     POINT m_ptPress = {0, 0};        // page point of the last mouse press in a page
     int m_bFocusAfterLoad = 1;       // a finished load gives the focus to the page (or the address box)
     // ---- end of page view callbacks ----
+
+    // ---- navigation policy (view/NavigationPolicy.cpp) ----
+    // The zone of an address: 0 local file, 1 local network or this computer, 2 internet,
+    // 3 "about:blank" and "res://" pages.
+    int GetUrlZone(const CString& url);
+    // The index of the first tab other than excluded whose own address is url in file-URL
+    // form; -1 when there is none or KillDupWin is off.
+    int FindTabByUrl(const CString& url, CChildFrame* excluded);
+    // The address of the latest navigation started in any tab (any thread may read it).
+    void SetLatestNavigationUrl(const CString& url);
+    CString GetLatestNavigationUrl();
+    // Downloads (view/PolicyStubs.cpp until the download hand-off arrives): a link to a file
+    // of a watched type, and its hand-off to the chosen download manager.
+    BOOL IsMonitoredFileType(const CString& url);
+    void HandOffDownload(const CString& url, CChildFrame* frame);
+
+    int m_nBlockedPopups = 0;        // popups and pages blocked by the popup filter
+    int m_bNextTabIsPopup = 0;       // the next window a page opens becomes a popup tab
+    POINT m_ptLink = {0, 0};         // page point of the link of the last link command
+    int m_bSecurePage = 0;           // the active tab's page came over a secure protocol
+private:
+    CString m_strLatestNavigationUrl;  // under m_tabLock
+public:
+    // ---- end of navigation policy ----
 
     // ---- dispatch to the features (frame/Dispatch.cpp) ----
     // Messages and commands go to the features' handlers first, then to the message map.

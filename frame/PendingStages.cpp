@@ -19,8 +19,6 @@ void CMainFrame::SaveProxyList() {}
 void CMainFrame::RegisterTabDropTarget() {}
 // Filled in by the tab groups.
 void CMainFrame::BuildGroupsMenu() {}
-// Filled in by the navigation policy of the tab view.
-void CMainFrame::GetLanPrefix() {}
 // Filled in by the option pages.
 void CMainFrame::GetIeStartPage(CString& startPage) { startPage.Empty(); }
 // Filled in by the notification-area icon.

@@ -335,4 +335,12 @@ void PrepareProfile(const ProgramFolder& folder, const IniContents& values)
     IniWrite(std::string(windir) + "\\PlenqExplorer.INI", "Settings", "Ver", VersionStamp(folder.Exe()));
 }
 
+double NowMs()
+{
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return t.QuadPart * 1000.0 / f.QuadPart;
+}
+
 }  // namespace plenqtest

@@ -108,6 +108,9 @@ bool WaitFor(Pred pred, DWORD timeoutMs)
 // Runs this thread's messages for about ms milliseconds.
 void PumpMessages(DWORD ms = 30);
 
+// A high-resolution clock in milliseconds, for timings.
+double NowMs();
+
 std::string WindowText(HWND h);
 std::string ClassName(HWND h);
 // The titles of the MDI children of a frame, in z order.

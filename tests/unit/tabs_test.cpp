@@ -697,7 +697,7 @@ TEST_F(TabsFrameTest, AnUnusedBlankTabIsReusedButNeverTheOpenersOwn)
     CChildFrame* reused = Open("http://reused.test/");
     EXPECT_EQ(blank, reused);
     EXPECT_EQ(2, Count());
-    EXPECT_EQ(1, reused->m_pView->m_bReusedBlank);
+    EXPECT_EQ(0, reused->m_pView->m_bReusedBlank) << "used up by the tab's first navigation";
     EXPECT_STREQ("http://reused.test/", reused->m_pView->m_strUrl);
     EXPECT_EQ(reused, m_frame->MDIGetActive());
     EXPECT_EQ(m_frame->FindTabIndex(reused), (int)m_frame->m_wndTab.SendMessage(TCM_GETCURSEL));
