@@ -168,7 +168,9 @@ void CMenuBar::TrackMenu(int position)
 
 void CMenuBar::SwitchToMenu(int index)
 {
-    if (index == m_nCurrentMenu) return;
+    // A switch already asked for is not asked again: a second cancel would close the popup
+    // that the first one makes way for.
+    if (index == m_nCurrentMenu || index == m_nNextMenu) return;
     if (HWND main = MainWindow()) ::PostMessageA(main, WM_CANCELMODE, 0, 0);
     m_nNextMenu = index;
 }
@@ -269,7 +271,8 @@ void CMenuBar::OnMouseMove(UINT flags, POINT pt)
 LRESULT CMenuBar::OnNcHitTestMsg(WPARAM, LPARAM lParam)
 {
     try {
-        if (m_nState == kMenuOpen) {
+        // The grace moves of the menu loop switch nothing, whichever way they arrive.
+        if (m_nState == kMenuOpen && g_nMouseGrace <= 0) {
             int index = ButtonAtScreenPoint(POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
             if (index >= 0) SwitchToMenu(index);
         }
