@@ -185,21 +185,47 @@ const int g_nShellKind = FindShellKind();
 
 bool ModernShell() { return g_nShellKind == 1 || g_nShellKind == 3; }
 
-// The menu font of the non-client metrics, made again only when the system's changes.
+// The menu font of the non-client metrics and a display memory context with it selected,
+// in which items are measured (the same text metrics as the main window's context). Reading
+// the metrics is slow and a menu measures all its items at once, so they are read again
+// only after half a second; the font is made again only when the system's has changed.
+struct MenuFontCache
+{
+    LOGFONTA lf = {};
+    HFONT font = nullptr;
+    DWORD checkedAt = 0;
+    HDC measureDc = nullptr;
+};
+MenuFontCache g_fontCache;
+
 HFONT MenuFont()
 {
-    static LOGFONTA s_last;
-    static HFONT s_font = nullptr;
+    MenuFontCache& c = g_fontCache;
+    const DWORD now = ::GetTickCount();
+    if (c.font && now - c.checkedAt < 500) return c.font;
+    c.checkedAt = now;
     NONCLIENTMETRICSA ncm = {};
     ncm.cbSize = sizeof ncm;
-    if (!::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return s_font;
-    if (s_font && memcmp(&s_last, &ncm.lfMenuFont, sizeof s_last) == 0) return s_font;
+    if (!::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return c.font;
+    if (c.font && memcmp(&c.lf, &ncm.lfMenuFont, sizeof c.lf) == 0) return c.font;
     HFONT font = ::CreateFontIndirectA(&ncm.lfMenuFont);
-    if (!font) return s_font;
-    if (s_font) ::DeleteObject(s_font);
-    s_font = font;
-    s_last = ncm.lfMenuFont;
-    return s_font;
+    if (!font) return c.font;
+    if (c.measureDc) ::SelectObject(c.measureDc, font);
+    if (c.font) ::DeleteObject(c.font);
+    c.font = font;
+    c.lf = ncm.lfMenuFont;
+    return c.font;
+}
+
+HDC MeasureDc()
+{
+    MenuFontCache& c = g_fontCache;
+    HFONT font = MenuFont();
+    if (!c.measureDc) {
+        c.measureDc = ::CreateCompatibleDC(nullptr);
+        if (c.measureDc && font) ::SelectObject(c.measureDc, font);
+    }
+    return c.measureDc;
 }
 
 int MenuStyle() { return g_pMainFrame ? g_pMainFrame->m_nMenuStyle : 0; }
@@ -575,15 +601,8 @@ void COwnerDrawMenu::MeasureItem(LPMEASUREITEMSTRUCT mis)
         if (!record->m_pImageList || !record->m_pImageList->GetIconSize(cx, cy)) cx = cy = 16;
         SIZE extent = {0, 0};
         if (record->m_pszText && *record->m_pszText) {
-            // Without a main window the screen stands in for it.
-            HWND wnd = g_pMainFrame && ::IsWindow(g_pMainFrame->m_hWnd) ? g_pMainFrame->m_hWnd : nullptr;
-            HDC dc = ::GetDC(wnd);
-            if (dc) {
-                HGDIOBJ old = ::SelectObject(dc, MenuFont());
+            if (HDC dc = MeasureDc())
                 ::GetTextExtentPoint32A(dc, record->m_pszText, (int)strlen(record->m_pszText), &extent);
-                ::SelectObject(dc, old);
-                ::ReleaseDC(wnd, dc);
-            }
         }
         mis->itemWidth = (UINT)(extent.cx + 2 * cx + 1);
         if (mis->itemID == 0) mis->itemHeight = 5;
