@@ -213,10 +213,15 @@ TEST(ChevronCopy, RecordsOwnerStringsMarksAndPlainItems)
     HMENU plainSub = CreatePopupMenu();
     AppendMenuA(plainSub, MF_STRING, 151, "inner");
     AppendMenuA(m.menu, MF_POPUP, (UINT_PTR)plainSub, "plain popup");
+    // An owner-drawn item whose record was released is copied as a plain item: its data is
+    // never taken for a record.
+    AppendMenuA(m.menu, MF_OWNERDRAW, 152, nullptr);
 
     HMENU copy = CChevBar::CloneOwnerDrawMenu(m.menu, 2);
     ASSERT_NE(nullptr, copy);
-    ASSERT_EQ(8, GetMenuItemCount(copy));
+    ASSERT_EQ(9, GetMenuItemCount(copy));
+    EXPECT_EQ(nullptr, Record(copy, 8));
+    EXPECT_EQ(152u, GetMenuItemID(copy, 8));
     const COwnerDrawMenuItem* first = Record(copy, 0);
     ASSERT_NE(nullptr, first);
     EXPECT_NE(Record(m.menu, 0), first) << "a record of its own";
