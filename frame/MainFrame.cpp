@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_SIZE()
     ON_WM_MEASUREITEM()
     ON_WM_DRAWITEM()
+    ON_WM_MENUSELECT()
     ON_WM_HOTKEY()
     ON_MESSAGE(WM_URL_HANDOFF, OnUrlHandOff)
     ON_MESSAGE(WM_DEFERRED_INIT, OnDeferredInit)
@@ -377,6 +378,17 @@ void CMainFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
 {
     if (dis && dis->CtlType == ODT_MENU) DrawOwnerDrawMenuItem(dis);
     Default();
+}
+
+void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
+{
+    Default();
+    // A closing menu reports flags 0xFFFF without a menu.
+    if (!menu || flags == 0xFFFF) return;
+    try {
+        m_wndMenuBar.OnMenuSelect(menu, (flags & MF_POPUP) ? (int)item : -1);
+    } catch (...) {
+    }
 }
 
 // ---- Menus -----------------------------------------------------------------------------

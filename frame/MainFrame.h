@@ -10,6 +10,7 @@
 #include "controls/ChevBar.h"
 #include "controls/MenuBar.h"
 #include "controls/HalvexCustomToolbar.h"
+#include "controls/OwnerDrawMenu.h"
 #include "controls/StatusBarWithProgress.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
@@ -37,6 +38,8 @@ public:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
     afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+    // WM_MENUSELECT: the menu bar is told of every selection.
+    afx_msg void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     // Full screen (command 32845, F11): maximised without caption and sizing border.
     afx_msg void OnFullScreen();
     afx_msg void OnUpdateFullScreen(CCmdUI* ui);
@@ -75,8 +78,13 @@ public:
     void LoadClosedPages();
     int LoadExternalTools();
     void BuildExternalToolsMenu();
+    // Every owner-drawn menu item of the window is measured and drawn by a temporary
+    // COwnerDrawMenu (controls/OwnerDrawMenu.cpp).
     void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
+    // The name of the external tool at index (the external-tools bar's button there); empty
+    // when there is none.
+    CString GetExternalToolName(int index);
 
     CString m_strAppPath;  // program folder with a trailing backslash
 
@@ -98,7 +106,7 @@ public:
 
     // Menus and icons. The skin pictures (m_imgMenu, m_imgFavIcons, m_imgTabStrip,
     // m_imgTabIcons), LoadSkinBitmap and FindAndLoadSkin are declared with the skins.
-    CMenu m_mainMenu;   // menu 127, shared with the menu bar
+    COwnerDrawMenu m_mainMenu;  // menu 127, shared with the menu bar
     CMenu m_menuReBar;  // menu 267: the rebar's context menu, also the tray menu
     HICON m_hIconPageNormal = nullptr;  // status pane 0: icon 290
     HICON m_hIconPageSecure = nullptr;  // icon 286
@@ -122,6 +130,12 @@ public:
 
     // "yes", for comparisons with BSTR values; allocated with the frame.
     static BSTR s_bstrYes;
+    // What the favorites bars keep beside their buttons (filled by the favorites menus and
+    // bars): the texts of their buttons in button order, and the running number of the
+    // favorites command ids (5120 + number) built since the last full rebuild.
+    CStringArray m_linksBarTexts;
+    CStringArray m_favoritesBarTexts;
+    int m_nFavoriteNumber = 0;
     // ---- end of creation ----
 
     // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
