@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "TestSupport.h"
+#include "TreeItems.h"
 
 using namespace plenqtest;
 
@@ -43,21 +44,7 @@ HWND OptionsDialog(DWORD pid)
     return f.found;
 }
 
-std::vector<HTREEITEM> VisibleItems(HWND tree)
-{
-    std::vector<HTREEITEM> items;
-    for (HTREEITEM i = TreeView_GetRoot(tree); i; i = TreeView_GetNextVisible(tree, i)) items.push_back(i);
-    return items;
-}
 
-int SelectedIndex(HWND tree)
-{
-    std::vector<HTREEITEM> items = VisibleItems(tree);
-    HTREEITEM sel = TreeView_GetSelection(tree);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == sel) return (int)i;
-    return -1;
-}
 
 // The page windows the dialog has created (child dialogs), and the visible one.
 std::vector<HWND> Pages(HWND dlg)
@@ -111,7 +98,7 @@ protected:
     bool Choose(HWND dlg, int index)
     {
         HWND tree = GetDlgItem(dlg, kTreeId);
-        std::vector<HTREEITEM> items = VisibleItems(tree);
+        std::vector<HTREEITEM> items = VisibleTreeItems(tree);
         if ((size_t)index >= items.size()) return false;
         HWND before = VisiblePage(dlg);
         SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)items[(size_t)index]);
@@ -149,8 +136,8 @@ TEST_F(OptionsInProgram, EscapeClosesAndTheNextOpeningShowsTheSamePage)
     HWND dlg = Open();
     ASSERT_NE(nullptr, dlg);
     HWND tree = GetDlgItem(dlg, kTreeId);
-    EXPECT_EQ(17u, VisibleItems(tree).size());
-    EXPECT_EQ(0, SelectedIndex(tree)) << "the first opening shows the first page";
+    EXPECT_EQ(17u, VisibleTreeItems(tree).size());
+    EXPECT_EQ(0, TreeSelectionIndex(tree)) << "the first opening shows the first page";
     EXPECT_FALSE(IsWindowEnabled(m_main)) << "the dialog is modal";
 
     ASSERT_TRUE(Choose(dlg, 6));
@@ -161,7 +148,7 @@ TEST_F(OptionsInProgram, EscapeClosesAndTheNextOpeningShowsTheSamePage)
 
     dlg = Open();
     ASSERT_NE(nullptr, dlg);
-    EXPECT_EQ(6, SelectedIndex(GetDlgItem(dlg, kTreeId)));
+    EXPECT_EQ(6, TreeSelectionIndex(GetDlgItem(dlg, kTreeId)));
     EXPECT_EQ(1u, Pages(dlg).size()) << "only the page shown has a window";
     PostMessageA(GetDlgItem(dlg, kTreeId), WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(Closed(dlg));
@@ -192,7 +179,7 @@ TEST_F(OptionsInProgram, ThemeChosenOnThePageIsWrittenAtOkAndTakenBackAtCancel)
     ForgetThemeKeys();
     dlg = Open();
     ASSERT_NE(nullptr, dlg);
-    EXPECT_EQ(16, SelectedIndex(GetDlgItem(dlg, kTreeId)));
+    EXPECT_EQ(16, TreeSelectionIndex(GetDlgItem(dlg, kTreeId)));
     PickScheme(VisiblePage(dlg), 0);  // Blue
     EXPECT_TRUE(WaitFor([&] { return Face() == RGB(200, 220, 255); }, kWait)) << "a preview";
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));

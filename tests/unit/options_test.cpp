@@ -17,8 +17,11 @@
 #include "LanguageFile.h"
 #include "ScriptedDialog.h"
 #include "TestSupport.h"
+#include "TreeItems.h"
 
 using plenqtest::Scripted;
+using plenqtest::TreeSelectionIndex;
+using plenqtest::VisibleTreeItems;
 
 namespace {
 
@@ -74,12 +77,6 @@ public:
     }
 };
 
-std::vector<HTREEITEM> VisibleItems(HWND tree)
-{
-    std::vector<HTREEITEM> items;
-    for (HTREEITEM i = TreeView_GetRoot(tree); i; i = TreeView_GetNextVisible(tree, i)) items.push_back(i);
-    return items;
-}
 
 std::string ItemText(HWND tree, HTREEITEM item)
 {
@@ -102,14 +99,6 @@ int ParentIndex(HWND tree, const std::vector<HTREEITEM>& items, HTREEITEM item)
     return -1;
 }
 
-int SelectedIndex(HWND tree)
-{
-    std::vector<HTREEITEM> items = VisibleItems(tree);
-    HTREEITEM sel = TreeView_GetSelection(tree);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == sel) return (int)i;
-    return -1;
-}
 
 bool Shown(const CWnd& page) { return page.m_hWnd && ::IsWindowVisible(page.m_hWnd); }
 
@@ -138,7 +127,7 @@ protected:
     // request shows the page.
     static void ChooseInTree(COptionsDlg& dlg, int index)
     {
-        std::vector<HTREEITEM> items = VisibleItems(dlg.m_pageTree.m_hWnd);
+        std::vector<HTREEITEM> items = VisibleTreeItems(dlg.m_pageTree.m_hWnd);
         ASSERT_LT((size_t)index, items.size());
         TreeView_SelectItem(dlg.m_pageTree.m_hWnd, items[(size_t)index]);
         plenqtest::PumpMessages(30);
@@ -154,7 +143,7 @@ TEST_F(OptionsDialogTest, TreeAndStartPage)
     dlg.m_nStartPage = 2;
     dlg.script = [&](Scripted<COptionsDlg>& self) {
         HWND tree = self.Item(IDC_OPTIONS_TREE);
-        std::vector<HTREEITEM> items = VisibleItems(tree);
+        std::vector<HTREEITEM> items = VisibleTreeItems(tree);
         // Every page is visible: the items are expanded, children under their parents.
         ASSERT_EQ(4u, items.size());
         const char* texts[] = {"Alpha", "Beta", "Gamma", "Delta"};
@@ -167,7 +156,7 @@ TEST_F(OptionsDialogTest, TreeAndStartPage)
 
         // Only the start page has a window, in the frame's rectangle, and its item is selected.
         EXPECT_EQ(2, self.m_nCurPage);
-        EXPECT_EQ(2, SelectedIndex(tree));
+        EXPECT_EQ(2, TreeSelectionIndex(tree));
         EXPECT_TRUE(Shown(c));
         EXPECT_EQ(nullptr, a.m_hWnd);
         EXPECT_EQ(nullptr, b.m_hWnd);
@@ -226,6 +215,26 @@ TEST_F(OptionsDialogTest, StartIndexOutsideTheListShowsNoPageButTheTreeWorks)
     }
 }
 
+TEST_F(OptionsDialogTest, APageWithoutItsDialogShowsNothingButItsItemIsSelected)
+{
+    Scripted<COptionsDlg> dlg(nullptr);
+    FixturePage missing("missing", 1);
+    missing.m_nIDTemplate = 9999;
+    ASSERT_TRUE(dlg.AddPage(a, "A"));
+    ASSERT_TRUE(dlg.AddPage(missing, "Missing"));
+    dlg.script = [&](Scripted<COptionsDlg>& self) {
+        ChooseInTree(self, 1);
+        EXPECT_EQ(1, self.m_nCurPage);
+        EXPECT_EQ(nullptr, missing.m_hWnd);
+        EXPECT_FALSE(Shown(a));
+        EXPECT_EQ(1, TreeSelectionIndex(self.Item(IDC_OPTIONS_TREE)));
+        // OK passes over the page without a window.
+        self.Click(IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ((std::vector<std::string>{"init a", "check a", "ok a"}), g_calls);
+}
+
 TEST_F(OptionsDialogTest, OkValidatesShownPagesInIndexOrderAndStopsAtTheFirstFailure)
 {
     Scripted<COptionsDlg> dlg(nullptr);
@@ -249,7 +258,7 @@ TEST_F(OptionsDialogTest, OkValidatesShownPagesInIndexOrderAndStopsAtTheFirstFai
             EXPECT_EQ((std::vector<std::string>{"check a", "check b"}), g_calls);
             EXPECT_EQ(1u, g_messages.size());
             EXPECT_EQ(1, self.m_nCurPage);
-            EXPECT_EQ(1, SelectedIndex(self.Item(IDC_OPTIONS_TREE)));
+            EXPECT_EQ(1, TreeSelectionIndex(self.Item(IDC_OPTIONS_TREE)));
             EXPECT_TRUE(Shown(b));
             EXPECT_FALSE(Shown(a));
             EXPECT_EQ(b.Item(kValueEdit), GetFocus());
@@ -460,7 +469,7 @@ TEST_F(OptionsCommandTest, SeventeenPagesWithTheirCaptionsAndParents)
     const int parents[] = {-1, 0, 0, 0, -1, 4, 4, 4, -1, -1, 9, -1, 11, -1, 13, -1, -1};
     Run(32807, [&](COptionsDlg& dlg) {
         HWND tree = dlg.m_pageTree.m_hWnd;
-        std::vector<HTREEITEM> items = VisibleItems(tree);
+        std::vector<HTREEITEM> items = VisibleTreeItems(tree);
         ASSERT_EQ(17u, items.size());
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(builtIn[i], ItemText(tree, items[i])) << i;
@@ -480,7 +489,7 @@ TEST_F(OptionsCommandTest, SeventeenPagesWithTheirCaptionsAndParents)
         "[StringTable]\r\n61221=常规设置\r\n123=FTP\r\n61308=保存\r\n\r\n[DialogOptions]\r\nCaption=选项\r\n");
     Run(32807, [&](COptionsDlg& dlg) {
         HWND tree = dlg.m_pageTree.m_hWnd;
-        std::vector<HTREEITEM> items = VisibleItems(tree);
+        std::vector<HTREEITEM> items = VisibleTreeItems(tree);
         ASSERT_EQ(17u, items.size());
         EXPECT_EQ("常规设置", ItemText(tree, items[0]));
         EXPECT_EQ("保存", ItemText(tree, items[8]));
@@ -518,7 +527,7 @@ TEST_F(OptionsCommandTest, TheDialogReopensOnThePageShownLast)
         int shown = -2;
         Run(s.command, [&](COptionsDlg& dlg) {
             shown = dlg.m_nCurPage;
-            EXPECT_EQ(shown, SelectedIndex(dlg.m_pageTree.m_hWnd));
+            EXPECT_EQ(shown, TreeSelectionIndex(dlg.m_pageTree.m_hWnd));
             EXPECT_TRUE(Shown(*dlg.GetPageEntry(shown)->pPage));
             if (s.choose >= 0) ChooseInTree(dlg, s.choose);
             Close(dlg, s.closeWith);
@@ -527,6 +536,43 @@ TEST_F(OptionsCommandTest, TheDialogReopensOnThePageShownLast)
         last = s.choose >= 0 ? s.choose : s.start;
         EXPECT_EQ(last, LastOptionsPage) << s.command;
     }
+}
+
+// A command that opens the dialog while it is open (a page's script can send one) only
+// brings the open dialog forward. Should another dialog come up, it is counted and cancelled.
+COptionsDlg* g_outerDialog = nullptr;
+int g_nestedDialogs = 0;
+
+BOOL CALLBACK CancelNestedDialog(HWND h, LPARAM)
+{
+    auto* d = dynamic_cast<COptionsDlg*>(CWnd::FromHandlePermanent(h));
+    if (d && d != g_outerDialog && IsWindowVisible(h)) {
+        ++g_nestedDialogs;
+        d->SendMessage(WM_COMMAND, IDCANCEL);
+    }
+    return TRUE;
+}
+
+void CALLBACK CancelNestedDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), CancelNestedDialog, 0);
+}
+
+TEST_F(OptionsCommandTest, ASecondOpeningWhileTheDialogRunsOpensNothing)
+{
+    g_nestedDialogs = 0;
+    Run(32807, [&](COptionsDlg& outer) {
+        g_outerDialog = &outer;
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, CancelNestedDialogs);
+        m_frame->OnOptions();
+        LRESULT result = 0;
+        m_frame->OnCmdMsg(33194, CN_COMMAND, nullptr, &result);
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(outer.IsWindowVisible());
+        Close(outer, IDCANCEL);
+    });
+    EXPECT_EQ(0, g_nestedDialogs);
+    EXPECT_EQ(0, LastOptionsPage);
 }
 
 // The theme page works on copies of the theme files of the skin tests.
