@@ -545,6 +545,17 @@ public:
     BOOL HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT* result);
     // ---- end of address toolbar ----
 
+    // ---- options dialog (tools/Options.cpp) ----
+    // 32807: the options dialog with its seventeen pages, from the page shown last.
+    afx_msg void OnOptions();
+    // 32819: the options dialog at the popup filter (or the content filter when it was last).
+    afx_msg void OnAdFilterSettings();
+    // 33194: the options dialog at the delete-records page.
+    afx_msg void OnClearRecordsSettings();
+    // The three commands above; with extra == AFX_CMD_PROBE only reports that they are handled.
+    BOOL HandleOptionsCommand(UINT id, int code, void* extra, LRESULT* result);
+    // ---- end of options dialog ----
+
     // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
     // Opens the group file (name + ".cgp") from the groups folder.
     void OpenGroup(const CString& fileName);

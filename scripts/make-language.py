@@ -42,6 +42,7 @@ DIALOG_SECTIONS = {
     "IDD_PASSWORD_DIALOG": "DialogPassword",
     "IDD_POPUP_CONFIRM": "DialogPopupConfirm",
     "IDD_ADD_TO_POPUP": "DialogAddToPopup",
+    "IDD_OPTIONS": "DialogOptions",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}
