@@ -587,12 +587,7 @@ protected:
     }
     CChildFrame* Open(const char* url)
     {
-        OpenTabRequest request;
-        request.nOpenMode = 1;
-        request.nViewMode = 2;
-        request.strText = url;
-        request.bActivate = TRUE;
-        CChildFrame* frame = m_tabs->OpenUrlInNewTab(request);
+        CChildFrame* frame = m_tabs->OpenUrlInNewTab(plenqtest::PageTabRequest(url));
         if (!frame || !frame->m_pView) return nullptr;
         PumpUntil([&] { return frame->m_pView->m_nProgress == -1 || frame->m_pView->GetLocationURL() == url; }, 3000);
         return m_tabs->FindTabIndex(frame) >= 0 ? frame : nullptr;
@@ -705,12 +700,7 @@ TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
     m_tabs->m_popFilter.AddTail("*ads.example*");
     CChildFrame* keep = Open("http://news.example/");
     ASSERT_NE(nullptr, keep);
-    OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
-    request.strText = "http://ads.example/list.htm";
-    request.bActivate = TRUE;
-    CChildFrame* listed = m_tabs->OpenUrlInNewTab(request);
+    CChildFrame* listed = m_tabs->OpenUrlInNewTab(plenqtest::PageTabRequest("http://ads.example/list.htm"));
     ASSERT_NE(nullptr, listed);
     EXPECT_TRUE(PumpUntil([&] { return Count() == 1 && m_tabs->FindTabIndex(listed) < 0; }, 3000));
     EXPECT_EQ(keep, m_tabs->GetTabFrame(0));

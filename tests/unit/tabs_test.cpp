@@ -260,12 +260,7 @@ protected:
     // A tab showing url (open mode 1, view mode 2), its item on the strip.
     CChildFrame* Open(const char* url)
     {
-        OpenTabRequest request;
-        request.nOpenMode = 1;
-        request.nViewMode = 2;
-        request.strText = url;
-        request.bActivate = TRUE;
-        CChildFrame* frame = m_frame->OpenUrlInNewTab(request);
+        CChildFrame* frame = m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest(url));
         return frame && m_frame->FindTabIndex(frame) >= 0 ? frame : nullptr;
     }
     int Count() const { return (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT); }
