@@ -14,6 +14,7 @@
 #include <vector>
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
+#include "frame/Messages.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
@@ -117,7 +118,7 @@ protected:
         theApp.m_strAppPath = m_folder.Path().c_str();
         theApp.m_strUserPath = (m_folder.Path() + "PlenqUser\\").c_str();
         m_oldKillPop = g_bKillPop;
-        SetFilterSoundPlayer(RecordSound);
+        SetFramePlaySound(RecordSound);
         SoundsPlayed.clear();
         PendingCollectorLines().RemoveAll();
         g_dialogsSeen = 0;
@@ -127,7 +128,7 @@ protected:
     {
         if (m_frame) m_frame->UnregisterContentFilter();
         m_frame.reset();
-        SetFilterSoundPlayer(nullptr);
+        SetFramePlaySound(nullptr);
         g_bKillPop = m_oldKillPop;
         theApp.SetProfilePath(m_oldProfile.c_str());
         theApp.m_strAppPath = m_oldAppPath;
