@@ -40,6 +40,7 @@ DIALOG_SECTIONS = {
     "IDD_INPUT_URL_ALIAS": "DialogInputAlias",
     "IDD_INPUT_DIALOG": "DialogInput",
     "IDD_PASSWORD_DIALOG": "DialogPassword",
+    "IDD_PAGE_MANAGER": "DialogPageManager",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}
