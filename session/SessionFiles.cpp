@@ -108,6 +108,8 @@ std::vector<SessionPage> ComposeClosedPages(const std::vector<SessionPage>& clos
             if (!IsSessionAddress(page.strUrl)) continue;
             if (!seen.insert(std::string((const char*)page.strUrl)).second) continue;
             pages.push_back(page);
+            // The reader stops at the first empty name: a page without a title shows its address.
+            if (pages.back().strName.IsEmpty()) pages.back().strName = page.strUrl;
         }
     }
     if ((int)pages.size() > kMaxClosedPages) pages.erase(pages.begin(), pages.end() - kMaxClosedPages);

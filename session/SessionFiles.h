@@ -51,7 +51,8 @@ BOOL WriteSessionSnapshot(const SessionFileSnapshot& snapshot);
 
 // What LastClose.ini keeps: the closed pages (oldest first), then the open tabs as the
 // newest; each address once (compared with case), none of 7 characters or fewer nor
-// "about:blank"; of more than kMaxClosedPages the oldest are dropped.
+// "about:blank"; of more than kMaxClosedPages the oldest are dropped. A page without a
+// title is named by its address (a reader stops at the first empty name).
 std::vector<SessionPage> ComposeClosedPages(const std::vector<SessionPage>& closed,
                                             const std::vector<SessionPage>& tabs);
 
