@@ -14,6 +14,8 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "res/resource.h"
+#include "ScriptedDialog.h"
+#include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
 #include "session/UndoCloseRing.h"
 #include "tabs/ChildFrame.h"
@@ -446,6 +448,115 @@ TEST_F(SessionFrameTest, OpenTabsAreNumberedWithoutGapsAndReadBackWhole)
     EXPECT_EQ("http://a.test/", keys.count("url0") ? keys.at("url0") : "");
     EXPECT_EQ("http://c.test/", keys.count("url1") ? keys.at("url1") : "");
     EXPECT_EQ(6u, keys.size()) << "state, name and url of keys 0 and 1 only";
+}
+
+
+// ---- The page manager -----------------------------------------------------------------------
+
+namespace pm {
+
+// The page manager on the program's own template, with a test script.
+class TestPageManager : public plenqtest::Scripted<CPageManagerDlg>
+{
+public:
+    TestPageManager(CMainFrame* frame, int page) : plenqtest::Scripted<CPageManagerDlg>(frame, page)
+    {
+        HRSRC found = FindResourceA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(IDD_PAGE_MANAGER), (LPCSTR)RT_DIALOG);
+        HGLOBAL loaded = found ? LoadResource(plenqtest::ProgramResources(), found) : nullptr;
+        InitModalIndirect(loaded ? (const DLGTEMPLATE*)LockResource(loaded) : nullptr);
+    }
+    int Rows() const { return m_list.GetItemCount(); }
+    std::string Cell(int row, int column) const { return (const char*)m_list.GetItemText(row, column); }
+    std::vector<std::string> Urls() const
+    {
+        std::vector<std::string> urls;
+        for (int i = 0; i < Rows(); ++i) urls.push_back(Cell(i, 1));
+        return urls;
+    }
+    int RowOf(const std::string& url) const
+    {
+        for (int i = 0; i < Rows(); ++i)
+            if (Cell(i, 1) == url) return i;
+        return -1;
+    }
+    void Select(int row) { m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
+};
+
+}  // namespace pm
+
+TEST_F(SessionFrameTest, PageManagerOpenTabsKeepTheirFramesWhenSortedAndAreShownThroughTheStrip)
+{
+    std::vector<CChildFrame*> frames;
+    for (const char* url : {"http://a.test/", "http://b.test/", "http://c.test/"}) {
+        frames.push_back(Open(url, 2));
+        ASSERT_TRUE(frames.back()) << url;
+    }
+    ASSERT_TRUE(WaitForTabs({"http://a.test/", "http://b.test/", "http://c.test/"}));
+    pm::TestPageManager dlg(m_frame, CPageManagerDlg::kOpenTabs);
+    bool ran = false;
+    dlg.script = [&](plenqtest::Scripted<CPageManagerDlg>&) {
+        ran = true;
+        EXPECT_EQ((std::vector<std::string>{"http://a.test/", "http://b.test/", "http://c.test/"}), dlg.Urls());
+        // Sorted by address, newest letter first: the rows keep their tabs.
+        dlg.m_list.SortByColumn(1, FALSE);
+        ASSERT_EQ((std::vector<std::string>{"http://c.test/", "http://b.test/", "http://a.test/"}), dlg.Urls());
+        dlg.Select(dlg.RowOf("http://a.test/"));
+        dlg.Click(IDC_PM_OPEN_CURRENT);
+        EXPECT_EQ(0, (int)m_frame->m_wndTab.SendMessage(TCM_GETCURSEL)) << "the strip selects the row's tab";
+        EXPECT_EQ(frames[0], m_frame->MDIGetActive());
+        dlg.Select(dlg.RowOf("http://c.test/"));
+        dlg.Click(IDC_PM_OPEN_CURRENT);
+        EXPECT_EQ(2, m_frame->m_nCurSel);
+        EXPECT_EQ(frames[2], m_frame->MDIGetActive());
+        // Delete Current closes the row's tab (b), wherever its row stands.
+        dlg.Select(dlg.RowOf("http://b.test/"));
+        dlg.Click(IDC_PM_DELETE_CURRENT);
+        EXPECT_EQ((std::vector<std::string>{"http://c.test/", "http://a.test/"}), dlg.Urls());
+        dlg.EndDialog(IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(WaitForTabs({"http://a.test/", "http://c.test/"}));
+}
+
+TEST_F(SessionFrameTest, PageManagerOffersTheLastVisitCheckedAndOpensItAtTheEnd)
+{
+    ASSERT_TRUE(Open("http://open.test/", 2));
+    m_frame->m_nNewTabPos = 1;  // next to the current tab, but the rows go to the end
+    ASSERT_TRUE(plenqtest::WriteFileText(m_folder / "LastVisit.ini",
+                                         "[LastVisit]\r\nstate0=4\r\nname0=X\r\nurl0=http://x.test/\r\n"
+                                         "name1=Y\r\nurl1=http://y.test/\r\nurl3=http://beyond.test/\r\n"));
+    pm::TestPageManager dlg(m_frame, CPageManagerDlg::kLastVisit);
+    dlg.script = [&](plenqtest::Scripted<CPageManagerDlg>&) {
+        EXPECT_EQ((std::vector<std::string>{"http://x.test/", "http://y.test/"}), dlg.Urls()) << "up to the gap";
+        EXPECT_EQ("X", dlg.Cell(0, 0));
+        EXPECT_TRUE(dlg.m_list.GetCheck(0));
+        EXPECT_TRUE(dlg.m_list.GetCheck(1));
+        dlg.Click(IDC_PM_OPEN_SELECTED);
+    };
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(WaitForTabs({"http://open.test/", "http://x.test/", "http://y.test/"}));
+    CChildFrame* locked = m_frame->GetTabFrame(1);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(1, locked->m_bLocked) << "state 4 opens locked";
+    EXPECT_EQ(1, m_frame->m_nNewTabPos) << "the new-tab position is restored";
+}
+
+TEST_F(SessionFrameTest, PageManagerOkMakesTheClosedListTheRing)
+{
+    CMainFrame::UndoCloseRing& ring = m_frame->m_undoCloseRing;
+    for (const char* url : {"http://p.test/", "http://q.test/", "http://r.test/"}) ring.Push(url, "t");
+    pm::TestPageManager dlg(m_frame, CPageManagerDlg::kClosedInMemory);
+    dlg.script = [&](plenqtest::Scripted<CPageManagerDlg>&) {
+        EXPECT_EQ((std::vector<std::string>{"http://r.test/", "http://q.test/", "http://p.test/"}), dlg.Urls())
+            << "newest first";
+        dlg.Select(dlg.RowOf("http://q.test/"));
+        dlg.Click(IDC_PM_DELETE_CURRENT);
+        dlg.Click(IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ((std::vector<std::string>{"http://p.test/", "http://r.test/"}), RingUrls(ring));
+    EXPECT_EQ(2u, MenuPages().size());
 }
 
 }  // namespace
