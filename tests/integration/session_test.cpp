@@ -179,10 +179,13 @@ TEST_F(SessionTest, ClosedTabsComeBackByAltZAndByTheirSlots)
     EXPECT_TRUE(opened(closed[1])) << Texts();
     Sleep(500);
     EXPECT_EQ(4u, TabTexts(m_strip).size()) << "the id of an empty slot opened nothing: " << Texts();
-    // The ring is empty now: Alt+Z opens nothing.
+    // The ring is empty now: Alt+Z opens nothing (a new blank tab after it shows that the
+    // command was handled).
     PostMessageA(m_main, WM_COMMAND, kUndoClose, 0);
+    PostMessageA(m_main, WM_COMMAND, kNewBlank, 0);
+    EXPECT_TRUE(WaitFor([&] { return TabTexts(m_strip).size() >= 5; }, kWait)) << Texts();
     Sleep(500);
-    EXPECT_EQ(4u, TabTexts(m_strip).size()) << Texts();
+    EXPECT_EQ(5u, TabTexts(m_strip).size()) << Texts();
 }
 
 }  // namespace
