@@ -27,6 +27,7 @@ const int kOpenSelected = 1317;
 const DWORD kWait = 20000;
 
 const UINT kNewBlank = 32772;
+const UINT kPageManager = 33109;
 // Tab texts are cut to 20 bytes: the addresses are shorter.
 const char kA[] = "http://a.test/";
 const char kB[] = "http://b.test/";
@@ -118,6 +119,13 @@ TEST_F(SessionTest, TabsBesideABlankTabSurviveACleanCloseAndAKill)
             ASSERT_TRUE(Launch());
             ASSERT_TRUE(WaitForMain());
             EXPECT_TRUE(WaitFor([&] { return PageTexts() == std::vector<std::string>{kA, kB}; }, kWait)) << Texts();
+            // Ctrl+M's command shows them in the page manager as well.
+            PostMessageA(m_main, WM_COMMAND, kPageManager, 0);
+            HWND manager = WaitForProcessWindow(m_process->Id(), "#32770", kWait);
+            ASSERT_NE(nullptr, manager);
+            EXPECT_EQ((std::vector<std::string>{kA, kB}), ListColumnTexts(GetDlgItem(manager, kPageManagerList), 1));
+            PostMessageA(manager, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_TRUE(WaitFor([&] { return !IsWindow(manager); }, kWait));
             continue;
         }
         // The frame's timer would write Visiting.ini in a minute; its message does it now.
@@ -140,6 +148,20 @@ TEST_F(SessionTest, TabsBesideABlankTabSurviveACleanCloseAndAKill)
         ASSERT_TRUE(WaitForMain());
         EXPECT_TRUE(WaitFor([&] { return PageTexts() == std::vector<std::string>{kA, kB}; }, kWait)) << Texts();
     }
+}
+
+// A killed run that had not written its open pages yet: the old last visit goes all the
+// same, and nothing is offered.
+TEST_F(SessionTest, AKilledRunWithoutOpenPagesLeavesNoLastVisit)
+{
+    Prepare({kA, kB});
+    IniWrite(m_folder.UserFile("PlenqExplorer.ini"), "Settings", "Running", "1");
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(WaitForMain());
+    EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) >= 1; }, kWait)) << "a blank tab";
+    EXPECT_FALSE(FileExists(m_folder.UserFile("LastVisit.ini")));
+    EXPECT_EQ(nullptr, FindProcessWindow(m_process->Id(), "#32770"));
+    EXPECT_TRUE(PageTexts().empty()) << Texts();
 }
 
 TEST_F(SessionTest, ClosedTabsComeBackByAltZAndByTheirSlots)

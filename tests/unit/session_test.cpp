@@ -480,6 +480,24 @@ public:
         return -1;
     }
     void Select(int row) { m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
+    void ShowPage(int page)
+    {
+        m_tabs.SetCurSel(page);
+        LRESULT r = 0;
+        OnTabChange(nullptr, &r);
+    }
+    std::vector<std::pair<int, std::string>> asked;  // column and preset of each input dialog
+    std::vector<std::string> answers;               // given in turn; none left means Cancel
+
+protected:
+    BOOL AskCellText(int column, CString& text) override
+    {
+        asked.push_back({column, (const char*)text});
+        if (answers.empty()) return FALSE;
+        text = answers.front().c_str();
+        answers.erase(answers.begin());
+        return TRUE;
+    }
 };
 
 }  // namespace pm
@@ -557,6 +575,33 @@ TEST_F(SessionFrameTest, PageManagerOkMakesTheClosedListTheRing)
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_EQ((std::vector<std::string>{"http://p.test/", "http://r.test/"}), RingUrls(ring));
     EXPECT_EQ(2u, MenuPages().size());
+}
+
+TEST_F(SessionFrameTest, PageManagerEditsCellsAndShowsTheLastClosedNewestFirst)
+{
+    ASSERT_TRUE(plenqtest::WriteFileText(m_folder / "LastClose.ini",
+                                         "[LastClose]\r\nname0=Old\r\nurl0=http://old.test/\r\n"
+                                         "name1=New\r\nurl1=http://new.test/\r\nname3=Beyond\r\nurl3=http://b.test/\r\n"));
+    pm::TestPageManager dlg(m_frame, CPageManagerDlg::kLastClosed);
+    dlg.script = [&](plenqtest::Scripted<CPageManagerDlg>&) {
+        EXPECT_EQ((std::vector<std::string>{"http://new.test/", "http://old.test/"}), dlg.Urls());
+        EXPECT_FALSE(dlg.m_list.GetCheck(0)) << "only the last visit starts checked";
+        // Title and address edits replace the cell on OK; Cancel keeps it.
+        dlg.Select(1);
+        dlg.answers = {"Renamed", "http://moved.test/"};
+        dlg.Click(IDC_PM_EDIT_TITLE);
+        dlg.Click(IDC_PM_EDIT_URL);
+        dlg.Click(IDC_PM_EDIT_URL);
+        EXPECT_EQ((std::vector<std::pair<int, std::string>>{{0, "Old"}, {1, "http://old.test/"}, {1, "http://moved.test/"}}),
+                  dlg.asked);
+        EXPECT_EQ("Renamed", dlg.Cell(1, 0));
+        EXPECT_EQ("http://moved.test/", dlg.Cell(1, 1));
+        // Another page refills the list.
+        dlg.ShowPage(CPageManagerDlg::kLastVisit);
+        EXPECT_EQ(0, dlg.Rows());
+        dlg.EndDialog(IDCANCEL);
+    };
+    dlg.DoModal();
 }
 
 }  // namespace
