@@ -530,11 +530,15 @@ TEST_F(SessionFrameTest, PageManagerOpenTabsKeepTheirFramesWhenSortedAndAreShown
         dlg.Select(dlg.RowOf("http://b.test/"));
         dlg.Click(IDC_PM_DELETE_CURRENT);
         EXPECT_EQ((std::vector<std::string>{"http://c.test/", "http://a.test/"}), dlg.Urls());
+        // Delete Selected closes the tabs of the checked rows only.
+        dlg.m_list.SetCheck(dlg.RowOf("http://c.test/"), TRUE);
+        dlg.Click(IDC_PM_DELETE_SELECTED);
+        EXPECT_EQ((std::vector<std::string>{"http://a.test/"}), dlg.Urls());
         dlg.EndDialog(IDCANCEL);
     };
     dlg.DoModal();
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(WaitForTabs({"http://a.test/", "http://c.test/"}));
+    EXPECT_TRUE(WaitForTabs({"http://a.test/"}));
 }
 
 TEST_F(SessionFrameTest, PageManagerOffersTheLastVisitCheckedAndOpensItAtTheEnd)
