@@ -38,3 +38,4 @@ int g_bConfirmCloseLock = 1;
 
 int g_bProxyListChanged = 0;
 int g_nTrayIconOffset = 0;
+int g_bFromTabMenu = 0;

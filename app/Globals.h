@@ -48,3 +48,6 @@ extern int g_bConfirmCloseLock;        // ConfirmCloseLock
 // ---- Run-time state ----
 extern int g_bProxyListChanged;   // the proxy list changed since Proxy.ini was written
 extern int g_nTrayIconOffset;     // 0 to 2047: the notification-area icon's id is 127 + offset
+// The tab commands act on the tab of the last tab context menu while this is set (1 from the
+// tab menu, 2 from the drag-link menu); opening a main-menu popup clears it.
+extern int g_bFromTabMenu;

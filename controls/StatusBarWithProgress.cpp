@@ -3,7 +3,10 @@
 
 BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+// ---- The status bar -----------------------------------------------------------------------
 
 namespace {
 // The command toolbar: separators, the collector, the filter switch (with its menu), work
@@ -52,7 +55,42 @@ BOOL CStatusBarWithProgress::Create(CWnd* parent, DWORD style, UINT id)
     RECT last = {0, 0, 0, 0};
     if (count > 0) m_wndToolBar.GetItemRect(count - 1, &last);
     m_nToolBarWidth = last.right;
+
+    m_dropTarget.Register(&m_wndToolBar);
+    CreateToolBarTip();
     return TRUE;
+}
+
+CStatusBarWithProgress::~CStatusBarWithProgress()
+{
+    DestroyToolBarTip();
+    if (m_wndProgress.GetSafeHwnd() && ::IsWindow(m_wndProgress.m_hWnd)) m_wndProgress.DestroyWindow();
+    m_dropTarget.Revoke();
+    if (m_wndToolBar.GetSafeHwnd() && ::IsWindow(m_wndToolBar.m_hWnd)) m_wndToolBar.DestroyWindow();
+}
+
+// Filled in by the super tips: the tip window of the toolbar (balloon sizes, hit-testing the
+// bar's child windows, direction 0) with one tip for the toolbar whose footer is
+// "   Plenq浏览器"; each button's body is the tip text of its command.
+void CStatusBarWithProgress::CreateToolBarTip() {}
+
+// Filled in by the super tips.
+void CStatusBarWithProgress::RelayToolBarTip(MSG* msg) {}
+
+// Filled in by the super tips.
+void CStatusBarWithProgress::DestroyToolBarTip() {}
+
+void CStatusBarWithProgress::OnDestroy()
+{
+    // The toolbar still exists here: its registration goes before the window does.
+    m_dropTarget.Revoke();
+    Default();
+}
+
+BOOL CStatusBarWithProgress::PreTranslateMessage(MSG* msg)
+{
+    RelayToolBarTip(msg);
+    return CStatusBar::PreTranslateMessage(msg);
 }
 
 void CStatusBarWithProgress::LoadToolBarImages()

@@ -3,12 +3,15 @@
 #pragma once
 #include "platform/Afx.h"
 #include "platform/Bars.h"
+#include "controls/PercentProgressCtrl.h"
+#include "platform/OleDragDrop.h"
 
 class CStatusBarWithProgress : public CStatusBar
 {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CStatusBarWithProgress(int progressWidth = 100) : m_nProgressWidth(progressWidth) {}
+    ~CStatusBarWithProgress() override;
 
     // The bar (minimum height 20), its hidden progress control and its command toolbar.
     // FALSE when the bar or the toolbar cannot be created.
@@ -23,14 +26,25 @@ public:
     // The toolbar's pictures: "StatusTool.bmp" of the current skin, 12 x 12 each.
     void LoadToolBarImages();
 
-    afx_msg void OnSize(UINT type, int cx, int cy);
+    // Every message reaches the toolbar's tip before the bar's own pre-translation.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
-    CProgressCtrl m_wndProgress;      // child id 17234
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnDestroy();
+
+    CPercentProgressCtrl m_wndProgress;       // child id 17234
     int m_nProgressWidth;
-    BOOL m_bProgressVisible = FALSE;  // the progress control follows resizing only while set
-    CToolBar m_wndToolBar;            // child id 59396
+    BOOL m_bProgressVisible = FALSE;          // the progress control follows resizing only while set
+    COleDropTarget m_dropTarget;              // on the toolbar: takes no drop
+    CToolBar m_wndToolBar;                    // child id 59396
     CImageList m_imgToolBar;
     int m_nToolBarWidth = 0;          // right edge of the toolbar's last button
+
+private:
+    // The rich tip of each toolbar button: the button's tip text with the program's name below.
+    void CreateToolBarTip();
+    void RelayToolBarTip(MSG* msg);
+    void DestroyToolBarTip();
 };
 
 // Child ids inside the status bar.

@@ -1,6 +1,7 @@
 // Closing the main window: the exit confirmation, then three stages, each guarded so that a
-// failure in one does not stop the next: the window state, the lists and the features that
-// release something at exit, and last the window itself and the process.
+// failure in one does not stop the next: the window state and the options kept in memory, the
+// lists and the features that release something at exit, and last the window itself and the
+// process.
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/ExitConfirmDlg.h"
@@ -165,6 +166,10 @@ void CMainFrame::OnClose()
         RemoveTrayIcon();
     });
 
+    // The options changed in memory during the run (switches of the bars and menus, the side
+    // bar, the text size ...) reach the profile here, once; an unclean end writes none of them.
+    RunCloseStage([] { theApp.SaveSettings(); });
+
     // Stage 2: the open pages, the cleaning chosen for the close, and the features that
     // release something at exit.
     RunCloseStage([&] {
@@ -190,6 +195,7 @@ void CMainFrame::OnClose()
         }
         CloseExternalTools();
         SaveTypedUrls();
+        SaveChangedFilterLists();
         UnregisterContentFilter();
         CloseRasCounter();
     });

@@ -16,8 +16,6 @@ LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM, LPARAM) { return 0; }
 
 // Filled in by the external tools.
 void CMainFrame::CloseExternalTools() {}
-// Filled in by the namespace handler for http requests.
-void CMainFrame::UnregisterContentFilter() {}
 // Filled in by save and send page.
 void CMainFrame::OpenMailClient(const CString&) {}
 // Filled in by the notification-area icon.

@@ -38,7 +38,5 @@ void CMainFrame::LoadSearchKeywords() {}
 int CMainFrame::LoadExternalTools() { return 0; }
 // Filled in by the external tools.
 void CMainFrame::BuildExternalToolsMenu() {}
-// Filled in by the owner-drawn menus.
-void CMainFrame::MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT) {}
-// Filled in by the owner-drawn menus.
-void CMainFrame::DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT) {}
+// Filled in by the external tools.
+CString CMainFrame::GetExternalToolName(int) { return CString(); }

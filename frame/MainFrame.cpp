@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_SIZE()
     ON_WM_MEASUREITEM()
     ON_WM_DRAWITEM()
+    ON_WM_MENUSELECT()
     ON_WM_HOTKEY()
     ON_MESSAGE(WM_URL_HANDOFF, OnUrlHandOff)
     ON_MESSAGE(WM_DEFERRED_INIT, OnDeferredInit)
@@ -185,6 +186,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
     // 11. The links bar, the favorites bar and the external-tools bar.
     const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    m_wndLinksBar.m_nBarId = 1;
+    m_wndFavoritesBar.m_nBarId = 2;
     if (!m_wndLinksBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
                                 RECT{0, 0, 0, 0}, kBandLinksBar))
         return -1;
@@ -196,7 +199,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     if (!m_wndExternalBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
                                    RECT{0, 0, 0, 0}, kBandExternalBar))
         return -1;
-    for (CToolBar* bar : {&m_wndLinksBar, &m_wndFavoritesBar, &m_wndExternalBar})
+    for (CToolBar* bar : {(CToolBar*)&m_wndLinksBar, (CToolBar*)&m_wndFavoritesBar, &m_wndExternalBar})
         bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     // The system's small icons; the list belongs to the system and is never destroyed here.
     SHFILEINFOA info = {};
@@ -375,6 +378,17 @@ void CMainFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
 {
     if (dis && dis->CtlType == ODT_MENU) DrawOwnerDrawMenuItem(dis);
     Default();
+}
+
+void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
+{
+    Default();
+    // A closing menu reports flags 0xFFFF without a menu.
+    if (!menu || flags == 0xFFFF) return;
+    try {
+        m_wndMenuBar.OnMenuSelect(menu, (flags & MF_POPUP) ? (int)item : -1);
+    } catch (...) {
+    }
 }
 
 // ---- Menus -----------------------------------------------------------------------------

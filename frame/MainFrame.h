@@ -2,12 +2,15 @@
 // folder of the feature they belong to; each block below names its feature.
 #pragma once
 #include "platform/Afx.h"
+#include <urlmon.h>
 #include "frame/FrameOptions.h"
 #include "frame/FrameMessages.h"
 #include "tabs/OpenTabRequest.h"
 #include "platform/Bars.h"
 #include "controls/ChevBar.h"
 #include "controls/MenuBar.h"
+#include "controls/HalvexCustomToolbar.h"
+#include "controls/OwnerDrawMenu.h"
 #include "controls/StatusBarWithProgress.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
@@ -35,6 +38,8 @@ public:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
     afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+    // WM_MENUSELECT: the menu bar is told of every selection.
+    afx_msg void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     // Full screen (command 32845, F11): maximised without caption and sizing border.
     afx_msg void OnFullScreen();
     afx_msg void OnUpdateFullScreen(CCmdUI* ui);
@@ -73,8 +78,13 @@ public:
     void LoadClosedPages();
     int LoadExternalTools();
     void BuildExternalToolsMenu();
+    // Every owner-drawn menu item of the window is measured and drawn by a temporary
+    // COwnerDrawMenu (controls/OwnerDrawMenu.cpp).
     void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
+    // The name of the external tool at index (the external-tools bar's button there); empty
+    // when there is none.
+    CString GetExternalToolName(int index);
 
     CString m_strAppPath;  // program folder with a trailing backslash
 
@@ -85,8 +95,8 @@ public:
     // Bars, all children of the frame (the band bars inside the rebar).
     CChevBar m_wndReBar;                   // 59396
     CMenuBar m_wndMenuBar;                 // 59392, hidden
-    CToolBar m_wndLinksBar;                // band 32866
-    CToolBar m_wndFavoritesBar;            // band 32953
+    CHalvexCustomToolbar m_wndLinksBar;     // band 32866, bar id 1
+    CHalvexCustomToolbar m_wndFavoritesBar; // band 32953, bar id 2
     CToolBar m_wndExternalBar;             // band 32959
     CAddressBar m_wndAddressBar;           // band 32958
     CStatusBarWithProgress m_wndStatusBar; // 59393
@@ -96,7 +106,7 @@ public:
 
     // Menus and icons. The skin pictures (m_imgMenu, m_imgFavIcons, m_imgTabStrip,
     // m_imgTabIcons), LoadSkinBitmap and FindAndLoadSkin are declared with the skins.
-    CMenu m_mainMenu;   // menu 127, shared with the menu bar
+    COwnerDrawMenu m_mainMenu;  // menu 127, shared with the menu bar
     CMenu m_menuReBar;  // menu 267: the rebar's context menu, also the tray menu
     HICON m_hIconPageNormal = nullptr;  // status pane 0: icon 290
     HICON m_hIconPageSecure = nullptr;  // icon 286
@@ -120,6 +130,12 @@ public:
 
     // "yes", for comparisons with BSTR values; allocated with the frame.
     static BSTR s_bstrYes;
+    // What the favorites bars keep beside their buttons (filled by the favorites menus and
+    // bars): the texts of their buttons in button order, and the running number of the
+    // favorites command ids (5120 + number) built since the last full rebuild.
+    CStringArray m_linksBarTexts;
+    CStringArray m_favoritesBarTexts;
+    int m_nFavoriteNumber = 0;
     // ---- end of creation ----
 
     // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
@@ -138,6 +154,9 @@ public:
     // Applies a dropped favorite's new position on a worker thread with its own database
     // connection; the thread takes the job over and deletes it. TRUE once the thread started.
     BOOL StartFavoritesOrderThread(FavoritesOrderJob* job);
+    // The favorite being dragged out of this process's favorites menu when the data is that
+    // drag's own block; null for any other data.
+    COwnerDrawMenuItem* GetFavoritesDragItem(COleDataObject* data);
     // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
     // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
     BOOL GetFavoritesFolder(CString& folder);
@@ -448,6 +467,71 @@ public:
     int m_bFocusAfterLoad = 1;       // a finished load gives the focus to the page (or the address box)
     // ---- end of page view callbacks ----
 
+    // ---- navigation policy (view/NavigationPolicy.cpp) ----
+    // The zone of an address: 0 local file, 1 local network or this computer, 2 internet,
+    // 3 "about:blank" and "res://" pages.
+    int GetUrlZone(const CString& url);
+    // The index of the first tab other than excluded whose own address is url in file-URL
+    // form; -1 when there is none or KillDupWin is off.
+    int FindTabByUrl(const CString& url, CChildFrame* excluded);
+    // The address of the latest navigation started in any tab (any thread may read it).
+    void SetLatestNavigationUrl(const CString& url);
+    CString GetLatestNavigationUrl();
+    // Downloads (view/PolicyStubs.cpp until the download hand-off arrives): a link to a file
+    // of a watched type, and its hand-off to the chosen download manager.
+    BOOL IsMonitoredFileType(const CString& url);
+    void HandOffDownload(const CString& url, CChildFrame* frame);
+
+    int m_nBlockedPopups = 0;        // popups and pages blocked by the popup filter
+    int m_bNextTabIsPopup = 0;       // the next window a page opens becomes a popup tab
+    POINT m_ptLink = {0, 0};         // page point of the link of the last link command
+    int m_bSecurePage = 0;           // the active tab's page came over a secure protocol
+private:
+    CString m_strLatestNavigationUrl;  // under m_tabLock
+public:
+    // ---- end of navigation policy ----
+    // ---- popup, URL and content filters (filter/) ----
+    // The filters' commands: 32818 and 32816 (add a tab's page to the popup filter), the
+    // switches 32820, 33038, 33242, 33240 and the master switch 61373 with their check marks,
+    // and 33163 (add an address to the content filter). TRUE when handled.
+    BOOL HandleFilterCommand(UINT id, int code, void* extra, LRESULT* result);
+    // CAddToPopupDlg for the page of the frame's tab; a checked "关闭此页" closes the tab.
+    void AddPageToPopupFilter(CChildFrame* frame);
+    // CInputDlg with the address given; on OK the text joins UrlFilter and the tables are
+    // rebuilt.
+    void AddAddressToContentFilter(const CString& address);
+    // A ready line into the collector's output with a collector kind.
+    void AddFilterLogLine(const CString& text, int kind);
+    // Rewrites the popup sections (0) or the URL sections (1) of "Filter.ini" on a worker
+    // with a copy of the lists taken now.
+    void StartFilterFileWriter(int which);
+    // At close: writes the lists that dialogs added to since they were last written.
+    void SaveChangedFilterLists();
+    // The master switch: all filters off when any is on, else those of EnableFilter on.
+    void ToggleAllFilters();
+    // Runs the flying-advertisement killer in the frame's tab.
+    void RunKillFlyingScript(CChildFrame* frame);
+    // The namespace handler's registration on the process's internet session
+    // (RegisterContentFilter and UnregisterContentFilter are declared with the start and
+    // close stages).
+    IInternetSession* m_pInternetSession = nullptr;
+    class CFilterContent* m_pFilterContent = nullptr;
+
+    int m_nBlockedDialogs = 0;      // blocked dialog requests, consumed by the activation handler
+    int m_bFilterListsChanged = 0;  // a dialog added to PopFilter since the popup lists were written
+    int m_bUrlFilterAdded = 0;      // 33163 added to UrlFilter since the URL lists were written
+    // ---- end of filters ----
+
+    // ---- script blocks of the page commands (filter/ScriptBlock.cpp until they arrive) ----
+    // Splits a script block "<script language=...>code</script>": text becomes the code and
+    // language "javascript", "jscript" or "vbscript". A malformed block shows message 61328
+    // and gives FALSE.
+    BOOL ParseScriptBlock(CString& text, CString& language);
+    // Runs code in the page of the frame's tab; FALSE when it could not run.
+    BOOL ExecScriptInView(const CString& code, const CString& language, CChildFrame* frame);
+    int m_bScriptErrorNotice = 1;   // a failing script shows string 61329 as status text
+    // ---- end of script blocks ----
+
     // ---- dispatch to the features (frame/Dispatch.cpp) ----
     // Messages and commands go to the features' handlers first, then to the message map.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -483,6 +567,16 @@ public:
     void StartSaveClosedPages();
     static UINT SaveClosedPagesThreadProc(LPVOID snapshot);
     // ---- end of session files ----
+    // ---- options dialog (tools/Options.cpp) ----
+    // 32807: the options dialog with its seventeen pages, from the page shown last.
+    afx_msg void OnOptions();
+    // 32819: the options dialog at the popup filter (or the content filter when it was last).
+    afx_msg void OnAdFilterSettings();
+    // 33194: the options dialog at the delete-records page.
+    afx_msg void OnClearRecordsSettings();
+    // The three commands above; with extra == AFX_CMD_PROBE only reports that they are handled.
+    BOOL HandleOptionsCommand(UINT id, int code, void* extra, LRESULT* result);
+    // ---- end of options dialog ----
 
     // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
     // Opens the group file (name + ".cgp") from the groups folder.
@@ -493,6 +587,9 @@ public:
     void SaveExternalToolsNow();
     // Starts the next external tool marked to start with the browser; FALSE at the end.
     BOOL StartNextAutoRunTool();
+    // The address that the last drag action remembered (frame/PendingStages.cpp until the
+    // drag actions arrive).
+    CString GetDragActionAddress();
     // ---- end of later features ----
 
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);

@@ -11,6 +11,7 @@
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
+#include <mmsystem.h>
 #include <wininet.h>
 
 const char kProductHomePage[] = "http://www.plenq.com/";
@@ -69,6 +70,7 @@ bool IsFrameTimer(UINT_PTR id)
 }
 
 FrameShellExecuteProc g_shellExecute = nullptr;
+FramePlaySoundProc g_playSound = nullptr;
 
 // The executable's full path.
 CString ExecutablePath()
@@ -146,6 +148,22 @@ HINSTANCE FrameShellExecute(HWND owner, const char* verb, const char* file, cons
 {
     if (g_shellExecute) return g_shellExecute(owner, verb, file, parameters, folder, show);
     return ::ShellExecuteA(owner, verb, file, parameters, folder, show);
+}
+
+void SetFramePlaySound(FramePlaySoundProc proc)
+{
+    g_playSound = proc;
+}
+
+void FramePlaySound(const char* file)
+{
+    if (g_playSound) {
+        g_playSound(file);
+        return;
+    }
+    DWORD attributes = file ? ::GetFileAttributesA(file) : INVALID_FILE_ATTRIBUTES;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    ::sndPlaySoundA(file, SND_ASYNC | SND_NODEFAULT);
 }
 
 // ---- The table -------------------------------------------------------------------------

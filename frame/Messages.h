@@ -80,6 +80,12 @@ void SetFrameShellExecute(FrameShellExecuteProc proc);
 HINSTANCE FrameShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,
                             const char* folder, int show);
 
+// Plays a sound file asynchronously when it exists (nothing when it does not). Tests replace
+// the player; null restores the system's.
+typedef void (*FramePlaySoundProc)(const char* file);
+void SetFramePlaySound(FramePlaySoundProc proc);
+void FramePlaySound(const char* file);
+
 // Waits up to timeoutMs for the worker threads started with AfxBeginThread, letting the
 // calling thread answer messages sent to it meanwhile; TRUE when none runs any more.
 BOOL WaitForWorkersAnsweringSends(DWORD timeoutMs);

@@ -2,15 +2,8 @@
 // its feature replaces it.
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"
+#include "frame/CloseStubs.h"
 
-// Filled in by the popup and content filters.
-void CMainFrame::LoadKillFlyingScript() {}
-// Filled in by the popup and content filters.
-void CMainFrame::BuildKillTagScript() {}
-// Filled in by the popup and content filters.
-void CMainFrame::RebuildUrlFilterTables() {}
-// Filled in by the namespace handler for http requests.
-HRESULT CMainFrame::RegisterContentFilter() { return E_NOTIMPL; }
 // Filled in by the proxy lists.
 void CMainFrame::LoadProxyList() {}
 // Filled in by the proxy lists.
@@ -19,10 +12,6 @@ void CMainFrame::SaveProxyList() {}
 void CMainFrame::RegisterTabDropTarget() {}
 // Filled in by the tab groups.
 void CMainFrame::BuildGroupsMenu() {}
-// Filled in by the navigation policy of the tab view.
-void CMainFrame::GetLanPrefix() {}
-// Filled in by the option pages.
-void CMainFrame::GetIeStartPage(CString& startPage) { startPage.Empty(); }
 // Filled in by the notification-area icon.
 void CMainFrame::AddTrayIcon() {}
 // Filled in by the mouse gestures.
@@ -37,3 +26,20 @@ CString CMainFrame::GetSideBarPanelCaption() { return CString(); }
 BOOL CMainFrame::GetSideBarWidth(int&) { return FALSE; }
 // Filled in by the default-browser registration.
 void CheckDefaultBrowser() {}
+// Filled in by the collector window: its output page takes the lines. Until then they are
+// kept here.
+CArray<CollectorLine>& PendingCollectorLines()
+{
+    static CArray<CollectorLine> lines;
+    return lines;
+}
+void AddToCollector(const CString& text, int kind)
+{
+    CollectorLine line;
+    line.strText = text;
+    line.nKind = kind;
+    PendingCollectorLines().Add(line);
+}
+// Filled in by the drag actions: the address the last drag action remembered (an image's
+// address asked from the page when the action concerns an image).
+CString CMainFrame::GetDragActionAddress() { return CString(); }

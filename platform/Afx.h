@@ -21,3 +21,5 @@
 #include "Controls.h"
 #include "Bars.h"
 #include "Files.h"
+#include "Archive.h"
+#include "OleDragDrop.h"

@@ -170,6 +170,7 @@ public:                                                         \
 #define ON_WM_MBUTTONDOWN() AFX_MOUSE_ENTRY(WM_MBUTTONDOWN, OnMButtonDown)
 #define ON_WM_MBUTTONUP() AFX_MOUSE_ENTRY(WM_MBUTTONUP, OnMButtonUp)
 #define ON_WM_DROPFILES() {WM_DROPFILES, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnDropFiles((HDROP)a_.wParam); return 0;)},
+#define ON_WM_MENUSELECT() {WM_MENUSELECT, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnMenuSelect(LOWORD(a_.wParam), HIWORD(a_.wParam), (HMENU)a_.lParam); return 0;)},
 #define ON_WM_INITMENUPOPUP() {WM_INITMENUPOPUP, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnInitMenuPopup((HMENU)a_.wParam, LOWORD(a_.lParam), HIWORD(a_.lParam)); return 0;)},
 #define ON_WM_ACTIVATE() {WM_ACTIVATE, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnActivate(LOWORD(a_.wParam), (HWND)a_.lParam, HIWORD(a_.wParam)); return 0;)},
 #define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnSysCommand((UINT)a_.wParam, a_.lParam); return 0;)},
@@ -207,10 +208,17 @@ public:
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
 
+class CArchive;
+struct CRuntimeClass;
+
 class CObject
 {
 public:
     virtual ~CObject() {}
+    // Serialisable classes (DECLARE_SERIAL, platform/Archive.h) name their class and
+    // read or write their fields.
+    virtual const CRuntimeClass* GetRuntimeClass() const { return nullptr; }
+    virtual void Serialize(CArchive& ar) {}
 };
 
 class CCmdTarget : public CObject

@@ -132,6 +132,19 @@ private:
 };
 
 class CStringList : public CList<CString> {};
+
+class CObject;
+// A list of objects; the list does not own them. The block size is kept for the callers
+// that name it; nodes are allocated one by one.
+class CObList : public CList<CObject*>
+{
+public:
+    explicit CObList(int blockSize = 10) : m_nBlockSize(blockSize) {}
+    int GetBlockSize() const { return m_nBlockSize; }
+
+private:
+    int m_nBlockSize;
+};
 class CPtrList : public CList<void*> {};
 
 // String-to-string map. Iteration order is the table's own (not insertion order).
@@ -170,4 +183,28 @@ public:
 private:
     struct Hash { size_t operator()(const std::string& s) const { return std::hash<std::string>()(s); } };
     std::unordered_map<std::string, CString, Hash> m_map;
+};
+
+// Pointer-to-pointer map (the block size of the original is only a memory hint here).
+class CMapPtrToPtr
+{
+public:
+    explicit CMapPtrToPtr(int blockSize = 10) {}
+    int GetCount() const { return (int)m_map.size(); }
+    bool IsEmpty() const { return m_map.empty(); }
+    BOOL Lookup(void* key, void*& value) const
+    {
+        auto it = m_map.find(key);
+        if (it == m_map.end()) return FALSE;
+        value = it->second;
+        return TRUE;
+    }
+    void SetAt(void* key, void* value) { m_map[key] = value; }
+    void*& operator[](void* key) { return m_map[key]; }
+    BOOL RemoveKey(void* key) { return m_map.erase(key) ? TRUE : FALSE; }
+    void RemoveAll() { m_map.clear(); }
+    void InitHashTable(UINT size) { m_map.reserve(size); }
+
+private:
+    std::unordered_map<void*, void*> m_map;
 };

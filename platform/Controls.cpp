@@ -23,16 +23,6 @@ int FitLength(const char* text, int len, int max)
     return pos;
 }
 
-// Copies text into a caller's buffer of max bytes: cut, terminated, never overrun.
-int CopyBounded(const char* text, int len, char* buffer, int max)
-{
-    if (!buffer || max <= 0) return 0;
-    int n = FitLength(text, len, max);
-    memcpy(buffer, text, (size_t)n);
-    buffer[n] = '\0';
-    return n;
-}
-
 // Length of a caller's text that is at most max bytes including a terminator, when max > 0
 // (the text may then lack a terminator); the whole string otherwise.
 int BoundedInputLength(const char* text, int max)
@@ -51,6 +41,16 @@ BOOL CreateCommonControl(CWnd* wnd, DWORD icc, const char* cls, DWORD style, con
     return wnd->CWnd::Create(cls, nullptr, style, rect, parent, id);
 }
 }  // namespace
+
+int CopyBounded(const char* text, int len, char* buffer, int max)
+{
+    if (!buffer || max <= 0) return 0;
+    if (!text || len < 0) len = 0;
+    int n = FitLength(text, len, max);
+    if (n > 0) memcpy(buffer, text, (size_t)n);
+    buffer[n] = '\0';
+    return n;
+}
 
 void AfxInitCommonControls(DWORD flags)
 {

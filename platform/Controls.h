@@ -8,6 +8,9 @@
 
 // Makes sure the common-control classes in flags (ICC_*) are registered.
 void AfxInitCommonControls(DWORD flags);
+// Copies len bytes of text into a caller's buffer of max bytes: cut without splitting a
+// double-byte character, always terminated when max > 0; answers the bytes copied.
+int CopyBounded(const char* text, int len, char* buffer, int max);
 
 // Child windows whose type the caller knows (a combo's edit box, a tree's label editor).
 // The object is the permanent one when the program has one, else a temporary wrapper.

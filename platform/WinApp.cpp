@@ -8,12 +8,14 @@ namespace {
 CWinApp* g_app = nullptr;
 HINSTANCE g_instance = nullptr;
 AfxMessageBoxHook g_msgBoxHook = nullptr;
+HINSTANCE g_resources = nullptr;
 volatile LONG g_oleLocks = 0;
 }  // namespace
 
 CWinApp* AfxGetApp() { return g_app; }
 HINSTANCE AfxGetInstanceHandle() { return g_instance ? g_instance : ::GetModuleHandleA(nullptr); }
-HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
+HINSTANCE AfxGetResourceHandle() { return g_resources ? g_resources : AfxGetInstanceHandle(); }
+void AfxSetResourceHandle(HINSTANCE resources) { g_resources = resources; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 void AfxSetMessageBoxHook(AfxMessageBoxHook hook) { g_msgBoxHook = hook; }

@@ -120,6 +120,7 @@ public:
     afx_msg void OnMButtonUp(UINT, POINT) { Default(); }
     afx_msg void OnDropFiles(HDROP) { Default(); }
     afx_msg void OnInitMenuPopup(HMENU, UINT, BOOL) { Default(); }
+    afx_msg void OnMenuSelect(UINT, UINT, HMENU) { Default(); }
     afx_msg void OnActivate(UINT, HWND, BOOL) { Default(); }
     afx_msg void OnSysCommand(UINT, LPARAM) { Default(); }
     afx_msg void OnSetFocus(HWND) { Default(); }
@@ -193,6 +194,9 @@ public:
     UINT EnableMenuItem(UINT id, UINT enable) { return ::EnableMenuItem(m_hMenu, id, enable); }
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT* rect = nullptr)
     { return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, wnd ? wnd->m_hWnd : nullptr, rect); }
+    // Owner-drawn items: what a menu class of the program measures and paints.
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
 };
 
 // The menu variant of CCmdUI: works on the item at m_nIndex of m_hMenu by position and
@@ -210,4 +214,6 @@ void AfxUpdateMenuPopup(HMENU popup, CCmdTarget* target, BOOL disableIfNoHandler
 
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// Where dialogs, menus, bitmaps and strings are loaded from (null: the program itself).
+void AfxSetResourceHandle(HINSTANCE resources);
 CWnd* AfxGetMainWnd();

@@ -7,6 +7,8 @@
 #include "skin_res.h"
 #include "addrbar_res.h"
 #include "session_res.h"
+#include "filter_res.h"
+#include "tools_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

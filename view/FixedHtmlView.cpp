@@ -5,6 +5,7 @@
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "view/NavigationPolicy.h"
 #include "resource.h"
 #include <tlogstg.h>
 #include <windowsx.h>
@@ -80,9 +81,7 @@ CFixedHtmlView::~CFixedHtmlView()
 
 LONGLONG CFixedHtmlView::Now()
 {
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return now.QuadPart;
+    return PolicyCounterNow();
 }
 
 void CFixedHtmlView::ReleaseTravelLog()

@@ -1,5 +1,5 @@
 // Least versions of what the tab views ask of the frame and of later features: the state
-// icon on the strip, and no popup lists, tools or start-page lock yet. The features that own
+// icon on the strip, and no tools or start-page lock yet. The features that own
 // these calls replace them.
 #include "view/FrameCallbacks.h"
 #include "view/PlenqExplorerView.h"
@@ -28,9 +28,4 @@ int CMainFrame::SetTabStateIcon(int state, int index, CPlenqExplorerView* view)
     return state;
 }
 
-BOOL CMainFrame::ConfirmPopupBlock(const CString&, int) { return TRUE; }
-void CMainFrame::LogBlockedItem(const CString&, int) {}
 void CMainFrame::RunToolsAfterPageLoad(CChildFrame*) {}
-void CMainFrame::SetIeStartPage(const CString&) {}
-
-BOOL IsPopupBlocked(const char*) { return FALSE; }

@@ -2,7 +2,9 @@
 #include "view/ControlServices.h"
 #include "view/DownloadControl.h"
 #include "view/FrameCallbacks.h"
+#include "view/NavigationPolicy.h"
 #include "view/PageText.h"
+#include "frame/Messages.h"
 #include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "common/Utils.h"
@@ -173,7 +175,9 @@ void CPlenqExplorerView::Reload()
 
 void CPlenqExplorerView::OpenInView(int mode, const CString& url)
 {
+    // The view has no scroll sizes of its own to fit: the control fills it.
     m_bNavigateHere = 1;
+    OnInitialUpdate();
     if (mode == 1) {
         GoHome();
     } else if (mode == 2 || mode == 3) {
@@ -194,6 +198,7 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
     if (g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
 }
 
+// Filled in by the tab view commands (the link under a point of the page).
 CString CPlenqExplorerView::GetLinkAt(int, int)
 {
     return CString();
@@ -202,7 +207,7 @@ CString CPlenqExplorerView::GetLinkAt(int, int)
 BOOL CPlenqExplorerView::RunMouseCommand(int command)
 {
     if (command == 0) return TRUE;
-    // Opening the link under the cursor comes with the drag actions.
+    // Filled in by the tab view commands (opening the link under the cursor).
     if (command >= kCmdOpenLinkFirst && command <= kCmdOpenLinkLast) return FALSE;
     if (!g_pMainFrame || !g_pMainFrame->m_hWnd) return FALSE;
     g_pMainFrame->PostMessage(WM_COMMAND, (WPARAM)command);
@@ -211,43 +216,373 @@ BOOL CPlenqExplorerView::RunMouseCommand(int command)
 
 // ---- Navigation decisions --------------------------------------------------------------------
 
+namespace {
+
+// Brings tab item index to the front: its frame active in the MDI client, its item selected.
+void ActivateTabAt(CMainFrame* main, int index)
+{
+    CChildFrame* frame = main->GetTabFrame(index);
+    if (!frame || frame->m_bClosing) return;
+    main->MDIActivate(frame);
+    if (main->m_wndTab.GetSafeHwnd()) main->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+}
+
+// The links a new window's decision may ask for, from this view and its frame.
+class ViewLinks : public INewWindowLinks
+{
+public:
+    ViewLinks(CPlenqExplorerView* view, CMainFrame* main) : m_view(view), m_main(main) {}
+    CString ClickedLink() override { return m_view->GetLinkAt(m_view->m_clickPoint.x, m_view->m_clickPoint.y); }
+    CString RememberedLink() override { return m_view->GetLinkAt(m_main->m_ptLink.x, m_main->m_ptLink.y); }
+    BOOL IsBusy() override { return m_view->GetBusy() != 0; }
+
+private:
+    CPlenqExplorerView* m_view;
+    CMainFrame* m_main;
+};
+
+}  // namespace
+
 void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, const CString& targetFrameName,
                                            BOOL hasPostData, const CString& headers, BOOL* cancel)
 {
+    BOOL ignored = FALSE;
+    if (!cancel) cancel = &ignored;
+
+    // 1. Nothing for a closing tab; every navigation of a tab that forbids it is dropped.
     if (m_bClosing) return;
     CFixedHtmlView::OnBeforeNavigate2(url, flags, targetFrameName, hasPostData, headers, cancel);
     if (m_bNoSelfRefresh) {
-        if (cancel) *cancel = TRUE;
+        *cancel = TRUE;
         return;
     }
+    CMainFrame* main = g_pMainFrame;
+    if (!main) return;
+    CChildFrame* frame = GetChildFrame();
+    // The program's mark belongs to this navigation, wherever the steps below send it.
+    const BOOL navigateHere = m_bNavigateHere;
+    const BOOL startedByProgram = m_bNavigateHere && !m_bNewWindowView;
+    m_bNavigateHere = 0;
+
+    // 2. Links to watched file types go to the download manager.
+    if (main->m_nManagerIndex != 0 && main->IsMonitoredFileType(url)) {
+        *cancel = TRUE;
+        main->HandOffDownload(url, frame);
+        return;
+    }
+    // 3. FTP addresses go to the FTP program unless Ctrl is held.
+    const bool ftp = BeginsWith(url, "ftp://") || BeginsWith(url, "ftp.");
+    if (main->m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && OpenFtpUrl(url)) {
+        *cancel = TRUE;
+        return;
+    }
+    // 4. Local folders open in the shell. A page may only ask for a folder of this computer
+    // that exists; shell names, network paths and the like only when the program navigated.
+    bool pageAskedForFolder = false;
+    if (main->m_bOpenFolderOut && IsShellFolderAddress(url)) {
+        if (startedByProgram || IsExistingLocalFolder(url)) {
+            FrameShellExecute(main->m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+            *cancel = TRUE;
+            return;
+        }
+        // Refused to the page: it stays a navigation of this tab, never one the program starts
+        // in a new tab.
+        pageAskedForFolder = true;
+    }
+
+    // 5. Prepare.
     m_bToolsRun = 0;
     m_strFindState.Empty();
     m_strFindText.Empty();
-    m_bNavigateHere = 0;
+    main->SetLatestNavigationUrl(url);
+    CString form = PathToFileUrl(url);
+
+    // 6. Download restrictions by the zone of the address.
+    if (main->m_bDownAll && !m_bHasOwnDlFlags) {
+        int change = DownloadFlagsByZone(main->m_bDownAll, main->GetUrlZone(m_strUrl), main->GetUrlZone(url),
+                                         IsSamePlace(form, m_strUrl));
+        if (change == kDlFlagsUser) m_dwDlFlags = m_dwUserDlFlags;
+        else if (change == kDlFlagsFull) m_dwDlFlags = kFullDownloadFlags;
+    }
+
+    // 7. The address just moved to a new tab, asked for again after the same click.
+    double sinceInput = 0;
+    const bool withinBound =
+        PolicySecondsSince(m_inputTime, &sinceInput) && sinceInput > 0 && sinceInput < main->m_dPopupBound;
+    if (!m_strApprovedUrl.IsEmpty() && m_strApprovedUrl == url && withinBound) {
+        m_strApprovedUrl.Empty();
+        *cancel = TRUE;
+        return;
+    }
+    m_strApprovedUrl.Empty();
+
+    // 8. Links that open in a new tab.
+    if (g_bLinkInNewWindow || (frame && frame->m_bLocked) || m_nLinkOpenFlags) {
+        bool newTab = false;
+        if (m_inputTime && !hasPostData && withinBound) {
+            int shown = g_bKillPop && g_bKillDupWin ? main->FindTabByUrl(url, frame) : -1;
+            if (shown >= 0) {
+                *cancel = TRUE;
+                if (main->GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
+            } else {
+                newTab = true;
+            }
+        } else {
+            m_inputTime = 0;
+        }
+        if (newTab && !navigateHere && !pageAskedForFolder) {
+            if (url.Find("javascript:") >= 0 || url.Find("vbscript:") >= 0) {
+                // Scripts run in the page.
+            } else if (url.Find("mailto:") >= 0 || (!m_strUrl.IsEmpty() && BeginsWith(url, m_strUrl + "#"))) {
+                m_nLinkOpenFlags = 0;
+            } else if (MoveLinkToNewTab(url)) {
+                *cancel = TRUE;
+                m_strApprovedUrl = url;
+                return;
+            } else {
+                m_nLinkOpenFlags = 0;
+            }
+        }
+    }
+
+    // 9. (The program's mark was taken above.)
+    // 10. The popup filter: the lists for the tab's own address, and duplicate windows.
+    bool listBlocked = false;
+    if (g_bKillPop) {
+        const bool page = !url.IsEmpty() && url != "about:blank";
+        if (g_bKillListWin && page && form == m_strUrl && IsPopupBlocked(form) && main->ConfirmPopupBlock(form, 0)) {
+            *cancel = TRUE;
+            m_bListFiltered = 1;
+            m_strBlockedUrl = form;
+            m_nProgress = -1;
+            main->LogBlockedItem(form, 2);
+            listBlocked = true;
+        } else {
+            ShowLoadingState(url);
+        }
+        if (g_bKillDupWin && m_nDupChecks > 0 && !m_bListFiltered && m_bNewWindowView && page) {
+            --m_nDupChecks;
+            int shown = main->FindTabByUrl(url, frame);
+            if (shown >= 0) {
+                *cancel = TRUE;
+                m_bListFiltered = 1;
+                m_strBlockedUrl = form;
+                m_nProgress = -1;
+                m_nDupChecks = 0;
+                if (main->GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
+            } else {
+                ShowLoadingState(url);
+            }
+        }
+    }
+
+    // 11. A cancelled navigation ends the popup check; a tab blocked by the lists closes now.
+    if (*cancel) {
+        m_bPopupTab = 0;
+        if (listBlocked) {
+            m_bClosing = 1;
+            main->RequestCloseTab(frame, -1);
+        }
+    }
+
+    // 12. A popup tab is checked against the popup lists at its first navigation.
+    if (m_bPopupTab) {
+        m_bPopupTab = 0;
+        if (IsPopupNotExcepted(form) && main->ConfirmPopupBlock(form, 1)) {
+            *cancel = TRUE;
+            m_bListFiltered = 1;
+            m_strBlockedUrl = form;
+            m_nProgress = -1;
+            m_bClosing = 1;
+            main->RequestCloseTab(frame, -1);
+            main->LogBlockedItem(form, 0);
+            return;
+        }
+    }
+
+    // 13. Security.
     if (!BeginsWith(url, "https")) m_bSecure = 0;
-    // A new tab's first navigation shows the tab with its item on the strip.
-    if (!m_bListFiltered && m_bItemPending && g_pMainFrame) g_pMainFrame->ShowNewTab(GetChildFrame());
+    if (m_bActive) main->m_bSecurePage = m_bSecure;
+
+    // 14. A reused blank tab comes to the front.
+    if (m_bReusedBlank && !m_bListFiltered && frame) {
+        if (!(frame->m_nOpenFlags & kOpenBackground) && (main->m_bActiveNew || frame->m_bActivate)) {
+            frame->m_bActivate = 0;
+            main->MDIActivate(frame);
+            int index = main->FindTabIndex(frame);
+            if (index >= 0) main->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+        }
+    }
+    m_bReusedBlank = 0;
+
+    // 15. A new tab's first navigation shows the tab with its item on the strip.
+    if (!m_bListFiltered && m_bItemPending && frame) main->ShowNewTab(frame);
+}
+
+void CPlenqExplorerView::ShowLoadingState(const CString& url)
+{
+    m_nProgress = 0;
+    if (!m_bActive || !g_pMainFrame) return;
+    if (BeginsWith(url, "http:") || BeginsWith(url, "file:") || IsDrivePath(url)) {
+        g_pMainFrame->m_nShownProgress = 0;
+        m_nTabImage = g_pMainFrame->SetTabStateIcon(1, GetTabIndex(), this);
+    }
+}
+
+BOOL CPlenqExplorerView::MoveLinkToNewTab(const CString& url)
+{
+    CMainFrame* main = g_pMainFrame;
+    OpenTabRequest request;
+    request.nOpenMode = 0;
+    request.nViewMode = 1;
+    request.pOpener = this;
+    request.bActivate = FALSE;
+    CChildFrame* frame = main ? main->OpenUrlInNewTab(request) : nullptr;
+    CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
+    if (!view) return FALSE;
+    view->m_bHasOwnDlFlags = m_bHasOwnDlFlags;
+    view->m_dwDlFlags = m_dwDlFlags;
+    view->m_dwUserDlFlags = m_dwUserDlFlags;
+    view->m_bNavigateHere = 1;
+    view->m_bNewWindowView = 0;
+    view->m_nProgress = 0;
+    TakeLinkOpenFlags(frame, view);
+    view->Navigate(url);
+    return TRUE;
+}
+
+void CPlenqExplorerView::TakeLinkOpenFlags(CChildFrame* frame, CPlenqExplorerView* view)
+{
+    const int flags = m_nLinkOpenFlags;
+    frame->m_nOpenFlags = flags;
+    frame->m_bActivate = (flags & kOpenForeground) ? 1 : 0;
+    if (!(flags & kOpenBackground) && ((g_pMainFrame && g_pMainFrame->m_bActiveNew) || (flags & kOpenForeground)))
+        view->m_bActive = 1;
+    m_nLinkOpenFlags = 0;
 }
 
 void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
 {
-    // Windows that pages open wait for the popup policy: until then none opens.
-    if (cancel) *cancel = TRUE;
+    BOOL ignored = FALSE;
+    if (!cancel) cancel = &ignored;
+    // 1. Blocked until the window is let through.
+    *cancel = TRUE;
     if (dispatchOut) *dispatchOut = nullptr;
+    CMainFrame* main = g_pMainFrame;
+    if (m_bClosing || !main) return;
+
+    // 2. Windows the page opens by itself are judged by the time since the user's input.
+    NewWindowState state;
+    state.bKillPop = g_bKillPop;
+    state.bKillAutoWin = g_bKillAutoWin;
+    state.bFilterRefresh = main->m_bFilterRefresh;
+    state.dBound = main->m_dPopupBound;
+    state.inputTime = m_inputTime;
+    state.bUserInput = m_bUserInput;
+    state.nProgress = m_nProgress;
+    state.nClickState = m_nClickState;
+    ViewLinks links(this, main);
+    BOOL allowed = DecideNewWindow(state, links);
+    m_nProgress = state.nProgress;
+    m_nClickState = state.nClickState;
+
+    // 3. Blocked: counted, or opened as a popup tab that checks its address first.
+    if (!allowed) {
+        if (!main->m_bOutputSaveFilter) {
+            ++main->m_nBlockedPopups;
+            if (main->m_bPlayPopupFilterSound) FramePlaySound(main->m_strAppPath + "Resource\\PopFilter.wav");
+            return;
+        }
+        main->m_bNextTabIsPopup = 1;
+    }
+
+    // 4. Let through: a new tab takes the window.
+    m_bUserInput = 0;
+    OpenTabRequest request;
+    request.nOpenMode = 0;
+    request.nViewMode = 1;
+    request.pOpener = this;
+    request.bActivate = FALSE;
+    CChildFrame* frame = main->OpenUrlInNewTab(request);
+    CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
+    if (!view) {
+        // The mark is for the window that was to open, not for a later one.
+        main->m_bNextTabIsPopup = 0;
+        return;
+    }
+    if (main->m_bNextTabIsPopup) {
+        view->m_bPopupTab = 1;
+        main->m_bNextTabIsPopup = 0;
+    }
+    if (m_nLinkOpenFlags) TakeLinkOpenFlags(frame, view);
+    if (CChildFrame* opener = GetChildFrame()) {
+        if (opener->m_pLastOpened == frame) {
+            opener->m_pLastOpened = nullptr;
+        } else {
+            opener->m_pLastOpened = frame;
+            opener->m_lastOpenedTime = Now();
+        }
+    }
+    view->m_dwDlFlags = m_dwDlFlags;
+    view->m_bNewWindowView = 1;
+    view->m_bListFiltered = 0;
+    view->m_bClosing = 0;
+    view->m_nDupChecks = 1;
+    view->m_nProgress = 0;
+    IDispatch* application = view->GetApplication();
+    if (application && dispatchOut) {
+        *dispatchOut = application;
+        *cancel = FALSE;
+        return;
+    }
+    if (application) application->Release();
+    // No window to hand back: the tab that was to take it goes again.
+    view->m_bClosing = 1;
+    main->RequestCloseTab(frame, -1);
 }
 
 void CPlenqExplorerView::OnNavigateComplete2(const CString&)
 {
+    // 1.
     if (m_bClosing) return;
+    CMainFrame* main = g_pMainFrame;
     CString address = GetLocationURL();
-    if (!BeginsWith(address, "https")) return;
-    m_bSecure = 0;
-    if (IDispatch* document = GetHtmlDocument()) {
-        CString protocol = GetDispatchString(document, L"protocol");
-        m_bSecure = protocol == "HyperText Transfer Protocol with Privacy" || protocol.Find("私人验证", 1) >= 1 ||
-                    protocol.Find("\xAB\x4F\xB1\x4B", 1) >= 1;
-        document->Release();
+    CChildFrame* frame = GetChildFrame();
+
+    // 2. A tab blocked by a filter closes when the control reports the cancelled navigation;
+    // a window that never showed (its frame hidden, no item on the strip) closes at once while
+    // the main window is shown. A tab on the strip is never closed for a hidden frame.
+    const bool frameHidden =
+        main && frame && frame->m_hWnd && !(frame->GetStyle() & WS_VISIBLE) && main->FindTabIndex(frame) < 0;
+    if (main && frame && ((m_bListFiltered && m_bNewWindowView) || frameHidden) && !address.IsEmpty()) {
+        bool close;
+        if (main->m_hWnd && ::IsWindowVisible(main->m_hWnd) && frameHidden) {
+            close = true;
+        } else {
+            CString cancelPage = "navcancl.htm#" + m_strBlockedUrl;
+            close = address.Right(cancelPage.GetLength()) == cancelPage || address == "about:NavigationCanceled" ||
+                    address == m_strBlockedUrl;
+        }
+        if (close) {
+            m_bClosing = 1;
+            main->RequestCloseTab(frame, -1);
+            m_bListFiltered = 0;
+            return;
+        }
     }
+
+    // 3. The open pages changed; an https page tells whether it is secure.
+    CMainFrame::s_bTabsChanged = 1;
+    if (BeginsWith(address, "https")) {
+        m_bSecure = 0;
+        if (IDispatch* document = GetHtmlDocument()) {
+            CString protocol = GetDispatchString(document, L"protocol");
+            m_bSecure = protocol == "HyperText Transfer Protocol with Privacy" || protocol.Find("私人验证", 1) >= 1 ||
+                        protocol.Find("\xAB\x4F\xB1\x4B", 1) >= 1;
+            document->Release();
+        }
+    }
+    if (m_bActive && main) main->m_bSecurePage = m_bSecure;
 }
 
 // ---- Page events -----------------------------------------------------------------------------

@@ -141,6 +141,12 @@ public:
 protected:
     // The tab's frame starts and stops the automatic scroll as the tab gains and loses focus.
     friend class CChildFrame;
+    // The progress state of a navigation that goes ahead, and the loading icon of the tab shown.
+    void ShowLoadingState(const CString& url);
+    // Opens a link of this page in a new tab instead; FALSE when no tab could be opened.
+    BOOL MoveLinkToNewTab(const CString& url);
+    // A new tab opened by this page takes the page's link-open flags (which are used up).
+    void TakeLinkOpenFlags(CChildFrame* frame, CPlenqExplorerView* view);
     // A mouse press in the page, at a point of the view's client area.
     void OnPagePress(UINT message, POINT viewPoint);
     // The tab icon of a complete page: locked, protected, otherwise complete (a blank or

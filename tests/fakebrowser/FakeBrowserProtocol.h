@@ -22,6 +22,18 @@
 //   close                       the page closes its window: the control's window is destroyed
 //   travellog <0|1>             whether the control offers a travel log (IServiceProvider on
 //                               the control, service and interface ITravelLogStg); off at start
+//   nextnav <kind> [arg]        the next navigation that completes goes otherwise: "redirect"
+//                               <final url> (completes at the final address), "error"
+//                               (NavigateError 404, then the control's error page
+//                               res://ieframe.dll/navcancl.htm#<url> titled "无法显示网页"),
+//                               "latetitle" (TitleChange after DocumentComplete), "frames"
+//                               <frame url> (a frame completes before the page)
+//   windowclosing               the page calls window.close(): WindowClosing, then, unless the
+//                               host cancels, the control's window is destroyed
+//   protocol <text>             what the document's "protocol" answers from now on (default
+//                               "HyperText Transfer Protocol")
+//   activeelement [tag [type]]  the document's focused element: its tagName and type; without
+//                               a tag the document has none (the default)
 //   state <reply hwnd, hex>     sends the state back to that window: WM_COPYDATA with
 //                               dwData = kFakeBrowserState and UTF-16 lines "key=value\n"
 //
@@ -43,8 +55,8 @@
 // in the parent's client area), live (fake controls alive in the process).
 // HRESULTs and flags are written as "0x%08X" ("0x80020003", "0x00044000").
 // The connection point also answers EnumConnections, so a test can reach the host's sink.
-// The document answers "parentWindow" by name; that window has "history", whose "length" is
-// the number of history entries.
+// The document answers "parentWindow", "activeElement" and "protocol" by name; that window has
+// "history", whose "length" is the number of history entries.
 #pragma once
 #include <windows.h>
 

@@ -675,6 +675,50 @@ void FakeControl::FireUrlEvent(DISPID dispid, IDispatch* disp, const std::wstrin
     VariantClear(&vUrl);
 }
 
+void FakeControl::FireNavigateError(const std::wstring& url, long status)
+{
+    VARIANT vUrl, vFrame, vStatus;
+    VariantInit(&vUrl);
+    VariantInit(&vFrame);
+    VariantInit(&vStatus);
+    vUrl.vt = VT_BSTR;
+    vUrl.bstrVal = SysAllocString(url.c_str());
+    vFrame.vt = VT_BSTR;
+    vFrame.bstrVal = SysAllocString(L"");
+    vStatus.vt = VT_I4;
+    vStatus.lVal = status;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT args[5];
+    for (VARIANT& a : args) VariantInit(&a);
+    args[0].vt = VT_DISPATCH;
+    args[0].pdispVal = static_cast<IWebBrowser2*>(this);
+    args[1].vt = VT_BYREF | VT_VARIANT;
+    args[1].pvarVal = &vUrl;
+    args[2].vt = VT_BYREF | VT_VARIANT;
+    args[2].pvarVal = &vFrame;
+    args[3].vt = VT_BYREF | VT_VARIANT;
+    args[3].pvarVal = &vStatus;
+    args[4].vt = VT_BYREF | VT_BOOL;
+    args[4].pboolVal = &cancel;
+    Fire(DISPID_NAVIGATEERROR, args, 5);
+    VariantClear(&vUrl);
+    VariantClear(&vFrame);
+}
+
+bool FakeControl::FireWindowClosing()
+{
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT args[2];
+    VariantInit(&args[0]);
+    VariantInit(&args[1]);
+    args[0].vt = VT_BOOL;
+    args[0].boolVal = VARIANT_FALSE;  // the top-level window, not a child window
+    args[1].vt = VT_BYREF | VT_BOOL;
+    args[1].pboolVal = &cancel;
+    Fire(DISPID_WINDOWCLOSING, args, 2);
+    return cancel != VARIANT_FALSE;
+}
+
 void FakeControl::FireText(DISPID dispid, const std::wstring& text)
 {
     VARIANT arg;
@@ -796,11 +840,21 @@ void FakeControl::CompleteNavigation(UINT seq)
     Hold hold(static_cast<IWebBrowser2*>(this));
     Pending p = m_pending;
     m_pending.active = false;
+    const std::wstring kind = m_nextKind, arg = m_nextArg;
+    m_nextKind.clear();
+    m_nextArg.clear();
+    if (kind == L"error") {
+        // The server was not reached: the control shows its own error page in its place.
+        FireNavigateError(p.url, 404);
+        p.url = L"res://ieframe.dll/navcancl.htm#" + p.url;
+    } else if (kind == L"redirect") {
+        p.url = arg;  // the server sent the page on to another address
+    }
     if (p.travelTo >= 0 && p.travelTo < (int)m_history.size()) {
         m_pos = p.travelTo;
     } else {
         m_history.resize(m_pos + 1);
-        m_history.push_back(Entry{p.url, TitleFor(p.url)});
+        m_history.push_back(Entry{p.url, kind == L"error" ? std::wstring(L"无法显示网页") : TitleFor(p.url)});
         m_pos = (int)m_history.size() - 1;
     }
     ++m_navigations;
@@ -812,10 +866,12 @@ void FakeControl::CompleteNavigation(UINT seq)
     FireUrlEvent(DISPID_NAVIGATECOMPLETE2, self, url);
     FireCommandState(CSC_BACK, canBack);
     FireCommandState(CSC_FORWARD, canForward);
-    FireText(DISPID_TITLECHANGE, CurrentTitle());
+    if (kind != L"latetitle") FireText(DISPID_TITLECHANGE, CurrentTitle());
+    if (kind == L"frames") FrameComplete(arg);  // a frame of the page completes first
     FireProgress(100, 100);
     m_busy = m_pending.active;
     FireUrlEvent(DISPID_DOCUMENTCOMPLETE, self, url);
+    if (kind == L"latetitle") FireText(DISPID_TITLECHANGE, CurrentTitle());
     FireProgress(-1, 100);
     FireText(DISPID_STATUSTEXTCHANGE, L"");
 }
@@ -1116,6 +1172,25 @@ bool FakeControl::RunCommand(const std::vector<std::wstring>& args)
     }
     if (cmd == L"ambient") {
         ReadAmbient();
+        return true;
+    }
+    if (cmd == L"nextnav" && n >= 2) {
+        m_nextKind = args[1];
+        m_nextArg = n >= 3 ? args[2] : L"";
+        return true;
+    }
+    if (cmd == L"windowclosing") {
+        if (!m_hwnd || FireWindowClosing()) return true;
+        DestroyWindow(m_hwnd);
+        return true;
+    }
+    if (cmd == L"protocol" && n >= 2) {
+        m_protocol = args[1];
+        return true;
+    }
+    if (cmd == L"activeelement") {
+        m_activeTag = n >= 2 ? args[1] : L"";
+        m_activeType = n >= 3 ? args[2] : L"";
         return true;
     }
     if (cmd == L"travellog" && n >= 2) {

@@ -104,7 +104,7 @@ private:
 class FakeDomObject final : public IDispatch
 {
 public:
-    enum Kind { kWindow, kHistory };
+    enum Kind { kWindow, kHistory, kElement };
     FakeDomObject(FakeControl* control, Kind kind);
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
     STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
@@ -156,6 +156,11 @@ public:
     std::wstring CurrentTitle() const;
     // The number of entries of the history (window.history.length).
     long HistoryLength() const { return (long)m_history.size(); }
+    // What the document says of itself: its protocol text and its focused element (no
+    // element while the tag is empty).
+    const std::wstring& Protocol() const { return m_protocol; }
+    const std::wstring& ActiveTag() const { return m_activeTag; }
+    const std::wstring& ActiveType() const { return m_activeType; }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
@@ -346,6 +351,8 @@ private:
     bool FireBeforeNavigate2(const std::wstring& url, long flags, const std::wstring& target, const VARIANT* postData,
                              const std::wstring& headers);
     void FireUrlEvent(DISPID dispid, IDispatch* disp, const std::wstring& url);
+    void FireNavigateError(const std::wstring& url, long status);
+    bool FireWindowClosing();  // true when the host cancelled
     void FireText(DISPID dispid, const std::wstring& text);
     void FireProgress(long progress, long progressMax);
     void FireCommandState(long command, bool enable);
@@ -354,6 +361,9 @@ private:
     EventPoint m_eventPoint;
     Services m_services;
     bool m_travelLog = false;
+    std::wstring m_protocol = L"HyperText Transfer Protocol", m_activeTag, m_activeType;
+    // How the next navigation goes ("" as always; redirect, error, latetitle, frames).
+    std::wstring m_nextKind, m_nextArg;
     int m_travelLogQueries = 0;
     std::vector<std::pair<DWORD, IDispatch*>> m_sinks;
     DWORD m_nextCookie = 1;

@@ -2,8 +2,10 @@
 #include "FakeControl.h"
 
 namespace {
-const DISPID kTitle = 1012, kReadyState = 1018, kUrl = 1025, kParentWindow = 1034;  // IHTMLDocument2's DISPIDs
+const DISPID kTitle = 1012, kReadyState = 1018, kUrl = 1025, kParentWindow = 1034,  // IHTMLDocument2's DISPIDs
+    kActiveElement = 1005, kProtocol = 1030;
 const DISPID kHistory = 1, kLength = 1;  // of the window and of its history
+const DISPID kTagName = 2, kType = 3;    // of an element
 }
 
 FakeDocument::FakeDocument(FakeControl* control) : m_control(control)
@@ -55,6 +57,8 @@ STDMETHODIMP FakeDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
         else if (i == 0 && !_wcsicmp(n, L"URL")) ids[i] = kUrl;
         else if (i == 0 && !_wcsicmp(n, L"readyState")) ids[i] = kReadyState;
         else if (i == 0 && !_wcsicmp(n, L"parentWindow")) ids[i] = kParentWindow;
+        else if (i == 0 && !_wcsicmp(n, L"activeElement")) ids[i] = kActiveElement;
+        else if (i == 0 && !_wcsicmp(n, L"protocol")) ids[i] = kProtocol;
         else {
             ids[i] = DISPID_UNKNOWN;
             hr = DISP_E_UNKNOWNNAME;
@@ -66,14 +70,25 @@ STDMETHODIMP FakeDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
 STDMETHODIMP FakeDocument::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                                   UINT*)
 {
-    if (!(flags & DISPATCH_PROPERTYGET) ||
-        (dispid != kTitle && dispid != kUrl && dispid != kReadyState && dispid != kParentWindow))
+    if (!(flags & DISPATCH_PROPERTYGET) || (dispid != kTitle && dispid != kUrl && dispid != kReadyState &&
+                                            dispid != kParentWindow && dispid != kActiveElement && dispid != kProtocol))
         return DISP_E_MEMBERNOTFOUND;
     if (!result) return S_OK;
     VariantInit(result);
     if (dispid == kParentWindow) {
         result->vt = VT_DISPATCH;
         result->pdispVal = new FakeDomObject(m_control, FakeDomObject::kWindow);
+        return S_OK;
+    }
+    if (dispid == kActiveElement) {
+        // No focused element: null, as the real document gives before the page has one.
+        result->vt = VT_DISPATCH;
+        result->pdispVal = m_control->ActiveTag().empty() ? nullptr : new FakeDomObject(m_control, FakeDomObject::kElement);
+        return S_OK;
+    }
+    if (dispid == kProtocol) {
+        result->vt = VT_BSTR;
+        result->bstrVal = SysAllocString(m_control->Protocol().c_str());
         return S_OK;
     }
     result->vt = VT_BSTR;
@@ -166,6 +181,8 @@ STDMETHODIMP FakeDomObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, L
         const wchar_t* n = names[i] ? names[i] : L"";
         if (i == 0 && m_kind == kWindow && !_wcsicmp(n, L"history")) ids[i] = kHistory;
         else if (i == 0 && m_kind == kHistory && !_wcsicmp(n, L"length")) ids[i] = kLength;
+        else if (i == 0 && m_kind == kElement && !_wcsicmp(n, L"tagName")) ids[i] = kTagName;
+        else if (i == 0 && m_kind == kElement && !_wcsicmp(n, L"type")) ids[i] = kType;
         else {
             ids[i] = DISPID_UNKNOWN;
             hr = DISP_E_UNKNOWNNAME;
@@ -177,6 +194,14 @@ STDMETHODIMP FakeDomObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, L
 STDMETHODIMP FakeDomObject::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                                    UINT*)
 {
+    if (m_kind == kElement) {
+        if (!(flags & DISPATCH_PROPERTYGET) || (dispid != kTagName && dispid != kType)) return DISP_E_MEMBERNOTFOUND;
+        if (!result) return S_OK;
+        VariantInit(result);
+        result->vt = VT_BSTR;
+        result->bstrVal = SysAllocString((dispid == kTagName ? m_control->ActiveTag() : m_control->ActiveType()).c_str());
+        return S_OK;
+    }
     if (!(flags & DISPATCH_PROPERTYGET) || dispid != (m_kind == kWindow ? kHistory : kLength))
         return DISP_E_MEMBERNOTFOUND;
     if (!result) return S_OK;

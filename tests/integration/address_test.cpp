@@ -165,6 +165,62 @@ TEST_F(AddressTest, TypedTextOpensInTheTabShownAndIsKeptAtTheClose)
     EXPECT_EQ((std::set<std::string>{"mail=http://mail.example/", "docs=docs.example"}), aliases);
 }
 
+// Real key presses: Enter with Ctrl, Shift or both completes a name with the configured
+// prefix and suffix, as the key state says at the moment Enter arrives.
+TEST_F(AddressTest, EnterWithModifierKeysCompletesTheName)
+{
+    ASSERT_TRUE(Start());
+    HWND edit = BoxEdit(kAddressBoxId);
+    ASSERT_NE(nullptr, edit);
+    struct Case
+    {
+        const char* name;
+        bool ctrl, shift;
+        const char* page;
+    } cases[] = {
+        {"ctrlname", true, false, "http://www.ctrlname.com"},
+        {"shiftname", false, true, "http://www.shiftname.net"},
+        {"bothname", true, true, "http://www.bothname.com.cn"},
+    };
+    auto key = [](WORD vk, bool up) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        return in;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The address box takes the keyboard as a click on it gives it (a page that finishes
+        // loading may take the focus back: click until the box keeps it).
+        SetForegroundWindow(m_main);
+        RECT r;
+        GetWindowRect(edit, &r);
+        DWORD thread = GetWindowThreadProcessId(edit, nullptr);
+        ASSERT_TRUE(WaitFor([&] {
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            INPUT click[2] = {};
+            click[0].type = click[1].type = INPUT_MOUSE;
+            click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(2, click, sizeof(INPUT));
+            Sleep(200);
+            GUITHREADINFO info = {sizeof info};
+            return GetGUIThreadInfo(thread, &info) && info.hwndFocus == edit;
+        }, kWait)) << "the address box has the keyboard";
+        SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)c.name);
+        std::vector<INPUT> keys;
+        if (c.ctrl) keys.push_back(key(VK_CONTROL, false));
+        if (c.shift) keys.push_back(key(VK_SHIFT, false));
+        keys.push_back(key(VK_RETURN, false));
+        keys.push_back(key(VK_RETURN, true));
+        if (c.shift) keys.push_back(key(VK_SHIFT, true));
+        if (c.ctrl) keys.push_back(key(VK_CONTROL, true));
+        SendInput((UINT)keys.size(), keys.data(), sizeof(INPUT));
+        EXPECT_TRUE(WaitForShownPage(c.page)) << "shown: " << ShownPage();
+    }
+}
+
 TEST_F(AddressTest, AddressInNewWindowOpensANewTab)
 {
     ASSERT_TRUE(Start({{"Settings", {{"AddressInNewWindow", "1"}}}}));

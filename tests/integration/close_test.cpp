@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "TestSupport.h"
+#include "SavedOptions.h"
 
 using namespace plenqtest;
 
@@ -18,6 +19,15 @@ const UINT kConfirmCheckBox = 1470;
 const UINT WM_FRAME_INTERNAL = 2032;
 const WPARAM IM_NEW_PROCESS = 3;
 
+// The options the close writes from memory (section, key).
+std::set<std::pair<std::string, std::string>> SavedOptions()
+{
+    std::set<std::pair<std::string, std::string>> keys;
+    for (const char* key : kSavedSettingsKeys) keys.insert({"Settings", key});
+    for (const char* key : kSavedSearchKeys) keys.insert({"Search", key});
+    for (const char* key : kSavedMouseKeys) keys.insert({"Mouse", key});
+    return keys;
+}
 
 // Every file of a folder (not below it) with its contents.
 std::map<std::string, std::string> FolderFiles(const std::string& folder)
@@ -55,6 +65,18 @@ HWND WaitForConfirmation(DWORD pid, DWORD timeoutMs)
     return dialog;
 }
 
+// How many exit confirmations the process shows.
+int ConfirmationCount(DWORD pid)
+{
+    int count = 0;
+    for (HWND h = FindWindowExA(nullptr, nullptr, "#32770", kAppTitle); h; h = FindWindowExA(nullptr, h, "#32770", kAppTitle)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        if (owner == pid && IsWindowVisible(h)) ++count;
+    }
+    return count;
+}
+
 // A program started from a fresh folder and left to finish its start.
 class CloseTest : public ::testing::Test
 {
@@ -68,9 +90,21 @@ protected:
         if (!m_process.Start(m_folder.Exe(), "", m_folder.Path())) return nullptr;
         HWND main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
         if (!main) return nullptr;
-        // The start has written Running and finished its first-run copies.
+        // The start has written Running and the deferred start its first-run copies; the folder
+        // holds still from then on.
         WaitFor([&] { return IniRead(Profile(), "Settings", "Running") == "1"; }, 10000);
-        Sleep(500);
+        WaitFor([&] {
+            for (const char* name : {"DownManager.ini", "CollectorScript.txt", "Proxy.ini"})
+                if (!FileExists(m_folder.UserFile(name))) return false;
+            return true;
+        }, 10000);
+        std::map<std::string, std::string> files = FolderFiles(UserFolder());
+        WaitFor([&] {
+            std::map<std::string, std::string> now = FolderFiles(UserFolder());
+            bool still = now == files;
+            files = now;
+            return still;
+        }, 5000);
         return main;
     }
     std::string Profile() const { return m_folder.UserFile("PlenqExplorer.ini"); }
@@ -87,6 +121,7 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
     std::map<std::string, std::string> before = FolderFiles(UserFolder());
     IniContents profileBefore = ReadIni(Profile());
 
+    const std::string zoomed = IsZoomed(main) ? "1" : "0";
     PostMessageA(main, WM_CLOSE, 0, 0);
     HWND dialog = WaitForConfirmation(m_process.Id(), 10000);
     ASSERT_NE(nullptr, dialog) << "ConfirmExit is on by default";
@@ -107,14 +142,15 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
     changed.erase("LastVisit.ini");
     EXPECT_EQ(std::set<std::string>({"PlenqExplorer.ini"}), changed);
 
-    // The profile: the keys of the window state, ConfirmExit, the band layout and the typed
-    // addresses' titles; every other key as it was.
+    // The profile: the keys of the window state, ConfirmExit, the band layout, the typed
+    // addresses' titles and the options kept in memory, which come back unchanged as nothing
+    // changed them; every other key as it was.
     IniContents profile = ReadIni(Profile());
     EXPECT_EQ("0", profile["Settings"]["Running"]);
     EXPECT_EQ("0", profile["Settings"]["ConfirmExit"]);
     EXPECT_EQ("0", profile["Settings"]["FullScreen"]);
     EXPECT_EQ("0", profile["Settings"]["EnableProxy"]);
-    EXPECT_TRUE(profile["Settings"]["Zoomed"] == "0" || profile["Settings"]["Zoomed"] == "1");
+    EXPECT_EQ(zoomed, profile["Settings"]["Zoomed"]) << "the window's own state";
     for (const char* key : {"windleft", "windtop", "windright", "windbottom"})
         EXPECT_FALSE(profile["Settings"][key].empty()) << key;
     EXPECT_FALSE(profile["BandBar"].empty()) << "the band layout is saved";
@@ -127,10 +163,14 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
             EXPECT_EQ(key.second, profile[section.first][key.first]) << section.first << "/" << key.first;
         }
     }
+    const auto savedOptions = SavedOptions();
+    for (const auto& key : savedOptions)
+        EXPECT_TRUE(profile[key.first].count(key.second)) << "option " << key.first << "/" << key.second;
     for (auto& section : profile) {
         if (section.first == "BandBar" || section.first == "urlsettings") continue;
         for (auto& key : section.second) {
-            bool owned = section.first == "Settings" && closeKeys.count(key.first);
+            bool owned = (section.first == "Settings" && closeKeys.count(key.first)) ||
+                         savedOptions.count({section.first, key.first});
             EXPECT_TRUE(owned || profileBefore[section.first].count(key.first))
                 << "new key " << section.first << "/" << key.first;
         }
@@ -155,10 +195,16 @@ TEST_F(CloseTest, DecliningTheConfirmationKeepsTheProgramAndWritesNothing)
     PostMessageA(main, WM_CLOSE, 0, 0);
     HWND dialog = WaitForConfirmation(m_process.Id(), 10000);
     ASSERT_NE(nullptr, dialog);
+    // A second close request while the question is open asks nothing more.
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(WaitFor([&] { return ConfirmationCount(m_process.Id()) > 1; }, 1500));
+    EXPECT_EQ(1, ConfirmationCount(m_process.Id()));
     SendMessageA(GetDlgItem(dialog, kConfirmCheckBox), BM_SETCHECK, BST_CHECKED, 0);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDCANCEL));
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 5000));
-    Sleep(500);
+    // Nothing is written and the window stays, for a while after the answer.
+    EXPECT_FALSE(WaitFor([&] { return !m_process.Running() || !IsWindowVisible(main) || before != FolderFiles(UserFolder()); },
+                         1000));
     EXPECT_TRUE(m_process.Running());
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(before, FolderFiles(UserFolder()));
@@ -180,7 +226,7 @@ TEST_F(CloseTest, SessionEndClosesWithoutAskingAndACancelledOneChangesNothing)
 
     // A shutdown that was cancelled.
     SendMessageTimeoutA(main, WM_ENDSESSION, FALSE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-    Sleep(500);
+    EXPECT_FALSE(WaitFor([&] { return !m_process.Running() || before != FolderFiles(UserFolder()); }, 1000));
     EXPECT_TRUE(m_process.Running());
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(before, FolderFiles(UserFolder()));
@@ -191,6 +237,7 @@ TEST_F(CloseTest, SessionEndClosesWithoutAskingAndACancelledOneChangesNothing)
     EXPECT_EQ(nullptr, WaitForConfirmation(m_process.Id(), 100));
     EXPECT_EQ("0", IniRead(Profile(), "Settings", "Running"));
     EXPECT_EQ("1", IniRead(Profile(), "Settings", "ConfirmExit"));
+    EXPECT_EQ("0", IniRead(Profile(), "Settings", "LinkInNewWindow")) << "the options kept in memory are saved";
 }
 
 TEST_F(CloseTest, MinimisedCloseKeepsTheRectangleAndZoomedAsTheyWere)

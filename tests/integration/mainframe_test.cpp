@@ -160,6 +160,12 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     plenqtest::RegValueGuard debugger(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger");
     plenqtest::RegValueGuard saveDir(HKEY_CURRENT_USER, kIeMain, "Save Directory");
     SetRegText(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger", "yes");
+    // What an earlier run left behind must not pass for this run's work: no user-agent
+    // tokens, and a URL scheme that still points at another executable.
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer");
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqEFlag");
+    SetRegText(HKEY_CLASSES_ROOT, "ZELVO\\shell\\open\\command", nullptr, "\"C:\\stale\\old.exe\" \"%1\"");
+    ASSERT_EQ("\"C:\\stale\\old.exe\" \"%1\"", RegString(HKEY_CLASSES_ROOT, "ZELVO\\shell\\open\\command", ""));
 
     ProgramFolder folder;
     PrepareProfile(folder, {
@@ -227,7 +233,13 @@ TEST(MainFrame, ProfileValuesOfEveryReadPhaseTakeEffect)
     EXPECT_TRUE(WaitFor([] { return RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer") == "PlenqExplorer"; },
                         5000));
     EXPECT_EQ("PlenqEFlag", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqEFlag"));
-    EXPECT_TRUE(WaitFor([] { return RegKeyExists(HKEY_CLASSES_ROOT, "ZELVO"); }, 5000));
+    const std::string command = "\"" + folder.Exe() + "\" \"%1\"";
+    EXPECT_TRUE(WaitFor([&] { return _stricmp(RegString(HKEY_CLASSES_ROOT, "ZELVO\\shell\\open\\command", "").c_str(),
+                                              command.c_str()) == 0; },
+                        5000))
+        << "the URL scheme is renewed for this executable: "
+        << RegString(HKEY_CLASSES_ROOT, "ZELVO\\shell\\open\\command", "");
+    EXPECT_STRCASEEQ(folder.Exe().c_str(), RegString(HKEY_CLASSES_ROOT, "ZELVO", "URL Protocol").c_str());
 
     // DefaultDir: after the deferred start the process works in that folder, which is also
     // the system browser's save folder.

@@ -42,11 +42,48 @@ std::vector<std::string> WaitForTabPages(HWND frame, size_t count)
     return pages;
 }
 
+// The main window of a process started from the program folder, other than the one given: a
+// window of an earlier test's program never counts. (Wine names a process after the file it
+// was started from, even when the update has renamed that file since.)
+HWND FindMainWindowOf(const std::string& folder, DWORD otherThan)
+{
+    for (HWND h = FindWindowExA(nullptr, nullptr, kMainClass, nullptr); h; h = FindWindowExA(nullptr, h, kMainClass, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == otherThan) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+        if (!process) continue;
+        char path[MAX_PATH] = "";
+        DWORD size = MAX_PATH;
+        BOOL ok = QueryFullProcessImageNameA(process, 0, path, &size);
+        CloseHandle(process);
+        if (ok && _strnicmp(path, folder.c_str(), folder.size()) == 0) return h;
+    }
+    return nullptr;
+}
+
+void EndProcessOf(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!h) return;
+    TerminateProcess(h, 0);
+    WaitForSingleObject(h, 5000);
+    CloseHandle(h);
+}
+
 bool Contains(const std::vector<std::string>& v, const std::string& s)
 {
     for (auto& x : v)
         if (x == s) return true;
     return false;
+}
+
+// Waits until a tab shows that page: the blank page of the start does not count as arrived.
+bool WaitForTabPage(HWND frame, const std::string& page, DWORD timeoutMs = 10000)
+{
+    return WaitFor([&] { return Contains(TabPages(frame), page); }, timeoutMs);
 }
 
 }  // namespace
@@ -86,7 +123,8 @@ TEST(ComRegistration, RegServerWritesExactlyTheScriptKeysAndUnregServerRemovesTh
     // Started by COM: the process serves its class objects without a window or user data.
     Process embedded;
     ASSERT_TRUE(embedded.Start(folder.Exe(), "-Embedding", folder.Path()));
-    Sleep(1500);
+    EXPECT_FALSE(WaitFor([&] { return !embedded.Running() || FindProcessWindow(embedded.Id(), kMainClass, false) ||
+                                      FileExists(folder.Path() + "PlenqUser"); }, 1500));
     EXPECT_TRUE(embedded.Running());
     EXPECT_EQ(nullptr, FindProcessWindow(embedded.Id(), kMainClass, false));
     EXPECT_FALSE(FileExists(folder.Path() + "PlenqUser"));
@@ -177,11 +215,16 @@ TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
     ASSERT_NE(nullptr, main);
     ASSERT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"));
 
+    // The running window is minimised: the hand-over restores it.
+    ShowWindow(main, SW_MINIMIZE);
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }, 5000));
     Process second;
     ASSERT_TRUE(second.Start(folder.Exe(), "HTTP://Example.COM/Path", folder.Path()));
     EXPECT_EQ(0, second.Wait(20000));
     EXPECT_TRUE(first.Running());
-    EXPECT_TRUE(Contains(WaitForTabPages(main, 1), "http://example.com/path"));
+    EXPECT_TRUE(WaitForTabPage(main, "http://example.com/path"));
+    EXPECT_TRUE(WaitFor([&] { return !IsIconic(main) && IsWindowVisible(main); }, 5000))
+        << "the running window is restored";
     EXPECT_EQ("PlenqExplorer", RegString(HKEY_LOCAL_MACHINE, kUserAgentKey, "PlenqExplorer"))
         << "the second start must not remove the running instance's user-agent token";
 
@@ -190,8 +233,7 @@ TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
     Process third;
     ASSERT_TRUE(third.Start(folder.Exe(), longAddress, folder.Path()));
     EXPECT_EQ(0, third.Wait(20000));
-    std::vector<std::string> titles = WaitForTabPages(main, 2);
-    EXPECT_TRUE(Contains(titles, longAddress.substr(0, 2559)));
+    EXPECT_TRUE(WaitForTabPage(main, longAddress.substr(0, 2559)));
     first.Kill();
 }
 
@@ -209,7 +251,7 @@ TEST(HandOver, ARunningWindowWithADialogOpenTakesNoAddress)
     Sleep(500);
     PostMessageA(main, WM_COMMAND, 57664, 0);  // the About dialog, modal
     HWND dlg = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dlg = FindWindowA("#32770", "关于Plenq浏览器")) != nullptr; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return (dlg = FindProcessWindow(first.Id(), "#32770")) && WindowText(dlg) == "关于Plenq浏览器"; }, 10000));
     ASSERT_TRUE(WaitFor([&] { return GetLastActivePopup(main) == dlg; }, 5000));
     Sleep(500);
     ASSERT_EQ(dlg, GetLastActivePopup(main)) << "the dialog is the window's last active popup";
@@ -225,9 +267,8 @@ TEST(HandOver, ARunningWindowWithADialogOpenTakesNoAddress)
     Process third;
     ASSERT_TRUE(third.Start(folder.Exe(), "http://later.example/", folder.Path()));
     EXPECT_EQ(0, third.Wait(20000));
-    std::vector<std::string> pages = WaitForTabPages(main, 1);
-    EXPECT_TRUE(Contains(pages, "http://later.example/"));
-    EXPECT_FALSE(Contains(pages, "http://dropped.example/"));
+    EXPECT_TRUE(WaitForTabPage(main, "http://later.example/"));
+    EXPECT_FALSE(Contains(TabPages(main), "http://dropped.example/"));
     first.Kill();
 }
 
@@ -246,8 +287,7 @@ TEST(HandOver, ManyStartsAtOnceAllArrive)
         ASSERT_TRUE(starts.back()->Start(folder.Exe(), "http://site" + std::to_string(i) + ".example/", folder.Path()));
     }
     for (auto& p : starts) EXPECT_EQ(0, p->Wait(30000));
-    std::vector<std::string> titles = WaitForTabPages(main, n);
-    for (int i = 0; i < n; ++i) EXPECT_TRUE(Contains(titles, "http://site" + std::to_string(i) + ".example/")) << i;
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(WaitForTabPage(main, "http://site" + std::to_string(i) + ".example/")) << i;
     first.Kill();
 }
 
@@ -276,7 +316,7 @@ TEST(StartAddress, CommandLineAddressesAreNormalised)
         Process p;
         HWND main = StartAndWait(p, folder, c.arg);
         ASSERT_NE(nullptr, main);
-        EXPECT_TRUE(Contains(WaitForTabPages(main, 1), c.expected));
+        EXPECT_TRUE(WaitForTabPage(main, c.expected));
         p.Kill();
     }
 }
@@ -294,7 +334,7 @@ TEST(StartAddress, TrailingDotForcesANewInstanceWithoutFullScreen)
     HWND own = StartAndWait(second, folder, "http://e.com/x.");
     ASSERT_NE(nullptr, own) << "the dotted address opens a window of its own";
     EXPECT_NE(own, main);
-    EXPECT_TRUE(Contains(WaitForTabPages(own, 1), "http://e.com/x"));
+    EXPECT_TRUE(WaitForTabPage(own, "http://e.com/x"));
     // The forced instance ignored FullScreen: its clean close writes the flag it had.
     PostMessageA(own, WM_CLOSE, 0, 0);
     EXPECT_NE(-1000, second.Wait(20000));
@@ -318,10 +358,9 @@ TEST(FirstPages, LastVisitAfterACleanAndAfterAnUncleanEnd)
         Process p;
         HWND main = StartAndWait(p, folder);
         ASSERT_NE(nullptr, main);
-        std::vector<std::string> pages = WaitForTabPages(main, 2);
-        EXPECT_TRUE(Contains(pages, "http://one.example/"));
-        EXPECT_TRUE(Contains(pages, "http://two.example/"));
-        EXPECT_FALSE(Contains(pages, "http://beyond.example/"));
+        EXPECT_TRUE(WaitForTabPage(main, "http://one.example/"));
+        EXPECT_TRUE(WaitForTabPage(main, "http://two.example/"));
+        EXPECT_FALSE(Contains(TabPages(main), "http://beyond.example/"));
         p.Kill();  // leaves Running = 1: the next start finds an unclean end
     }
     EXPECT_EQ("1", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "Running"));
@@ -350,12 +389,59 @@ TEST(FirstPages, LastVisitAfterACleanAndAfterAnUncleanEnd)
             },
             10000))
             << "a blank tab";
-        Sleep(1000);
-        std::vector<std::string> pages = TabPages(main);
-        EXPECT_FALSE(Contains(pages, "http://crashed.example/"));
-        EXPECT_FALSE(Contains(pages, "http://one.example/"));
+        EXPECT_TRUE(WaitForTabPage(main, "about:blank"));
+        EXPECT_FALSE(WaitFor([&] {
+            std::vector<std::string> pages = TabPages(main);
+            return Contains(pages, "http://crashed.example/") || Contains(pages, "http://one.example/");
+        }, 1500));
         p.Kill();
     }
+}
+
+TEST(FirstPages, StartupModeOneOpensTheHomePage)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings", {{"StartupMode", "1"}, {"Running", "0"}}}});
+    Process p;
+    HWND main = StartAndWait(p, folder);
+    ASSERT_NE(nullptr, main);
+    // The control's own home page (the stand-in control calls it "about:home").
+    EXPECT_TRUE(WaitForTabPage(main, "about:home")) << "pages: " << TabPages(main).size();
+    p.Kill();
+}
+
+TEST(FirstPages, AFurtherInstanceLeavesTheRunningOnesPagesAlone)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings", {{"StartupMode", "0"}, {"Running", "0"}, {"ForbidMult", "0"}}}});
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(WaitFor([&] { return IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "Running") == "1"; },
+                        10000));
+    // What the running instance keeps of its open pages and of the last visit.
+    const std::string visiting = folder.UserFile("Visiting.ini");
+    const std::string lastVisit = folder.UserFile("LastVisit.ini");
+    const std::string visitingText = "[LastVisit]\r\nurl0=http://open.example/\r\n";
+    const std::string lastVisitText = "[LastVisit]\r\nurl0=http://earlier.example/\r\n";
+    WriteFileText(visiting, visitingText);
+    WriteFileText(lastVisit, lastVisitText);
+
+    Process second;
+    ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
+    HWND further = WaitForProcessWindow(second.Id(), kMainClass, 20000);
+    ASSERT_NE(nullptr, further) << "a further window opens";
+    ASSERT_TRUE(WaitFor([&] { return TabCount(FindTabStrip(further)) >= 1; }, 10000));
+    // Its start is over once it has its first tab; no crash is taken from the running one.
+    EXPECT_EQ(visitingText, ReadFileText(visiting));
+    EXPECT_EQ(lastVisitText, ReadFileText(lastVisit));
+    EXPECT_EQ(nullptr, FindProcessWindow(second.Id(), "#32770")) << "no page manager offers the running pages";
+    second.Kill();
+    first.Kill();
 }
 
 TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
@@ -372,15 +458,8 @@ TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
         EXPECT_TRUE(FileExists(folder.Exe())) << "never deleted without update.exe to take its place";
         // The executable is started again: end it.
         HWND again = nullptr;
-        WaitFor([&] { return (again = FindWindowA(kMainClass, nullptr)) != nullptr; }, 20000);
-        if (again) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(again, &pid);
-            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-            TerminateProcess(h, 0);
-            WaitForSingleObject(h, 5000);
-            CloseHandle(h);
-        }
+        WaitFor([&] { return (again = FindMainWindowOf(folder.Path(), running.Id())) != nullptr; }, 20000);
+        if (again) EndProcessOf(again);
     }
     // With the package beside it: the package becomes the executable and is started.
     ASSERT_TRUE(CopyFileA(folder.Exe().c_str(), (folder.Path() + "update.exe").c_str(), FALSE));
@@ -393,16 +472,9 @@ TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
     EXPECT_FALSE(FileExists(folder.Path() + "update.exe"));
     EXPECT_TRUE(FileExists(folder.Exe()));
     HWND started = nullptr;
-    EXPECT_TRUE(WaitFor([&] { return (started = FindWindowA(kMainClass, nullptr)) != nullptr; }, 20000))
+    EXPECT_TRUE(WaitFor([&] { return (started = FindMainWindowOf(folder.Path(), running.Id())) != nullptr; }, 20000))
         << "the new executable was started";
-    if (started) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(started, &pid);
-        HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-        TerminateProcess(h, 0);
-        WaitForSingleObject(h, 5000);
-        CloseHandle(h);
-    }
+    if (started) EndProcessOf(started);
 }
 
 TEST(AboutDialog, ShowsTheFourPartVersion)
@@ -413,7 +485,7 @@ TEST(AboutDialog, ShowsTheFourPartVersion)
     ASSERT_NE(nullptr, main);
     PostMessageA(main, WM_COMMAND, 57664, 0);
     HWND dlg = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dlg = FindWindowA("#32770", "关于Plenq浏览器")) != nullptr; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return (dlg = FindProcessWindow(p.Id(), "#32770")) && WindowText(dlg) == "关于Plenq浏览器"; }, 10000));
     WaitFor([&] { return !WindowText(GetDlgItem(dlg, 1474)).empty(); }, 5000);
     EXPECT_EQ("版本号：6.1.0.128", WindowText(GetDlgItem(dlg, 1474)));
     EXPECT_EQ("Plenq浏览器", WindowText(GetDlgItem(dlg, 1473)));

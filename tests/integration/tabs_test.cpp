@@ -235,7 +235,8 @@ TEST_F(TabsTest, ALockedTabAsksBeforeItCloses)
         EXPECT_EQ("您真的想关闭锁定的窗口吗?", BoxText(box));
         Answer(box, answer);
         if (answer == IDNO) {
-            Sleep(300);
+            ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
+            EXPECT_FALSE(WaitFor([&] { return TabCount(m_strip) != 2; }, 1000));
             EXPECT_EQ(2, TabCount(m_strip));
             EXPECT_EQ("http://locked.test/", ShownPage());
         } else {
@@ -306,7 +307,8 @@ TEST_F(TabsTest, CloseAllAsksSkipsLockedTabsAndKeepsOneTab)
         EXPECT_EQ("是否要关闭所有窗口?", BoxText(box));
         Answer(box, c.answer);
         if (c.answer == IDNO) {
-            Sleep(300);
+            ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
+            EXPECT_FALSE(WaitFor([&] { return TabTexts(m_strip) != before; }, 1000));
             EXPECT_EQ(before, TabTexts(m_strip));
             continue;
         }
@@ -326,7 +328,7 @@ TEST_F(TabsTest, CloseAllWithoutLockedTabsKeepsOneBlankTab)
     PostMessageA(m_main, WM_COMMAND, kCloseAll, 0);
     ASSERT_TRUE(WaitForTabs(1));
     EXPECT_TRUE(WaitForShownPage("about:blank"));
-    Sleep(300);
+    EXPECT_FALSE(WaitFor([&] { return TabCount(m_strip) != 1 || FindProcessWindow(m_process->Id(), "#32770"); }, 1000));
     EXPECT_EQ(1, TabCount(m_strip));
     EXPECT_EQ(nullptr, FindProcessWindow(m_process->Id(), "#32770")) << "no confirmation when it is off";
 }

@@ -110,3 +110,26 @@ TEST_F(PageViewTest, PageThatClosesItsWindowClosesItsTab)
     EXPECT_TRUE(WaitFor([&] { return TabPage(ActiveMdiChild(m_main)) == "http://first.test/"; }, kWait));
     EXPECT_TRUE(m_process->Running());
 }
+
+TEST_F(PageViewTest, WindowsThatAPageOpensByItselfAreBlockedAndThoseAfterAClickOpenAsTabs)
+{
+    ASSERT_TRUE(Start("http://page.test/", {{"KillPop", "1"}, {"KillAutoWin", "1"}, {"PlayPopupFilterSound", "0"}}));
+    FakeBrowserDriver page = ShownControl("http://page.test/");
+    ASSERT_TRUE(page.Ok());
+
+    // Without a click the window gets no tab of its own.
+    ASSERT_TRUE(page.NewWindow(L"http://ad.test/"));
+    EXPECT_NE(L"none", page.Get("newwindow")) << "the control never opens a window of its own";
+    PumpMessages(300);
+    EXPECT_EQ(1, TabCount(m_strip));
+    EXPECT_EQ(std::vector<std::string>{"http://page.test/"}, TabPages(m_main));
+
+    // A click in the page, then the window: it opens as a tab.
+    HWND view = GetParent(page.Window());
+    SendMessageA(view, WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), MAKELPARAM(20, 20));
+    ASSERT_TRUE(page.NewWindow(L"http://wanted.test/"));
+    EXPECT_EQ(L"dispatch-navigated", page.Get("newwindow"));
+    EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) == 2; }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return TabPage(ActiveMdiChild(m_main)) == "http://wanted.test/"; }, kWait));
+    EXPECT_TRUE(m_process->Running());
+}

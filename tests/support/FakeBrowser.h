@@ -72,6 +72,18 @@ public:
     bool Navigate(const std::wstring& url) { return Command(L"navigate", {url}); }
     bool PageTitle(const std::wstring& url, const std::wstring& title) { return Command(L"pagetitle", {url, title}); }
     bool Title(const std::wstring& text) { return Command(L"title", {text}); }
+    bool Protocol(const std::wstring& text) { return Command(L"protocol", {text}); }
+    // How the next navigation goes (see FakeBrowserProtocol.h).
+    bool NextNavigation(const std::wstring& kind, const std::wstring& arg = L"")
+    {
+        return Command(L"nextnav", {kind, arg});
+    }
+    bool WindowClosing() { return Command(L"windowclosing"); }
+    // The page's focused element (none for an empty tag).
+    bool ActiveElement(const std::wstring& tag, const std::wstring& type = L"")
+    {
+        return Command(L"activeelement", {tag, type});
+    }
     bool Status(const std::wstring& text) { return Command(L"status", {text}); }
     bool Progress(long progress, long progressMax);
     bool NewWindow(const std::wstring& url) { return Command(L"newwindow", {url}); }

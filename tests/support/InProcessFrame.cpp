@@ -38,6 +38,17 @@ int TabsOnlyFrame::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
+TabsOnlyFrame* TabsOnlyFrame::CreateShown(const char* title)
+{
+    TabsOnlyFrame* frame = new TabsOnlyFrame;
+    if (!frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), title, WS_POPUP | WS_CLIPCHILDREN, 0, 0, 800, 560,
+                         nullptr, nullptr))
+        return nullptr;  // a window that was made and failed deleted its object
+    frame->ShowWindow(SW_SHOWNA);
+    frame->RecalcLayout(TRUE);
+    return frame;
+}
+
 void TabsOnlyFrame::RecalcLayout(BOOL)
 {
     if (m_hWndMDIClient) ::MoveWindow(m_hWndMDIClient, 0, 40, 780, 500, TRUE);

@@ -25,6 +25,9 @@ class TabsOnlyFrame : public CMainFrame
 public:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     void RecalcLayout(BOOL notify) override;
+    // A new frame, created as a popup without caption (Wine hides and destroys those at once)
+    // and shown without activation, its tabs laid out; null when it could not be created. Destroying the window deletes it.
+    static TabsOnlyFrame* CreateShown(const char* title);
 };
 
 }  // namespace plenqtest

@@ -1,6 +1,7 @@
 // The main of every test executable.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ole2.h>
 #include <cstring>
 #include <string>
 
@@ -57,6 +58,11 @@ int main(int argc, char** argv)
 {
     DWORD code = 0;
     if (RunAgainWithUnmanagedWindows(code)) return (int)code;
+    // As in the program, OLE is ready before any window is made (the favorites bars register
+    // drop targets when they are created).
+    ::OleInitialize(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    ::OleUninitialize();
+    return result;
 }

@@ -225,7 +225,7 @@ protected:
         ASSERT_TRUE(f.m_wndAddressBar.CreateEx(m_host.get(), TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP,
                                                RECT{0, 0, 0, 0}, kAddress));
         f.m_wndAddressBar.SetupButtons();
-        for (CToolBar* bar : {&f.m_wndLinksBar, &f.m_wndFavoritesBar, &f.m_wndExternalBar}) {
+        for (CToolBar* bar : {(CToolBar*)&f.m_wndLinksBar, (CToolBar*)&f.m_wndFavoritesBar, &f.m_wndExternalBar}) {
             UINT id = bar == &f.m_wndLinksBar ? kLinks : bar == &f.m_wndFavoritesBar ? kFavorites : kExternal;
             ASSERT_TRUE(bar->CreateEx(m_host.get(), TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0}, id));
         }

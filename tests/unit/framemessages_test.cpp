@@ -25,7 +25,9 @@
 #include "tabs/ChildFrame.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
+#include "LanguageFile.h"
 #include "TestSupport.h"
+#include "SavedOptions.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
 
@@ -382,10 +384,8 @@ TEST_F(FrameMessagesTest, StatusTextsShowTheBarOrStartTheCountdownByTheirLength)
         {"https is no spoof", "https://a\x01@b", false, "", true, false},
     };
     // The warning comes from the language file, as it does when one is loaded.
-    std::string lang = m_dir + "GB.ini";
-    plenqtest::WriteFileText(lang, "[StringTable]\r\n61349=This maybe is a \"Spoofing Vulnerability\" URL. \r\n");
-    theApp.m_bLangLoaded = 1;
-    LoadLanguageFile(lang.c_str());
+    plenqtest::LanguageFileLoaded lang("plenq_spoof_warning",
+                                       "[StringTable]\r\n61349=This maybe is a \"Spoofing Vulnerability\" URL. \r\n");
     TestFrame* f = Frame();
     ASSERT_NE(nullptr, f);
     for (const Case& c : cases) {
@@ -398,8 +398,6 @@ TEST_F(FrameMessagesTest, StatusTextsShowTheBarOrStartTheCountdownByTheirLength)
         EXPECT_EQ(c.visibleAfter, f->m_wndStatusBar.IsVisible() != FALSE);
         EXPECT_EQ(c.countdown, TimerWasSet(f->m_hWnd, kStatusHideStartTimer));
     }
-    theApp.m_bLangLoaded = 0;
-    FreeLanguageText();
 }
 
 TEST_F(FrameMessagesTest, StatusTextCopiesReachThePaneFromAnyThreadOnlyOnce)
@@ -644,10 +642,7 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     ASSERT_NE(nullptr, f);
     std::string exe = ExePath();
     std::string folder = exe.substr(0, exe.rfind('\\') + 1);
-    std::string lang = m_dir + "GB.ini";
-    plenqtest::WriteFileText(lang, "[StringTable]\r\n150=运行失败\r\n");
-    theApp.m_bLangLoaded = 1;
-    LoadLanguageFile(lang.c_str());
+    plenqtest::LanguageFileLoaded lang("plenq_new_process", "[StringTable]\r\n150=运行失败\r\n");
 
     // Without a tab: the program with "." alone.
     f->SendMessage(WM_FRAME_INTERNAL, IM_NEW_PROCESS, 0);
@@ -702,8 +697,6 @@ TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)
     EXPECT_EQ(1u, g_boxes.size());
     EXPECT_EQ(1, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
     EXPECT_EQ(-2, f->FindTabIndex(second));
-    theApp.m_bLangLoaded = 0;
-    FreeLanguageText();
 }
 
 // ---- Small commands ----------------------------------------------------------------------
@@ -1052,6 +1045,10 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
     for (int i = 0; i < 2; ++i)
         if (!AddTab(f, addresses[i], i == 0 ? "First\r\npage" : "Second", 9)) return;
     if (c.show != SW_SHOWNORMAL) f->ShowWindow(c.show);
+    // Options changed during the run, and one as the start read it.
+    f->m_bActiveNew = 0;
+    g_bDisScrollText = 1;
+    f->m_bSearchMatchCase = 1;
     // A writer that needs a moment longer than the close itself.
     static std::string file;
     file = workerFile;
@@ -1116,11 +1113,19 @@ TEST_F(FrameMessagesTest, CloseWritesExactlyItsKeysAndFilesAndEndsTheProcess)
                 settings.insert({{"windleft", "60"}, {"windtop", "70"}, {"windright", "700"}, {"windbottom", "550"}});
             }
         }
+        // The options kept in memory, every one of them, with the run's values.
+        for (const char* key : plenqtest::kSavedSettingsKeys) {
+            EXPECT_EQ(1u, profile["Settings"].count(key)) << key;
+            settings.insert({key, profile["Settings"][key]});
+        }
+        EXPECT_EQ("0", settings["ActiveNew"]);
+        EXPECT_EQ("1", settings["DisScrollText"]);
         EXPECT_EQ(settings, profile["Settings"]);
-        // Beside Settings only what the typed addresses keep; nothing else is touched.
+        // Beside Settings only the options and what the typed addresses keep; nothing else.
         profile.erase("Settings");
         profile.erase("urlsettings");
-        IniContents rest = {{"Search", {{"SearchMatchCase", "1"}}}};
+        IniContents rest = {{"Search", {{"SearchMatchCase", "1"}, {"SearchMatchWhole", "0"}, {"NotSaveKeyword", "0"}}},
+                            {"Mouse", {{"RMouseDrag", "0"}, {"RMouseGesture", "0"}}}};
         EXPECT_EQ(rest, profile);
 
         // The open tabs of this run, for the next start.

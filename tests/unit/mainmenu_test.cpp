@@ -113,6 +113,7 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{3}, "收藏夹(&A)"}, {{4}, "群组(&G)"},   {{5}, "工具(&T)"},
         {{6}, "窗口(&W)"},   {{7}, "帮助(&H)"},   {{8}, "皮肤"},
         {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{2, 8}, "撤销关闭(&U)"},
+        {{5, 9}, "广告过滤(&F)"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -157,6 +158,11 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {33012, {5}, "Synchronize..."},
         {32903, {5}, "Enable URL Alias"},
         {32904, {5}, "Set URL Alias..."},
+        {32818, {5, 9}, "Add to Popup Filter...\tCtrl+Q"},
+        {32820, {5, 9}, "Enable Filter &Popup Ad Window\tAlt+P"},
+        {33038, {5, 9}, "Enable Filter Ad &Content"},
+        {33242, {5, 9}, "Enable Filter &Dialog Ad Window"},
+        {33240, {5, 9}, "Enable Filter Fl&ying Ad\tAlt+Y"},
         {32963, {6}, "隐藏/显示Plenq浏览器"},
         {32853, {7}, "Plenq浏览器帮助 (&H)"},
         {57664, {7}, "关于 Plenq浏览器(&A)..."},
@@ -187,6 +193,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Ctrl+N", 32980},       {"Ctrl+O", 32892},       {"Ctrl+Shift+P", 32773}, {"Ctrl+Shift+H", 32852},
         {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
         {"Alt+Z", 32975},        {"Ctrl+M", 33109},
+        {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));

@@ -14,8 +14,10 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
+#include "filter/Filters.h"
 #include "frame/Settings.h"
 #include "TestSupport.h"
+#include "SavedOptions.h"
 
 namespace {
 
@@ -231,20 +233,9 @@ const TextOption kDeferredTexts[] = {
     {"Domains", "CSE2", ".com.cn", ".edu", &CFrameOptions::m_strCSE2},
 };
 
-// The keys SaveSettings writes, section by section in write order. ExpWidth is
-// written only while the side bar exists, which it never does here.
-const char* const kSavedSettingsKeys[] = {
-    "KillPop", "KillAutoWin", "KillDupWin", "KillListWin", "UseUrlFilter", "UseFlyingFilter",
-    "UseDialogFilter", "EnableFilter", "DisDownActivex", "TabSize", "DefaultWebProxy", "CurrentProxy",
-    "CurrentProxyName", "ProxyByPass", "ActiveNew", "LinkInNewWindow", "StartFolder", "NewSequence",
-    "SkinName", "ExpBar", "MaxTabWidth", "MinTabWidth", "UseSC", "UseAlias", "DefFontSize",
-    "DisScrollText", "AutoScrollAfterDL", "UseAutoScroll", "SrSpeed", "AutoScrollPage", "StartGroup",
-    "BGColor", "AutoRefresh", "LockHomepage", "MouseCtrlSpeed", "GroupMenuShowMember",
-    "CloseAllBeforeNewGroup", "DirectOpenFile", "OpenInNew", "DisableBackground", "AutoRefreshActive",
-    "PageMax", "AutoRunExternal", "SortSaveFolder", "ShowSortSaveDlg",
-};
-const char* const kSavedSearchKeys[] = {"SearchMatchCase", "SearchMatchWhole", "NotSaveKeyword"};
-const char* const kSavedMouseKeys[] = {"RMouseDrag", "RMouseGesture"};
+using plenqtest::kSavedMouseKeys;
+using plenqtest::kSavedSearchKeys;
+using plenqtest::kSavedSettingsKeys;
 
 class SettingsTest : public ::testing::Test
 {
@@ -420,6 +411,9 @@ TEST_F(SettingsTest, LoadSettingsReadsStoredValues)
 {
     for (const IntOption& opt : kLoadSettingsInts) SetInt(opt.section, opt.key, opt.otherValue);
     for (const TextOption& opt : kLoadSettingsTexts) Set(opt.section, opt.key, opt.otherValue);
+    // The flying-advertisement killer stays on only with its script beside the program.
+    plenqtest::WriteFileText(m_programDir + "Resource\\KillFlying.htm",
+                             "<script language=\"javascript\">document.title = document.title;</script>");
     CMainFrame* f = NewFrame();
     f->m_nMaxTabWidth = 77;
     f->m_nNewTabPos = 0;
@@ -674,10 +668,10 @@ TEST_F(SettingsTest, DeferredStartGivesDefaultsForMissingKeys)
     EXPECT_NE(0, f->m_tStartTime);
     EXPECT_GE(g_nTrayIconOffset, 0);
     EXPECT_LE(g_nTrayIconOffset, 2047);
-    // No Filter.ini: empty lists, tables still to be built.
+    // No Filter.ini: empty lists, and the (empty) tables built from them.
     EXPECT_EQ(0, f->m_popFilter.GetCount());
     EXPECT_EQ(0, f->m_urlFilter.GetSize());
-    EXPECT_EQ(1, f->m_bUrlFilterRebuild);
+    EXPECT_EQ(0, f->m_bUrlFilterRebuild);
     EXPECT_EQ(0, f->m_urlAliases.GetCount());
     // No DownManager.ini and no default to copy: no manager, the default file types.
     EXPECT_EQ(0, f->m_nManagerIndex);
@@ -749,7 +743,9 @@ TEST_F(SettingsTest, DeferredStartReadsFilterListsAndAliases)
     ASSERT_EQ(1, f->m_urlFilter.GetSize());
     EXPECT_EQ("*.doubleads.example/*", f->m_urlFilter[0]);
     EXPECT_EQ(0, f->m_urlUnFilter.GetSize());
-    EXPECT_EQ(1, f->m_bUrlFilterRebuild);
+    // The URL tables are built from the lists read.
+    EXPECT_EQ(0, f->m_bUrlFilterRebuild);
+    EXPECT_TRUE(IsUrlBlocked("http://x.doubleads.example/a.gif"));
 
     EXPECT_EQ(2, f->m_urlAliases.GetCount());
     CString url;

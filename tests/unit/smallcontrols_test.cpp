@@ -15,6 +15,7 @@
 #include "common/Utils.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
+#include "ClientCapture.h"
 #include "LanguageFile.h"
 #include "ScriptedDialog.h"
 
@@ -191,52 +192,8 @@ public:
     }
 };
 
-// The client area of a window as 0x00RRGGBB values, row by row.
-struct Capture
-{
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels;
-    COLORREF At(int x, int y) const
-    {
-        DWORD p = pixels[(size_t)y * width + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    int Count(COLORREF colour) const
-    {
-        int n = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) n += At(x, y) == colour;
-        return n;
-    }
-};
-
-Capture CaptureClient(HWND hwnd)
-{
-    Capture c;
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    c.width = rc.right;
-    c.height = rc.bottom;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = c.width;
-    bi.bmiHeader.biHeight = -c.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(hwnd);
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, c.width, c.height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    c.pixels.assign((DWORD*)bits, (DWORD*)bits + (size_t)c.width * c.height);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(hwnd, screen);
-    return c;
-}
+using Capture = plenqtest::ClientCapture;
+using plenqtest::CaptureClient;
 
 void Repaint(HWND hwnd)
 {

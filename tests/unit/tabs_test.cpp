@@ -16,6 +16,7 @@
 #include "tabs/TabOpen.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
+#include "res/controls_res.h"
 #include <string>
 #include <vector>
 
@@ -252,6 +253,8 @@ protected:
         PumpUntil([] { return false; }, 10);
         g_bFilteBlank = m_oldFilteBlank;
         g_bConfirmCloseLock = m_oldConfirmCloseLock;
+        AfxSetMessageBoxHook(nullptr);
+        AfxSetResourceHandle(nullptr);
     }
 
     // A tab showing url (open mode 1, view mode 2), its item on the strip.
@@ -604,7 +607,6 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
         EXPECT_EQ(c.tabs, Count());
         EXPECT_EQ(c.refused ? boxes + 1 : boxes, g_boxes.size());
     }
-    AfxSetMessageBoxHook(nullptr);
     EXPECT_STREQ("http://clip.test/", m_frame->GetTabFrame(2)->m_pView->m_strUrl);
 
     // New Window (Ctrl+N) runs the command that NewWindow chooses.
@@ -673,6 +675,30 @@ LONGLONG CounterSecondsAgo(double seconds)
     return now.QuadPart - (LONGLONG)(seconds * frequency.QuadPart);
 }
 
+TEST_F(TabsFrameTest, ScriptAndMailAddressesOpenNoTab)
+{
+    ASSERT_TRUE(Open("http://first.test/"));
+    struct Case
+    {
+        const char* text;
+        bool opens;
+    } cases[] = {
+        {"javascript:alert(1)", false},
+        {"  VBScript:msgbox 1", false},
+        {"mailto:someone@example.test", false},
+        {"http://a.test/?next=javascript:x", false},  // anywhere in the text
+        {"http://plain.test/", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int before = Count();
+        CChildFrame* frame = Open(c.text);
+        Settle();
+        EXPECT_EQ(c.opens, frame != nullptr);
+        EXPECT_EQ(c.opens ? before + 1 : before, Count());
+    }
+}
+
 TEST_F(TabsFrameTest, AnUnusedBlankTabIsReusedButNeverTheOpenersOwn)
 {
     m_frame->SendMessage(WM_COMMAND, 32772);
@@ -697,7 +723,7 @@ TEST_F(TabsFrameTest, AnUnusedBlankTabIsReusedButNeverTheOpenersOwn)
     CChildFrame* reused = Open("http://reused.test/");
     EXPECT_EQ(blank, reused);
     EXPECT_EQ(2, Count());
-    EXPECT_EQ(1, reused->m_pView->m_bReusedBlank);
+    EXPECT_EQ(0, reused->m_pView->m_bReusedBlank) << "used up by the tab's first navigation";
     EXPECT_STREQ("http://reused.test/", reused->m_pView->m_strUrl);
     EXPECT_EQ(reused, m_frame->MDIGetActive());
     EXPECT_EQ(m_frame->FindTabIndex(reused), (int)m_frame->m_wndTab.SendMessage(TCM_GETCURSEL));
@@ -807,6 +833,64 @@ TEST_F(TabsFrameTest, AProtectedTabRefusedGivesWayToAnotherTabOrANewBlankOne)
     EXPECT_NE(b, blank);
     EXPECT_EQ(0, blank->m_bProtected);
     EXPECT_EQ(0, m_frame->m_bActiveNew) << "the switch is forced for that one tab only";
+}
+
+// Answers the password prompt of this thread with a text, once it is up.
+std::string g_typedPassword;
+int g_prompts = 0;
+VOID CALLBACK AnswerPasswordPrompt(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    struct Finder
+    {
+        static BOOL CALLBACK Each(HWND w, LPARAM found)
+        {
+            if (!IsWindowVisible(w) || !GetDlgItem(w, IDC_PASSWORD_TEXT)) return TRUE;
+            *(HWND*)found = w;
+            return FALSE;
+        }
+    };
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), Finder::Each, (LPARAM)&dialog);
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    ++g_prompts;
+    SetDlgItemTextA(dialog, IDC_PASSWORD_TEXT, g_typedPassword.c_str());
+    SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+TEST_F(TabsFrameTest, AProtectedTabShowsOnlyForItsPassword)
+{
+    ASSERT_NE(nullptr, plenqtest::ProgramResources()) << "the built program (PLENQ_DIST) is needed";
+    AfxSetResourceHandle(plenqtest::ProgramResources());  // the program's own prompt
+    CChildFrame* a = Open("http://a.test/");
+    CChildFrame* b = Open("http://b.test/");
+    ASSERT_TRUE(a && b);
+    a->m_bProtected = 1;
+    a->m_strPassword = "secret";
+    g_boxes.clear();
+    AfxSetMessageBoxHook(RecordBox);
+    struct Case
+    {
+        const char* typed;
+        bool shown;
+    } cases[] = {{"wrong", false}, {"Secret", false}, {"", false}, {"secret", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_frame->MDIActivate(b);
+        Settle();
+        ASSERT_EQ(b, m_frame->MDIGetActive());
+        g_typedPassword = c.typed;
+        g_prompts = 0;
+        size_t boxes = g_boxes.size();
+        UINT_PTR timer = SetTimer(nullptr, 0, 30, AnswerPasswordPrompt);
+        m_frame->MDIActivate(a);
+        Settle();
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(1, g_prompts) << "the tab asks for its password";
+        EXPECT_EQ(c.shown ? a : b, m_frame->MDIGetActive());
+        EXPECT_EQ(c.shown ? boxes : boxes + 1, g_boxes.size()) << "a wrong password is told";
+        EXPECT_TRUE(IsWindowVisible(a->m_pView->m_hWnd));
+    }
 }
 
 TEST_F(TabsFrameTest, TheShownTabScrollsAutomaticallyAndTheOthersStop)

@@ -17,6 +17,7 @@
 #include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
+#include "common/Registry.h"
 #include "frame/MainFrame.h"
 #include "gesture/PageDropTarget.h"
 #include "tabs/ChildFrame.h"
@@ -1029,6 +1030,41 @@ TEST_F(ViewTest, BackgroundTabsChangeOnlyWhenTheirPageCompletes)
     EXPECT_EQ(Texts{}, TakeStatusTexts());
     EXPECT_EQ(42, m_main->m_nShownProgress);
     EXPECT_EQ("http://background.te", TabText(Strip(), 1));  // cut to TabSize (20)
+
+    // Only the shown tab's title becomes the main window's.
+    SendMessageA(Strip(), TCM_SETCURSEL, 0, 0);
+    ASSERT_TRUE(m_fake.Title(L"shown title"));
+    char text[64] = "";
+    GetWindowTextA(m_recorder, text, sizeof text);
+    EXPECT_STREQ("shown title", text);
+    ASSERT_TRUE(fake.Title(L"background title"));
+    GetWindowTextA(m_recorder, text, sizeof text);
+    EXPECT_STREQ("shown title", text);
+}
+
+TEST_F(ViewTest, ALockedHomePageIsPutBackWhenAPageCompletes)
+{
+    const char kIeMain[] = "Software\\Microsoft\\Internet Explorer\\Main";
+    plenqtest::RegValueGuard guard(HKEY_CURRENT_USER, kIeMain, "Start Page");
+    auto startPage = [&] { return plenqtest::RegString(HKEY_CURRENT_USER, kIeMain, "Start Page"); };
+    m_main->m_strLockedHomePage = "http://locked.test/";
+
+    // Unlocked: a page that changed the start page keeps it.
+    g_bLockHomepage = 0;
+    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "http://changed.test/"));
+    ASSERT_TRUE(Load(m_view, "http://one.test/"));
+    EXPECT_EQ("http://changed.test/", startPage());
+
+    // Locked: the kept page is put back.
+    g_bLockHomepage = 1;
+    ASSERT_TRUE(Load(m_view, "http://two.test/"));
+    EXPECT_EQ("http://locked.test/", startPage());
+
+    // A blank start page is what the user chose: it becomes the kept one.
+    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "about:blank"));
+    ASSERT_TRUE(Load(m_view, "http://three.test/"));
+    EXPECT_EQ("about:blank", startPage());
+    EXPECT_STREQ("about:blank", m_main->m_strLockedHomePage);
 }
 
 TEST_F(ViewTest, StatusTextsOfTheShownTab)
@@ -1241,6 +1277,50 @@ TEST_F(ViewTest, PageThatClosesItsWindowClosesItsTab)
     EXPECT_EQ(0, m_main->FindTabIndex(m_view->GetChildFrame()));
     // The view that stays is untouched.
     EXPECT_EQ(0, m_view->m_bClosing);
+}
+
+TEST_F(ViewTest, APageThatAsksToCloseItsWindowClosesItsTab)
+{
+    // As the real control does it: WindowClosing first, then the window goes.
+    CPlenqExplorerView* other = AddTab();
+    ASSERT_TRUE(other);
+    CChildFrame* frame = other->GetChildFrame();
+    FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
+    ASSERT_TRUE(fake.WindowClosing());
+    ASSERT_TRUE(PumpUntil([] { return !g_closeRequests.empty(); }, 3000));
+    EXPECT_EQ(std::vector<CChildFrame*>{frame}, g_closeRequests);
+    EXPECT_EQ(1, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(0, m_view->m_bClosing);
+}
+
+TEST_F(ViewTest, NavigationsThatDoNotGoAsPlannedStillLeaveTheTabRight)
+{
+    // A redirect: the tab follows the final address.
+    ASSERT_TRUE(m_fake.NextNavigation(L"redirect", L"http://final.test/"));
+    ASSERT_TRUE(Load(m_view, "http://start.test/"));
+    EXPECT_STREQ("http://final.test/", m_view->m_strUrl);
+    EXPECT_EQ("http://final.test/", TabText(Strip(), 0));
+    EXPECT_EQ(-10, m_view->m_nProgress);
+
+    // The title arrives only after the page completed: the tab and the frame take it.
+    ASSERT_TRUE(m_fake.PageTitle(L"http://late.test/", L"Late title"));
+    ASSERT_TRUE(m_fake.NextNavigation(L"latetitle"));
+    ASSERT_TRUE(Load(m_view, "http://late.test/"));
+    EXPECT_EQ("Late title", TabText(Strip(), 0));
+    EXPECT_STREQ("Late title", m_view->GetChildFrame()->m_strTitle);
+
+    // A page with a frame, in an ordinary navigation: complete once the page itself is.
+    ASSERT_TRUE(m_fake.NextNavigation(L"frames", L"http://framed.test/inner.htm"));
+    ASSERT_TRUE(Load(m_view, "http://framed.test/"));
+    EXPECT_EQ(-10, m_view->m_nProgress);
+    EXPECT_EQ(nullptr, m_view->m_pTopDispatch);
+    EXPECT_STREQ("http://framed.test/", m_view->m_strUrl);
+
+    // A server that cannot be reached: the control's error page is what the tab shows.
+    ASSERT_TRUE(m_fake.NextNavigation(L"error"));
+    ASSERT_TRUE(Load(m_view, "http://down.test/"));
+    EXPECT_STREQ("res://ieframe.dll/navcancl.htm#http://down.test/", m_view->m_strUrl);
+    EXPECT_EQ(-10, m_view->m_nProgress);
 }
 
 TEST_F(ViewTest, DestroyingTheViewDoesNotCloseItsTab)
@@ -1507,6 +1587,63 @@ TEST_F(ViewTest, RockerWheelAndCtrlArrowsRunTheirCommands)
     }
     SetKeyboardState(saved);
     m_view->m_bGestureCapture = 0;
+}
+
+TEST_F(ViewTest, CtrlArrowsSwitchTabsOnlyOutsideTextFields)
+{
+    ASSERT_TRUE(Load(m_view, "http://form.test/"));
+    struct Case
+    {
+        const wchar_t* tag;
+        const wchar_t* type;
+        bool switches;
+    } cases[] = {
+        {L"", L"", true},  // no focused element
+        {L"INPUT", L"", false},  // an input without a type is a text field
+        {L"input", L"text", false},
+        {L"INPUT", L"Password", false},
+        {L"TEXTAREA", L"", false},
+        {L"INPUT", L"checkbox", true},
+        {L"A", L"", true},
+    };
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    BYTE keys[256];
+    memcpy(keys, saved, sizeof keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CString(c.tag)) + "/" + std::string(CString(c.type)));
+        ASSERT_TRUE(m_fake.ActiveElement(c.tag, c.type));
+        g_commands.clear();
+        MSG msg = {m_view->m_hWnd, WM_KEYDOWN, VK_RIGHT, 0};
+        EXPECT_EQ(c.switches, m_view->PreTranslateMessage(&msg) != FALSE);
+        PumpUntil([] { return false; }, 20);
+        EXPECT_EQ(c.switches ? std::vector<UINT>{32935} : std::vector<UINT>{}, g_commands);
+    }
+    SetKeyboardState(saved);
+    m_fake.ActiveElement(L"");
+}
+
+TEST_F(ViewTest, OnlyAPageSentWithPrivacyCountsAsSecure)
+{
+    struct Case
+    {
+        const char* url;
+        const wchar_t* protocol;
+        int secure;
+    } cases[] = {
+        {"https://plain.test/", L"HyperText Transfer Protocol", 0},
+        {"https://private.test/", L"HyperText Transfer Protocol with Privacy", 1},
+        {"http://private.test/", L"HyperText Transfer Protocol with Privacy", 0},
+        {"https://again.test/", L"HyperText Transfer Protocol", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        ASSERT_TRUE(m_fake.Protocol(c.protocol));
+        ASSERT_TRUE(Load(m_view, c.url));
+        EXPECT_EQ(c.secure, m_view->m_bSecure);
+    }
 }
 
 // ---- Other operations ------------------------------------------------------------------------

@@ -1,0 +1,366 @@
+// The filters' lists, tables and tests, the confirmation and log of a blocked item, the
+// dialogs that add entries and the writer of "Filter.ini".
+#include "filter/Filters.h"
+#include "filter/FilterDlgs.h"
+#include "frame/MainFrame.h"
+#include "frame/CloseStubs.h"
+#include "app/PlenqExplorerApp.h"
+#include "common/Language.h"
+#include "common/Utils.h"
+#include "address/AddressInput.h"
+#include "controls/InputDlg.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
+#include "res/filter_res.h"
+#include <mmsystem.h>
+#include <memory>
+
+UrlFilterTables g_urlFilterTables;
+CString g_strKillFlyingLanguage;
+CString g_strKillFlyingScript;
+CString g_strKillTagScript;
+
+namespace {
+
+// One writer of "Filter.ini" at a time, for a whole pass.
+CCriticalSection g_filterFileLock;
+
+void PlayWithSystem(const char* path) { ::sndPlaySoundA(path, SND_ASYNC | SND_NODEFAULT); }
+FilterSoundPlayer g_soundPlayer = PlayWithSystem;
+
+// The program folder with its trailing backslash: the application's, else the executable's.
+CString ProgramFolder()
+{
+    if (!theApp.m_strAppPath.IsEmpty()) return theApp.m_strAppPath;
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString folder(path);
+    return folder.Left(folder.ReverseFind('\\') + 1);
+}
+
+bool ListHolds(const CStringList& list, const CString& entry)
+{
+    return list.Find(entry) != nullptr;
+}
+
+bool ArrayHolds(const CStringArray& array, const CString& entry)
+{
+    for (int i = 0; i < array.GetSize(); ++i)
+        if (array.GetAt(i) == entry) return true;
+    return false;
+}
+
+// What a worker writes: which sections, where, and its own copy of the lists.
+struct FilterFileJob
+{
+    int nWhich;
+    CString strFile;
+    CStringList popFilter, popUnFilter;
+    CStringArray urlFilter, urlUnFilter;
+};
+
+UINT FilterFileWriterThread(LPVOID param)
+{
+    std::unique_ptr<FilterFileJob> job((FilterFileJob*)param);
+    if (!job) return 0;
+    try {
+        WriteFilterSections(job->strFile, job->nWhich, job->popFilter, job->popUnFilter, job->urlFilter,
+                            job->urlUnFilter);
+    } catch (...) {
+    }
+    return 0;
+}
+
+template <class List>
+void CopyList(const List& from, List& to)
+{
+    to.RemoveAll();
+    for (POSITION pos = from.GetHeadPosition(); pos;) to.AddTail(const_cast<List&>(from).GetNext(pos));
+}
+
+void WriteSection(const char* file, const char* section, const char* prefix, const CStringArray& entries)
+{
+    ::WritePrivateProfileStringA(section, nullptr, nullptr, file);
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        CString key;
+        key.Format("%s%d", prefix, i + 1);
+        ::WritePrivateProfileStringA(section, key, entries.GetAt(i), file);
+    }
+}
+
+CStringArray ListToArray(const CStringList& list)
+{
+    CStringArray array;
+    for (POSITION pos = list.GetHeadPosition(); pos;) array.Add(const_cast<CStringList&>(list).GetNext(pos));
+    return array;
+}
+
+// A text for a double-quoted script string.
+CString ScriptStringText(const CString& text)
+{
+    CString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        char c = text.GetAt(i);
+        if (IsDBCSLeadByte((BYTE)c) && i + 1 < text.GetLength()) {
+            out += c;
+            out += text.GetAt(++i);
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void SetFilterSoundPlayer(FilterSoundPlayer player) { g_soundPlayer = player ? player : PlayWithSystem; }
+
+// ---- Tests -------------------------------------------------------------------------------
+
+BOOL IsPopupNotExcepted(const char* address)
+{
+    CMainFrame* frame = g_pMainFrame;
+    if (!frame || !address) return FALSE;
+    return !ListHolds(frame->m_popUnFilter, address) && !MatchWildcardList(frame->m_popUnFilter, address);
+}
+
+BOOL IsPopupBlocked(const char* address)
+{
+    CMainFrame* frame = g_pMainFrame;
+    if (!frame || !address) return FALSE;
+    if (!ListHolds(frame->m_popFilter, address) && !MatchWildcardList(frame->m_popFilter, address)) return FALSE;
+    return IsPopupNotExcepted(address);
+}
+
+BOOL IsUrlNotExcepted(const char* address)
+{
+    CMainFrame* frame = g_pMainFrame;
+    if (!frame || !address) return FALSE;
+    CSingleLock lock(&frame->m_tabLock, TRUE);
+    return !g_urlFilterTables.exception.Matches(address);
+}
+
+BOOL IsUrlBlocked(const char* address)
+{
+    CMainFrame* frame = g_pMainFrame;
+    if (!frame || !address) return FALSE;
+    {
+        CSingleLock lock(&frame->m_tabLock, TRUE);
+        if (!g_urlFilterTables.filter.Matches(address)) return FALSE;
+    }
+    return IsUrlNotExcepted(address);
+}
+
+CString CleanFilterEntry(const CString& text)
+{
+    CString entry = CleanProfileText(text);
+    entry.Trim();
+    return entry;
+}
+
+void CMainFrame::RebuildUrlFilterTables()
+{
+    if (!m_bUrlFilterRebuild) return;
+    try {
+        // Built aside and swapped in, so that requests wait only for the swap; the old tables
+        // go when the lock is left.
+        CUrlFilterTable filter, exception;
+        filter.Build(m_urlFilter);
+        exception.Build(m_urlUnFilter);
+        CSingleLock lock(&m_tabLock, TRUE);
+        g_urlFilterTables.filter.Swap(filter);
+        g_urlFilterTables.exception.Swap(exception);
+        m_bUrlFilterRebuild = 0;
+    } catch (...) {
+        // The flag stays set: the namespace handler skips the content test until a rebuild works.
+    }
+}
+
+// ---- A blocked item ----------------------------------------------------------------------
+
+BOOL CMainFrame::ConfirmPopupBlock(const CString& url, int check)
+{
+    try {
+        if (m_bPlayPopupFilterSound) {
+            CString sound = ProgramFolder() + "Resource\\PopFilter.wav";
+            if (PathExists(sound)) g_soundPlayer(sound);
+        }
+        if (!check) return TRUE;
+        if (ListHolds(m_popFilter, url) || MatchWildcardList(m_popFilter, url)) return TRUE;
+        if (m_bNotConfirmPopupFilter) return TRUE;
+        if (url == "about:blank") return TRUE;
+        CPopupConfirmDlg dlg(this);
+        dlg.m_strUrl = url;
+        if (dlg.DoModal() != IDOK) return FALSE;
+        if (dlg.m_bAddToList) {
+            CString entry = CleanFilterEntry(dlg.m_strUrl);
+            if (!entry.IsEmpty() && !ListHolds(m_popFilter, entry)) {
+                m_popFilter.AddTail(entry);
+                m_bFilterListsChanged = 1;
+            }
+        }
+        if (dlg.m_bNoConfirm != m_bNotConfirmPopupFilter) {
+            m_bNotConfirmPopupFilter = dlg.m_bNoConfirm;
+            theApp.WriteProfileInt("Settings", "NotConfirmPopupFilter", m_bNotConfirmPopupFilter);
+        }
+        return TRUE;
+    } catch (...) {
+        return TRUE;
+    }
+}
+
+void CMainFrame::LogBlockedItem(const CString& url, int kind)
+{
+    ++m_nBlockedPopups;
+    UINT prefixId = 0;
+    if (kind == kBlockedAutoPopup) prefixId = IDS_FILTER_LOG_AUTO_POPUP;
+    else if (kind == kBlockedByList) prefixId = IDS_FILTER_LOG_LIST;
+    else if (kind == kBlockedDialog) prefixId = IDS_FILTER_LOG_DIALOG;
+    CString line;
+    if (prefixId) LoadLangString(line, prefixId);
+    AddToCollector(line + url, kCollectorFilterLine);
+}
+
+void CMainFrame::AddFilterLogLine(const CString& text, int kind) { AddToCollector(text, kind); }
+
+// ---- Dialogs that add entries ------------------------------------------------------------
+
+void CMainFrame::AddPageToPopupFilter(CChildFrame* frame)
+{
+    if (!frame || !IsLiveChildFrame(frame) || !frame->m_pView) return;
+    CPlenqExplorerView* view = frame->m_pView;
+    CString url = view->GetLocationURL();
+    if (url.IsEmpty()) url = view->m_strUrl;
+    if (url.IsEmpty() || url == "about:blank") return;
+    CAddToPopupDlg dlg(this);
+    dlg.m_strUrl = url;
+    if (dlg.DoModal() != IDOK) return;
+    CString entry = CleanFilterEntry(dlg.m_strUrl);
+    if (!entry.IsEmpty() && !ListHolds(m_popFilter, entry)) {
+        m_popFilter.AddTail(entry);
+        m_bFilterListsChanged = 1;
+    }
+    // The dialog ran its own loop: the tab may have closed meanwhile.
+    if (!dlg.m_bClosePage || !IsLiveChildFrame(frame) || frame->m_pView != view) return;
+    int wasClosing = view->m_bClosing;
+    view->m_bClosing = 1;
+    if (!RequestCloseTab(frame, -1) && frame->m_pView == view) view->m_bClosing = wasClosing;
+}
+
+void CMainFrame::AddAddressToContentFilter(const CString& address)
+{
+    CInputDlg dlg(this);
+    LoadLangString(dlg.m_strPrompt, IDS_FILTER_ADD_CONTENT_PROMPT);
+    dlg.m_strValue = address;
+    if (dlg.DoModal() != IDOK) return;
+    CString entry = CleanFilterEntry(dlg.m_strValue);
+    if (entry.IsEmpty() || ArrayHolds(m_urlFilter, entry)) return;
+    m_urlFilter.Add(entry);
+    m_bUrlFilterAdded = 1;
+    m_bUrlFilterRebuild = 1;
+    RebuildUrlFilterTables();
+}
+
+// ---- "Filter.ini" ------------------------------------------------------------------------
+
+void WriteFilterSections(const char* filterIni, int which, const CStringList& popFilter,
+                         const CStringList& popUnFilter, const CStringArray& urlFilter,
+                         const CStringArray& urlUnFilter)
+{
+    CSingleLock lock(&g_filterFileLock, TRUE);
+    if (which == 0) {
+        WriteSection(filterIni, "PopFilter", "pop", ListToArray(popFilter));
+        WriteSection(filterIni, "PopUnFilter", "pop", ListToArray(popUnFilter));
+    } else {
+        WriteSection(filterIni, "UrlFilter", "url", urlFilter);
+        WriteSection(filterIni, "UrlUnFilter", "url", urlUnFilter);
+    }
+}
+
+void CMainFrame::StartFilterFileWriter(int which)
+{
+    if (theApp.m_strUserPath.IsEmpty()) return;
+    FilterFileJob* job = new FilterFileJob;
+    job->nWhich = which;
+    job->strFile = theApp.m_strUserPath + "Filter.ini";
+    if (which == 0) {
+        CopyList(m_popFilter, job->popFilter);
+        CopyList(m_popUnFilter, job->popUnFilter);
+        m_bFilterListsChanged = 0;
+    } else {
+        job->urlFilter = m_urlFilter;
+        job->urlUnFilter = m_urlUnFilter;
+        m_bUrlFilterAdded = 0;
+    }
+    if (!AfxBeginThread(FilterFileWriterThread, job)) delete job;
+}
+
+void CMainFrame::SaveChangedFilterLists()
+{
+    if (m_bFilterListsChanged) StartFilterFileWriter(0);
+    if (m_bUrlFilterAdded) StartFilterFileWriter(1);
+}
+
+// ---- Page scripts ------------------------------------------------------------------------
+
+void CMainFrame::LoadKillFlyingScript()
+{
+    CString path = ProgramFolder() + "Resource\\KillFlying.htm";
+    char* data = ReadWholeFile(path);
+    CString text(data ? data : "");
+    delete[] data;
+    if (text.GetLength() < 40) {
+        g_strKillFlyingLanguage.Empty();
+        g_strKillFlyingScript.Empty();
+        m_bUseFlyingFilter = 0;
+        return;
+    }
+    CString language;
+    if (!ParseScriptBlock(text, language)) {
+        g_strKillFlyingLanguage.Empty();
+        g_strKillFlyingScript.Empty();
+        return;
+    }
+    g_strKillFlyingLanguage = language;
+    g_strKillFlyingScript = text;
+}
+
+void CMainFrame::RunKillFlyingScript(CChildFrame* frame)
+{
+    if (!frame || g_strKillFlyingScript.IsEmpty()) return;
+    int notice = m_bScriptErrorNotice;
+    m_bScriptErrorNotice = 0;
+    try {
+        ExecScriptInView(g_strKillFlyingScript, g_strKillFlyingLanguage, frame);
+    } catch (...) {
+    }
+    m_bScriptErrorNotice = notice;
+}
+
+CString MakeKillTagScript(int killBlank, const CString& blankContent)
+{
+    if (!killBlank) return CString();
+    CString script =
+        "window.onerror=function(){return true;};"
+        "function killTag(tag){"
+        "var list=document.getElementsByTagName(tag);"
+        "for(var i=0;i<list.length;i++){"
+        "var e=list[i];"
+        "var u=(tag==\"object\")?e.movie:e.src;"
+        "if(!u)continue;"
+        "if(u.indexOf(\"://\")<0){var b=document.URL;u=b.substring(0,b.lastIndexOf(\"/\")+1)+u;}"
+        "if(window.external&&window.external.gZezuvezIsAdContent(u)){e.outerHTML=\"$AD\";i--;}"
+        "}}"
+        "killTag(\"iframe\");killTag(\"img\");killTag(\"embed\");killTag(\"object\");killTag(\"OBJECT\");";
+    script.Replace("$AD", ScriptStringText(blankContent));
+    return script;
+}
+
+void CMainFrame::BuildKillTagScript() { g_strKillTagScript = MakeKillTagScript(m_bKillBlank, m_strBlankContent); }

@@ -1,0 +1,86 @@
+// The rules with which a tab view judges its navigations and the windows its page opens: the
+// zone of an address, the local-folder test, the download flags by zone and the decision about
+// a new window. They need no window; the view applies them (view/PlenqExplorerView.cpp).
+#pragma once
+#include "platform/Afx.h"
+
+// ---- The clock ---------------------------------------------------------------------------------
+// The performance counter that the views stamp input with and the policy measures against.
+// Tests replace the two functions; null restores the system's.
+typedef BOOL(WINAPI* PerformanceCounterProc)(LARGE_INTEGER*);
+void SetPolicyClock(PerformanceCounterProc counter, PerformanceCounterProc frequency);
+LONGLONG PolicyCounterNow();
+// Seconds from a counter value to now, measured on the low 32 bits of the counter (subtracted
+// without sign) over the low 32 bits of the frequency; FALSE when the frequency is unknown.
+BOOL PolicySecondsSince(LONGLONG then, double* seconds);
+
+// ---- Zones -------------------------------------------------------------------------------------
+enum UrlZone
+{
+    kZoneLocalFile = 0,     // a file of this computer
+    kZoneLocalNetwork = 1,  // the local network or this computer's server
+    kZoneInternet = 2,
+    kZoneBlankPage = 3,     // "about:blank" and "res://" pages
+};
+// The zone of an address; lanPrefix is "http://a.b." of the local network (may be empty).
+int UrlZoneOf(const char* url, const char* lanPrefix);
+
+// A drive letter and ":" followed by the end, "\" or "/".
+BOOL IsDrivePath(const char* url);
+
+// ---- Local folders -----------------------------------------------------------------------------
+// An address the shell opens as a folder: no file extension, and a "file:", "\\", "shell:" or
+// drive path.
+BOOL IsShellFolderAddress(const char* url);
+// A drive path or "file:///X:" address naming a folder that exists on this computer.
+BOOL IsExistingLocalFolder(const char* url);
+
+// ---- Download restrictions by zone -------------------------------------------------------------
+enum DownloadFlagsChange
+{
+    kDlFlagsKeep = 0,  // nothing changes
+    kDlFlagsUser = 1,  // the user's flags apply
+    kDlFlagsFull = 2,  // every download allowed (images, videos, background sounds)
+};
+// TRUE when a navigation to form stays at the tab's own address: the same text, or for different
+// lengths the same beginning.
+BOOL IsSamePlace(const CString& form, const CString& ownUrl);
+// What DownAll (1 or 2) makes of a navigation from zone zoneOld to zone zoneNew.
+int DownloadFlagsByZone(int downAll, int zoneOld, int zoneNew, BOOL samePlace);
+
+// ---- Windows that pages open -------------------------------------------------------------------
+BOOL BeginsWithScript(const char* text);
+
+// The links that a window may follow are address texts (IsAddressText, common/Utils.h).
+// The page's links that the decision asks for, only when it needs them.
+class INewWindowLinks
+{
+public:
+    virtual ~INewWindowLinks() = default;
+    // The link at the point of the last left-button press in the page.
+    virtual CString ClickedLink() = 0;
+    // The link at the point that the frame remembered for the last link command.
+    virtual CString RememberedLink() = 0;
+    // The control is still loading.
+    virtual BOOL IsBusy() = 0;
+};
+
+struct NewWindowState
+{
+    BOOL bKillPop = FALSE;
+    BOOL bKillAutoWin = FALSE;
+    BOOL bFilterRefresh = FALSE;
+    double dBound = 1.2;     // the popup bound in seconds
+    LONGLONG inputTime = 0;  // the counter at the last user input
+    int bUserInput = 0;
+    int nProgress = 0;       // the view's progress state; the decision may set it to 0
+    int nClickState = 0;     // the view's click state; the decision may reset 2 to 0
+};
+
+// TRUE when the window may open; otherwise the popup filter blocks it.
+BOOL DecideNewWindow(NewWindowState& state, INewWindowLinks& links);
+
+// ---- What later features do for the policy ----------------------------------------------------
+// Hands an FTP address to the configured program; TRUE when it was handed on (the tab then
+// does not browse it).
+BOOL OpenFtpUrl(const CString& url);
