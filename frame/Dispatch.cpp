@@ -15,6 +15,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (HandleFrameCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleTabCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleAddressBarCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleSessionCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFilterCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleOptionsCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {

@@ -6,6 +6,7 @@
 #include "tabs_res.h"
 #include "skin_res.h"
 #include "addrbar_res.h"
+#include "session_res.h"
 #include "filter_res.h"
 #include "tools_res.h"
 

@@ -40,6 +40,7 @@ DIALOG_SECTIONS = {
     "IDD_INPUT_URL_ALIAS": "DialogInputAlias",
     "IDD_INPUT_DIALOG": "DialogInput",
     "IDD_PASSWORD_DIALOG": "DialogPassword",
+    "IDD_PAGE_MANAGER": "DialogPageManager",
     "IDD_POPUP_CONFIRM": "DialogPopupConfirm",
     "IDD_ADD_TO_POPUP": "DialogAddToPopup",
     "IDD_OPTIONS": "DialogOptions",
