@@ -191,16 +191,15 @@ CString NormalizeUrlFilterEntry(const CString& entry)
 // Every non-empty piece of a pattern that matches occurs in the address byte for byte, and so
 // does every run of four bytes inside such a piece. Each pattern is filed under runs of one of
 // its pieces, chosen where the runs are shared by the fewest patterns and avoiding those that
-// most addresses hold (like "http" or "www."). The address is scanned at every stride-th byte
-// of one of three tiers: stride 4 for patterns with a piece of seven bytes or more, stride 2
-// for a piece of five or six, stride 1 for four. A middle or last piece is filed under as many
-// neighbouring runs as the stride, so that one of them starts at a scanned index wherever the
-// piece lies; the first piece lies at the start of the address, so one run at an offset that
-// is a multiple of the stride is enough. Patterns without a run of four bytes are tried for
-// every address, and a pattern of stars only matches every address. A bit table lets most
-// runs pass without a look into the slots, and a run found at the wrong place for a first or
-// last piece is passed over without reading its pattern. Everything lives in flat arrays
-// built once, and a request allocates nothing.
+// most addresses hold (like "http" or "www."). The address is scanned once, a run at every
+// stride-th byte, the stride being the largest (up to four) that every pattern allows. A
+// middle or last piece is filed under as many neighbouring runs as the stride, so that one of
+// them starts at a scanned index wherever the piece lies; the first piece lies at the start of
+// the address, so one run at an offset that is a multiple of the stride is enough. Patterns
+// without a run of four bytes are tried for every address, and a pattern of stars only
+// matches every address. A bit table lets most runs pass without a look into the slots, and a
+// run found at the wrong place for a first or last piece is passed over without reading its
+// pattern. Everything lives in flat arrays built once, and a request allocates nothing.
 
 namespace {
 
@@ -240,10 +239,14 @@ inline uint32_t HashText(const char* s, size_t n)
 }
 
 inline uint32_t RunKey(uint32_t g) { return g * 0x9E3779B1u; }
-inline uint32_t RunBit(uint32_t g) { return 1u << ((g * 0x85EBCA77u) >> 27); }
+inline uint32_t RunBits(uint32_t g)
+{
+    const uint32_t h = g * 0x85EBCA77u;
+    return (1u << (h >> 27)) | (1u << ((h >> 22) & 31));
+}
 
 // Patterns filed under runs of four bytes, looked for at every stride-th byte.
-struct RunTier
+struct RunIndex
 {
     enum { kMiddlePiece, kFirstPiece, kLastPiece };
     // Where the run lies in which piece of which pattern.
@@ -261,23 +264,22 @@ struct RunTier
         uint32_t start;  // in members
     };
 
-    int stride;
+    int stride = 4;
     std::unordered_map<uint32_t, std::vector<Member>> filed;  // while building
-    std::vector<uint32_t> bits;  // one bit of one word for each filed run
+    std::vector<uint32_t> bits;  // two bits of one word for each filed run
     uint32_t bitsShift = 32;
     std::vector<Slot> slots;
     std::vector<Member> members;
     uint32_t slotShift = 32;
 
-    explicit RunTier(int s) : stride(s) {}
     bool Empty() const { return slots.empty(); }
 
     void Build()
     {
         if (filed.empty()) return;
-        // About 16 bits for each run.
+        // About 32 bits for each run, at most 2^20.
         uint32_t words = 64, shift = 26;
-        while (words * 32 < filed.size() * 16 && words < (1u << 16)) words <<= 1, --shift;
+        while (words * 32 < filed.size() * 32 && words < (1u << 15)) words <<= 1, --shift;
         bits.assign(words, 0);
         bitsShift = shift;
         uint32_t size = 16, sshift = 28;
@@ -286,7 +288,7 @@ struct RunTier
         slotShift = sshift;
         for (const auto& entry : filed) {
             const uint32_t key = RunKey(entry.first);
-            bits[key >> bitsShift] |= RunBit(entry.first);
+            bits[key >> bitsShift] |= RunBits(entry.first);
             uint32_t i = key >> slotShift;
             while (slots[i].count) i = (i + 1) & (size - 1);
             Slot& slot = slots[i];
@@ -301,10 +303,10 @@ struct RunTier
     // The slot of a run, or null; the bit table answers first.
     const Slot* Find(uint32_t g) const
     {
-        const uint32_t key = RunKey(g);
-        if (!(bits[key >> bitsShift] & RunBit(g))) return nullptr;
-        const uint32_t mask = (uint32_t)slots.size() - 1;
-        for (uint32_t i = key >> slotShift;; i = (i + 1) & mask) {
+        const uint32_t key = RunKey(g), mask = RunBits(g);
+        if ((bits[key >> bitsShift] & mask) != mask) return nullptr;
+        const uint32_t last = (uint32_t)slots.size() - 1;
+        for (uint32_t i = key >> slotShift;; i = (i + 1) & last) {
             const Slot& s = slots[i];
             if (s.count == 0) return nullptr;
             if (s.run == g) return &s;
@@ -322,7 +324,7 @@ struct CUrlFilterTable::Index
     std::vector<uint32_t> firstPiece;  // of each pattern, and one past the last
     bool matchAll = false;
     std::vector<uint32_t> unindexed;  // patterns without a run of four bytes
-    RunTier tiers[3] = {RunTier(4), RunTier(2), RunTier(1)};
+    RunIndex runs;
 
     // The exact set: open addressing over slots that hold the hash and where the entry lies in
     // exactText (its offset plus one; 0 marks an empty slot).
@@ -415,47 +417,56 @@ struct CUrlFilterTable::Index
         auto cost = [&](const char* p) {
             return (long long)frequency[LoadRun(p)] + (IsCommonRun(p) ? 1000000000LL : 0);
         };
+        // The stride of the scan: the largest (up to four) that every pattern with a run allows.
+        // A first piece of four bytes allows any; a later piece of length l allows l - 3.
+        size_t stride = 4;
+        for (size_t k = 0; k < PatternCount(); ++k) {
+            size_t allows = 0;
+            for (uint32_t q = firstPiece[k]; q < firstPiece[k + 1]; ++q) {
+                const size_t length = pieces[q].size();
+                if (length < 4) continue;
+                allows = std::max(allows, q == firstPiece[k] ? (size_t)4 : std::min((size_t)4, length - 3));
+            }
+            if (allows) stride = std::min(stride, allows);
+        }
+        runs.stride = (int)stride;
         for (size_t k = 0; k < PatternCount(); ++k) {
             const uint32_t first = firstPiece[k], count = firstPiece[k + 1] - first;
-            bool filed = false;
-            for (RunTier& tier : tiers) {
-                const size_t stride = (size_t)tier.stride;
-                long long best = -1;
-                uint32_t bestPiece = 0;
-                size_t bestOffset = 0;
-                for (uint32_t q = 0; q < count; ++q) {
-                    const Piece& piece = pieces[first + q];
-                    if (q == 0) {
-                        // The first piece starts the address: one run at a scanned offset.
-                        for (size_t i = 0; i + 4 <= piece.size(); i += stride) {
-                            long long c = cost(piece.data() + i) * (long long)stride;
-                            if (best < 0 || c < best) best = c, bestPiece = q, bestOffset = i;
-                        }
-                        continue;
-                    }
-                    for (size_t i = 0; i + stride + 3 <= piece.size(); ++i) {
-                        long long c = 0;
-                        for (size_t j = 0; j < stride; ++j) c += cost(piece.data() + i + j);
+            long long best = -1;
+            uint32_t bestPiece = 0;
+            size_t bestOffset = 0;
+            for (uint32_t q = 0; q < count; ++q) {
+                const Piece& piece = pieces[first + q];
+                if (q == 0) {
+                    // The first piece starts the address: one run at a scanned offset.
+                    for (size_t i = 0; i + 4 <= piece.size(); i += stride) {
+                        long long c = cost(piece.data() + i) * (long long)stride;
                         if (best < 0 || c < best) best = c, bestPiece = q, bestOffset = i;
                     }
+                    continue;
                 }
-                if (best < 0) continue;
-                const Piece& piece = pieces[first + bestPiece];
-                const uint16_t place = bestPiece == 0           ? RunTier::kFirstPiece
-                                       : bestPiece == count - 1 ? RunTier::kLastPiece
-                                                                : RunTier::kMiddlePiece;
-                const size_t runs = bestPiece == 0 ? 1 : stride;
-                for (size_t j = 0; j < runs; ++j) {
-                    const size_t at = bestOffset + j;
-                    RunTier::Member m = {(uint32_t)k, place, (uint16_t)at, (uint32_t)piece.size()};
-                    tier.filed[LoadRun(piece.data() + at)].push_back(m);
+                for (size_t i = 0; i + stride + 3 <= piece.size(); ++i) {
+                    long long c = 0;
+                    for (size_t j = 0; j < stride; ++j) c += cost(piece.data() + i + j);
+                    if (best < 0 || c < best) best = c, bestPiece = q, bestOffset = i;
                 }
-                filed = true;
-                break;
             }
-            if (!filed) unindexed.push_back((uint32_t)k);
+            if (best < 0) {
+                unindexed.push_back((uint32_t)k);
+                continue;
+            }
+            const Piece& piece = pieces[first + bestPiece];
+            const uint16_t place = bestPiece == 0           ? RunIndex::kFirstPiece
+                                   : bestPiece == count - 1 ? RunIndex::kLastPiece
+                                                            : RunIndex::kMiddlePiece;
+            const size_t filed = bestPiece == 0 ? 1 : stride;
+            for (size_t j = 0; j < filed; ++j) {
+                const size_t at = bestOffset + j;
+                RunIndex::Member m = {(uint32_t)k, place, (uint16_t)at, (uint32_t)piece.size()};
+                runs.filed[LoadRun(piece.data() + at)].push_back(m);
+            }
         }
-        for (RunTier& tier : tiers) tier.Build();
+        runs.Build();
     }
 
     bool MatchPattern(uint32_t k, const Subject& subject) const
@@ -464,24 +475,24 @@ struct CUrlFilterTable::Index
     }
 
     // The patterns filed under the run found at index at of the address.
-    bool TryFiled(const RunTier& tier, const RunTier::Slot& slot, int at, const Subject& subject) const
+    bool TryFiled(const RunIndex& tier, const RunIndex::Slot& slot, int at, const Subject& subject) const
     {
-        const RunTier::Member* m = tier.members.data() + slot.start;
+        const RunIndex::Member* m = tier.members.data() + slot.start;
         for (uint32_t i = 0; i < slot.count; ++i, ++m) {
             const int start = at - (int)m->offset;
-            if (m->place == RunTier::kFirstPiece && start != 0) continue;
-            if (m->place == RunTier::kLastPiece && start + (int)m->length != subject.n) continue;
+            if (m->place == RunIndex::kFirstPiece && start != 0) continue;
+            if (m->place == RunIndex::kLastPiece && start + (int)m->length != subject.n) continue;
             if (MatchPattern(m->pattern, subject)) return true;
         }
         return false;
     }
 
-    bool Scan(const RunTier& tier, const Subject& subject) const
+    bool Scan(const RunIndex& tier, const Subject& subject) const
     {
         const char* s = subject.s;
         const int n = subject.n, stride = tier.stride;
         for (int i = 0; i + 4 <= n; i += stride) {
-            const RunTier::Slot* slot = tier.Find(LoadRun(s + i));
+            const RunIndex::Slot* slot = tier.Find(LoadRun(s + i));
             if (slot && TryFiled(tier, *slot, i, subject)) return true;
         }
         return false;
@@ -490,8 +501,7 @@ struct CUrlFilterTable::Index
     bool MatchesPattern(const Subject& subject) const
     {
         if (matchAll) return true;
-        for (const RunTier& tier : tiers)
-            if (!tier.Empty() && Scan(tier, subject)) return true;
+        if (!runs.Empty() && Scan(runs, subject)) return true;
         for (uint32_t k : unindexed)
             if (MatchPattern(k, subject)) return true;
         return false;
