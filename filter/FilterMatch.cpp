@@ -191,15 +191,17 @@ CString NormalizeUrlFilterEntry(const CString& entry)
 // Every non-empty piece of a pattern that matches occurs in the address byte for byte, and so
 // does every run of four bytes inside such a piece. Each pattern is filed under runs of one of
 // its pieces, chosen where the runs are shared by the fewest patterns and avoiding those that
-// most addresses hold (like "http" or "www."). The address is scanned once, a run at every
-// stride-th byte, the stride being the largest (up to four) that every pattern allows. A
-// middle or last piece is filed under as many neighbouring runs as the stride, so that one of
-// them starts at a scanned index wherever the piece lies; the first piece lies at the start of
-// the address, so one run at an offset that is a multiple of the stride is enough. Patterns
-// without a run of four bytes are tried for every address, and a pattern of stars only
-// matches every address. A bit table lets most runs pass without a look into the slots, and a
-// run found at the wrong place for a first or last piece is passed over without reading its
-// pattern. Everything lives in flat arrays built once, and a request allocates nothing.
+// most addresses hold (like "http" or "www."); between runs shared alike, the one nearest the
+// end of the pattern, as addresses share their beginnings (host, folders) far more than their
+// ends. The address is scanned once, a run at every stride-th byte, the stride being the
+// largest (up to four) that every pattern allows. A middle or last piece is filed under as
+// many neighbouring runs as the stride, so that one of them starts at a scanned index
+// wherever the piece lies; the first piece lies at the start of the address, so one run at an
+// offset that is a multiple of the stride is enough. Patterns without a run of four bytes are
+// tried for every address, and a pattern of stars only matches every address. Bit tables let
+// most runs and most addresses pass without a look into the slots, and a run found at the
+// wrong place for a first or last piece is passed over without reading its pattern.
+// Everything lives in flat arrays built once, and a request allocates nothing.
 
 namespace {
 
@@ -252,16 +254,19 @@ struct RunIndex
     // Where the run lies in which piece of which pattern.
     struct Member
     {
-        uint32_t pattern;
-        uint16_t place;   // kMiddlePiece, kFirstPiece or kLastPiece
-        uint16_t offset;  // of the run in its piece
+        uint32_t firstPiece;  // of the pattern
+        uint32_t pieceCount;
+        uint32_t place;   // kMiddlePiece, kFirstPiece or kLastPiece
+        uint32_t offset;  // of the run in its piece
         uint32_t length;  // of the piece
     };
+    // A run with its first member in place (most runs have one) and the rest in members.
     struct Slot
     {
         uint32_t run;
         uint32_t count;  // 0: empty slot
-        uint32_t start;  // in members
+        uint32_t more;   // in members: count - 1 further members
+        Member first;
     };
 
     int stride = 4;
@@ -277,14 +282,14 @@ struct RunIndex
     void Build()
     {
         if (filed.empty()) return;
-        // About 32 bits for each run, at most 2^20.
+        // About 16 bits for each run, at most 2^20.
         uint32_t words = 64, shift = 26;
-        while (words * 32 < filed.size() * 32 && words < (1u << 15)) words <<= 1, --shift;
+        while (words * 32 < filed.size() * 16 && words < (1u << 15)) words <<= 1, --shift;
         bits.assign(words, 0);
         bitsShift = shift;
         uint32_t size = 16, sshift = 28;
         while (size < filed.size() * 2) size <<= 1, --sshift;
-        slots.assign(size, Slot{0, 0, 0});
+        slots.assign(size, Slot{0, 0, 0, {0, 0, 0, 0, 0}});
         slotShift = sshift;
         for (const auto& entry : filed) {
             const uint32_t key = RunKey(entry.first);
@@ -294,8 +299,9 @@ struct RunIndex
             Slot& slot = slots[i];
             slot.run = entry.first;
             slot.count = (uint32_t)entry.second.size();
-            slot.start = (uint32_t)members.size();
-            members.insert(members.end(), entry.second.begin(), entry.second.end());
+            slot.first = entry.second[0];
+            slot.more = (uint32_t)members.size();
+            members.insert(members.end(), entry.second.begin() + 1, entry.second.end());
         }
         filed.clear();
     }
@@ -337,6 +343,10 @@ struct CUrlFilterTable::Index
     };
     std::vector<ExactSlot> exact;
     size_t exactCount = 0;
+    // A bit for each entry's hash (about sixteen bits an entry): most addresses pass without a
+    // look into the slots.
+    std::vector<uint32_t> exactBits;
+    uint32_t exactBitsShift = 32;
 
     size_t PatternCount() const { return firstPiece.empty() ? 0 : firstPiece.size() - 1; }
 
@@ -346,6 +356,10 @@ struct CUrlFilterTable::Index
         size_t size = 16;
         while (size < entries.size() * 2) size <<= 1;
         exact.assign(size, ExactSlot{0, 0, 0});
+        uint32_t words = 4;
+        exactBitsShift = 30;
+        while (words * 32 < entries.size() * 16) words <<= 1, --exactBitsShift;
+        exactBits.assign(words, 0);
         size_t total = 0;
         for (const std::string& e : entries) total += e.size();
         exactText.reserve(total);
@@ -362,6 +376,7 @@ struct CUrlFilterTable::Index
                 }
             }
             if (known) continue;
+            exactBits[h >> exactBitsShift] |= 1u << (h & 31);
             exact[i] = ExactSlot{h, (uint32_t)exactText.size() + 1, (uint32_t)e.size()};
             exactText += e;
             ++exactCount;
@@ -372,6 +387,7 @@ struct CUrlFilterTable::Index
     {
         if (exact.empty()) return false;
         const uint32_t h = HashText(s, n);
+        if (!(exactBits[h >> exactBitsShift] & (1u << (h & 31)))) return false;
         const size_t mask = exact.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             const ExactSlot& slot = exact[i];
@@ -441,14 +457,14 @@ struct CUrlFilterTable::Index
                     // The first piece starts the address: one run at a scanned offset.
                     for (size_t i = 0; i + 4 <= piece.size(); i += stride) {
                         long long c = cost(piece.data() + i) * (long long)stride;
-                        if (best < 0 || c < best) best = c, bestPiece = q, bestOffset = i;
+                        if (best < 0 || c <= best) best = c, bestPiece = q, bestOffset = i;
                     }
                     continue;
                 }
                 for (size_t i = 0; i + stride + 3 <= piece.size(); ++i) {
                     long long c = 0;
                     for (size_t j = 0; j < stride; ++j) c += cost(piece.data() + i + j);
-                    if (best < 0 || c < best) best = c, bestPiece = q, bestOffset = i;
+                    if (best < 0 || c <= best) best = c, bestPiece = q, bestOffset = i;
                 }
             }
             if (best < 0) {
@@ -456,13 +472,13 @@ struct CUrlFilterTable::Index
                 continue;
             }
             const Piece& piece = pieces[first + bestPiece];
-            const uint16_t place = bestPiece == 0           ? RunIndex::kFirstPiece
+            const uint32_t place = bestPiece == 0           ? RunIndex::kFirstPiece
                                    : bestPiece == count - 1 ? RunIndex::kLastPiece
                                                             : RunIndex::kMiddlePiece;
             const size_t filed = bestPiece == 0 ? 1 : stride;
             for (size_t j = 0; j < filed; ++j) {
                 const size_t at = bestOffset + j;
-                RunIndex::Member m = {(uint32_t)k, place, (uint16_t)at, (uint32_t)piece.size()};
+                RunIndex::Member m = {first, count, place, (uint32_t)at, (uint32_t)piece.size()};
                 runs.filed[LoadRun(piece.data() + at)].push_back(m);
             }
         }
@@ -475,15 +491,20 @@ struct CUrlFilterTable::Index
     }
 
     // The patterns filed under the run found at index at of the address.
+    bool TryMember(const RunIndex::Member& m, int at, const Subject& subject) const
+    {
+        const int start = at - (int)m.offset;
+        if (m.place == RunIndex::kFirstPiece && start != 0) return false;
+        if (m.place == RunIndex::kLastPiece && start + (int)m.length != subject.n) return false;
+        return MatchPieces(pieces.data() + m.firstPiece, m.pieceCount, subject, true);
+    }
+
     bool TryFiled(const RunIndex& tier, const RunIndex::Slot& slot, int at, const Subject& subject) const
     {
-        const RunIndex::Member* m = tier.members.data() + slot.start;
-        for (uint32_t i = 0; i < slot.count; ++i, ++m) {
-            const int start = at - (int)m->offset;
-            if (m->place == RunIndex::kFirstPiece && start != 0) continue;
-            if (m->place == RunIndex::kLastPiece && start + (int)m->length != subject.n) continue;
-            if (MatchPattern(m->pattern, subject)) return true;
-        }
+        if (TryMember(slot.first, at, subject)) return true;
+        const RunIndex::Member* m = tier.members.data() + slot.more;
+        for (uint32_t i = 1; i < slot.count; ++i, ++m)
+            if (TryMember(*m, at, subject)) return true;
         return false;
     }
 
