@@ -1,5 +1,6 @@
 #include "filter/FilterMatch.h"
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
@@ -260,12 +261,11 @@ struct RunIndex
         uint32_t offset;  // of the run in its piece
         uint32_t length;  // of the piece
     };
-    // A run with its first member in place (most runs have one) and the rest in members.
+    // The members of a run: the first in place (most runs have one), the rest in members.
     struct Slot
     {
-        uint32_t run;
-        uint32_t count;  // 0: empty slot
-        uint32_t more;   // in members: count - 1 further members
+        uint32_t count;
+        uint32_t more;  // in members: count - 1 further members
         Member first;
     };
 
@@ -273,6 +273,9 @@ struct RunIndex
     std::unordered_map<uint32_t, std::vector<Member>> filed;  // while building
     std::vector<uint32_t> bits;  // two bits of one word for each filed run
     uint32_t bitsShift = 32;
+    // The runs, apart from their slots so that a look finds them in few cache lines (0, which
+    // no run holds, marks an empty slot).
+    std::vector<uint32_t> slotRuns;
     std::vector<Slot> slots;
     std::vector<Member> members;
     uint32_t slotShift = 32;
@@ -289,15 +292,16 @@ struct RunIndex
         bitsShift = shift;
         uint32_t size = 16, sshift = 28;
         while (size < filed.size() * 2) size <<= 1, --sshift;
-        slots.assign(size, Slot{0, 0, 0, {0, 0, 0, 0, 0}});
+        slotRuns.assign(size, 0);
+        slots.assign(size, Slot{0, 0, {0, 0, 0, 0, 0}});
         slotShift = sshift;
         for (const auto& entry : filed) {
             const uint32_t key = RunKey(entry.first);
             bits[key >> bitsShift] |= RunBits(entry.first);
             uint32_t i = key >> slotShift;
-            while (slots[i].count) i = (i + 1) & (size - 1);
+            while (slotRuns[i]) i = (i + 1) & (size - 1);
+            slotRuns[i] = entry.first;
             Slot& slot = slots[i];
-            slot.run = entry.first;
             slot.count = (uint32_t)entry.second.size();
             slot.first = entry.second[0];
             slot.more = (uint32_t)members.size();
@@ -311,11 +315,11 @@ struct RunIndex
     {
         const uint32_t key = RunKey(g), mask = RunBits(g);
         if ((bits[key >> bitsShift] & mask) != mask) return nullptr;
-        const uint32_t last = (uint32_t)slots.size() - 1;
+        const uint32_t last = (uint32_t)slotRuns.size() - 1;
         for (uint32_t i = key >> slotShift;; i = (i + 1) & last) {
-            const Slot& s = slots[i];
-            if (s.count == 0) return nullptr;
-            if (s.run == g) return &s;
+            const uint32_t run = slotRuns[i];
+            if (run == g) return &slots[i];
+            if (run == 0) return nullptr;
         }
     }
 };
@@ -430,8 +434,15 @@ struct CUrlFilterTable::Index
             runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
             for (uint32_t g : runs) ++frequency[g];
         }
+        // Punctuation ("/", ".", "=", ...) recurs in every address where letters and digits
+        // vary, so a run of it is found in far more addresses than its frequency here says.
         auto cost = [&](const char* p) {
-            return (long long)frequency[LoadRun(p)] + (IsCommonRun(p) ? 1000000000LL : 0);
+            long long c = frequency[LoadRun(p)] + (IsCommonRun(p) ? 1000000000LL : 0);
+            for (int i = 0; i < 4; ++i) {
+                const unsigned char b = (unsigned char)p[i];
+                if (b < 0x80 && !isalnum(b)) c += 2;
+            }
+            return c;
         };
         // The stride of the scan: the largest (up to four) that every pattern with a run allows.
         // A first piece of four bytes allows any; a later piece of length l allows l - 3.
