@@ -260,6 +260,10 @@ struct RunIndex
         uint32_t place;   // kMiddlePiece, kFirstPiece or kLastPiece
         uint32_t offset;  // of the run in its piece
         uint32_t length;  // of the piece
+        // Four more bytes of the piece, from the end of it farther from the run: compared with
+        // the address before the pattern is read.
+        uint32_t checkOffset;
+        uint32_t checkRun;
     };
     // The members of a run: the first in place (most runs have one), the rest in members.
     struct Slot
@@ -293,7 +297,7 @@ struct RunIndex
         uint32_t size = 16, sshift = 28;
         while (size < filed.size() * 2) size <<= 1, --sshift;
         slotRuns.assign(size, 0);
-        slots.assign(size, Slot{0, 0, {0, 0, 0, 0, 0}});
+        slots.assign(size, Slot{0, 0, {0, 0, 0, 0, 0, 0, 0}});
         slotShift = sshift;
         for (const auto& entry : filed) {
             const uint32_t key = RunKey(entry.first);
@@ -489,7 +493,9 @@ struct CUrlFilterTable::Index
             const size_t filed = bestPiece == 0 ? 1 : stride;
             for (size_t j = 0; j < filed; ++j) {
                 const size_t at = bestOffset + j;
-                RunIndex::Member m = {first, count, place, (uint32_t)at, (uint32_t)piece.size()};
+                const size_t check = at * 2 + 4 > piece.size() ? 0 : piece.size() - 4;
+                RunIndex::Member m = {first, count, place, (uint32_t)at, (uint32_t)piece.size(), (uint32_t)check,
+                                      LoadRun(piece.data() + check)};
                 runs.filed[LoadRun(piece.data() + at)].push_back(m);
             }
         }
@@ -507,6 +513,9 @@ struct CUrlFilterTable::Index
         const int start = at - (int)m.offset;
         if (m.place == RunIndex::kFirstPiece && start != 0) return false;
         if (m.place == RunIndex::kLastPiece && start + (int)m.length != subject.n) return false;
+        // The piece lies wholly in the address where this run places it, or not at all.
+        if (start < 0 || start + (int)m.length > subject.n) return false;
+        if (LoadRun(subject.s + start + m.checkOffset) != m.checkRun) return false;
         return MatchPieces(pieces.data() + m.firstPiece, m.pieceCount, subject, true);
     }
 
