@@ -226,19 +226,27 @@ bool IsCommonRun(const char* p)
     return false;
 }
 
-// A hash of the whole address for the exact set, four bytes at a time.
-inline uint32_t HashText(const char* s, size_t n)
+// A hash of the whole address for the exact set, four bytes at a time: the words at every
+// fourth byte, then the bytes after the last whole word.
+inline uint32_t HashStart(size_t n) { return 0x811C9DC5u ^ (uint32_t)n; }
+inline uint32_t HashWord(uint32_t h, uint32_t word)
 {
-    uint32_t h = 0x811C9DC5u ^ (uint32_t)n;
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        h = (h ^ LoadRun(s + i)) * 0x9E3779B1u;
-        h ^= h >> 15;
-    }
+    h = (h ^ word) * 0x9E3779B1u;
+    return h ^ (h >> 15);
+}
+inline uint32_t HashEnd(uint32_t h, const char* s, size_t n)
+{
     uint32_t tail = 0;
-    if (i < n) memcpy(&tail, s + i, n - i);
+    const size_t whole = n & ~(size_t)3;
+    if (whole < n) memcpy(&tail, s + whole, n - whole);
     h = (h ^ tail) * 0x85EBCA77u;
     return h ^ (h >> 13);
+}
+inline uint32_t HashText(const char* s, size_t n)
+{
+    uint32_t h = HashStart(n);
+    for (size_t i = 0; i + 4 <= n; i += 4) h = HashWord(h, LoadRun(s + i));
+    return HashEnd(h, s, n);
 }
 
 inline uint32_t RunKey(uint32_t g) { return g * 0x9E3779B1u; }
@@ -391,10 +399,9 @@ struct CUrlFilterTable::Index
         }
     }
 
-    bool InExact(const char* s, size_t n) const
+    // h: HashText of the address.
+    bool InExact(uint32_t h, const char* s, size_t n) const
     {
-        if (exact.empty()) return false;
-        const uint32_t h = HashText(s, n);
         if (!(exactBits[h >> exactBitsShift] & (1u << (h & 31)))) return false;
         const size_t mask = exact.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
@@ -528,21 +535,34 @@ struct CUrlFilterTable::Index
         return false;
     }
 
-    bool Scan(const RunIndex& tier, const Subject& subject) const
+    // TRUE when a pattern filed in the runs matches. Without a match, hash is HashText of the
+    // address, made of the words read on the way (the stride divides four, so every fourth
+    // byte is read).
+    bool Scan(const Subject& subject, uint32_t& hash) const
     {
         const char* s = subject.s;
-        const int n = subject.n, stride = tier.stride;
+        const int n = subject.n, stride = runs.stride;
+        uint32_t h = HashStart((size_t)n);
         for (int i = 0; i + 4 <= n; i += stride) {
-            const RunIndex::Slot* slot = tier.Find(LoadRun(s + i));
-            if (slot && TryFiled(tier, *slot, i, subject)) return true;
+            const uint32_t g = LoadRun(s + i);
+            if ((i & 3) == 0) h = HashWord(h, g);
+            const RunIndex::Slot* slot = runs.Find(g);
+            if (slot && TryFiled(runs, *slot, i, subject)) return true;
         }
+        hash = HashEnd(h, s, (size_t)n);
         return false;
     }
 
-    bool MatchesPattern(const Subject& subject) const
+    bool Matches(const Subject& subject) const
     {
         if (matchAll) return true;
-        if (!runs.Empty() && Scan(runs, subject)) return true;
+        uint32_t hash = 0;
+        if (!runs.Empty()) {
+            if (Scan(subject, hash)) return true;
+        } else if (!exact.empty()) {
+            hash = HashText(subject.s, (size_t)subject.n);
+        }
+        if (!exact.empty() && InExact(hash, subject.s, (size_t)subject.n)) return true;
         for (uint32_t k : unindexed)
             if (MatchPattern(k, subject)) return true;
         return false;
@@ -589,7 +609,5 @@ bool CUrlFilterTable::Matches(const char* address) const
     if (!address) return false;
     const Index& index = *m_index;
     if (index.exact.empty() && index.PatternCount() == 0) return false;
-    const Subject subject(address);
-    if (index.InExact(address, (size_t)subject.n)) return true;
-    return index.PatternCount() != 0 && index.MatchesPattern(subject);
+    return index.Matches(Subject(address));
 }
