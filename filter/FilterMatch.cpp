@@ -467,6 +467,8 @@ struct CUrlFilterTable::Index
             }
             if (allows) stride = std::min(stride, allows);
         }
+        // The scan reads every fourth byte for the exact set's hash: a stride of three becomes two.
+        if (stride == 3) stride = 2;
         runs.stride = (int)stride;
         for (size_t k = 0; k < PatternCount(); ++k) {
             const uint32_t first = firstPiece[k], count = firstPiece[k + 1] - first;
