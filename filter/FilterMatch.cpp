@@ -297,9 +297,9 @@ struct RunIndex
     void Build()
     {
         if (filed.empty()) return;
-        // About 16 bits for each run, at most 2^20.
+        // About 32 bits for each run, at most 2^20.
         uint32_t words = 64, shift = 26;
-        while (words * 32 < filed.size() * 16 && words < (1u << 15)) words <<= 1, --shift;
+        while (words * 32 < filed.size() * 32 && words < (1u << 15)) words <<= 1, --shift;
         bits.assign(words, 0);
         bitsShift = shift;
         uint32_t size = 16, sshift = 28;
