@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 // The popup rule over a list, walked in order: TRUE at the first entry with "*" that matches.
@@ -31,8 +30,9 @@ CString NormalizeUrlFilterEntry(const CString& entry);
 
 // One side of the URL tables (the filter or the exceptions): the exact set and the wildcard
 // array built from one list. Matches gives the answer of the exact set and the walk of the
-// wildcard array (MatchUrlWildcardArray); the patterns are found through an index of one
-// four-byte piece of each, so that an address is scanned once however long the list is.
+// wildcard array (MatchUrlWildcardArray); the patterns are found through an index of
+// four-byte runs of one piece of each, so that an address is scanned once however long the
+// list is.
 class CUrlFilterTable
 {
 public:
@@ -51,12 +51,10 @@ public:
 
     // The wildcard array in list order and the size of the exact set.
     const CStringArray& Wildcards() const { return m_wildcards; }
-    int ExactCount() const { return (int)m_exact.size(); }
+    int ExactCount() const;
 
 private:
     struct Index;
-    std::vector<std::string> m_exactStore;
-    std::unordered_set<std::string_view> m_exact;
     CStringArray m_wildcards;
     std::unique_ptr<Index> m_index;
 };

@@ -92,9 +92,12 @@ bool WalkList(const std::vector<std::string>& list, const std::string& address)
 
 TEST(FilterMatchTest, IndexedTableAnswersAsThePlainWalk)
 {
-    // Pieces that make runs of four bytes (indexed) and short ones (walked), stars, upper case
-    // and a double-byte character whose trail byte is "A".
-    const char* const tokens[] = {"a", "b", "ab", "/", ".", "*", "*", "\xB0\x41", "A", "abcd", "bcda", "cdab", " "};
+    // Pieces that make runs of four bytes (indexed) and short ones (walked), long pieces that
+    // let the scan take a larger stride, stars, upper case and a double-byte character whose
+    // trail byte is "A".
+    const char* const tokens[] = {"a",    "b",    "ab",   "/",       ".",          "*",       "*", "\xB0\x41",
+                                  "A",    "abcd", "bcda", "cdab",    " ",          "http://", "www.", "abcdefg",
+                                  "bcdefgab"};
     std::mt19937 random(20261214);
     auto text = [&](bool stars, int maxTokens) {
         std::string s;
