@@ -562,13 +562,22 @@ void CBrowserTabCtrl::DropDraggedTab(POINT pt)
     int insertAt = target > source ? target + 1 : target;
     m_dragItem.pszText = m_dragText;
     m_dragItem.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
+    // The tab selected now (the press selects the tab it hits) keeps its selection: the strip
+    // forgets its selection when the selected item is deleted.
+    int selection = GetCurSel();
+    CChildFrame* selectedFrame = ItemFrame(*this, selection);
     {
         CSingleLock lock(main ? &main->m_tabLock : nullptr, TRUE);
         if (InsertItem(insertAt, &m_dragItem) < 0) return;
         if (insertAt < source) ++source;
         DeleteItem(source);
     }
-    if (m_bDragSelected) SetCurSel(target);
+    if (m_bDragSelected || selection == m_nDragSource) {
+        SetCurSel(target);
+    } else if (selectedFrame && main) {
+        int index = main->FindTabIndex(selectedFrame);
+        if (index >= 0) SetCurSel(index);
+    }
     if (main) {
         main->m_nCurSel = GetCurSel();
         main->PostMessage(WM_REFRESH_TAB_TIPS);
