@@ -363,6 +363,8 @@ LRESULT CMainFrame::OnFaviconLoaded(WPARAM, LPARAM lParam)
         state.downloads.erase(running);
         HIMAGELIST stripList = m_wndTab.GetSafeHwnd() ? m_wndTab.GetImageList() : nullptr;
         for (const FaviconWaiter& w : waiters) {
+            // A table that found the icon in the cache meanwhile keeps the one it added.
+            if (w.table && w.index < 0 && w.table->FindIndex(site) >= 1) continue;
             int i = LoadCachedFavicon(site, w.list, w.index);
             if (w.table) w.table->SetIndex(site, i);
             if (w.list && w.list == stripList && i >= kStateIconCount) UpdateSiteTabIcons(site, i);

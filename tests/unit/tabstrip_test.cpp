@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
+#include "LocalHttpServer.h"
 #include "TabStripFixture.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -253,6 +254,62 @@ TEST_F(TabStripTest, SiteIconsOnlyForHttpAddressesAndOneStandInPerSite)
     int count = ImageList_GetImageCount(list.GetSafeHandle());
     EXPECT_EQ(-1, m_frame->GetFaviconIndex("http://five.invalid/", list.GetSafeHandle(), &table, -1, FALSE));
     EXPECT_EQ(count, ImageList_GetImageCount(list.GetSafeHandle()));
+}
+
+// A 16 x 16 icon file, 32 bits a pixel, all blue.
+std::string BlueIconFile()
+{
+    std::string f;
+    auto put16 = [&](int v) { f += (char)(v & 0xFF); f += (char)((v >> 8) & 0xFF); };
+    auto put32 = [&](int v) { put16(v & 0xFFFF); put16((v >> 16) & 0xFFFF); };
+    const int pixels = 16 * 16 * 4, mask = 16 * 4, image = 40 + pixels + mask;
+    put16(0); put16(1); put16(1);                      // icon file, one image
+    f += (char)16; f += (char)16; f += (char)0; f += (char)0;
+    put16(1); put16(32); put32(image); put32(6 + 16);
+    put32(40); put32(16); put32(32); put16(1); put16(32); put32(0); put32(pixels + mask);
+    put32(0); put32(0); put32(0); put32(0);
+    for (int i = 0; i < 16 * 16; ++i) put32((int)0xFF0000FF);
+    f.append((size_t)mask, '\0');
+    return f;
+}
+
+TEST_F(TabStripTest, ManyTabsOfASiteFetchItsIconOnceAndShowIt)
+{
+    plenqtest::LocalHttpServer server(BlueIconFile(), "image/x-icon", "max-age=3600");
+    ASSERT_NE(0, server.Port());
+    CImageList list;
+    ASSERT_TRUE(list.Create(16, 16, ILC_COLOR32 | ILC_MASK, 12, 4));
+    HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+    for (int i = 0; i < 11; ++i) list.Add(icon);
+    m_frame->m_wndTab.SetImageList(&list);
+    int oldShowRead = g_bShowRead;
+    g_bShowRead = 1;
+
+    std::vector<CChildFrame*> tabs;
+    for (int i = 0; i < 6; ++i) {
+        tabs.push_back(Open(server.UrlA(("/page" + std::to_string(i) + ".htm").c_str()).c_str()));
+        ASSERT_TRUE(tabs.back());
+    }
+    // Every tab of the site completes while the download runs.
+    for (CChildFrame* tab : tabs) {
+        tab->m_pView->m_strUrl = server.UrlA("/page.htm").c_str();
+        tab->m_pView->m_nTabImage = 1;
+        tab->m_pView->m_nTabImage = m_frame->SetTabStateIcon(9, m_frame->FindTabIndex(tab), tab->m_pView);
+    }
+    CString site = GetSiteRootUrl(CString(server.UrlA("/").c_str()));
+    ASSERT_TRUE(plenqtest::PumpUntil([&] { return m_frame->m_tabIconCache.FindIndex(site) > 10; }, 10000));
+    int index = m_frame->m_tabIconCache.FindIndex(site);
+    for (CChildFrame* tab : tabs) EXPECT_EQ(index, m_frame->GetTabImage(m_frame->FindTabIndex(tab)));
+    // A later completion takes the icon from the table.
+    CChildFrame* later = Open(server.UrlA("/later.htm").c_str());
+    ASSERT_TRUE(later);
+    later->m_pView->m_nTabImage = 1;
+    EXPECT_EQ(index, m_frame->SetTabStateIcon(5, m_frame->FindTabIndex(later), later->m_pView));
+    Settle(200);
+    EXPECT_EQ(1, server.Gets("/favicon.ico"));
+    EXPECT_EQ(12, ImageList_GetImageCount(list.GetSafeHandle())) << "one icon added for the site";
+    g_bShowRead = oldShowRead;
+    m_frame->m_wndTab.SendMessage(TCM_SETIMAGELIST, 0, 0);
 }
 
 TEST_F(TabStripTest, ClickActionsActOnTheTabUnderThePoint)
