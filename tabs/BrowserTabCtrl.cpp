@@ -168,11 +168,12 @@ SIZE CBaseTabCtrl::PictureSize(int picture) const
 void CBaseTabCtrl::DrawPicture(HDC dc, int picture, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh)
 {
     if (!dc || !HasPicture(picture)) return;
-    GpGraphics* g = nullptr;
-    if (GdipCreateFromHDC(dc, &g) != Ok || !g) return;
+    GpGraphics* g = dc == m_hPaintDC ? (GpGraphics*)m_pPaintGraphics : nullptr;
+    bool own = !g;
+    if (own && (GdipCreateFromHDC(dc, &g) != Ok || !g)) return;
     GdipDrawImageRectRectI(g, m_pictures[picture]->image, dx, dy, dw, dh, sx, sy, sw, sh, UnitPixel,
                            (GpImageAttributes*)m_pAttributes, nullptr, nullptr);
-    GdipDeleteGraphics(g);
+    if (own) GdipDeleteGraphics(g);
 }
 
 void CBaseTabCtrl::DrawPictureUnscaled(HDC dc, int picture, const RECT& r)
@@ -191,7 +192,6 @@ int CBaseTabCtrl::OnCreate(LPCREATESTRUCT cs)
 {
     if (CTabCtrl::OnCreate(cs) == -1) return -1;
     PreSubclassWindow();
-    LoadPictures(theApp.m_strSkinPath);
     if (!m_wndDragImage.GetSafeHwnd()) {
         CWnd* owner = AfxGetMainWnd();
         m_wndDragImage.CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "static", "", WS_POPUP | SS_SIMPLE, 0, 0,
@@ -247,7 +247,17 @@ void CBaseTabCtrl::OnPaint()
             HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
             if (mem && bitmap) {
                 HGDIOBJ old = ::SelectObject(mem, bitmap);
+                // The pictures are read when they are first needed, after the window's start.
+                LoadPictures(theApp.m_strSkinPath);
+                GpGraphics* g = nullptr;
+                if (GdipCreateFromHDC(mem, &g) == Ok && g) {
+                    m_pPaintGraphics = g;
+                    m_hPaintDC = mem;
+                }
                 PaintStrip(mem, client);
+                m_pPaintGraphics = nullptr;
+                m_hPaintDC = nullptr;
+                if (g) GdipDeleteGraphics(g);
                 // While an insertion is prepared nothing new reaches the screen.
                 if (!m_bPaintSuspended)
                     ::BitBlt(screen, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
@@ -349,6 +359,8 @@ void CSkinTabCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     rect.left += 3;
     rect.top += 3 + (selected ? 1 : 0);
 
+    // What GDI+ drew so far lies under the icon and the text that GDI draws now.
+    if (m_pPaintGraphics && dc == m_hPaintDC) GdipFlush((GpGraphics*)m_pPaintGraphics, FlushIntentionSync);
     char text[kTabTextMax + 1] = "";
     TCITEMA item = {};
     item.mask = TCIF_TEXT | TCIF_IMAGE;

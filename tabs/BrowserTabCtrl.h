@@ -90,6 +90,10 @@ protected:
     void PaintStrip(HDC dc, const RECT& client);
     TabStripPicture* m_pictures[kPictureCount] = {};
     void* m_pAttributes = nullptr;  // GpImageAttributes*
+    // The graphics of the memory bitmap while the strip paints (GpGraphics*), shared by every
+    // picture drawn into that device context.
+    void* m_pPaintGraphics = nullptr;
+    HDC m_hPaintDC = nullptr;
     bool m_bPicturesLoaded = false;
 };
 

@@ -133,7 +133,9 @@ LRESULT CMainFrame::OnRecalcTabBand(WPARAM wParam, LPARAM)
             if (index >= 0) {
                 REBARBANDINFOA band = {};
                 band.fMask = RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_IDEALSIZE;
-                if (rebar.GetBandInfo(index, &band)) {
+                // The band is laid out again only when its sizes change.
+                if (rebar.GetBandInfo(index, &band) &&
+                    (band.cxMinChild != 0 || band.cyMinChild != (UINT)height || band.cxIdeal != (UINT)kBandIdealWidth)) {
                     band.fMask = RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_IDEALSIZE;
                     band.cxMinChild = 0;
                     band.cyMinChild = (UINT)height;
