@@ -124,6 +124,8 @@ CBaseTabCtrl::~CBaseTabCtrl()
         delete p;
         p = nullptr;
     }
+    for (ScaledCopy& copy : m_scaled)
+        if (copy.bitmap) ::DeleteObject(copy.bitmap);
     if (m_pAttributes) GdipDisposeImageAttributes((GpImageAttributes*)m_pAttributes);
     m_pAttributes = nullptr;
 }
@@ -174,6 +176,62 @@ void CBaseTabCtrl::DrawPicture(HDC dc, int picture, int dx, int dy, int dw, int 
     GdipDrawImageRectRectI(g, m_pictures[picture]->image, dx, dy, dw, dh, sx, sy, sw, sh, UnitPixel,
                            (GpImageAttributes*)m_pAttributes, nullptr, nullptr);
     if (own) GdipDeleteGraphics(g);
+}
+
+void CBaseTabCtrl::DrawPictureCached(HDC dc, int picture, const RECT& r, int sw, int sh)
+{
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (!dc || !HasPicture(picture) || w <= 0 || h <= 0) return;
+    ScaledCopy* copy = nullptr;
+    for (ScaledCopy& c : m_scaled)
+        if (c.picture == picture) copy = &c;
+    if (!copy) {
+        for (ScaledCopy& c : m_scaled)
+            if (c.picture < 0) copy = &c;
+        if (!copy) copy = &m_scaled[picture % 3];
+    }
+    if (copy->picture != picture || copy->width != w || copy->height != h || copy->sw != sw || copy->sh != sh ||
+        !copy->bitmap) {
+        if (copy->bitmap) ::DeleteObject(copy->bitmap);
+        *copy = ScaledCopy();
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap || !bits) {
+            if (bitmap) ::DeleteObject(bitmap);
+            DrawPicture(dc, picture, r.left, r.top, w, h, 0, 0, sw, sh);
+            return;
+        }
+        memset(bits, 0, (size_t)w * h * 4);
+        GpBitmap* target = nullptr;
+        if (GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppPARGB, (BYTE*)bits, &target) == Ok && target) {
+            GpGraphics* g = nullptr;
+            if (GdipGetImageGraphicsContext(target, &g) == Ok && g) {
+                GdipDrawImageRectRectI(g, m_pictures[picture]->image, 0, 0, w, h, 0, 0, sw, sh, UnitPixel,
+                                       (GpImageAttributes*)m_pAttributes, nullptr, nullptr);
+                GdipDeleteGraphics(g);
+            }
+            GdipDisposeImage(target);
+        }
+        copy->picture = picture;
+        copy->width = w;
+        copy->height = h;
+        copy->sw = sw;
+        copy->sh = sh;
+        copy->bitmap = bitmap;
+    }
+    HDC source = ::CreateCompatibleDC(dc);
+    if (!source) return;
+    HGDIOBJ old = ::SelectObject(source, copy->bitmap);
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::GdiAlphaBlend(dc, r.left, r.top, w, h, source, 0, 0, w, h, blend);
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
 }
 
 void CBaseTabCtrl::DrawPictureUnscaled(HDC dc, int picture, const RECT& r)
@@ -288,6 +346,8 @@ void CBaseTabCtrl::PaintStrip(HDC dc, const RECT& client)
         DrawPictureUnscaled(dc, m_bButtonHover[1] ? kButton2Hover : kButton2, m_rcButton[1]);
     DrawPictureUnscaled(dc, m_bButtonHover[2] ? kButton3Hover : kButton3, m_rcButton[2]);
 
+    // What GDI+ drew so far lies under the tabs, which GDI draws.
+    if (m_pPaintGraphics) GdipFlush((GpGraphics*)m_pPaintGraphics, FlushIntentionSync);
     int count = GetItemCount();
     int selection = GetCurSel();
     RECT last = {};
@@ -352,15 +412,12 @@ void CSkinTabCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
 
     SIZE source = PictureSize(kTabSelected);
     int background = selected ? kTabSelected : index == m_nHoverTab ? kTabHover : kTabNormal;
-    DrawPicture(dc, background, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0, source.cx,
-                source.cy);
+    DrawPictureCached(dc, background, rect, source.cx, source.cy);
 
     rect.right -= 22;
     rect.left += 3;
     rect.top += 3 + (selected ? 1 : 0);
 
-    // What GDI+ drew so far lies under the icon and the text that GDI draws now.
-    if (m_pPaintGraphics && dc == m_hPaintDC) GdipFlush((GpGraphics*)m_pPaintGraphics, FlushIntentionSync);
     char text[kTabTextMax + 1] = "";
     TCITEMA item = {};
     item.mask = TCIF_TEXT | TCIF_IMAGE;

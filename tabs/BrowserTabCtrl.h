@@ -68,6 +68,9 @@ public:
     // Draws a picture into a device context: dest from the source rectangle (x, y, w, h).
     void DrawPicture(HDC dc, int picture, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh);
     void DrawPictureUnscaled(HDC dc, int picture, const RECT& dest);
+    // Draws a picture stretched from (0, 0, sw, sh) into dest through a copy kept at that
+    // size, so that many tabs of one size cost one GDI+ drawing.
+    void DrawPictureCached(HDC dc, int picture, const RECT& dest, int sw, int sh);
     // The picture's size; 0 x 0 when it is missing.
     SIZE PictureSize(int picture) const;
     BOOL HasPicture(int picture) const;
@@ -95,6 +98,12 @@ protected:
     void* m_pPaintGraphics = nullptr;
     HDC m_hPaintDC = nullptr;
     bool m_bPicturesLoaded = false;
+    struct ScaledCopy
+    {
+        int picture = -1, width = 0, height = 0, sw = 0, sh = 0;
+        HBITMAP bitmap = nullptr;  // 32 bits a pixel, premultiplied alpha
+    };
+    ScaledCopy m_scaled[3];
 };
 
 class CSkinTabCtrl : public CBaseTabCtrl
