@@ -7,6 +7,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "LocalHttpServer.h"
+#include "ClientCapture.h"
 #include "TabStripFixture.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -145,6 +146,42 @@ TEST_F(TabStripTest, AFailedInsertionResumesPainting)
     SetWindowLongPtrA(strip, GWLP_WNDPROC, (LONG_PTR)s_stripProc);
     EXPECT_EQ(0, m_frame->m_wndTab.m_bPaintSuspended);
     EXPECT_EQ(1, Count());
+}
+
+TEST_F(TabStripTest, PaintingDrawsTheSkinAndNothingWhileSuspended)
+{
+    ASSERT_TRUE(Open("http://127.0.0.1:1/a"));
+    Settle();
+    HWND strip = m_frame->m_wndTab.m_hWnd;
+    auto blacken = [&] {
+        HDC dc = GetDC(strip);
+        RECT r;
+        GetClientRect(strip, &r);
+        FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        ReleaseDC(strip, dc);
+    };
+    Repaint();
+    plenqtest::ClientCapture shown = plenqtest::CaptureClient(strip);
+    ASSERT_GT(shown.width, 0);
+    int total = shown.width * shown.height;
+    EXPECT_LT(shown.Count(RGB(0, 0, 0)), total / 2);
+    EXPECT_LT(shown.Count(RGB(255, 255, 255)), total / 2) << "the background picture covers the white";
+    // The selected tab's picture differs from the strip's background beside it.
+    RECT item = {};
+    m_frame->m_wndTab.GetItemRect(0, &item);
+    RECT beside = {item.right + 60, 0, item.right + 120, 38};
+    int differing = 0;
+    for (int y = 5; y < 30; ++y)
+        if (shown.At(item.left + 40, y) != shown.At(beside.left + 10, y)) ++differing;
+    EXPECT_GT(differing, 5);
+
+    m_frame->m_wndTab.m_bPaintSuspended = 1;
+    blacken();
+    Repaint();
+    EXPECT_EQ(total, plenqtest::CaptureClient(strip).Count(RGB(0, 0, 0))) << "nothing reaches the screen";
+    m_frame->SendMessage(WM_RECALC_TAB_BAND, 1);
+    Repaint();
+    EXPECT_LT(plenqtest::CaptureClient(strip).Count(RGB(0, 0, 0)), total / 2);
 }
 
 TEST_F(TabStripTest, LayoutPutsTheButtonsAfterTheTabs)
