@@ -255,7 +255,8 @@ int CMainFrame::GetFaviconIndex(const CString& address, HIMAGELIST list, CIconIn
     if (!BeginsWithHttp(address) || !table) return fallback;
     CString site = GetSiteRootUrl(address);
     int i = table->FindIndex(site);
-    if (i >= 1) return i;
+    // An index past the end belongs to a list that was made again (a new skin): unknown.
+    if (i >= 1 && (!list || i < ::ImageList_GetImageCount(list))) return i;
 
     SiteIconState& state = SiteIcons();
     auto key = std::make_pair(list, std::string(site.GetString()));
