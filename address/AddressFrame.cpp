@@ -31,7 +31,10 @@ IAddressBox* CMainFrame::AddressInput()
     if (m_pAddressInput) return m_pAddressInput;
     if (!m_pAddressBox || !m_pAddressBox->GetSafeHwnd()) return nullptr;
     CAddressBoxLink*& link = m_addressInputParts.pBoxLink;
-    if (!link) link = new CAddressBoxLink;
+    if (!link) {
+        link = new CAddressBoxLink;
+        link->SetSiteIconLookup(SiteIconForAddressBox, this);
+    }
     link->Attach(m_pAddressBox->GetSafeHwnd(), m_pSearchBox ? m_pSearchBox->GetSafeHwnd() : nullptr);
     return link;
 }

@@ -5,12 +5,12 @@
 
 // Filled in by the favorites menu and bars.
 LRESULT CMainFrame::OnFavoritesChanged(WPARAM, LPARAM) { return 0; }
-// Filled in by the tab strip.
-LRESULT CMainFrame::OnRecalcTabBand(WPARAM, LPARAM) { return 0; }
-// Filled in by the tab strip.
-LRESULT CMainFrame::OnRefreshTabTips(WPARAM, LPARAM) { return 0; }
 // Filled in by the tab commands.
 LRESULT CMainFrame::OnActivateChild(WPARAM, LPARAM) { return 0; }
+// Filled in by the tab commands.
+void CMainFrame::ToggleTabLock(CChildFrame*) {}
+// Filled in by save and send page: no picture of the page yet.
+CBitmap* CMainFrame::CaptureActivePage() { return nullptr; }
 // Filled in by the favorites menu and bars.
 LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM, LPARAM) { return 0; }
 

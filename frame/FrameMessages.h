@@ -8,6 +8,7 @@
 #define WM_ACTIVATE_CHILD         0x1405
 #define WM_DEFERRED_INIT          0x1406
 #define WM_ACTIVATE_SELECTED_TAB  0x1407
+#define WM_FAVICON_LOADED         0x1408  // a site icon's download ended (lParam: the site)
 #define WM_UPDATE_READY           0x2B0F
 #define WM_TRAY_NOTIFY            0x0403
 #define WM_OPEN_FAVORITE_FILE     0x800D

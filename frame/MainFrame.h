@@ -259,6 +259,36 @@ public:
     int m_nProtectedCount = 0;    // tabs protected by a password
     int m_bStripActivating = 0;   // set while the strip is activating its selection
     int m_bStripWidened = 0;      // the first insertion widened the strip once
+
+    // The tab strip (tabs/TabStrip.cpp): tab size, band, tooltips and icons.
+    // The tab width for the strip's width and item count (painting resumes); the height of
+    // the mode (26 in full screen, else 38) with heightOnly.
+    int UpdateTabSize(BOOL heightOnly);
+    // The same for one item more, at least MinTabWidth wide; painting stops until the next
+    // WM_RECALC_TAB_BAND.
+    int PrepareTabSizeForInsert(BOOL heightOnly);
+    // The tooltip text of tool 0 (tab 0's frame text); FALSE for other requests.
+    BOOL OnTabToolTipText(NMHDR* header, LRESULT* result);
+    // The image of tab item index (-1 without one).
+    int GetTabImage(int index);
+    // The index of an address's site icon in list, from table, the URL cache or a download;
+    // fallback (or the site's stand-in copy of it) while there is none.
+    int GetFaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCache* table, int fallback,
+                        BOOL download);
+    // The cached icon of site into list at index (-1 appends): its index, or -3.
+    int LoadCachedFavicon(const CString& site, HIMAGELIST list, int index);
+    // Shows icon index on every tab whose page belongs to site.
+    void UpdateSiteTabIcons(const CString& site, int index);
+    // Starts the download of site's icon unless one runs; its result fills list at index.
+    void StartFaviconDownload(const CString& site, HIMAGELIST list, int index, CIconIndexCache* table);
+    static UINT FaviconDownloadThread(LPVOID request);
+    // WM_FAVICON_LOADED: a download of the site in lParam ended.
+    afx_msg LRESULT OnFaviconLoaded(WPARAM, LPARAM site);
+    // The address box's site icons (its own list and table).
+    static int SiteIconForAddressBox(const CString& url, void* frame);
+    CIconIndexCache m_tabIconCache;  // site icons of the strip's image list
+    // Tab commands used by the strip's click actions (the tab commands fill them in).
+    void ToggleTabLock(CChildFrame* frame);
     // ---- end of tabs ----
 
     // ---- address input (address/) ----
@@ -421,6 +451,9 @@ public:
     void OpenMailClient(const CString& name);
     void RemoveTrayIcon();
     void DeleteTabDropTarget();
+    // A picture of the visible part of the active tab's page, owned by the caller; null
+    // when there is none.
+    CBitmap* CaptureActivePage();
     void HideStatusBarTip();
     // Windows of later features; null while they do not exist.
     CWnd* GetCollectorWindow();

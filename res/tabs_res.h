@@ -8,3 +8,6 @@
 #define IDS_WRONG_PASSWORD              32893
 #define IDS_CLOSE_LOCKED_TAB            61293
 #define IDS_INVALID_LINK                61334
+
+// The cursor over another tab while a tab is dragged.
+#define IDC_TAB_DRAG                    204

@@ -40,8 +40,14 @@ BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             OnDropFiles((HDROP)wParam);
             *result = 0;
             return TRUE;
+        case WM_FAVICON_LOADED:
+            *result = OnFaviconLoaded(wParam, lParam);
+            return TRUE;
         case WM_NOTIFY: {
             const NMHDR* header = (const NMHDR*)lParam;
+            if (header && header->code == TTN_NEEDTEXTA && m_wndTab.GetSafeHwnd() &&
+                header->hwndFrom == m_wndTab.GetToolTips())
+                return OnTabToolTipText((NMHDR*)lParam, result);
             if (!header || header->idFrom != kTabStripId || header->hwndFrom != m_wndTab.GetSafeHwnd()) return FALSE;
             if (header->code == TCN_SELCHANGING) {
                 // The selection before the change is the current tab until the new one is shown.
@@ -51,7 +57,8 @@ BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             }
             if (header->code == TCN_SELCHANGE) {
                 m_nCurSel = (int)m_wndTab.SendMessage(TCM_GETCURSEL);
-                PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
+                // While an insertion is prepared the selection changes activate nothing.
+                if (!m_wndTab.m_bPaintSuspended) PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
                 *result = 0;
                 return TRUE;
             }

@@ -118,12 +118,20 @@ int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text
     item.pszText = const_cast<char*>(text && *text ? text : "about:blank");
     item.iImage = -1;
     item.lParam = (LPARAM)frame;
+    // The tabs take their new width before the item goes in; the strip paints again once the
+    // band is laid out (WM_RECALC_TAB_BAND).
+    PrepareTabSizeForInsert(FALSE);
     {
         CSingleLock lock(&m_tabLock, TRUE);
         // A position past the end appends: the index the strip reports is the one used.
         index = (int)::SendMessageA(strip, TCM_INSERTITEMA, (WPARAM)index, (LPARAM)&item);
     }
-    if (index < 0) return -1;
+    if (index < 0) {
+        // Nothing was inserted: the strip paints again at once.
+        m_wndTab.m_bPaintSuspended = 0;
+        m_wndTab.Invalidate();
+        return -1;
+    }
 
     BOOL selectNew = (frame->m_pView && frame->m_pView->m_bActive) || m_bActiveNew;
     ::SendMessageA(strip, TCM_SETCURSEL, (WPARAM)SelectionAfterInsert(selectNew, index, current), 0);

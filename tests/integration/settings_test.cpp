@@ -37,7 +37,9 @@ public:
         SendMessageA(GetDlgItem(m_main, kStatusBarId), 0x0363 /* WM_IDLEUPDATECMDUI */, TRUE, 0);
         return SendMessageA(ToolBar(), TB_ISBUTTONCHECKED, command, 0) != 0;
     }
-    void Command(UINT id) { SendMessageA(m_main, WM_COMMAND, id, 0); }
+    // Posted, so that it runs after the deferred start (posted before Running is written),
+    // which reads these switches from the profile.
+    void Command(UINT id) { PostMessageA(m_main, WM_COMMAND, id, 0); }
     HWND Main() const { return m_main; }
     Process& Proc() { return m_process; }
 
@@ -58,7 +60,7 @@ TEST(Settings, SwitchesTurnedOffStayOffAfterACleanCloseAndAKilledRunWritesNothin
         ASSERT_TRUE(first.Start());
         EXPECT_TRUE(first.Checked(kActivateNewTabs));
         for (UINT id : {kActivateNewTabs, kDisableScrollText, kUseAliases}) first.Command(id);
-        EXPECT_FALSE(first.Checked(kActivateNewTabs));
+        EXPECT_TRUE(WaitFor([&] { return !first.Checked(kActivateNewTabs); }, 5000));
         PostMessageA(first.Main(), WM_CLOSE, 0, 0);
         ASSERT_EQ(-1, first.Proc().Wait(20000)) << "a clean close";
     }
@@ -75,7 +77,7 @@ TEST(Settings, SwitchesTurnedOffStayOffAfterACleanCloseAndAKilledRunWritesNothin
     EXPECT_FALSE(second.Checked(kActivateNewTabs)) << "still off after a new start";
     const std::string atStart = ReadFileText(second.Profile());
     for (UINT id : {kActivateNewTabs, kDisableScrollText, kUseAliases}) second.Command(id);
-    EXPECT_TRUE(second.Checked(kActivateNewTabs));
+    EXPECT_TRUE(WaitFor([&] { return second.Checked(kActivateNewTabs); }, 5000));
     Sleep(2000);  // a frame timer tick or two
     second.Proc().Kill();
     EXPECT_TRUE(atStart == ReadFileText(second.Profile())) << "the killed run changed the profile";

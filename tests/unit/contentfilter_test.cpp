@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include "TestSupport.h"
+#include "LocalHttpServer.h"
 #include "FakeBrowser.h"
 #include "app/PlenqExplorerApp.h"
 #include "filter/ContentFilter.h"
@@ -25,69 +26,6 @@ using namespace plenqtest;
 namespace {
 
 const char kReply[] = "hello";
-
-// Answers every request with "hello" and counts the requests.
-class LocalServer
-{
-public:
-    LocalServer()
-    {
-        WSADATA wsa;
-        WSAStartup(MAKEWORD(2, 2), &wsa);
-        m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in addr = {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (bind(m_listen, (sockaddr*)&addr, sizeof addr) != 0 || listen(m_listen, 8) != 0) return;
-        int size = sizeof addr;
-        getsockname(m_listen, (sockaddr*)&addr, &size);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~LocalServer()
-    {
-        m_stop = true;
-        closesocket(m_listen);
-        if (m_thread.joinable()) m_thread.join();
-        WSACleanup();
-    }
-    int Port() const { return m_port; }
-    int Hits() const { return m_hits; }
-    std::wstring Url(const char* path) const
-    {
-        std::string url = "http://127.0.0.1:" + std::to_string(m_port) + path;
-        return std::wstring(url.begin(), url.end());
-    }
-
-private:
-    void Serve()
-    {
-        while (!m_stop) {
-            SOCKET s = accept(m_listen, nullptr, nullptr);
-            if (s == INVALID_SOCKET) return;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                int n = recv(s, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, (size_t)n);
-            }
-            ++m_hits;
-            std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n"
-                                "Cache-Control: no-cache\r\nConnection: close\r\n\r\n";
-            reply += kReply;
-            send(s, reply.data(), (int)reply.size(), 0);
-            shutdown(s, SD_SEND);
-            closesocket(s);
-        }
-    }
-    SOCKET m_listen = INVALID_SOCKET;
-    int m_port = 0;
-    std::atomic<int> m_hits{0};
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // One asynchronous bind to storage, its data and its end.
 class BindCallback : public IBindStatusCallback
@@ -221,7 +159,7 @@ protected:
         return (r.hr == INET_E_USE_DEFAULT_PROTOCOLHANDLER && r.data.empty()) || (r.hr == S_OK && r.data == kReply);
     }
 
-    LocalServer m_server;
+    LocalHttpServer m_server{kReply};
     std::unique_ptr<CMainFrame> m_frame;
 };
 

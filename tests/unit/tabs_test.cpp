@@ -377,8 +377,8 @@ TEST_F(TabsFrameTest, ASixthSpareIsDestroyedAndItsPageIsNotRemembered)
     m_frame->m_nProtectedCount = 2;
     // The picture of a dragged tab, as the strip shows it; a closing tab clears it.
     CDragImgStatic& dragImage = m_frame->m_wndTab.m_wndDragImage;
-    ASSERT_TRUE(dragImage.CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "static", "", WS_POPUP | SS_SIMPLE, 0, 0, 140,
-                                   140, nullptr, nullptr));
+    // The strip made it hidden when it was created.
+    ASSERT_TRUE(dragImage.GetSafeHwnd());
     dragImage.ShowWindow(SW_SHOWNA);
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(m_frame->RequestCloseTab(tabs[i], -1));
@@ -812,6 +812,8 @@ TEST_F(TabsFrameTest, TheStripSelectionActivatesItsTab)
     CChildFrame* c = Open("http://c.test/");
     ASSERT_TRUE(a && b && c);
     ASSERT_EQ(c, m_frame->MDIGetActive());
+    // The strip is laid out again after the insertions (until then it ignores selections).
+    Settle();
     HWND strip = m_frame->m_wndTab.m_hWnd;
     auto notify = [&](UINT code) {
         NMHDR header = {strip, 59394, code};
