@@ -9,16 +9,12 @@
 #include <memory>
 #include <vector>
 
-// Filled in by the favorites menu and bars.
-LRESULT CMainFrame::OnFavoritesChanged(WPARAM, LPARAM) { return 0; }
 // Filled in by the tab strip.
 LRESULT CMainFrame::OnRecalcTabBand(WPARAM, LPARAM) { return 0; }
 // Filled in by the tab strip.
 LRESULT CMainFrame::OnRefreshTabTips(WPARAM, LPARAM) { return 0; }
 // Filled in by the tab commands.
 LRESULT CMainFrame::OnActivateChild(WPARAM, LPARAM) { return 0; }
-// Filled in by the favorites menu and bars.
-LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM, LPARAM) { return 0; }
 
 // Filled in by the session files (the undo-close menu).
 void CMainFrame::BuildUndoCloseMenu() {}
