@@ -175,9 +175,8 @@ STDMETHODIMP CFavoritesMenuDropTarget::Drop(IDataObject* data, DWORD, POINTL, DW
         HMENU menu = m_info.hmenu;
         if (!menu || menu != m_hSourceMenu || m_nSourcePos < 0) return S_OK;  // moves stay in one menu
         const int fixed = menu == m_hFavoritesMenu ? kFavoritesFixedItems : 0;
-        int target = (int)m_info.uPos;
+        const int target = (int)m_info.uPos;
         if (target < fixed) return S_OK;
-        if (m_info.dwFlags & MNGOF_BOTTOMGAP) ++target;
 
         auto* job = new FavoritesOrderJob;
         GetFavItemId(dragged, job->id);
@@ -206,7 +205,8 @@ STDMETHODIMP CFavoritesMenuDropTarget::Drop(IDataObject* data, DWORD, POINTL, DW
         FreeOwnerDrawMenuItem(menu, (UINT)m_nSourcePos, TRUE);
         ::DeleteMenu(menu, (UINT)m_nSourcePos, MF_BYPOSITION);
         m_pDragging = nullptr;
-        int insertAt = target > m_nSourcePos ? target - 1 : target;
+        int insertAt = (m_info.dwFlags & MNGOF_BOTTOMGAP) && target > fixed ? target - 1 : target;
+        if (insertAt > ::GetMenuItemCount(menu)) insertAt = ::GetMenuItemCount(menu);
         if (!::InsertMenuItemA(menu, (UINT)insertAt, TRUE, &moved)) {
             delete record;
             if (moved.hSubMenu) ::DestroyMenu(moved.hSubMenu);

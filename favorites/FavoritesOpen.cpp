@@ -210,7 +210,7 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
                       (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) ||
                       (id >= kLinksFolderFirstId && id <= kLinksFolderLastId) ||
                       (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == kCmdLinksBar ||
-                      id == kCmdFavoritesBar;
+                      id == kCmdFavoritesBar || id == 32801 || id == 32802 || id == 33248;
     if (!mine) return FALSE;
     if (code == CN_UPDATE_COMMAND_UI) {
         if (id != kCmdLinksBar && id != kCmdFavoritesBar) return FALSE;
@@ -224,6 +224,10 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
     if (result) *result = 0;
     try {
         if (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) return TRUE;
+        if (id == 32801 || id == 32802 || id == 33248) {
+            OnOrganizeFavoritesCommand(id);
+            return TRUE;
+        }
         if (id == kCmdLinksBar) OnToggleLinksBar();
         else if (id == kCmdFavoritesBar) OnToggleFavoritesBar();
         else if (id >= kLinksFolderFirstId) OnBarFolder(m_wndLinksBar, id);

@@ -201,6 +201,8 @@ public:
     LRESULT OnMenuDrag(UINT position, HMENU menu);
     void OnMenuRButtonUp(UINT position, HMENU menu);
     void RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int buttonIndex, int bar);
+    // Add to Favorites (32801), Organize Favorites (32802), Reset Favorites Order (33248).
+    void OnOrganizeFavoritesCommand(UINT id);
     // Least versions until the tab icons and the side bar arrive.
     int GetFaviconIndex(const CString& url);
     BOOL IsSideBarPanel(UINT stringId);

@@ -149,6 +149,9 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {57665, {0}, "退出(&X)"},
         {59393, {2, 0}, "&Status Bar"},
         {32845, {2}, "全屏(&F)\tF11"},
+        {32801, {3}, "添加到收藏夹(&A)...\tCtrl+D"},
+        {32802, {3}, "整理收藏夹(&O)..."},
+        {33248, {3}, "重置收藏夹顺序(&R)"},
         {32821, {5}, "E-Mail"},
         {32822, {5}, "Address Book"},
         {33012, {5}, "Synchronize..."},
@@ -188,7 +191,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"F1", 32772},           {"F4", 32776},           {"F9", 32848},           {"F11", 32845},
         {"Ctrl+N", 32980},       {"Ctrl+O", 32892},       {"Ctrl+Shift+P", 32773}, {"Ctrl+Shift+H", 32852},
         {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
-        {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},
+        {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));
