@@ -195,6 +195,14 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
         OnMenuRButtonUp((UINT)wParam, (HMENU)lParam);
         *result = 0;
         return TRUE;
+    case WM_CONTEXTMENU:
+        // A right click on a button of a favorites bar; anything else goes on.
+        if (((HWND)wParam == m_wndLinksBar.m_hWnd || (HWND)wParam == m_wndFavoritesBar.m_hWnd) && wParam &&
+            OnFavoritesBarRightClick((HWND)wParam, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)})) {
+            *result = 0;
+            return TRUE;
+        }
+        return FALSE;
     case WM_UNINITMENUPOPUP:
     case WM_MENUCOMMAND:
         *result = 1;
@@ -440,6 +448,10 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
                 else if ((index = (int)m_wndFavoritesBar.SendMessage(TB_COMMANDTOINDEX, id)) >= 0) bar = 2;
                 RemoveFavoriteItem(nullptr, id, index, bar);
             }
+        } else if (id >= 24576 && id <= 24831) {
+            // Filled in by the tab groups: while the group menus do not list their members, a
+            // popup of the group's members. Until then the group opens.
+            PostMessage(WM_COMMAND, id, 0);
         } else if (id == 32808) {
             // Filled in by the page commands (the image switch of the active view).
             return;
@@ -451,6 +463,40 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
         SendMessage(WM_CANCELMODE);
     } catch (...) {
     }
+}
+
+BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
+{
+    const bool links = window == m_wndLinksBar.m_hWnd;
+    CHalvexCustomToolbar& bar = links ? m_wndLinksBar : m_wndFavoritesBar;
+    POINT client = screen;
+    ::ScreenToClient(window, &client);
+    UINT id = 0;
+    const int index = bar.HitTestButton(client, &id);
+    if (index < 0 || !id) return FALSE;
+    try {
+        CString path;
+        const bool folder = links ? (id >= kLinksFolderFirstId && id <= kLinksFolderLastId)
+                                  : (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId);
+        if (folder) {
+            CString base;
+            if (links) base = m_strLinkPath;
+            else GetFavoritesFolder(base);
+            if (base.Left(2) == ".\\") base = m_strAppPath + base.Mid(2);
+            if (!base.IsEmpty() && base.Right(1) != "\\") base += "\\";
+            const CStringArray& texts = links ? m_linksBarTexts : m_favoritesBarTexts;
+            if (index < texts.GetSize()) path = base + texts[index];
+        } else {
+            path = GetMenuItemTarget(id, GetFavoritesMenu(), FALSE);
+        }
+        if (path.IsEmpty()) return TRUE;
+        const int state = 3 - (m_wndLinksBar.IsWindowVisible() ? 0 : 1) - 2 * (m_wndFavoritesBar.IsWindowVisible() ? 0 : 1);
+        UINT chosen = ShowShellContextMenu(m_hWnd, path, screen.x, screen.y, FALSE, TRUE, state);
+        if (chosen == 18 && !PathExists(path)) RemoveFavoriteItem(nullptr, id, index, links ? 1 : 2);
+        else if (chosen == kCmdLinksBar || chosen == kCmdFavoritesBar) PostMessage(WM_COMMAND, chosen, 0);
+    } catch (...) {
+    }
+    return TRUE;
 }
 
 // ---- the shell's context menu ------------------------------------------------------------

@@ -201,6 +201,9 @@ public:
     LRESULT OnMenuDrag(UINT position, HMENU menu);
     void OnMenuRButtonUp(UINT position, HMENU menu);
     void RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int buttonIndex, int bar);
+    // A right click on a favorites-bar or links-bar button: the shell's menu of its file with
+    // the bar switches. FALSE when the point is over no button.
+    BOOL OnFavoritesBarRightClick(HWND bar, POINT screen);
     // Add to Favorites (32801), Organize Favorites (32802), Reset Favorites Order (33248).
     void OnOrganizeFavoritesCommand(UINT id);
     // Least versions until the tab icons and the side bar arrive.
