@@ -383,7 +383,8 @@ void CMainFrame::AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, B
     int image = 1;
     CString address;
     if (EndsWithNoCase(target, ".url")) {
-        address = ReadInternetShortcutUrl(target);
+        // The scan has read the file's address already.
+        address = entry && entry->url ? CString(entry->url) : ReadInternetShortcutUrl(target);
         image = GetFaviconIndex(address);
     } else if (foreign) {
         address = target;

@@ -7,6 +7,7 @@
 #include "frame/MainFrame.h"
 #include <gtest/gtest.h>
 #include "TestSupport.h"
+#include "FavoritesFrame.h"
 #include <sqlite3.h>
 #include <memory>
 #include <string>
@@ -23,34 +24,6 @@ std::string Ansi(const wchar_t* text)
     return buf;
 }
 
-// A frame with the main menu, the rebar and the two favorites bars only.
-class FavFrame : public CMainFrame
-{
-    DECLARE_MESSAGE_MAP()
-public:
-    afx_msg int OnCreate(LPCREATESTRUCT cs)
-    {
-        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
-        HMENU menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
-        if (!menu) return -1;
-        m_mainMenu.Attach(menu);
-        m_cfFavorites = RegisterClipboardFormatA("RuRedidadAvedoz");
-        CreateFavoritesMenuDropTarget();
-        if (!m_wndReBar.Create(this, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP, 59396)) return -1;
-        const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP;
-        m_wndLinksBar.m_nBarId = 1;
-        m_wndFavoritesBar.m_nBarId = 2;
-        if (!m_wndLinksBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST, style, RECT{0, 0, 0, 0}, 32866)) return -1;
-        if (!m_wndFavoritesBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST, style, RECT{0, 0, 0, 0}, 32953)) return -1;
-        m_wndReBar.AddBar(&m_wndLinksBar);
-        m_wndReBar.AddBar(&m_wndFavoritesBar);
-        return 0;
-    }
-};
-BEGIN_MESSAGE_MAP(FavFrame, CMainFrame)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
-
 class FavoritesMenuTest : public ::testing::Test
 {
 protected:
@@ -65,14 +38,9 @@ protected:
         m_oldAppPath = theApp.m_strAppPath;
         theApp.m_strAppPath = m_program->Path().c_str();
         CFavoritesDb::ResetRunState();
-        m_frame = new FavFrame;
-        ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(0), "favorites", WS_POPUP, 0, 0, 600, 400, nullptr,
-                                      nullptr));
-        m_frame->m_strFavPath = m_favorites.substr(0, m_favorites.size() - 1).c_str();
-        m_frame->m_bUseDefaultFavPath = 0;
-        m_frame->m_bUseDefaultLinkPath = 0;
-        m_frame->m_strLinkPath = (m_favorites + "Links\\").c_str();
-        m_frame->m_bFavShowUrl = 1;
+        m_frame = plenqtest::FavoritesFrame::Create(m_favorites.substr(0, m_favorites.size() - 1),
+                                                    m_favorites + "Links\\");
+        ASSERT_NE(nullptr, m_frame);
     }
     void TearDown() override
     {
@@ -124,7 +92,7 @@ protected:
 
     std::unique_ptr<plenqtest::TempFolder> m_program;
     std::string m_favorites;
-    FavFrame* m_frame = nullptr;
+    plenqtest::FavoritesFrame* m_frame = nullptr;
     CString m_oldAppPath;
 };
 
