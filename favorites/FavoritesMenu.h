@@ -6,7 +6,7 @@
 //   m_nDisplay[4..7]  its pid (GUID)
 //   m_nDisplay[8]     a bar folder button's drop-down menu
 //   m_nOwner[0]       1 for a folder item
-//   m_nOwner[1]       class: 1 top level, 0 deeper, 3 and 4 the other browsers' folders,
+//   m_nOwner[1]       class: 1 top level, 0 deeper, -3 and -4 the other browsers' folders,
 //                     negative for items that are neither dragged nor dropped on
 //   m_nOwner[2]       1 enabled; 0 marks the placeholder of a folder not filled yet
 //   m_nOwner[3]       orderid
@@ -27,8 +27,8 @@ const UINT kCmdLinksBar = 32866, kCmdFavoritesBar = 32953;
 const int kFavoritesFixedItems = 4;
 // Bar texts are cut to these many bytes.
 const int kFavBarTextMax = 10, kLinksFolderTextMax = 15;
-// Classes of the other browsers' folders.
-const int kClass360 = 3, kClassMaxthon = 4;
+// Classes of the other browsers' folders (negative: neither dragged nor dropped on).
+const int kClass360 = -3, kClassMaxthon = -4;
 extern const char kFolderName360[];      // "360安全浏览器收藏夹"
 extern const char kFolderNameMaxthon[];  // "遨游浏览器3收藏夹"
 

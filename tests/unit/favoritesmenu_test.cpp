@@ -188,6 +188,69 @@ TEST_F(FavoritesMenuTest, FileIdsStayInTheirRange)
     DestroyMenu(menu);
 }
 
+int s_drags = 0;
+HRESULT WINAPI CountedDoDragDrop(IDataObject*, IDropSource*, DWORD, DWORD* effect)
+{
+    ++s_drags;
+    *effect = DROPEFFECT_NONE;
+    return DRAGDROP_S_CANCEL;
+}
+
+// The other browsers' favorites appear read-only: a folder item (and favorites-bar button)
+// for each, filled from the file when opened, with no id, no drag and no reorder.
+TEST_F(FavoritesMenuTest, AnotherBrowsersFavoritesAreShownReadOnly)
+{
+    const std::string file = std::string(Get360BookmarksPath());
+    ASSERT_FALSE(file.empty());
+    ASSERT_FALSE(plenqtest::FileExists(file)) << "the prefix has no 360 favorites of its own";
+    const std::string folder = file.substr(0, file.rfind('\\'));
+    const std::string parent = folder.substr(0, folder.rfind('\\'));
+    CreateDirectoryA(parent.c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string data(12, '\xFF');
+    data += std::string("S\0i\0t\0e\0\0\0", 10);
+    data.resize(532, '\0');
+    data += "http://site.example/";
+    data.push_back('\0');
+    ASSERT_TRUE(plenqtest::WriteFileText(file, data));
+    struct Cleanup
+    {
+        std::string file, folder, parent;
+        ~Cleanup()
+        {
+            DeleteFileA(file.c_str());
+            RemoveDirectoryA(folder.c_str());
+            RemoveDirectoryA(parent.c_str());
+        }
+    } cleanup{file, folder, parent};
+
+    UrlFile("a.url");
+    m_frame->RebuildFavoritesMenu();
+    HMENU menu = FavMenu();
+    ASSERT_EQ((Names{"a", kFolderName360}), Texts(menu, 4));
+    HMENU sub = nullptr;
+    COwnerDrawMenuItem* folderItem = Record(menu, 5, &sub);
+    ASSERT_NE(nullptr, folderItem);
+    EXPECT_EQ(kClass360, folderItem->m_nOwner[1]);
+    EXPECT_EQ((Names{"a", Ansi(L"360安全浏")}), BarTexts(m_frame->m_wndFavoritesBar));
+    m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)sub, MAKELPARAM(5, 0));
+    ASSERT_EQ((Names{"Site"}), Texts(sub));
+    UINT id = GetMenuItemID(sub, 0);
+    EXPECT_STREQ("http://site.example/", m_frame->GetMenuItemTarget(id, menu, FALSE));
+    EXPECT_GT(0, Record(sub, 0)->m_nOwner[1]);
+
+    // Neither the folder nor its items start a drag.
+    s_drags = 0;
+    CMainFrame::DoDragDropProc saved = CMainFrame::s_pfnDoDragDrop;
+    CMainFrame::s_pfnDoDragDrop = CountedDoDragDrop;
+    m_frame->SendMessage(WM_MENUDRAG, 5, (LPARAM)menu);
+    m_frame->SendMessage(WM_MENUDRAG, 0, (LPARAM)sub);
+    m_frame->SendMessage(WM_MENUDRAG, 4, (LPARAM)menu);
+    CMainFrame::s_pfnDoDragDrop = saved;
+    EXPECT_EQ(1, s_drags) << "only the favorite of this folder is dragged";
+    EXPECT_EQ(data, plenqtest::ReadFileText(file));
+}
+
 // ---- opening -----------------------------------------------------------------------------
 
 TEST(FavoritesOpen, TargetsOpenWhereTheyBelong)
