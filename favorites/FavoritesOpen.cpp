@@ -203,6 +203,15 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         return FALSE;
+    case WM_DESTROY:
+        // The bars' button records and the menu drop target go with the window.
+        ClearFavoritesBar(m_wndLinksBar, kBandLinksBar);
+        ClearFavoritesBar(m_wndFavoritesBar, kBandFavoritesBar);
+        if (m_pFavMenuDropTarget) {
+            m_pFavMenuDropTarget->Release();
+            m_pFavMenuDropTarget = nullptr;
+        }
+        return FALSE;
     case WM_UNINITMENUPOPUP:
     case WM_MENUCOMMAND:
         *result = 1;

@@ -251,6 +251,37 @@ TEST_F(FavoritesMenuTest, AnotherBrowsersFavoritesAreShownReadOnly)
     EXPECT_EQ(data, plenqtest::ReadFileText(file));
 }
 
+TEST_F(FavoritesMenuTest, TheLinksFolderIsTheNamedOneOrTheFirstUsualName)
+{
+    const char kToolbarKey[] = "Software\\Microsoft\\Internet Explorer\\Toolbar";
+    plenqtest::RegValueGuard guard(HKEY_CURRENT_USER, kToolbarKey, "LinksFolderName");
+    char cwd[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, cwd);
+    auto setName = [&](const char* name) {
+        HKEY key;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kToolbarKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                                                 &key, nullptr));
+        if (name) RegSetValueExA(key, "LinksFolderName", 0, REG_SZ, (const BYTE*)name, (DWORD)strlen(name) + 1);
+        else RegDeleteValueA(key, "LinksFolderName");
+        RegCloseKey(key);
+    };
+    const CString root = m_favorites.substr(0, m_favorites.size() - 1).c_str();
+    setName(nullptr);
+    EXPECT_STREQ("", m_frame->FindLinksFolder(root)) << "no links folder";
+    Folder("\xDF\x42\xBD\x59");  // the Traditional name in GBK bytes: the last probe
+    EXPECT_STREQ((m_favorites + "\xDF\x42\xBD\x59\\").c_str(), m_frame->FindLinksFolder(root));
+    Folder("Links");
+    EXPECT_STREQ((m_favorites + "Links\\").c_str(), m_frame->FindLinksFolder(root));
+    Folder(Ansi(L"链接"));
+    EXPECT_STREQ((m_favorites + Ansi(L"链接") + "\\").c_str(), m_frame->FindLinksFolder(root));
+    Folder("Mine");
+    setName("Mine");
+    EXPECT_STREQ((m_favorites + "Mine\\").c_str(), m_frame->FindLinksFolder(root)) << "LinksFolderName first";
+    setName("Missing");
+    EXPECT_STREQ((m_favorites + Ansi(L"链接") + "\\").c_str(), m_frame->FindLinksFolder(root));
+    SetCurrentDirectoryA(cwd);
+}
+
 // ---- opening -----------------------------------------------------------------------------
 
 TEST(FavoritesOpen, TargetsOpenWhereTheyBelong)
