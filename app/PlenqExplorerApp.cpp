@@ -333,10 +333,11 @@ void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address
     }
     CString lastVisit = m_strUserPath + "LastVisit.ini";
     if (running == 1 || startupMode == 2) {
-        if (running == 1) {
+        // The open pages of the run that did not end become the last visit in one move;
+        // without them the old last visit goes all the same.
+        if (running == 1 &&
+            !::MoveFileExA(m_strUserPath + "Visiting.ini", lastVisit, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             ::DeleteFileA(lastVisit);
-            ::MoveFileA(m_strUserPath + "Visiting.ini", lastVisit);
-        }
         char url[2048] = "";
         ::GetPrivateProfileStringA("LastVisit", "url0", "", url, sizeof url, lastVisit);
         if (url[0]) frame->ShowPageManager();

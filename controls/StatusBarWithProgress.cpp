@@ -6,66 +6,6 @@ BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-// ---- The toolbar's drop target ----------------------------------------------------------
-
-class CStatusToolBarDropTarget::Impl : public IDropTarget
-{
-public:
-    virtual ~Impl() = default;
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDropTarget) return E_NOINTERFACE;
-        *out = static_cast<IDropTarget*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_refs); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG n = InterlockedDecrement(&m_refs);
-        if (n == 0) delete this;
-        return (ULONG)n;
-    }
-    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
-    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
-    STDMETHODIMP DragLeave() override { return S_OK; }
-    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
-
-private:
-    static HRESULT Refuse(DWORD* effect)
-    {
-        if (!effect) return E_INVALIDARG;
-        *effect = DROPEFFECT_NONE;
-        return S_OK;
-    }
-    LONG m_refs = 1;
-};
-
-HRESULT CStatusToolBarDropTarget::Register(CWnd* wnd)
-{
-    Revoke();
-    if (!wnd || !wnd->GetSafeHwnd()) return E_INVALIDARG;
-    Impl* impl = new Impl;
-    HRESULT hr = ::RegisterDragDrop(wnd->m_hWnd, impl);
-    if (FAILED(hr)) {
-        impl->Release();
-        return hr;
-    }
-    m_pImpl = impl;
-    m_hWnd = wnd->m_hWnd;
-    return hr;
-}
-
-void CStatusToolBarDropTarget::Revoke()
-{
-    if (m_hWnd && ::IsWindow(m_hWnd)) ::RevokeDragDrop(m_hWnd);
-    m_hWnd = nullptr;
-    if (m_pImpl) m_pImpl->Release();
-    m_pImpl = nullptr;
-}
-
 // ---- The status bar -----------------------------------------------------------------------
 
 namespace {

@@ -4,25 +4,7 @@
 #include "platform/Afx.h"
 #include "platform/Bars.h"
 #include "controls/PercentProgressCtrl.h"
-
-// The drop target of the status bar's toolbar: registered so that nothing dragged over the
-// buttons is taken; it accepts no drop.
-class CStatusToolBarDropTarget
-{
-public:
-    CStatusToolBarDropTarget() = default;
-    ~CStatusToolBarDropTarget() { Revoke(); }
-    CStatusToolBarDropTarget(const CStatusToolBarDropTarget&) = delete;
-    CStatusToolBarDropTarget& operator=(const CStatusToolBarDropTarget&) = delete;
-    // RegisterDragDrop for the window; S_OK when registered.
-    HRESULT Register(CWnd* wnd);
-    void Revoke();
-
-private:
-    class Impl;
-    Impl* m_pImpl = nullptr;
-    HWND m_hWnd = nullptr;
-};
+#include "platform/OleDragDrop.h"
 
 class CStatusBarWithProgress : public CStatusBar
 {
@@ -53,7 +35,7 @@ public:
     CPercentProgressCtrl m_wndProgress;       // child id 17234
     int m_nProgressWidth;
     BOOL m_bProgressVisible = FALSE;          // the progress control follows resizing only while set
-    CStatusToolBarDropTarget m_dropTarget;    // on the toolbar
+    COleDropTarget m_dropTarget;              // on the toolbar: takes no drop
     CToolBar m_wndToolBar;                    // child id 59396
     CImageList m_imgToolBar;
     int m_nToolBarWidth = 0;          // right edge of the toolbar's last button

@@ -1,6 +1,7 @@
 // The filters' lists, tables and tests, the confirmation and log of a blocked item, the
 // dialogs that add entries and the writer of "Filter.ini".
 #include "filter/Filters.h"
+#include "frame/Messages.h"
 #include "filter/FilterDlgs.h"
 #include "frame/MainFrame.h"
 #include "frame/CloseStubs.h"
@@ -25,18 +26,6 @@ namespace {
 // One writer of "Filter.ini" at a time, for a whole pass.
 CCriticalSection g_filterFileLock;
 
-void PlayWithSystem(const char* path) { ::sndPlaySoundA(path, SND_ASYNC | SND_NODEFAULT); }
-FilterSoundPlayer g_soundPlayer = PlayWithSystem;
-
-// The program folder with its trailing backslash: the application's, else the executable's.
-CString ProgramFolder()
-{
-    if (!theApp.m_strAppPath.IsEmpty()) return theApp.m_strAppPath;
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    CString folder(path);
-    return folder.Left(folder.ReverseFind('\\') + 1);
-}
 
 bool ListHolds(const CStringList& list, const CString& entry)
 {
@@ -120,7 +109,6 @@ CString ScriptStringText(const CString& text)
 
 }  // namespace
 
-void SetFilterSoundPlayer(FilterSoundPlayer player) { g_soundPlayer = player ? player : PlayWithSystem; }
 
 // ---- Tests -------------------------------------------------------------------------------
 
@@ -190,7 +178,7 @@ BOOL CMainFrame::ConfirmPopupBlock(const CString& url, int check)
     try {
         if (m_bPlayPopupFilterSound) {
             CString sound = ProgramFolder() + "Resource\\PopFilter.wav";
-            if (PathExists(sound)) g_soundPlayer(sound);
+            if (PathExists(sound)) FramePlaySound(sound);
         }
         if (!check) return TRUE;
         if (ListHolds(m_popFilter, url) || MatchWildcardList(m_popFilter, url)) return TRUE;

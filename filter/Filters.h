@@ -64,6 +64,3 @@ void WriteFilterSections(const char* filterIni, int which, const CStringList& po
 // blankContent.
 CString MakeKillTagScript(int killBlank, const CString& blankContent);
 
-// Test seam: the player of "Resource\PopFilter.wav" (null restores sndPlaySound).
-typedef void (*FilterSoundPlayer)(const char* path);
-void SetFilterSoundPlayer(FilterSoundPlayer player);

@@ -30,8 +30,6 @@ void CMainFrame::LoadMobileFavorites() {}
 UINT CMainFrame::UpdateCheckThread(LPVOID) { return 0; }
 // Filled in by the search engines.
 void CMainFrame::LoadSearchKeywords() {}
-// Filled in by the session files (the undo-close ring).
-void CMainFrame::LoadClosedPages() {}
 // Filled in by the external tools: reads section ExUtils; returns the number of tools.
 int CMainFrame::LoadExternalTools() { return 0; }
 // Filled in by the external tools.

@@ -4,6 +4,7 @@
 // next.
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"
+#include "frame/Messages.h"
 #include "app/PlenqExplorerApp.h"
 #include "app/Globals.h"
 #include "common/Registry.h"
@@ -13,8 +14,6 @@
 namespace {
 
 const char kSettings[] = "Settings";
-const UINT kFrameTimerId = 1530;
-const UINT kFrameTimerPeriod = 1550;
 const UINT kEncodingGb2312 = 32837;
 const int kIniValueSize = 1024;
 
@@ -33,16 +32,6 @@ CString ReadIniValue(const char* file, const char* section, const char* key, con
     char buf[kIniValueSize] = "";
     ::GetPrivateProfileStringA(section, key, def, buf, sizeof buf, file);
     return CString(buf);
-}
-
-// The program folder with its trailing backslash: the application's, else the executable's.
-CString ProgramFolder()
-{
-    if (!theApp.m_strAppPath.IsEmpty()) return theApp.m_strAppPath;
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    CString folder(path);
-    return folder.Left(folder.ReverseFind('\\') + 1);
 }
 
 // The user's documents folder without a trailing backslash; empty when unknown.

@@ -1,7 +1,6 @@
-// Entry points of features that arrive later: the page manager, the external tools.
+// Entry points of features that arrive later: the groups, the external tools.
 #include "frame/MainFrame.h"
 
 void CMainFrame::OpenGroup(const CString&) {}
-void CMainFrame::ShowPageManager() {}
 void CMainFrame::SaveExternalToolsNow() {}
 BOOL CMainFrame::StartNextAutoRunTool() { return FALSE; }

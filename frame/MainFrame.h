@@ -600,6 +600,39 @@ public:
     BOOL HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT* result);
     // ---- end of address toolbar ----
 
+    // ---- session files and undo-close (session/) ----
+    // The commands of the undo-close ring and the page manager; TRUE when handled.
+    BOOL HandleSessionCommand(UINT id, int code, void* extra, LRESULT* result);
+    afx_msg void OnUndoClose();                   // 32975: the newest closed page again
+    afx_msg void OnUpdateUndoClose(CCmdUI* ui);
+    afx_msg void OnUndoCloseItem(UINT id);        // 25088 + slot: that page again
+    afx_msg void OnCleanUndoClose();              // 33139: the ring emptied
+    afx_msg void OnPageManager();                 // 33109: the page manager on the last visit
+    afx_msg void OnPageManagerTabs();             // 33120: on the open tabs
+    afx_msg void OnPageManagerClosed();           // 33138: on the closed pages in memory
+    void ShowPageManagerAt(int page);
+    // The Undo Close submenu of the main menu, or null.
+    HMENU GetUndoCloseMenu();
+    // Opens a closed page's address in a new tab (nothing for an empty one).
+    void ReopenClosedPage(const CString& url);
+    // LastClose.ini: the ring and the open tabs are taken here and written at once
+    // (SaveClosedPages) or on a worker (StartSaveClosedPages).
+    struct SessionFileSnapshot* CollectClosedPages();
+    void SaveClosedPages();
+    void StartSaveClosedPages();
+    static UINT SaveClosedPagesThreadProc(LPVOID snapshot);
+    // ---- end of session files ----
+    // ---- options dialog (tools/Options.cpp) ----
+    // 32807: the options dialog with its seventeen pages, from the page shown last.
+    afx_msg void OnOptions();
+    // 32819: the options dialog at the popup filter (or the content filter when it was last).
+    afx_msg void OnAdFilterSettings();
+    // 33194: the options dialog at the delete-records page.
+    afx_msg void OnClearRecordsSettings();
+    // The three commands above; with extra == AFX_CMD_PROBE only reports that they are handled.
+    BOOL HandleOptionsCommand(UINT id, int code, void* extra, LRESULT* result);
+    // ---- end of options dialog ----
+
     // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
     // Opens the group file (name + ".cgp") from the groups folder.
     void OpenGroup(const CString& fileName);

@@ -150,6 +150,16 @@ HINSTANCE FrameShellExecute(HWND owner, const char* verb, const char* file, cons
     return ::ShellExecuteA(owner, verb, file, parameters, folder, show);
 }
 
+// The program folder with its trailing backslash: the application's, else the executable's.
+CString ProgramFolder()
+{
+    if (!theApp.m_strAppPath.IsEmpty()) return theApp.m_strAppPath;
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString folder(path);
+    return folder.Left(folder.ReverseFind('\\') + 1);
+}
+
 void SetFramePlaySound(FramePlaySoundProc proc)
 {
     g_playSound = proc;

@@ -86,6 +86,9 @@ typedef void (*FramePlaySoundProc)(const char* file);
 void SetFramePlaySound(FramePlaySoundProc proc);
 void FramePlaySound(const char* file);
 
+// The program folder with its trailing backslash: the application's, else the executable's.
+CString ProgramFolder();
+
 // Waits up to timeoutMs for the worker threads started with AfxBeginThread, letting the
 // calling thread answer messages sent to it meanwhile; TRUE when none runs any more.
 BOOL WaitForWorkersAnsweringSends(DWORD timeoutMs);

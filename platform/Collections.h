@@ -184,3 +184,27 @@ private:
     struct Hash { size_t operator()(const std::string& s) const { return std::hash<std::string>()(s); } };
     std::unordered_map<std::string, CString, Hash> m_map;
 };
+
+// Pointer-to-pointer map (the block size of the original is only a memory hint here).
+class CMapPtrToPtr
+{
+public:
+    explicit CMapPtrToPtr(int blockSize = 10) {}
+    int GetCount() const { return (int)m_map.size(); }
+    bool IsEmpty() const { return m_map.empty(); }
+    BOOL Lookup(void* key, void*& value) const
+    {
+        auto it = m_map.find(key);
+        if (it == m_map.end()) return FALSE;
+        value = it->second;
+        return TRUE;
+    }
+    void SetAt(void* key, void* value) { m_map[key] = value; }
+    void*& operator[](void* key) { return m_map[key]; }
+    BOOL RemoveKey(void* key) { return m_map.erase(key) ? TRUE : FALSE; }
+    void RemoveAll() { m_map.clear(); }
+    void InitHashTable(UINT size) { m_map.reserve(size); }
+
+private:
+    std::unordered_map<void*, void*> m_map;
+};

@@ -6,7 +6,9 @@
 #include "tabs_res.h"
 #include "skin_res.h"
 #include "addrbar_res.h"
+#include "session_res.h"
 #include "filter_res.h"
+#include "tools_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

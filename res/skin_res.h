@@ -1,4 +1,4 @@
-// Resource ids of the skins and themes (common/ThemeDlg.cpp).
+// Resource ids of the skins and themes (tools/ThemeDlg.cpp).
 #pragma once
 
 // The options page "颜色主题方案".

@@ -40,8 +40,10 @@ DIALOG_SECTIONS = {
     "IDD_INPUT_URL_ALIAS": "DialogInputAlias",
     "IDD_INPUT_DIALOG": "DialogInput",
     "IDD_PASSWORD_DIALOG": "DialogPassword",
+    "IDD_PAGE_MANAGER": "DialogPageManager",
     "IDD_POPUP_CONFIRM": "DialogPopupConfirm",
     "IDD_ADD_TO_POPUP": "DialogAddToPopup",
+    "IDD_OPTIONS": "DialogOptions",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

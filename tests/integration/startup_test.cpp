@@ -370,16 +370,21 @@ TEST(FirstPages, LastVisitAfterACleanAndAfterAnUncleanEnd)
     WriteFileText(visiting, "[LastVisit]\r\nurl0=http://crashed.example/\r\n");
     {
         Process p;
-        HWND main = StartAndWait(p, folder);
-        ASSERT_NE(nullptr, main);
+        // The page manager offers the pages before the window shows; it is closed without
+        // opening any.
+        ASSERT_TRUE(p.Start(folder.Exe(), "", folder.Path()));
+        HWND offer = WaitForProcessWindow(p.Id(), "#32770", 20000);
+        ASSERT_NE(nullptr, offer) << "the page manager";
         EXPECT_EQ("http://crashed.example/", IniRead(lastVisit, "LastVisit", "url0"));
         EXPECT_EQ("", IniRead(lastVisit, "LastVisit", "url1")) << "the old last visit was replaced";
         EXPECT_FALSE(FileExists(visiting));
+        PostMessageA(offer, WM_COMMAND, IDCANCEL, 0);
+        HWND main = WaitForProcessWindow(p.Id(), kMainClass, 20000);
+        ASSERT_NE(nullptr, main);
         HWND strip = FindTabStrip(main);
         EXPECT_TRUE(WaitFor(
             [&] {
-                // The page manager that offers the pages is closed without opening any.
-                if (HWND offer = FindProcessWindow(p.Id(), "#32770")) PostMessageA(offer, WM_COMMAND, IDCANCEL, 0);
+                if (HWND again = FindProcessWindow(p.Id(), "#32770")) PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
                 return TabCount(strip) >= 1;
             },
             10000))

@@ -30,4 +30,15 @@ public:
     static TabsOnlyFrame* CreateShown(const char* title);
 };
 
+// What a page opened in a tab of its own asks for: open mode 1, view mode 2, shown at once.
+inline OpenTabRequest PageTabRequest(const char* url)
+{
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = url;
+    request.bActivate = TRUE;
+    return request;
+}
+
 }  // namespace plenqtest

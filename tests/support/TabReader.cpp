@@ -93,6 +93,47 @@ std::vector<std::string> TabTexts(HWND strip)
     return texts;
 }
 
+std::vector<std::string> ListColumnTexts(HWND list, int column)
+{
+    std::vector<std::string> texts;
+    DWORD pid = 0;
+    if (!list || !GetWindowThreadProcessId(list, &pid)) return texts;
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return texts;
+    // The item record followed by its text buffer, in the program's process.
+    const size_t size = sizeof(LVITEMW) + kTextChars * sizeof(WCHAR);
+    BYTE* remote = (BYTE*)VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote) {
+        int count = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            LVITEMW item = {};
+            item.iSubItem = column;
+            item.pszText = (LPWSTR)(remote + sizeof(LVITEMW));
+            item.cchTextMax = kTextChars;
+            WCHAR text[kTextChars] = L"";
+            if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr)) break;
+            int length = (int)SendMessageW(list, LVM_GETITEMTEXTW, (WPARAM)i, (LPARAM)remote);
+            if (length > 0) ReadProcessMemory(process, remote + sizeof(LVITEMW), text, length * sizeof(WCHAR), nullptr);
+            text[length >= 0 && length < kTextChars ? length : 0] = 0;
+            char ansi[kTextChars * 2] = "";
+            WideCharToMultiByte(CP_ACP, 0, text, -1, ansi, sizeof ansi - 1, nullptr, nullptr);
+            texts.push_back(ansi);
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return texts;
+}
+
+std::vector<bool> ListChecks(HWND list)
+{
+    std::vector<bool> checks;
+    int count = list ? (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : 0;
+    for (int i = 0; i < count; ++i)
+        checks.push_back(((SendMessageW(list, LVM_GETITEMSTATE, (WPARAM)i, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1);
+    return checks;
+}
+
 int TabCount(HWND strip)
 {
     return strip ? (int)SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0) : 0;

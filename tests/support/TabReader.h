@@ -26,6 +26,11 @@ std::vector<std::string> TabTexts(HWND strip);
 int TabCount(HWND strip);
 int TabSelection(HWND strip);
 
+// The texts of one column of a report-view list of another process, row by row, and which
+// rows are checked (lists with check boxes).
+std::vector<std::string> ListColumnTexts(HWND list, int column);
+std::vector<bool> ListChecks(HWND list);
+
 // The MDI client of a main window, and its child windows (the tabs' frames, shown and
 // hidden), in z order.
 HWND FindMdiClient(HWND mainWindow);

@@ -650,8 +650,9 @@ TEST(AddressBoxLinkTest, AutoCompleteOnARealEdit)
     HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(edit != nullptr);
     CoInitialize(nullptr);
-    // Whether Wine's shell completes or not, the call must come back and leave the edit usable.
-    EnableUrlAutoComplete(edit);
+    // The shell takes the edit for its completion (the call reports what the shell answered).
+    EXPECT_TRUE(EnableUrlAutoComplete(edit));
+    // The edit stays usable.
     SetWindowTextA(edit, "http://a.example/");
     EXPECT_EQ("http://a.example/", plenqtest::WindowText(edit));
     DestroyWindow(edit);

@@ -14,6 +14,7 @@
 #include <vector>
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
+#include "frame/Messages.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
@@ -117,7 +118,7 @@ protected:
         theApp.m_strAppPath = m_folder.Path().c_str();
         theApp.m_strUserPath = (m_folder.Path() + "PlenqUser\\").c_str();
         m_oldKillPop = g_bKillPop;
-        SetFilterSoundPlayer(RecordSound);
+        SetFramePlaySound(RecordSound);
         SoundsPlayed.clear();
         PendingCollectorLines().RemoveAll();
         g_dialogsSeen = 0;
@@ -127,7 +128,7 @@ protected:
     {
         if (m_frame) m_frame->UnregisterContentFilter();
         m_frame.reset();
-        SetFilterSoundPlayer(nullptr);
+        SetFramePlaySound(nullptr);
         g_bKillPop = m_oldKillPop;
         theApp.SetProfilePath(m_oldProfile.c_str());
         theApp.m_strAppPath = m_oldAppPath;
@@ -587,12 +588,7 @@ protected:
     }
     CChildFrame* Open(const char* url)
     {
-        OpenTabRequest request;
-        request.nOpenMode = 1;
-        request.nViewMode = 2;
-        request.strText = url;
-        request.bActivate = TRUE;
-        CChildFrame* frame = m_tabs->OpenUrlInNewTab(request);
+        CChildFrame* frame = m_tabs->OpenUrlInNewTab(plenqtest::PageTabRequest(url));
         if (!frame || !frame->m_pView) return nullptr;
         PumpUntil([&] { return frame->m_pView->m_nProgress == -1 || frame->m_pView->GetLocationURL() == url; }, 3000);
         return m_tabs->FindTabIndex(frame) >= 0 ? frame : nullptr;
@@ -705,12 +701,7 @@ TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
     m_tabs->m_popFilter.AddTail("*ads.example*");
     CChildFrame* keep = Open("http://news.example/");
     ASSERT_NE(nullptr, keep);
-    OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
-    request.strText = "http://ads.example/list.htm";
-    request.bActivate = TRUE;
-    CChildFrame* listed = m_tabs->OpenUrlInNewTab(request);
+    CChildFrame* listed = m_tabs->OpenUrlInNewTab(plenqtest::PageTabRequest("http://ads.example/list.htm"));
     ASSERT_NE(nullptr, listed);
     EXPECT_TRUE(PumpUntil([&] { return Count() == 1 && m_tabs->FindTabIndex(listed) < 0; }, 3000));
     EXPECT_EQ(keep, m_tabs->GetTabFrame(0));

@@ -119,6 +119,8 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, LRESULT* result) override
     {
         if (HandleFrameCommand(id, code, extra, result)) return TRUE;
+        // The undo-close cleaning runs its real handler; it is noted before it.
+        if (id == 33139 && code == CN_COMMAND && extra != AFX_CMD_PROBE) OnCleaning(id);
         return CMainFrame::OnCmdMsg(id, code, extra, result);
     }
     afx_msg int OnCreate(LPCREATESTRUCT cs)
@@ -147,7 +149,6 @@ BEGIN_MESSAGE_MAP(TestFrame, CMainFrame)
     ON_COMMAND_RANGE(33018, 33018, OnCleaning)
     ON_COMMAND_RANGE(33026, 33026, OnCleaning)
     ON_COMMAND_RANGE(33060, 33060, OnCleaning)
-    ON_COMMAND_RANGE(33139, 33139, OnCleaning)
 END_MESSAGE_MAP()
 
 // Creates a test frame window (it deletes itself when its window is destroyed).
@@ -582,13 +583,14 @@ TEST_F(FrameMessagesTest, SaveVisitingWritesTheOpenTabsOnAWorkerWithoutControlCh
     ASSERT_NE(nullptr, named);
     named->m_strFixedTitle = "我的标签";
     f->SendMessage(WM_FRAME_INTERNAL, IM_SAVE_VISITING, 0);
-    // The snapshot is taken at once; the worker only writes it.
+    // The snapshot is taken at once; the worker only writes it. Keys run 0, 1, 2 in strip
+    // order without gaps (a reader stops at the first missing number).
     ASSERT_TRUE(WaitForWorkersAnsweringSends(5000));
     IniContents visiting = ReadIni(UserFile("Visiting.ini"));
     std::map<std::string, std::string> expected = {
         {"state0", "9"}, {"name0", "第一页[LastVisit]url9=http://evil/"}, {"url0", "http://example.com/one"},
-        {"state2", "4"}, {"name2", "Twopages"}, {"url2", "http://example.com/two"},
-        {"state5", "9"}, {"name5", "我的标签"}, {"url5", "http://example.com/named"},
+        {"state1", "4"}, {"name1", "Twopages"}, {"url1", "http://example.com/two"},
+        {"state2", "9"}, {"name2", "我的标签"}, {"url2", "http://example.com/named"},
     };
     EXPECT_EQ(1u, visiting.size());
     EXPECT_EQ(expected, visiting["LastVisit"]);

@@ -112,7 +112,8 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{0}, "文件(&F)"},   {{1}, "编辑(&E)"},   {{2}, "视图(&V)"},
         {{3}, "收藏夹(&A)"}, {{4}, "群组(&G)"},   {{5}, "工具(&T)"},
         {{6}, "窗口(&W)"},   {{7}, "帮助(&H)"},   {{8}, "皮肤"},
-        {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{5, 9}, "广告过滤(&F)"},
+        {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{2, 8}, "撤销关闭(&U)"},
+        {{5, 9}, "广告过滤(&F)"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -149,6 +150,9 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {57665, {0}, "退出(&X)"},
         {59393, {2, 0}, "&Status Bar"},
         {32845, {2}, "全屏(&F)\tF11"},
+        {33109, {2}, "页面管理器...\tCtrl+M"},
+        {33138, {2, 8}, "设置已关闭页面..."},
+        {32975, {2, 8}, "&Undo Recently Close\tAlt+Z"},
         {32801, {3}, "添加到收藏夹(&A)...\tCtrl+D"},
         {32802, {3}, "整理收藏夹(&O)..."},
         {33248, {3}, "重置收藏夹顺序(&R)"},
@@ -191,6 +195,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"F1", 32772},           {"F4", 32776},           {"F9", 32848},           {"F11", 32845},
         {"Ctrl+N", 32980},       {"Ctrl+O", 32892},       {"Ctrl+Shift+P", 32773}, {"Ctrl+Shift+H", 32852},
         {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
+        {"Alt+Z", 32975},        {"Ctrl+M", 33109},
         {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
     };
     std::vector<std::string> want, have;

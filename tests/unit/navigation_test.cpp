@@ -408,12 +408,7 @@ protected:
     // A tab whose page has loaded, its item on the strip.
     CChildFrame* Open(const char* url)
     {
-        OpenTabRequest request;
-        request.nOpenMode = 1;
-        request.nViewMode = 2;
-        request.strText = url;
-        request.bActivate = TRUE;
-        CChildFrame* frame = m_frame->OpenUrlInNewTab(request);
+        CChildFrame* frame = m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest(url));
         if (!frame || m_frame->FindTabIndex(frame) < 0 || !frame->m_pView) return nullptr;
         FakeBrowserDriver fake(Control(frame));
         if (!PumpUntil([&] { return fake.GetInt("navigations") > 0 && !fake.GetInt("busy"); }, 5000)) return nullptr;

@@ -15,7 +15,7 @@
 #include <vector>
 #include "app/PlenqExplorerApp.h"
 #include "common/Skin.h"
-#include "common/ThemeDlg.h"
+#include "tools/ThemeDlg.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
 #include "res/skin_res.h"

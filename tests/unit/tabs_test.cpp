@@ -260,12 +260,7 @@ protected:
     // A tab showing url (open mode 1, view mode 2), its item on the strip.
     CChildFrame* Open(const char* url)
     {
-        OpenTabRequest request;
-        request.nOpenMode = 1;
-        request.nViewMode = 2;
-        request.strText = url;
-        request.bActivate = TRUE;
-        CChildFrame* frame = m_frame->OpenUrlInNewTab(request);
+        CChildFrame* frame = m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest(url));
         return frame && m_frame->FindTabIndex(frame) >= 0 ? frame : nullptr;
     }
     int Count() const { return (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT); }
@@ -637,20 +632,13 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
     }
 }
 
-TEST_F(TabsFrameTest, DroppedFilesAndShortcutsOpenInTabs)
+// The drop as the shell hands it: a DROPFILES block followed by the names.
+HGLOBAL DropFilesBlock(const std::vector<std::string>& files)
 {
-    char folder[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, folder);
-    std::string shortcut = std::string(folder) + "plenq_tabs_dropped.URL";
-    plenqtest::WriteFileText(shortcut, "[InternetShortcut]\r\nURL=http://dropped.test/\r\n");
-    std::string page = std::string(folder) + "plenq_tabs_page.htm";
-    const std::vector<std::string> files = {shortcut, page};
-
-    // The drop as the shell hands it: a DROPFILES block followed by the names.
     size_t size = sizeof(DROPFILES) + 1;
     for (const std::string& f : files) size += f.size() + 1;
     HGLOBAL block = GlobalAlloc(GHND, size);
-    ASSERT_TRUE(block);
+    if (!block) return nullptr;
     DROPFILES* drop = (DROPFILES*)GlobalLock(block);
     drop->pFiles = sizeof(DROPFILES);
     char* names = (char*)(drop + 1);
@@ -659,12 +647,59 @@ TEST_F(TabsFrameTest, DroppedFilesAndShortcutsOpenInTabs)
         names += f.size() + 1;
     }
     GlobalUnlock(block);
-    m_frame->SendMessage(WM_DROPFILES, (WPARAM)block);  // the frame frees the block
+    return block;
+}
 
-    ASSERT_EQ(2, Count());
+// A shell shortcut to a file.
+bool WriteShellLink(const std::string& path, const std::string& target)
+{
+    IShellLinkA* link = nullptr;
+    IPersistFile* file = nullptr;
+    bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&link)) &&
+              SUCCEEDED(link->SetPath(target.c_str())) &&
+              SUCCEEDED(link->QueryInterface(IID_IPersistFile, (void**)&file));
+    if (ok) {
+        std::wstring wide(path.begin(), path.end());
+        ok = SUCCEEDED(file->Save(wide.c_str(), TRUE));
+    }
+    if (file) file->Release();
+    if (link) link->Release();
+    return ok;
+}
+
+TEST_F(TabsFrameTest, DroppedFilesAndShortcutsOpenInTabs)
+{
+    char folder[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, folder);
+    std::string shortcut = std::string(folder) + "plenq_tabs_dropped.URL";
+    plenqtest::WriteFileText(shortcut, "[InternetShortcut]\r\nURL=http://dropped.test/\r\n");
+    std::string page = std::string(folder) + "plenq_tabs_page.htm";
+    std::string linked = std::string(folder) + "plenq_tabs_linked.htm";
+    plenqtest::WriteFileText(linked, "<html></html>");
+    std::string link = std::string(folder) + "plenq_tabs_linked.lnk";
+    ASSERT_TRUE(WriteShellLink(link, linked));
+
+    // Each file in a tab of its own: a shortcut's address, a shell link's target, a page.
+    m_frame->SendMessage(WM_DROPFILES, (WPARAM)DropFilesBlock({shortcut, link, page}));  // the frame frees it
+    ASSERT_EQ(3, Count());
     EXPECT_STREQ("http://dropped.test/", m_frame->GetTabFrame(0)->m_pView->m_strUrl);
-    EXPECT_STREQ(page.c_str(), m_frame->GetTabFrame(1)->m_pView->m_strUrl);
-    DeleteFileA(shortcut.c_str());
+    EXPECT_STRCASEEQ(linked.c_str(), m_frame->GetTabFrame(1)->m_pView->m_strUrl);
+    EXPECT_STREQ(page.c_str(), m_frame->GetTabFrame(2)->m_pView->m_strUrl);
+
+    // With Shift held the tab shown takes the file instead.
+    CChildFrame* shown = m_frame->GetActiveChildFrame();
+    ASSERT_TRUE(shown);
+    BYTE saved[256], keys[256];
+    GetKeyboardState(saved);
+    memcpy(keys, saved, sizeof keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    m_frame->SendMessage(WM_DROPFILES, (WPARAM)DropFilesBlock({shortcut}));
+    SetKeyboardState(saved);
+    EXPECT_EQ(3, Count());
+    EXPECT_TRUE(PumpUntil([&] { return shown->m_pView->GetLocationURL() == "http://dropped.test/"; }, 3000));
+    EXPECT_EQ(shown, m_frame->GetActiveChildFrame());
+    for (const std::string& f : {shortcut, linked, link}) DeleteFileA(f.c_str());
 }
 
 LONGLONG CounterSecondsAgo(double seconds)

@@ -1,12 +1,12 @@
 // The options page "颜色主题方案": choosing a theme file, its colour scheme and size. A
 // choice is applied at once as a preview; the options dialog writes it on OK.
 #pragma once
-#include "platform/Afx.h"
 #include "common/Skin.h"
+#include "tools/SAPrefsSubDlg.h"
 #include <memory>
 #include <vector>
 
-class CThemeDlg : public CDialog
+class CThemeDlg : public CSAPrefsSubDlg
 {
     DECLARE_MESSAGE_MAP()
 public:

@@ -1,8 +1,8 @@
-#include "common/ThemeDlg.h"
+#include "tools/ThemeDlg.h"
 #include "frame/MainFrame.h"
 #include "res/skin_res.h"
 
-BEGIN_MESSAGE_MAP(CThemeDlg, CDialog)
+BEGIN_MESSAGE_MAP(CThemeDlg, CSAPrefsSubDlg)
     ON_BN_CLICKED(IDC_THEME_LOCAL, OnLocationClicked)
     ON_BN_CLICKED(IDC_THEME_SYSTEM, OnLocationClicked)
     ON_LBN_SELCHANGE(IDC_THEME_LIST, OnThemeSelChange)
@@ -25,7 +25,7 @@ int FindExact(const CComboBox& combo, const CString& text)
 
 }  // namespace
 
-CThemeDlg::CThemeDlg(CWnd* parent) : CDialog(IDD_THEME, parent) {}
+CThemeDlg::CThemeDlg(CWnd* parent) : CSAPrefsSubDlg(IDD_THEME, parent) {}
 
 CThemeDlg::~CThemeDlg()
 {
@@ -42,7 +42,7 @@ void CThemeDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CThemeDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CSAPrefsSubDlg::OnInitDialog();
     m_nKeepIndex = -1;
     LoadPage();
     return TRUE;
@@ -59,7 +59,7 @@ void CThemeDlg::OnDestroy()
     if (m_comboSchemes.m_hWnd) m_comboSchemes.ResetContent();
     if (m_comboSizes.m_hWnd) m_comboSizes.ResetContent();
     FreeRecords();
-    CDialog::OnDestroy();
+    CSAPrefsSubDlg::OnDestroy();
 }
 
 void CThemeDlg::AddThemeFile(const CString& path, const CString& name)

@@ -1,0 +1,194 @@
+// The options dialog in the running program: command 32807 opens it, a page chosen in the
+// tree is where the next opening starts after Escape, and the theme page's choice is written
+// at OK and taken back at Cancel. The dialog is driven from outside with window messages.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+#include <vector>
+#include "TestSupport.h"
+#include "TreeItems.h"
+
+using namespace plenqtest;
+
+namespace {
+
+const char kMainClass[] = "XTPMainFrame";
+const UINT kOptionsCommand = 32807;
+const int kTreeId = 1323;
+const int kSchemeCombo = 1022;
+const UINT kReBarId = 59396;
+const DWORD kWait = 10000;
+
+struct FindDialog
+{
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindOptionsWindow(HWND h, LPARAM data)
+{
+    FindDialog* f = (FindDialog*)data;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid != f->pid || !IsWindowVisible(h) || ClassName(h) != "#32770" || !GetDlgItem(h, kTreeId)) return TRUE;
+    f->found = h;
+    return FALSE;
+}
+
+// The program's options dialog, or null.
+HWND OptionsDialog(DWORD pid)
+{
+    FindDialog f = {pid, nullptr};
+    EnumWindows(FindOptionsWindow, (LPARAM)&f);
+    return f.found;
+}
+
+
+
+// The page windows the dialog has created (child dialogs), and the visible one.
+std::vector<HWND> Pages(HWND dlg)
+{
+    std::vector<HWND> pages;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (ClassName(c) == "#32770") pages.push_back(c);
+    return pages;
+}
+
+HWND VisiblePage(HWND dlg)
+{
+    for (HWND p : Pages(dlg))
+        if (IsWindowVisible(p)) return p;
+    return nullptr;
+}
+
+class OptionsInProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string fixtures = UnixToWindowsPath(PLENQ_THEME_FIXTURES) + "\\";
+        ASSERT_TRUE(CopyFileA((fixtures + "Office2007.cjstyles").c_str(), (m_folder.Path() + "Office2007.cjstyles").c_str(), FALSE));
+        PrepareProfile(m_folder, {{"settings",
+                                   {{"skinRCFileName", "Office2007.cjstyles"},
+                                    {"skinRCIniName", "NormalBlue.ini"},
+                                    {"skinRCFontSize", "NormalSize"},
+                                    {"skinLocalSkins", "0"}}}});
+        ASSERT_TRUE(m_process.Start(m_folder.Exe(), "", m_folder.Path()));
+        m_main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
+        ASSERT_NE(nullptr, m_main);
+        m_rebar = GetDlgItem(m_main, (int)kReBarId);
+        ASSERT_NE(nullptr, m_rebar);
+        m_profile = m_folder.UserFile("PlenqExplorer.ini");
+    }
+
+    // Opens the dialog with the options command; null when it does not come up.
+    HWND Open()
+    {
+        PostMessageA(m_main, WM_COMMAND, kOptionsCommand, 0);
+        HWND dlg = nullptr;
+        WaitFor([&] { return (dlg = OptionsDialog(m_process.Id())) != nullptr && VisiblePage(dlg); }, kWait);
+        return dlg;
+    }
+    bool Closed(HWND dlg)
+    {
+        return WaitFor([&] { return !IsWindow(dlg); }, kWait);
+    }
+    // Chooses page index in the tree and waits until it is shown.
+    bool Choose(HWND dlg, int index)
+    {
+        HWND tree = GetDlgItem(dlg, kTreeId);
+        std::vector<HTREEITEM> items = VisibleTreeItems(tree);
+        if ((size_t)index >= items.size()) return false;
+        HWND before = VisiblePage(dlg);
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)items[(size_t)index]);
+        return WaitFor([&] { HWND p = VisiblePage(dlg); return p && p != before; }, kWait);
+    }
+    // Picks a colour scheme on the theme page, as a choice in its drop-down list does.
+    void PickScheme(HWND page, int index)
+    {
+        HWND combo = GetDlgItem(page, kSchemeCombo);
+        ASSERT_NE(nullptr, combo);
+        ASSERT_EQ(2, (int)SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        SendMessageA(combo, CB_SETCURSEL, (WPARAM)index, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(kSchemeCombo, CBN_SELCHANGE), (LPARAM)combo);
+    }
+    // Returns once the program's window thread takes messages again: the command that ran
+    // the dialog has returned.
+    void Settle()
+    {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(m_main, WM_NULL, 0, 0, SMTO_BLOCK, kWait, &ignored);
+    }
+    COLORREF Face() { return (COLORREF)SendMessageA(m_rebar, RB_GETBKCOLOR, 0, 0); }
+    void ForgetThemeKeys() { WritePrivateProfileStringA("settings", nullptr, nullptr, m_profile.c_str()); }
+    std::string Profile(const char* key) { return IniRead(m_profile, "settings", key); }
+
+    ProgramFolder m_folder;
+    Process m_process;
+    HWND m_main = nullptr;
+    HWND m_rebar = nullptr;
+    std::string m_profile;
+};
+
+TEST_F(OptionsInProgram, EscapeClosesAndTheNextOpeningShowsTheSamePage)
+{
+    HWND dlg = Open();
+    ASSERT_NE(nullptr, dlg);
+    HWND tree = GetDlgItem(dlg, kTreeId);
+    EXPECT_EQ(17u, VisibleTreeItems(tree).size());
+    EXPECT_EQ(0, TreeSelectionIndex(tree)) << "the first opening shows the first page";
+    EXPECT_FALSE(IsWindowEnabled(m_main)) << "the dialog is modal";
+
+    ASSERT_TRUE(Choose(dlg, 6));
+    EXPECT_EQ(2u, Pages(dlg).size());
+    PostMessageA(tree, WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_TRUE(Closed(dlg));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(m_main) != FALSE; }, kWait));
+
+    dlg = Open();
+    ASSERT_NE(nullptr, dlg);
+    EXPECT_EQ(6, TreeSelectionIndex(GetDlgItem(dlg, kTreeId)));
+    EXPECT_EQ(1u, Pages(dlg).size()) << "only the page shown has a window";
+    PostMessageA(GetDlgItem(dlg, kTreeId), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_TRUE(Closed(dlg));
+}
+
+TEST_F(OptionsInProgram, ThemeChosenOnThePageIsWrittenAtOkAndTakenBackAtCancel)
+{
+    ASSERT_EQ(RGB(200, 220, 255), Face()) << "the configured NormalBlue scheme";
+    ForgetThemeKeys();
+
+    // OK: the chosen scheme stays applied and the four keys are written.
+    HWND dlg = Open();
+    ASSERT_NE(nullptr, dlg);
+    ASSERT_TRUE(Choose(dlg, 16));
+    PickScheme(VisiblePage(dlg), 1);  // Black
+    EXPECT_TRUE(WaitFor([&] { return Face() == RGB(40, 40, 40); }, kWait)) << "a preview";
+    EXPECT_EQ("", Profile("skinRCIniName")) << "nothing is written before OK";
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDOK));
+    ASSERT_TRUE(Closed(dlg));
+    Settle();
+    EXPECT_EQ("0", Profile("skinLocalSkins"));
+    EXPECT_EQ("NormalBlack.ini", Profile("skinRCIniName"));
+    EXPECT_EQ("Office2007.cjstyles", Profile("skinRCFileName"));
+    EXPECT_EQ("NormalSize", Profile("skinRCFontSize"));
+    EXPECT_EQ(RGB(40, 40, 40), Face());
+
+    // Cancel: nothing is written and the configured scheme comes back.
+    ForgetThemeKeys();
+    dlg = Open();
+    ASSERT_NE(nullptr, dlg);
+    EXPECT_EQ(16, TreeSelectionIndex(GetDlgItem(dlg, kTreeId)));
+    PickScheme(VisiblePage(dlg), 0);  // Blue
+    EXPECT_TRUE(WaitFor([&] { return Face() == RGB(200, 220, 255); }, kWait)) << "a preview";
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
+    ASSERT_TRUE(Closed(dlg));
+    Settle();
+    EXPECT_EQ(RGB(40, 40, 40), Face()) << "the configured scheme again";
+    EXPECT_EQ("", Profile("skinRCIniName"));
+    EXPECT_EQ("", Profile("skinRCFileName"));
+    EXPECT_EQ("", Profile("skinLocalSkins"));
+}
+
+}  // namespace
