@@ -3,8 +3,6 @@
 #include "frame/MainFrame.h"
 #include "app/Globals.h"
 
-// Filled in by the favorites menus (the drop target of the favorites menus).
-void CMainFrame::CreateFavoritesMenuDropTarget() {}
 // Filled in by the tab commands (menu 146 as the tab context menu).
 void CMainFrame::ReloadTabMenu() {}
 
@@ -30,8 +28,6 @@ void CMainFrame::SetupSuperTips() {}
 void CMainFrame::LoadMobileFavorites() {}
 // Filled in by the online update.
 UINT CMainFrame::UpdateCheckThread(LPVOID) { return 0; }
-// Filled in by the favorites menus.
-void CMainFrame::RebuildFavoritesMenu() {}
 // Filled in by the search engines.
 void CMainFrame::LoadSearchKeywords() {}
 // Filled in by the external tools: reads section ExUtils; returns the number of tools.

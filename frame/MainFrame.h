@@ -17,6 +17,8 @@
 
 class CChildFrame;
 struct FavoritesOrderJob;
+struct FavoriteEntry;
+struct ForeignFavorite;
 
 class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions
 {
@@ -161,6 +163,59 @@ public:
     // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
     BOOL GetFavoritesFolder(CString& folder);
     // ---- end of favorites order ----
+
+    // ---- favorites menus and bars (favorites/) ----
+    // The Favorites popup of the main menu (four fixed items, then the favorites).
+    HMENU GetFavoritesMenu();
+    // Fills one menu from one folder; number is the first running number; folderButtons
+    // counts the bar folder buttons (null: none are made). Returns the next number.
+    int BuildFavoritesMenu(const CString& folderPath, int number, HMENU menu, BOOL topLevel, const GUID& parent,
+                           int* folderButtons);
+    void AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu, int& number,
+                               FavoriteEntry* entry, int cls, int* folderButtons);
+    void AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu, int number,
+                             FavoriteEntry* entry, int cls, const ForeignFavorite* foreign);
+    // Fills a folder's popup the first time it opens (its placeholder goes).
+    void FillFavoritesPlaceholder(HMENU popup);
+    // The other browsers' favorites into their folder's popup.
+    void FillForeignFavorites(HMENU popup, int cls);
+    // The links folder (LinksFolderName, then the usual names); empty when none.
+    CString FindLinksFolder(const CString& favoritesFolder);
+    BOOL IsLinksFolder(const CString& folderPath);
+    // Breaks a long menu into columns.
+    void SplitMenuColumns(HMENU menu, int unused);
+    // Fits a favorites band to its bar's buttons.
+    void FitBarBand(UINT band);
+    // Deletes every button (and its record) of a favorites bar.
+    void ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band);
+    BOOL HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    BOOL HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT* result);
+    void OnFavoriteCommand(UINT id);
+    void OpenFavoriteItem(UINT id, CString target, int downloadFlags);
+    // The target of an owner-drawn item by command id, in menu, then in the main menu.
+    CString GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl);
+    void OnToggleLinksBar();
+    void OnToggleFavoritesBar();
+    void OnBarFolder(CHalvexCustomToolbar& bar, UINT id);
+    LRESULT OnMenuGetObject(MENUGETOBJECTINFO* info);
+    LRESULT OnMenuDrag(UINT position, HMENU menu);
+    void OnMenuRButtonUp(UINT position, HMENU menu);
+    void RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int buttonIndex, int bar);
+    // A right click on a favorites-bar or links-bar button: the shell's menu of its file with
+    // the bar switches. FALSE when the point is over no button.
+    BOOL OnFavoritesBarRightClick(HWND bar, POINT screen);
+    // Add to Favorites (32801), Organize Favorites (32802), Reset Favorites Order (33248).
+    void OnOrganizeFavoritesCommand(UINT id);
+    // Least version until the side bar arrives.
+    BOOL IsSideBarPanel(UINT stringId);
+    CIconIndexCache m_favIconCache;  // site icons of the favorites menus' image list
+
+    class CFavoritesMenuDropTarget* m_pFavMenuDropTarget = nullptr;
+    CStringArray m_favoritesMenuTexts;
+    // Runs a menu drag; a test replaces it to drive the drop target by hand.
+    typedef HRESULT(WINAPI* DoDragDropProc)(IDataObject*, IDropSource*, DWORD, DWORD*);
+    static DoDragDropProc s_pfnDoDragDrop;
+    // ---- end of favorites menus and bars ----
 
     // ---- tabs (tabs/) ----
     // A tab is one CChildFrame with its view plus one item of the tab strip whose parameter is

@@ -5,9 +5,14 @@
 //   first     every folder scanned with the order database, starting from no database
 //   warm      the same scans again, every row stored
 // Goal: warm within 2x of the baseline.
+// The menu half times the favorites menu as the program builds it (owner-drawn items, the
+// favorites bar) from the same tree: the full rebuild plus every folder opened once, first
+// with no database, then with every row stored.
 #include "app/PlenqExplorerApp.h"
 #include "favorites/FavoritesDb.h"
 #include "TestSupport.h"
+#include "FavoritesFrame.h"
+#include "frame/MainFrame.h"
 #include <cstdio>
 #include <string>
 
@@ -92,6 +97,33 @@ int BuildOrdered(const std::string& folder, const char* name, const GUID& id, HM
     return items;
 }
 
+// Opens every folder popup of a favorites menu once, as the user would; counts the items.
+int OpenEveryFolder(CMainFrame* frame, HMENU menu, int from)
+{
+    int items = 0;
+    for (int i = from; i < GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)sub, MAKELPARAM(i, 0));
+            items += OpenEveryFolder(frame, sub, 0);
+        }
+        ++items;
+    }
+    return items;
+}
+
+// The program's full rebuild and every folder opened; the time in ms, the items in items.
+double BuildMenus(const std::string& root, int& items)
+{
+    plenqtest::FavoritesFrame* frame = plenqtest::FavoritesFrame::Create(root, root + "\\NoLinks\\");
+    if (!frame) return -1;
+    double t0 = NowMs();
+    frame->RebuildFavoritesMenu();
+    items = OpenEveryFolder(frame, frame->GetFavoritesMenu(), 4);
+    double ms = NowMs() - t0;
+    frame->DestroyWindow();
+    return ms;
+}
+
 }  // namespace
 
 int main()
@@ -128,6 +160,22 @@ int main()
            firstMs, firstMs / baseline, firstItems);
     printf("  warm build (rows stored):                                     %8.1f ms  %5.2fx  (%d items)  goal <= 2x\n",
            warmMs, warmMs / baseline, warmItems);
+
+    // The menu half, with a database of its own.
+    TempFolder menuProgram("plenq_benchfavmenu");
+    theApp.m_strAppPath = menuProgram.Path().c_str();
+    CFavoritesDb::ResetRunState();
+    int menuFirstItems = 0, menuWarmItems = 0;
+    double menuFirst = BuildMenus(root, menuFirstItems);
+    double menuWarm = BuildMenus(root, menuWarmItems);
+    printf("bench_favorites (favorites menu: RebuildFavoritesMenu, every folder opened once)\n");
+    printf("  first build (no database):                                    %8.1f ms  %5.2fx  (%d items)\n",
+           menuFirst, menuFirst / baseline, menuFirstItems);
+    printf("  warm build (rows stored):                                     %8.1f ms  %5.2fx  (%d items)  goal <= 2x\n",
+           menuWarm, menuWarm / baseline, menuWarmItems);
     CoUninitialize();
-    return firstItems == plainItems && warmItems == plainItems ? 0 : 1;
+    return firstItems == plainItems && warmItems == plainItems && menuFirstItems == plainItems &&
+                   menuWarmItems == plainItems
+               ? 0
+               : 1;
 }

@@ -26,8 +26,10 @@ public:
         m_main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
         if (!m_main) return false;
         // Running is written at the end of the start; the frame timer runs from the deferred start.
-        return WaitFor([&] { return IniRead(Profile(), "Settings", "Running") == "1"; }, 10000) &&
-               WaitFor([&] { return ToolBar() != nullptr; }, 5000);
+        if (!WaitFor([&] { return IniRead(Profile(), "Settings", "Running") == "1"; }, 10000) ||
+            !WaitFor([&] { return ToolBar() != nullptr; }, 5000))
+            return false;
+        return true;
     }
     std::string Profile() const { return m_folder.UserFile("PlenqExplorer.ini"); }
     HWND ToolBar() const { return FindDescendant(GetDlgItem(m_main, kStatusBarId), "ToolbarWindow32", kStatusToolBarId); }

@@ -153,6 +153,9 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {33109, {2}, "页面管理器...\tCtrl+M"},
         {33138, {2, 8}, "设置已关闭页面..."},
         {32975, {2, 8}, "&Undo Recently Close\tAlt+Z"},
+        {32801, {3}, "添加到收藏夹(&A)...\tCtrl+D"},
+        {32802, {3}, "整理收藏夹(&O)..."},
+        {33248, {3}, "重置收藏夹顺序(&R)"},
         {32821, {5}, "E-Mail"},
         {32822, {5}, "Address Book"},
         {33012, {5}, "Synchronize..."},
@@ -193,7 +196,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Ctrl+N", 32980},       {"Ctrl+O", 32892},       {"Ctrl+Shift+P", 32773}, {"Ctrl+Shift+H", 32852},
         {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
         {"Alt+Z", 32975},        {"Ctrl+M", 33109},
-        {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},
+        {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));

@@ -1,0 +1,571 @@
+// Opening favorites, the favorites messages and commands of the frame, the bar switches and
+// the right clicks on favorites.
+#include "favorites/FavoritesMenu.h"
+#include "favorites/FavoritesDb.h"
+#include "frame/MainFrame.h"
+#include "frame/BandLayout.h"
+#include "app/Globals.h"
+#include "app/PlenqExplorerApp.h"
+#include "common/Utils.h"
+#include "common/Language.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
+#include "sqlite3.h"
+#include <shlobj.h>
+#include <shellapi.h>
+
+namespace {
+
+BOOL EndsWith(const CString& text, const char* tail, BOOL noCase)
+{
+    int n = (int)strlen(tail);
+    if (text.GetLength() < n) return FALSE;
+    return noCase ? text.Right(n).CompareNoCase(tail) == 0 : text.Right(n) == tail;
+}
+
+BOOL StartsNoCase(const char* text, const char* head) { return _strnicmp(text, head, strlen(head)) == 0; }
+
+CString AppDataFolder()
+{
+    char path[MAX_PATH] = "";
+    if (!::SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return CString();
+    return path;
+}
+
+CString WideToAnsi(const wchar_t* text, int chars)
+{
+    if (!text || chars <= 0) return CString();
+    int n = ::WideCharToMultiByte(CP_ACP, 0, text, chars, nullptr, 0, nullptr, nullptr);
+    CString out;
+    if (n <= 0) return out;
+    std::vector<char> buffer((size_t)n + 1, 0);
+    ::WideCharToMultiByte(CP_ACP, 0, text, chars, buffer.data(), n, nullptr, nullptr);
+    return CString(buffer.data());
+}
+
+}  // namespace
+
+// ---- what a target does ----------------------------------------------------------------
+
+FavoriteOpenKind ClassifyFavoriteTarget(const char* target, BOOL openFolderOut)
+{
+    if (!target) return kOpenInBrowser;
+    CString t = target;
+    if (EndsWith(t, ".EXE", FALSE) || EndsWith(t, ".exe", FALSE)) return kOpenShellProgram;
+    if (!openFolderOut) return kOpenInBrowser;
+    // The last component: after the last backslash and the last slash.
+    int start = 0;
+    for (int i = 0; i < t.GetLength(); i += CharLen((const char*)t + i))
+        if (t[i] == '\\' || t[i] == '/') start = i + 1;
+    CString last = t.Mid(start);
+    const BOOL noExtension = last.Find('.') < 0 || last.Right(1) == ".";
+    if (!noExtension) return kOpenInBrowser;
+    const char* s = t;
+    const BOOL drive = ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':' &&
+                       (s[2] == '\0' || s[2] == '/' || s[2] == '\\');
+    if (StartsNoCase(s, "file:") || strncmp(s, "\\\\", 2) == 0 || StartsNoCase(s, "shell:") || drive)
+        return kOpenShellFolder;
+    return kOpenInBrowser;
+}
+
+// ---- the other browsers' files -----------------------------------------------------------
+
+CString Get360BookmarksPath()
+{
+    CString app = AppDataFolder();
+    return app.IsEmpty() ? app : app + "\\360se\\data\\bookmarks.dat";
+}
+
+CString GetMaxthonFavoritesPath()
+{
+    CString app = AppDataFolder();
+    return app.IsEmpty() ? app : app + "\\Maxthon3\\Users\\guest\\Favorite\\favdat.dat";
+}
+
+void Parse360Bookmarks(const BYTE* data, size_t size, std::vector<ForeignFavorite>& out)
+{
+    if (!data) return;
+    size_t i = 0;
+    while (i + 12 <= size) {
+        bool run = true;
+        for (size_t k = 0; k < 12; ++k)
+            if (data[i + k] != 0xFF) {
+                run = false;
+                break;
+            }
+        if (!run) {
+            ++i;
+            continue;
+        }
+        // A UTF-16 title 12 bytes after the run, an ANSI address 532 bytes after it; both must
+        // end inside the file.
+        const size_t titleAt = i + 12, urlAt = i + 532;
+        size_t titleEnd = titleAt;
+        while (titleEnd + 1 < size && (data[titleEnd] || data[titleEnd + 1])) titleEnd += 2;
+        size_t urlEnd = urlAt;
+        while (urlEnd < size && data[urlEnd]) ++urlEnd;
+        if (titleEnd + 1 < size && urlEnd < size) {
+            ForeignFavorite f;
+            std::vector<wchar_t> title((titleEnd - titleAt) / 2 + 1, 0);
+            memcpy(title.data(), data + titleAt, titleEnd - titleAt);
+            f.title = WideToAnsi(title.data(), (int)((titleEnd - titleAt) / 2));
+            f.url = CString((const char*)data + urlAt, (int)(urlEnd - urlAt));
+            out.push_back(f);
+        }
+        i += 533;
+    }
+}
+
+BOOL Read360Bookmarks(const char* path, std::vector<ForeignFavorite>& out)
+{
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    DWORD size = ::GetFileSize(file, nullptr);
+    BOOL ok = FALSE;
+    if (size != INVALID_FILE_SIZE && size < 64 * 1024 * 1024) {
+        std::vector<BYTE> data(size ? size : 1);
+        DWORD read = 0;
+        if (::ReadFile(file, data.data(), size, &read, nullptr)) {
+            Parse360Bookmarks(data.data(), read, out);
+            ok = TRUE;
+        }
+    }
+    ::CloseHandle(file);
+    return ok;
+}
+
+BOOL ReadMaxthonFavorites(const char* path, std::vector<ForeignFavorite>& out)
+{
+    if (!path || !*path) return FALSE;
+    sqlite3* db = nullptr;
+    CString utf8 = AnsiToUtf8(path);
+    if (sqlite3_open_v2(utf8, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (db) sqlite3_close(db);
+        return FALSE;
+    }
+    sqlite3_stmt* statement = nullptr;
+    BOOL ok = sqlite3_prepare_v2(db, "select * from MyFavNodes;", -1, &statement, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_column_count(statement) < 5) break;
+        const unsigned char* kind = sqlite3_column_text(statement, 2);
+        if (!kind || strcmp((const char*)kind, "1") != 0) continue;
+        const wchar_t* title = (const wchar_t*)sqlite3_column_text16(statement, 3);
+        int titleBytes = sqlite3_column_bytes16(statement, 3);
+        const wchar_t* url = (const wchar_t*)sqlite3_column_text16(statement, 4);
+        int urlBytes = sqlite3_column_bytes16(statement, 4);
+        if (!title || !url) continue;
+        ForeignFavorite f;
+        f.title = WideToAnsi(title, titleBytes / 2);
+        f.url = WideToAnsi(url, urlBytes / 2);
+        if (f.url.IsEmpty()) continue;
+        out.push_back(f);
+    }
+    if (statement) sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return ok;
+}
+
+// ---- least versions of later features ----------------------------------------------------
+
+// Filled in by the side bar: no panel shows until it exists.
+BOOL CMainFrame::IsSideBarPanel(UINT) { return FALSE; }
+
+// ---- messages and commands -------------------------------------------------------------
+
+BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (message) {
+    case WM_INITMENUPOPUP: {
+        // After the frame's own handling.
+        BOOL handled = CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
+        if (!HIWORD(lParam)) FillFavoritesPlaceholder((HMENU)wParam);
+        (void)handled;
+        *result = 0;
+        return TRUE;
+    }
+    case WM_MENUGETOBJECT:
+        *result = OnMenuGetObject((MENUGETOBJECTINFO*)lParam);
+        return TRUE;
+    case WM_MENUDRAG:
+        *result = OnMenuDrag((UINT)wParam, (HMENU)lParam);
+        return TRUE;
+    case WM_MENURBUTTONUP:
+        OnMenuRButtonUp((UINT)wParam, (HMENU)lParam);
+        *result = 0;
+        return TRUE;
+    case WM_CONTEXTMENU:
+        // A right click on a button of a favorites bar; anything else goes on.
+        if (((HWND)wParam == m_wndLinksBar.m_hWnd || (HWND)wParam == m_wndFavoritesBar.m_hWnd) && wParam &&
+            OnFavoritesBarRightClick((HWND)wParam, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)})) {
+            *result = 0;
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        // The bars' button records and the menu drop target go with the window.
+        ClearFavoritesBar(m_wndLinksBar, kBandLinksBar);
+        ClearFavoritesBar(m_wndFavoritesBar, kBandFavoritesBar);
+        if (m_pFavMenuDropTarget) {
+            m_pFavMenuDropTarget->Release();
+            m_pFavMenuDropTarget = nullptr;
+        }
+        return FALSE;
+    case WM_UNINITMENUPOPUP:
+    case WM_MENUCOMMAND:
+        *result = 1;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT* result)
+{
+    const bool mine = (id >= kFavoriteFirstId && id <= kFavoriteLastId) ||
+                      (id >= kGroupMemberFirstId && id <= kGroupMemberLastId) ||
+                      (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) ||
+                      (id >= kLinksFolderFirstId && id <= kLinksFolderLastId) ||
+                      (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == kCmdLinksBar ||
+                      id == kCmdFavoritesBar || id == 32801 || id == 32802 || id == 33248;
+    if (!mine) return FALSE;
+    if (code == CN_UPDATE_COMMAND_UI) {
+        if (id != kCmdLinksBar && id != kCmdFavoritesBar) return FALSE;
+        auto* ui = (CCmdUI*)extra;
+        CHalvexCustomToolbar& bar = id == kCmdLinksBar ? m_wndLinksBar : m_wndFavoritesBar;
+        if (ui) ui->SetCheck(bar.m_hWnd && bar.IsWindowVisible() ? 1 : 0);
+        return TRUE;
+    }
+    if (code != CN_COMMAND) return FALSE;
+    if (extra == AFX_CMD_PROBE) return TRUE;
+    if (result) *result = 0;
+    try {
+        if (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) return TRUE;
+        if (id == 32801 || id == 32802 || id == 33248) {
+            OnOrganizeFavoritesCommand(id);
+            return TRUE;
+        }
+        if (id == kCmdLinksBar) OnToggleLinksBar();
+        else if (id == kCmdFavoritesBar) OnToggleFavoritesBar();
+        else if (id >= kLinksFolderFirstId) OnBarFolder(m_wndLinksBar, id);
+        else if (id >= kFavBarFolderFirstId) OnBarFolder(m_wndFavoritesBar, id);
+        else OnFavoriteCommand(id);
+    } catch (...) {
+    }
+    return TRUE;
+}
+
+CString CMainFrame::GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl)
+{
+    CString target;
+    HMENU menus[2] = {menu, GetMainMenu() ? GetMainMenu()->m_hMenu : nullptr};
+    for (HMENU m : menus) {
+        if (!m || !::IsMenu(m)) continue;
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof mii;
+        mii.fMask = MIIM_FTYPE | MIIM_DATA;
+        if (!::GetMenuItemInfoA(m, id, FALSE, &mii) || !(mii.fType & MFT_OWNERDRAW) || !mii.dwItemData) continue;
+        auto* record = reinterpret_cast<COwnerDrawMenuItem*>(mii.dwItemData);
+        if (record->m_pszTarget) {
+            target = record->m_pszTarget;
+            break;
+        }
+    }
+    if (target.IsEmpty()) {
+        // A bar button whose menu item is gone keeps its own record.
+        for (CHalvexCustomToolbar* bar : {&m_wndLinksBar, &m_wndFavoritesBar}) {
+            int index = bar->m_hWnd ? (int)bar->SendMessage(TB_COMMANDTOINDEX, id) : -1;
+            TBBUTTON b = {};
+            if (index >= 0 && bar->SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b) && b.dwData) {
+                auto* record = reinterpret_cast<COwnerDrawMenuItem*>(b.dwData);
+                if (record->m_pszTarget) {
+                    target = record->m_pszTarget;
+                    break;
+                }
+            }
+        }
+    }
+    if (resolveUrl && EndsWith(target, ".url", TRUE)) target = ReadInternetShortcutUrl(target);
+    return target;
+}
+
+void CMainFrame::OnFavoriteCommand(UINT id)
+{
+    CString target = GetMenuItemTarget(id, GetFavoritesMenu(), FALSE);
+    if (!target.IsEmpty()) OpenFavoriteItem(id, target, -1);
+}
+
+void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
+{
+    if (EndsWith(target, ".url", TRUE)) {
+        downloadFlags = (int)::GetPrivateProfileIntA("InternetShortcut", "Property", -1, target);
+        target = ReadInternetShortcutUrl(target);
+    }
+    if (EndsWith(target, ".lnk", FALSE)) {
+        char resolved[MAX_PATH] = "";
+        if (ResolveShortcut(target, resolved)) {
+            if (resolved[0]) {
+                target = resolved;
+            } else {
+                CString base = target.Left(target.GetLength() - 4);
+                int slash = base.ReverseFind('\\');
+                target = "\\\\" + base.Mid(slash + 1);
+            }
+        } else {
+            target = "about:blank";
+        }
+    }
+    if (target.IsEmpty()) return;
+    switch (ClassifyFavoriteTarget(target, m_bOpenFolderOut)) {
+    case kOpenShellProgram:
+    case kOpenShellFolder:
+        ::ShellExecuteA(m_hWnd, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    default:
+        break;
+    }
+    if (OpenLinkTarget(target)) return;
+    CChildFrame* active = GetActiveChildFrame();
+    if (active && active->m_pView && !g_bFavInNewWindow && ::GetKeyState(VK_CONTROL) >= 0) {
+        active->m_pView->Navigate(target);
+        return;
+    }
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = target;
+    CChildFrame* tab = OpenUrlInNewTab(request);
+    if (!tab) return;
+    if (downloadFlags != -1 && tab->m_pView) tab->m_pView->SetDownloadFlags((DWORD)downloadFlags);
+    if (m_bActiveNew || IsOnlyOpenTab(tab)) SetAddressText(target);
+}
+
+LRESULT CMainFrame::OnFavoritesChanged(WPARAM source, LPARAM)
+{
+    try {
+        RebuildFavoritesMenu();
+        // Filled in by the side bar: its favorites panel is refreshed here (string 761).
+        if (source != 2 && IsSideBarPanel(761)) {
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
+{
+    try {
+        if (postPending == 1) {
+            PostMessage(WM_FAVORITES_CHANGED, (WPARAM)m_nFavoritesChanged, 0);
+            m_nFavoritesChanged = 0;
+            theApp.m_nIdlePasses = 0;
+            return 0;
+        }
+        const char* text = (const char*)path;
+        if (!text || !*text) return 0;
+        CString file = text;
+        if (EndsWith(file, ".url", TRUE)) {
+            OpenFavoriteItem(0, ReadInternetShortcutUrl(file), 0);
+            return 0;
+        }
+        char resolved[MAX_PATH] = "";
+        if (ResolveShortcut(file, resolved) && resolved[0]) OpenFavoriteItem(0, resolved, 0);
+        else ShowMessageBox("无效链接");
+    } catch (...) {
+    }
+    return 0;
+}
+
+// ---- the bars --------------------------------------------------------------------------
+
+static void ToggleBar(CMainFrame* frame, CHalvexCustomToolbar& bar, UINT band)
+{
+    CChevBar& rebar = frame->m_wndReBar;
+    int index = rebar.m_hWnd ? (int)rebar.SendMessage(RB_IDTOINDEX, band) : -1;
+    if (index < 0 || !bar.m_hWnd) return;
+    REBARBANDINFOA info = {};
+    info.cbSize = AFX_REBARBANDINFO_SIZE;
+    info.fMask = RBBIM_STYLE;
+    rebar.SendMessage(RB_GETBANDINFOA, (WPARAM)index, (LPARAM)&info);
+    const BOOL hidden = (info.fStyle & RBBS_HIDDEN) || !bar.IsWindowVisible();
+    CMenu* main = frame->GetMainMenu();
+    if (hidden) {
+        bar.ShowWindow(SW_SHOW);
+        rebar.SendMessage(RB_SHOWBAND, (WPARAM)index, TRUE);
+    } else {
+        rebar.SendMessage(RB_SHOWBAND, (WPARAM)index, FALSE);
+        bar.ShowWindow(SW_HIDE);
+    }
+    if (main && main->m_hMenu) ::CheckMenuItem(main->m_hMenu, band, MF_BYCOMMAND | (hidden ? MF_CHECKED : MF_UNCHECKED));
+    frame->RecalcLayout(TRUE);
+}
+
+void CMainFrame::OnToggleLinksBar() { ToggleBar(this, m_wndLinksBar, kBandLinksBar); }
+void CMainFrame::OnToggleFavoritesBar() { ToggleBar(this, m_wndFavoritesBar, kBandFavoritesBar); }
+
+void CMainFrame::OnBarFolder(CHalvexCustomToolbar& bar, UINT id)
+{
+    if (!bar.m_hWnd) return;
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    ::ScreenToClient(bar.m_hWnd, &cursor);
+    int index = bar.HitTestButton(cursor);
+    if (index < 0) index = (int)bar.SendMessage(TB_COMMANDTOINDEX, id);
+    TBBUTTON b = {};
+    if (index < 0 || !bar.SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b) || !b.dwData) return;
+    HMENU menu = reinterpret_cast<COwnerDrawMenuItem*>(b.dwData)->GetFolderMenu();
+    if (!menu || !::IsMenu(menu)) return;
+    RECT rc = {};
+    bar.SendMessage(TB_GETITEMRECT, (WPARAM)index, (LPARAM)&rc);
+    ::MapWindowPoints(bar.m_hWnd, nullptr, (POINT*)&rc, 2);
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN, rc.left, rc.bottom + 1, 0, m_hWnd, nullptr);
+}
+
+void CMainFrame::RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int buttonIndex, int bar)
+{
+    if (HMENU menu = GetFavoritesMenu()) {
+        FreeOwnerDrawMenuItem(menu, id, FALSE);
+        ::DeleteMenu(menu, id, MF_BYCOMMAND);
+    }
+    if (item) delete item;
+    CHalvexCustomToolbar& toolbar = bar == 1 ? m_wndLinksBar : m_wndFavoritesBar;
+    CStringArray& texts = bar == 1 ? m_linksBarTexts : m_favoritesBarTexts;
+    if (bar != 1 && bar != 2 || !toolbar.m_hWnd || buttonIndex < 0) return;
+    TBBUTTON b = {};
+    if (toolbar.SendMessage(TB_GETBUTTON, (WPARAM)buttonIndex, (LPARAM)&b)) {
+        if (b.dwData && (COwnerDrawMenuItem*)b.dwData != item) delete (COwnerDrawMenuItem*)b.dwData;
+        toolbar.RemoveRecord(id);
+        toolbar.SendMessage(TB_DELETEBUTTON, (WPARAM)buttonIndex);
+        if (buttonIndex < texts.GetSize()) texts.RemoveAt(buttonIndex);
+    }
+    FitBarBand(bar == 1 ? kBandLinksBar : kBandFavoritesBar);
+}
+
+void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
+{
+    try {
+        UINT id = ::GetMenuItemID(menu, (int)position);
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        if (id >= kFavoriteFirstId && id <= kFavoriteLastId) {
+            CString target = GetMenuItemTarget(id, menu, FALSE);
+            if (target.IsEmpty()) return;
+            UINT chosen = ShowShellContextMenu(m_hWnd, target, cursor.x, cursor.y, TRUE, FALSE, 0);
+            if (chosen == 18 && !PathExists(target)) {
+                int bar = 0, index = (int)m_wndLinksBar.SendMessage(TB_COMMANDTOINDEX, id);
+                if (index >= 0) bar = 1;
+                else if ((index = (int)m_wndFavoritesBar.SendMessage(TB_COMMANDTOINDEX, id)) >= 0) bar = 2;
+                RemoveFavoriteItem(nullptr, id, index, bar);
+            }
+        } else if (id >= 24576 && id <= 24831) {
+            // Filled in by the tab groups: while the group menus do not list their members, a
+            // popup of the group's members. Until then the group opens.
+            PostMessage(WM_COMMAND, id, 0);
+        } else if (id == 32808) {
+            // Filled in by the page commands (the image switch of the active view).
+            return;
+        } else if (id != (UINT)-1 && id != 0) {
+            PostMessage(WM_COMMAND, id, 0);
+        } else {
+            return;
+        }
+        SendMessage(WM_CANCELMODE);
+    } catch (...) {
+    }
+}
+
+BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
+{
+    const bool links = window == m_wndLinksBar.m_hWnd;
+    CHalvexCustomToolbar& bar = links ? m_wndLinksBar : m_wndFavoritesBar;
+    POINT client = screen;
+    ::ScreenToClient(window, &client);
+    UINT id = 0;
+    const int index = bar.HitTestButton(client, &id);
+    if (index < 0 || !id) return FALSE;
+    try {
+        CString path;
+        const bool folder = links ? (id >= kLinksFolderFirstId && id <= kLinksFolderLastId)
+                                  : (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId);
+        if (folder) {
+            CString base;
+            if (links) base = m_strLinkPath;
+            else GetFavoritesFolder(base);
+            if (base.Left(2) == ".\\") base = m_strAppPath + base.Mid(2);
+            if (!base.IsEmpty() && base.Right(1) != "\\") base += "\\";
+            const CStringArray& texts = links ? m_linksBarTexts : m_favoritesBarTexts;
+            if (index < texts.GetSize()) path = base + texts[index];
+        } else {
+            path = GetMenuItemTarget(id, GetFavoritesMenu(), FALSE);
+        }
+        if (path.IsEmpty()) return TRUE;
+        const int state = 3 - (m_wndLinksBar.IsWindowVisible() ? 0 : 1) - 2 * (m_wndFavoritesBar.IsWindowVisible() ? 0 : 1);
+        UINT chosen = ShowShellContextMenu(m_hWnd, path, screen.x, screen.y, FALSE, TRUE, state);
+        if (chosen == 18 && !PathExists(path)) RemoveFavoriteItem(nullptr, id, index, links ? 1 : 2);
+        else if (chosen == kCmdLinksBar || chosen == kCmdFavoritesBar) PostMessage(WM_COMMAND, chosen, 0);
+    } catch (...) {
+    }
+    return TRUE;
+}
+
+// ---- the shell's context menu ------------------------------------------------------------
+
+UINT ShowShellContextMenu(HWND window, const char* path, int x, int y, BOOL recurse, BOOL barSwitches, int barState)
+{
+    if (!path || !*path) return 0;
+    char full[MAX_PATH] = "";
+    if (!::GetFullPathNameA(path, MAX_PATH, full, nullptr)) return 0;
+    wchar_t wide[MAX_PATH] = L"";
+    if (!::MultiByteToWideChar(CP_ACP, 0, full, -1, wide, MAX_PATH)) return 0;
+    UINT chosen = 0;
+    IShellFolder* desktop = nullptr;
+    IShellFolder* parent = nullptr;
+    IContextMenu* context = nullptr;
+    LPITEMIDLIST pidl = nullptr;
+    HMENU popup = nullptr;
+    try {
+        if (FAILED(::SHGetDesktopFolder(&desktop)) || !desktop) throw 0;
+        if (FAILED(desktop->ParseDisplayName(window, nullptr, wide, nullptr, &pidl, nullptr)) || !pidl) throw 0;
+        // The last id of the list names the item inside its parent.
+        LPITEMIDLIST last = pidl;
+        for (LPITEMIDLIST next = pidl; next->mkid.cb; next = (LPITEMIDLIST)((BYTE*)next + next->mkid.cb)) last = next;
+        USHORT saved = last->mkid.cb;
+        LPITEMIDLIST child = (LPITEMIDLIST)::CoTaskMemAlloc(saved + 2);
+        if (!child) throw 0;
+        memcpy(child, last, saved);
+        *(USHORT*)((BYTE*)child + saved) = 0;
+        last->mkid.cb = 0;  // pidl now names the parent
+        HRESULT hr = pidl->mkid.cb ? desktop->BindToObject(pidl, nullptr, IID_IShellFolder, (void**)&parent)
+                                   : desktop->QueryInterface(IID_IShellFolder, (void**)&parent);
+        last->mkid.cb = saved;
+        LPCITEMIDLIST items[1] = {child};
+        if (SUCCEEDED(hr) && parent)
+            hr = parent->GetUIObjectOf(window, 1, items, IID_IContextMenu, nullptr, (void**)&context);
+        ::CoTaskMemFree(child);
+        if (FAILED(hr) || !context) throw 0;
+        popup = ::CreatePopupMenu();
+        if (!popup || FAILED(context->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_EXPLORE))) throw 0;
+        if (barSwitches) {
+            ::AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuA(popup, MF_STRING | (barState >= 2 ? MF_CHECKED : 0), kCmdFavoritesBar, "收藏夹栏");
+            ::AppendMenuA(popup, MF_STRING | ((barState == 1 || barState == 3) ? MF_CHECKED : 0), kCmdLinksBar,
+                          "链接栏");
+        }
+        chosen = (UINT)::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | (recurse ? 0x0001 /*TPM_RECURSE*/ : 0),
+                                        x, y, 0, window, nullptr);
+        if (chosen && chosen != kCmdLinksBar && chosen != kCmdFavoritesBar) {
+            CMINVOKECOMMANDINFO invoke = {};
+            invoke.cbSize = sizeof invoke;
+            invoke.hwnd = window;
+            invoke.lpVerb = MAKEINTRESOURCEA(chosen - 1);
+            invoke.nShow = SW_SHOWNORMAL;
+            context->InvokeCommand(&invoke);
+        }
+    } catch (...) {
+        chosen = 0;
+    }
+    if (popup) ::DestroyMenu(popup);
+    if (context) context->Release();
+    if (parent) parent->Release();
+    if (pidl) ::CoTaskMemFree(pidl);
+    if (desktop) desktop->Release();
+    return chosen;
+}

@@ -1,0 +1,159 @@
+// The running program with FavPath on a folder of .url files: the favorites bar shows them in
+// order, the same after a restart, and a button dragged with the real pointer onto the first
+// keeps its new place in the next run.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+#include <vector>
+#include "FakeBrowser.h"
+#include "TabReader.h"
+#include "TestSupport.h"
+#include "DragInput.h"
+
+using namespace plenqtest;
+
+namespace {
+
+const char kMainClass[] = "XTPMainFrame";
+const UINT kFavoritesBar = 32953;
+
+// The texts of a toolbar of another process, through memory allocated in that process.
+std::vector<std::string> RemoteBarTexts(HWND bar)
+{
+    std::vector<std::string> texts;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(bar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return texts;
+    void* remote = VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE);
+    const int count = (int)SendMessageA(bar, TB_BUTTONCOUNT, 0, 0);
+    for (int i = 0; remote && i < count; ++i) {
+        TBBUTTON b = {};
+        SIZE_T read = 0;
+        if (!SendMessageA(bar, TB_GETBUTTON, (WPARAM)i, (LPARAM)remote) ||
+            !ReadProcessMemory(process, remote, &b, sizeof b, &read))
+            break;
+        char text[256] = "";
+        LRESULT n = SendMessageA(bar, TB_GETBUTTONTEXTA, (WPARAM)b.idCommand, (LPARAM)remote);
+        if (n > 0 && n < (LRESULT)sizeof text) ReadProcessMemory(process, remote, text, (SIZE_T)n + 1, &read);
+        texts.push_back(text);
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return texts;
+}
+
+RECT RemoteButtonRect(HWND bar, int index)
+{
+    RECT rc = {};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(bar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return rc;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof rc, MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T read = 0;
+    if (remote && SendMessageA(bar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote))
+        ReadProcessMemory(process, remote, &rc, sizeof rc, &read);
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    MapWindowPoints(bar, nullptr, (POINT*)&rc, 2);
+    return rc;
+}
+
+class FavoritesBarRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { OleInitialize(nullptr); }
+    static void TearDownTestSuite() { OleUninitialize(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fake.Ok()) << "fakebrowser.dll not found beside the test";
+        m_favorites.reset(new TempFolder("plenq_favbar"));
+        for (const char* name : {"Alpha", "Beta", "Gamma"})
+            ASSERT_TRUE(WriteFileText(*m_favorites / (std::string(name) + ".url"),
+                                      "[InternetShortcut]\r\nURL=http://" + std::string(name) + ".example/\r\n"));
+        std::string path = m_favorites->Path();
+        path.resize(path.size() - 1);
+        PrepareProfile(m_folder, {{"Settings", {{"StartupMode", "0"}, {"ConfirmExit", "0"}, {"FavPath", path},
+                                                {"UseDefaultLinkPath", "0"}, {"LinkPath", ""}}},
+                                  {"BandBar", {{"band0", "32953"}, {"size0", "900"}, {"style0", "545"}, {"band1", "0"}}}});
+    }
+
+    // Starts the program and waits until its favorites bar shows count buttons.
+    HWND Start(Process& p, size_t count)
+    {
+        if (!p.Start(m_folder.Exe(), "", m_folder.Path())) return nullptr;
+        HWND main = WaitForProcessWindow(p.Id(), kMainClass, 20000);
+        if (!main) return nullptr;
+        m_main = main;
+        HWND bar = nullptr;
+        WaitFor([&] { return (bar = FindDescendant(main, "ToolbarWindow32", kFavoritesBar)) != nullptr; }, 15000);
+        if (!bar) return nullptr;
+        WaitFor([&] { return IsWindowVisible(bar) && RemoteBarTexts(bar).size() == count; }, 15000);
+        return bar;
+    }
+    void Stop(Process& p)
+    {
+        PostMessageA(m_main, WM_COMMAND, 57665, 0);
+        EXPECT_NE(-1000, p.Wait(15000));
+    }
+
+    FakeBrowserRegistration m_fake;
+    ProgramFolder m_folder;
+    std::unique_ptr<TempFolder> m_favorites;
+    HWND m_main = nullptr;
+};
+
+typedef std::vector<std::string> Names;
+
+TEST_F(FavoritesBarRun, TheBarShowsTheFolderInOrderAndADraggedButtonKeepsItsPlace)
+{
+    {
+        Process p;
+        HWND bar = Start(p, 3);
+        ASSERT_NE(nullptr, bar);
+        EXPECT_EQ((Names{"Alpha", "Beta", "Gamma"}), RemoteBarTexts(bar));
+        Stop(p);
+    }
+    ASSERT_TRUE(FileExists(m_folder.Path() + "Zezuvezdb.db3")) << "the order is kept beside the program";
+    {
+        Process p;
+        HWND bar = Start(p, 3);
+        ASSERT_NE(nullptr, bar);
+        EXPECT_EQ((Names{"Alpha", "Beta", "Gamma"}), RemoteBarTexts(bar)) << "the same after a restart";
+
+        // The third button dragged with the pointer onto the first.
+        PumpMessages(500);
+        RECT third = RemoteButtonRect(bar, 2), first = RemoteButtonRect(bar, 0);
+        ASSERT_GT(third.right, third.left);
+        POINT from = {(third.left + third.right) / 2, (third.top + third.bottom) / 2};
+        POINT to = {(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+        SendMouseAt(from, 0);
+        Sleep(200);
+        SendMouseAt(from, MOUSEEVENTF_LEFTDOWN);
+        Sleep(300);
+        for (int i = 1; i <= 10; ++i) {
+            SendMouseAt(POINT{from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10}, 0);
+            Sleep(80);
+        }
+        Sleep(300);
+        SendMouseAt(to, MOUSEEVENTF_LEFTUP);
+        EXPECT_TRUE(WaitFor([&] { return RemoteBarTexts(bar) == Names{"Gamma", "Alpha", "Beta"}; }, 15000))
+            << RemoteBarTexts(bar).size();
+        // The rebuild after the stored move shows the same order.
+        Sleep(1500);
+        EXPECT_EQ((Names{"Gamma", "Alpha", "Beta"}), RemoteBarTexts(bar));
+        Stop(p);
+    }
+    {
+        Process p;
+        HWND bar = Start(p, 3);
+        ASSERT_NE(nullptr, bar);
+        EXPECT_EQ((Names{"Gamma", "Alpha", "Beta"}), RemoteBarTexts(bar)) << "kept after the next start";
+        Stop(p);
+    }
+}
+
+}  // namespace
