@@ -1,6 +1,7 @@
 #include "address/AliasDlg.h"
 #include "address/AddressInput.h"
 #include "common/Language.h"
+#include "controls/ColumnSortListCtrl.h"
 
 namespace {
 const int kAliasColumnWidth = 60;
@@ -100,13 +101,7 @@ void CAliasDlg::OnDelete()
     if (!m_list.m_hWnd) return;
     int row = m_list.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0) return;
-    m_list.DeleteItem(row);
-    int count = m_list.GetItemCount();
-    if (count > 0) {
-        int next = row < count ? row : count - 1;
-        m_list.SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-    m_list.SetFocus();
+    DeleteRowSelectNext(m_list, row);
 }
 
 void CAliasDlg::OnOK()

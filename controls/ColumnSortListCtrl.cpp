@@ -90,3 +90,14 @@ void CColumnSortListCtrl::OnColumnClick(NMHDR* nm, LRESULT* result)
     }
     SortByColumn(m_nSortColumn, m_bAscending);
 }
+
+void DeleteRowSelectNext(CListCtrl& list, int row)
+{
+    list.DeleteItem(row);
+    int count = list.GetItemCount();
+    if (count > 0) {
+        int next = row < count ? row : count - 1;
+        list.SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    list.SetFocus();
+}

@@ -26,3 +26,7 @@ public:
     // ASCII letters compared without case, every other byte by its value.
     static int CompareTexts(const char* a, const char* b);
 };
+
+// Deletes a row of a list; the row that takes its place (else the new last row) becomes
+// selected and focused, and the list takes the keyboard.
+void DeleteRowSelectNext(CListCtrl& list, int row);

@@ -259,13 +259,7 @@ void CPageManagerDlg::OnDeleteCurrent()
     int row = CurrentRow();
     if (row < 0) return;
     if (m_nPage == kOpenTabs) CloseRowTab(row);
-    m_list.DeleteItem(row);
-    int count = m_list.GetItemCount();
-    if (count > 0) {
-        int next = row < count ? row : count - 1;
-        m_list.SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-    m_list.SetFocus();
+    DeleteRowSelectNext(m_list, row);
 }
 
 void CPageManagerDlg::OnDeleteSelected()

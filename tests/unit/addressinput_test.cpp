@@ -677,12 +677,9 @@ protected:
         theApp.m_strUserPath = m_dir.Path().c_str();
         m_oldInNew = g_bAddressInNewWindow;
         g_bAddressInNewWindow = 0;
-        m_frame = new plenqtest::TabsOnlyFrame;
-        ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "address tabs",
-                                      WS_POPUP | WS_CLIPCHILDREN, 0, 0, 800, 560, nullptr, nullptr));
+        m_frame = plenqtest::TabsOnlyFrame::CreateShown("address tabs");
+        ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->ShowWindow(SW_SHOWNA);
-        m_frame->RecalcLayout(TRUE);
         m_frame->m_bKeepOnePage = 0;
         m_frame->m_bActiveNew = 0;  // only the address input's own flag brings a new tab forward
         m_frame->m_nNewTabPos = 0;

@@ -260,12 +260,9 @@ protected:
         m_oldUserPath = theApp.m_strUserPath;
         theApp.m_strUserPath = m_folder.Path().c_str();
         m_oldFilteBlank = g_bFilteBlank;
-        m_frame = new plenqtest::TabsOnlyFrame;
-        ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "session", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                                      800, 560, nullptr, nullptr));
+        m_frame = plenqtest::TabsOnlyFrame::CreateShown("session");
+        ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->ShowWindow(SW_SHOWNA);
-        m_frame->RecalcLayout(TRUE);
         m_frame->m_bKeepOnePage = 0;
         m_frame->m_bActiveNew = 1;
         m_frame->m_nNewTabPos = 0;

@@ -235,13 +235,9 @@ protected:
         ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
         m_oldFilteBlank = g_bFilteBlank;
         m_oldConfirmCloseLock = g_bConfirmCloseLock;
-        m_frame = new plenqtest::TabsOnlyFrame;
-        // A popup frame shown without activation: Wine hides and destroys it at once.
-        ASSERT_TRUE(m_frame->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "tabs", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                                      800, 560, nullptr, nullptr));
+        m_frame = plenqtest::TabsOnlyFrame::CreateShown("tabs");
+        ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->ShowWindow(SW_SHOWNA);
-        m_frame->RecalcLayout(TRUE);
         m_frame->m_bKeepOnePage = 0;
         m_frame->m_bActiveNew = 1;
         m_frame->m_nNewTabPos = 0;
