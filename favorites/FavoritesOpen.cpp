@@ -3,6 +3,7 @@
 #include "favorites/FavoritesMenu.h"
 #include "favorites/FavoritesDb.h"
 #include "frame/MainFrame.h"
+#include "frame/Messages.h"
 #include "frame/BandLayout.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
@@ -317,7 +318,7 @@ void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
     switch (ClassifyFavoriteTarget(target, m_bOpenFolderOut)) {
     case kOpenShellProgram:
     case kOpenShellFolder:
-        ::ShellExecuteA(m_hWnd, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
+        FrameShellExecute(m_hWnd, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
         return;
     default:
         break;

@@ -1007,13 +1007,13 @@ HICON CHtmlDrawer::LoadIconFrom(const HtmlImage& image, int cx, int cy, BOOL* ow
     return (HICON)image.handle;
 }
 
-void CHtmlDrawer::DrawBackgroundImage(HDC dc, const RECT& rect, const CString& spec)
+void CHtmlDrawer::DrawBackgroundImage(HDC dc, const RECT& rect, const CString& source)
 {
-    if (spec.GetLength() <= 5) return;
-    int colon = spec.Find(':');
+    if (source.GetLength() <= 5) return;
+    int colon = source.Find(':');
     if (colon < 0) return;
-    CString name = Lower(Trimmed(spec.Left(colon)));
-    CString value = spec.Mid(colon + 1);
+    CString name = Lower(Trimmed(source.Left(colon)));
+    CString value = source.Mid(colon + 1);
     int semi = value.Find(';');
     if (semi >= 0) value = value.Left(semi);
     value.Trim();

@@ -32,7 +32,7 @@ struct HtmlStyle
     COLORREF bgMidColour = RGB(255, 255, 255), bgEndColour = RGB(255, 255, 255);
     int bgMode = TRANSPARENT;
     int bgEffect = -1;          // background effect of tables and cells, -1 none
-    CString bgImage;            // background picture spec of tables
+    CString bgImage;            // background picture of tables ("kind:name")
     int hAlign = 0;             // 0 left, 1 centre, 2 right, 3 justify
     int vAlign = 3;             // 0 top, 1 middle, 2 bottom, 3 baseline
     int borderStyle = 0;        // 0 none, 1 solid, 2 dashed, 3 dotted, 6 double
@@ -258,7 +258,7 @@ private:
     HBITMAP LoadBitmapFrom(const HtmlImage& image, BOOL* owned) const;
     HICON LoadIconFrom(const HtmlImage& image, int cx, int cy, BOOL* owned) const;
     HMODULE LoadDataModule(const char* name) const;
-    void DrawBackgroundImage(HDC dc, const RECT& rect, const CString& spec);
+    void DrawBackgroundImage(HDC dc, const RECT& rect, const CString& source);
     int HeightForUnits(BOOL ex);
 
     // Layout (HtmlDrawerLayout.cpp)

@@ -14,19 +14,12 @@
 #include <vector>
 #include "filter/Filters.h"
 #include "frame/MainFrame.h"
+#include "TestSupport.h"
 
 namespace {
 
 const int kAddresses = 100000;
 const int kRuns = 5;
-
-double NowNs()
-{
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart * 1e9 / (double)f.QuadPart;
-}
 
 class Words
 {
@@ -101,12 +94,12 @@ Result Measure(int entries, const std::vector<Site>& sites, const std::vector<st
     Result r = {1e30, 1e30, 0};
     for (int run = 0; run < kRuns; ++run) {
         int blocked = 0;
-        double t0 = NowNs();
+        double t0 = plenqtest::NowMs() * 1e6;
         for (const std::string& a : addresses) blocked += IsUrlBlocked(a.c_str()) ? 1 : 0;
-        double t1 = NowNs();
+        double t1 = plenqtest::NowMs() * 1e6;
         size_t found = 0;
         for (const std::string& a : addresses) found += set.find(a) != set.end() ? 1 : 0;
-        double t2 = NowNs();
+        double t2 = plenqtest::NowMs() * 1e6;
         r.filterNs = std::min(r.filterNs, (t1 - t0) / addresses.size());
         r.setNs = std::min(r.setNs, (t2 - t1) / addresses.size());
         r.blocked = blocked;

@@ -6,16 +6,9 @@
 #include "html/HtmlDrawer.h"
 #include <cstdio>
 #include <string>
+#include "TestSupport.h"
 
 namespace {
-
-double Now()
-{
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return t.QuadPart * 1000.0 / f.QuadPart;
-}
 
 // The tip and the same words as plain text.
 void BuildTip(std::string& html, std::string& plain)
@@ -98,23 +91,23 @@ int main()
     DrawTextA(dc, plain.c_str(), (int)plain.size(), &calc, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
     SelectObject(dc, oldFont);
 
-    double t0 = Now();
+    double t0 = plenqtest::NowMs();
     for (int i = 0; i < rounds; ++i) {
         drawer.Measure(dc, html.c_str(), &size);
         RECT r = {0, 0, size.cx, size.cy};
         drawer.Draw(dc, &r);
     }
-    double htmlMs = (Now() - t0) / rounds;
+    double htmlMs = (plenqtest::NowMs() - t0) / rounds;
 
     oldFont = SelectObject(dc, font);
-    t0 = Now();
+    t0 = plenqtest::NowMs();
     for (int i = 0; i < rounds; ++i) {
         RECT r = {0, 0, width, 0};
         DrawTextA(dc, plain.c_str(), (int)plain.size(), &r, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
         DrawTextA(dc, plain.c_str(), (int)plain.size(), &r, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         calc = r;
     }
-    double textMs = (Now() - t0) / rounds;
+    double textMs = (plenqtest::NowMs() - t0) / rounds;
     SelectObject(dc, oldFont);
 
     printf("bench_html: %u bytes of markup, %u bytes of plain text, wrap width %d\n", (unsigned)html.size(),

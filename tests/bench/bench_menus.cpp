@@ -9,28 +9,21 @@
 #include <vector>
 #include "controls/ChevBar.h"
 #include "controls/OwnerDrawMenu.h"
+#include "TestSupport.h"
 
 namespace {
 
 const int kItems = 10000;
 const int kRuns = 5;
 
-double Now()
-{
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return t.QuadPart * 1000.0 / f.QuadPart;
-}
-
 template <class Fn>
 double Best(Fn fn)
 {
     double best = 1e30;
     for (int i = 0; i < kRuns; ++i) {
-        double start = Now();
+        double start = plenqtest::NowMs();
         fn();
-        double ms = Now() - start;
+        double ms = plenqtest::NowMs() - start;
         if (ms < best) best = ms;
     }
     return best;

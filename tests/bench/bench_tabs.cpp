@@ -19,14 +19,6 @@ const UINT kCloseAll = 32775;
 const int kTabs = 50;
 const int kCycles = 5;
 
-double Now()
-{
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return t.QuadPart * 1000.0 / f.QuadPart;
-}
-
 // User and kernel time of the process, in milliseconds.
 double CpuMs(HANDLE process)
 {
@@ -114,23 +106,23 @@ int main()
            "private/working set MiB after close\n");
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
         double before = PrivateMiB(process), beforeSet = WorkingSetMiB(process);
-        double cpu0 = CpuMs(process), t0 = Now();
+        double cpu0 = CpuMs(process), t0 = plenqtest::NowMs();
         for (int i = 0; i < kTabs; ++i) PostMessageA(main, WM_COMMAND, kNewBlank, 0);
         if (!WaitForTabs(main, strip, kTabs + 1)) {
             printf("bench_tabs: %d tabs expected, %d there\n", kTabs + 1, TabCount(strip));
             return 1;
         }
-        double t1 = Now(), cpu1 = CpuMs(process);
+        double t1 = plenqtest::NowMs(), cpu1 = CpuMs(process);
         Sleep(500);
         double open = PrivateMiB(process), openSet = WorkingSetMiB(process);
 
-        double t2 = Now();
+        double t2 = plenqtest::NowMs();
         PostMessageA(main, WM_COMMAND, kCloseAll, 0);
         if (!WaitFor([&] { return TabCount(strip) == 1; }, 60000)) {
             printf("bench_tabs: the tabs did not close (%d left)\n", TabCount(strip));
             return 1;
         }
-        double t3 = Now();
+        double t3 = plenqtest::NowMs();
         Sleep(1000);  // the kept tab is blanked, the spares' pages too
         double closed = PrivateMiB(process), closedWorkingSet = WorkingSetMiB(process);
         closedMiB.push_back(closed);
