@@ -399,6 +399,41 @@ TEST_F(BarCommandsTest, ABarsDropDownShowsTheTablesPopupAtTheButton)
     DestroyWindow(stranger);
 }
 
+// The bars that hold the senders pass the notices on to the frame: the status bar its
+// command toolbar's (the filter button's menu opens above it), the rebar the address bar's.
+TEST_F(BarCommandsTest, TheNoticesReachTheFrameThroughTheBarsHoldingTheSenders)
+{
+    MenuSeam seam;
+    struct Case
+    {
+        HWND holder;
+        HWND sender;
+        UINT button;
+        std::vector<int> popup;
+        int dy;
+    };
+    const Case cases[] = {
+        {m_frame->m_wndStatusBar.m_hWnd, m_frame->m_wndStatusBar.m_wndToolBar.m_hWnd, 61373, {5, 9}, -19},
+        {m_frame->m_wndReBar.m_hWnd, m_frame->m_wndAddressBar.m_hWnd, 32975, {2, 8}, 1},
+    };
+    for (const Case& c : cases) {
+        g_shown.clear();
+        RECT r = {};
+        ASSERT_TRUE(SendMessageA(c.sender, TB_GETRECT, c.button, (LPARAM)&r)) << c.button;
+        MapWindowPoints(c.sender, nullptr, (POINT*)&r, 2);
+        NMTOOLBARA notice = {};
+        notice.hdr.hwndFrom = c.sender;
+        notice.hdr.idFrom = (UINT_PTR)GetDlgCtrlID(c.sender);
+        notice.hdr.code = TBN_DROPDOWN;
+        notice.iItem = (int)c.button;
+        SendMessageA(c.holder, WM_NOTIFY, notice.hdr.idFrom, (LPARAM)&notice);
+        ASSERT_EQ(1u, g_shown.size()) << c.button;
+        EXPECT_EQ(PopupAt(m_main, c.popup), g_shown[0].menu) << c.button;
+        EXPECT_EQ(r.left, g_shown[0].at.x) << c.button;
+        EXPECT_EQ(r.bottom + c.dy, g_shown[0].at.y) << c.button;
+    }
+}
+
 // The Go button's menu is the engine submenu or the web proxies, by GoProxyMenu; the engine
 // menu is told from where it opened. Built menus without entries (their features are still
 // missing) show nothing.
@@ -430,8 +465,20 @@ TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
 // classes' "OpenWithList" with their display names.
 TEST_F(BarCommandsTest, TheMailAndEditorListsComeFromTheRegistry)
 {
-    const char kMail[] = "SOFTWARE\\Clients\\Mail";
-    const char* mailNames[] = {"Plenq Test Mail A", "Plenq Test Mail B"};
+    static const char kMail[] = "SOFTWARE\\Clients\\Mail";
+    static const char* const mailNames[] = {"Plenq Test Mail A", "Plenq Test Mail B"};
+    // The keys go again whatever the test finds.
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            for (const char* name : mailNames)
+                RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kMail) + "\\" + name).c_str());
+            for (const char* tree : {".htm\\OpenWithList\\plenqedit1.exe", ".htm\\OpenWithList\\plenqedit2.exe",
+                                     ".htm\\OpenWithList\\plenqedit3.exe", "Applications\\plenqedit1.exe"})
+                RegDeleteTreeA(HKEY_CLASSES_ROOT, tree);
+        }
+    } cleanup;
     for (const char* name : mailNames) {
         HKEY key = nullptr;
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kMail) + "\\" + name).c_str(), 0,
@@ -494,10 +541,6 @@ TEST_F(BarCommandsTest, TheMailAndEditorListsComeFromTheRegistry)
         EXPECT_FALSE(IsMenu(g_shown[1].menu));
     }
 
-    for (const char* name : mailNames) RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kMail) + "\\" + name).c_str());
-    for (const char* tree : {".htm\\OpenWithList\\plenqedit1.exe", ".htm\\OpenWithList\\plenqedit2.exe",
-                             ".htm\\OpenWithList\\plenqedit3.exe", "Applications\\plenqedit1.exe"})
-        RegDeleteTreeA(HKEY_CLASSES_ROOT, tree);
 }
 
 // ---- Commands and their check marks --------------------------------------------------------
