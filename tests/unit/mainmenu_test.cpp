@@ -148,7 +148,14 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32775, {0}, "全部关闭\tCtrl+Shift+W"},
         {32780, {0}, "离线工作&W\tAlt+O"},
         {57665, {0}, "退出(&X)"},
+        {33259, {2, 0}, "&Menu Bar\tCtrl+F11"},
+        {32958, {2, 0}, "&Search Bar"},
+        {32866, {2, 0}, "&Links Bar"},
+        {32953, {2, 0}, "&Favorites Bar"},
+        {32959, {2, 0}, "&External Toolbar"},
         {59393, {2, 0}, "&Status Bar"},
+        {33041, {2, 0}, "Lock Tool&bars"},
+        {32893, {2, 0}, "Toolbar Text Label"},
         {32845, {2}, "全屏(&F)\tF11"},
         {33109, {2}, "页面管理器...\tCtrl+M"},
         {33138, {2, 8}, "设置已关闭页面..."},
@@ -197,6 +204,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
         {"Alt+Z", 32975},        {"Ctrl+M", 33109},
         {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
+        {"Ctrl+F11", 33259},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));
