@@ -510,15 +510,20 @@ TEST_F(ViewCommandsTest, AutoRefreshRunsOneTimerPerTab)
 
     Command(33004);
     ASSERT_EQ(1, view->m_bAutoRefresh);
+    // The timer's id is drawn at random; one other than the id of a new frequency is wanted.
+    for (int i = 0; i < 50 && view->m_nRefreshTimer == 3132; ++i) {
+        Command(33004);
+        Command(33004);
+    }
     const int first = view->m_nRefreshTimer;
-    EXPECT_GE(first, 3132);
+    EXPECT_GT(first, 3132);
     EXPECT_LE(first, 3132 + 32767 / 500);
 
     // A new frequency replaces the running timer; the tab reloads once per period.
     view->SetRefreshSeconds(1);
     EXPECT_EQ(3132, view->m_nRefreshTimer);
     EXPECT_EQ(1, m_frame->m_nAutoRefresh);
-    if (first != 3132) EXPECT_FALSE(KillTimer(view->m_hWnd, first)) << "the old timer still runs";
+    EXPECT_FALSE(KillTimer(view->m_hWnd, first)) << "the old timer still runs";
     long refreshes = fake.GetInt("refreshes");
     PumpUntil([] { return false; }, 2500);
     long reloads = fake.GetInt("refreshes") - refreshes;
