@@ -137,7 +137,11 @@ TEST_F(PageViewTest, WindowsThatAPageOpensByItselfAreBlockedAndThoseAfterAClickO
 
 TEST_F(PageViewTest, TabViewCommandsSentToTheMainWindowActOnThePageShown)
 {
-    ASSERT_TRUE(Start("http://page.test/", {{"DefaultWebProxy", "http://proxy.test/go?"}, {"AutoRefresh", "1"}}));
+    ASSERT_TRUE(Start("http://page.test/", {{"DefaultWebProxy", "http://proxy.test/go?"},
+                                            {"AutoRefresh", "1"},
+                                            {"AutoScrollAfterDL", "0"},
+                                            {"UseAutoScroll", "0"},
+                                            {"ConfirmExit", "0"}}));
     FakeBrowserDriver page = ShownControl("http://page.test/");
     ASSERT_TRUE(page.Ok());
     const std::wstring proxied = L"http://proxy.test/go?http://page.test/";
@@ -170,4 +174,13 @@ TEST_F(PageViewTest, TabViewCommandsSentToTheMainWindowActOnThePageShown)
         EXPECT_TRUE(WaitFor(c.effect, kWait)) << c.id;
     }
     EXPECT_TRUE(m_process->Running());
+
+    // The scroll switches of the tab become the profile's at the close.
+    PostMessageA(m_main, WM_COMMAND, 32974, 0);
+    PostMessageA(m_main, WM_COMMAND, 32970, 0);
+    PostMessageA(m_main, WM_CLOSE, 0, 0);
+    ASSERT_NE(-1000, m_process->Wait(20000));
+    IniContents profile = ReadIni(m_folder.UserFile("PlenqExplorer.ini"));
+    EXPECT_EQ("1", profile["Settings"]["UseAutoScroll"]);
+    EXPECT_EQ("1", profile["Settings"]["AutoScrollAfterDL"]);
 }
