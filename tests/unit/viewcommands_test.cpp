@@ -109,43 +109,13 @@ TEST(ViewNavRules, LinksTheLinkCommandsOpen)
 
 // ---- Commands in a tab frame -----------------------------------------------------------------
 
-// Closes the next message box of this thread once it shows, keeping its text.
-struct MessageBoxWatch
+// The message boxes shown, by their text.
+std::vector<std::string> g_messageBoxes;
+int RecordMessageBox(HWND, const char* text, const char*, UINT)
 {
-    static MessageBoxWatch* s_current;
-    std::string text;
-    int seen = 0;
-    UINT_PTR timer = 0;
-
-    MessageBoxWatch()
-    {
-        s_current = this;
-        timer = SetTimer(nullptr, 0, 50, Tick);
-    }
-    ~MessageBoxWatch()
-    {
-        KillTimer(nullptr, timer);
-        s_current = nullptr;
-    }
-    static BOOL CALLBACK Find(HWND h, LPARAM out)
-    {
-        if (ClassName(h) != "#32770" || !IsWindowVisible(h)) return TRUE;
-        *(HWND*)out = h;
-        return FALSE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), Find, (LPARAM)&box);
-        if (!box || !s_current) return;
-        ++s_current->seen;
-        for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
-             child = FindWindowExA(box, child, "Static", nullptr))
-            if (!WindowText(child).empty()) s_current->text = WindowText(child);
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-    }
-};
-MessageBoxWatch* MessageBoxWatch::s_current = nullptr;
+    g_messageBoxes.push_back(text ? text : "");
+    return IDOK;
+}
 
 // Records what an update handler sets.
 class RecordingCmdUI : public CCmdUI
@@ -308,14 +278,13 @@ TEST_F(ViewCommandsTest, WebProxySwitch)
     long navigations = fake.GetInt("navigations");
 
     // No template anywhere: the switch stays off and says why.
-    {
-        AfxSetResourceHandle(ProgramResources());
-        MessageBoxWatch watch;
-        Command(32830);
-        EXPECT_EQ(1, watch.seen);
-        EXPECT_EQ("Please select a proxy before enable !", watch.text);
-        AfxSetResourceHandle(nullptr);
-    }
+    AfxSetResourceHandle(ProgramResources());
+    AfxSetMessageBoxHook(RecordMessageBox);
+    g_messageBoxes.clear();
+    Command(32830);
+    AfxSetMessageBoxHook(nullptr);
+    AfxSetResourceHandle(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"Please select a proxy before enable !"}, g_messageBoxes);
     EXPECT_EQ(0, view->m_bWebProxy);
     EXPECT_EQ(0, Update(32830).checked);
 
