@@ -575,6 +575,22 @@ TEST_F(ViewCommandsTest, AutoScrollSwitchesAndTimer)
     EXPECT_EQ(0, view->m_nScrollTimer);
     EXPECT_FALSE(KillTimer(view->m_hWnd, kScrollTimerId));
 
+    // Page by page: each step waits until its share of the control's height has come up,
+    // then scrolls that share and starts again. A closing view does not count.
+    m_frame->m_nAutoScrollPage = 4;
+    const int share = (int)(view->GetHeight() / 4);
+    ASSERT_GT(share, 2);
+    view->m_nScrollStep = 0;
+    for (int i = 1; i < share; ++i) view->ScrollStep();
+    EXPECT_EQ(share - 1, view->m_nScrollStep);
+    view->m_bClosing = 1;
+    view->ScrollStep();
+    EXPECT_EQ(share - 1, view->m_nScrollStep);
+    view->m_bClosing = 0;
+    view->ScrollStep();
+    EXPECT_EQ(0, view->m_nScrollStep);
+    m_frame->m_nAutoScrollPage = 0;
+
     // After-loading switch.
     int before = view->m_bScrollAfterLoad;
     Command(32970);
