@@ -764,6 +764,12 @@ public:
     CString GetSideBarPanelCaption();
     BOOL GetSideBarWidth(int& width);
     // ---- end of settings store ----
+    // ---- tab view commands (view/ViewCommands.cpp; view/ViewNavStubs.cpp until they arrive) ----
+    // Clicks the link at m_ptLink of the active tab's page, with link-open flags mode.
+    void SimulateLinkClick(int mode);
+    // Runs a script block in the active tab, or in every tab while Ctrl and Shift are held.
+    void RunScriptInTabs(const CString& block);
+    // ---- end of tab view commands ----
 };
 
 extern CMainFrame* g_pMainFrame;
