@@ -116,6 +116,7 @@ TEST_F(TabCommandsTest, EveryWayOfReachingATabKeepsItsLockAndProtection)
         return WaitFor([&] { return ShownPage() == page && TabSelection(m_strip) == index; }, kWait);
     };
     std::vector<long> stopsBefore, refreshesBefore;
+    bool menuOpened = false;
 
     struct Step
     {
@@ -176,10 +177,14 @@ TEST_F(TabCommandsTest, EveryWayOfReachingATabKeepsItsLockAndProtection)
              shows(a, 0);
              RightClickTab(0);
              HWND menu = WaitForWindow("#32768");
+             menuOpened = menu != nullptr;
              if (menu) PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
              WaitFor([&] { return !FindProcessWindow(m_process.Id(), "#32768"); }, kWait);
          },
-         [&] { return WaitFor([&] { return Occurrences(a) == 2; }, kWait); }},
+         [&] {
+             return menuOpened &&
+                    WaitFor([&] { return Occurrences(a) == 2; }, kWait);
+         }},
         {"a right click on the protected tab in the background is refused and keeps the menu tab", 33210,
          [&] {
              std::vector<std::string> texts = Texts();

@@ -219,8 +219,8 @@ TEST_F(TabCommandsTest, NoCommandReachesAProtectedTabInTheBackground)
         m_frame->m_nCurSel = 1;
         g_boxes.clear();
         Command(c.id);
-        ASSERT_EQ(1u, g_boxes.size());
-        EXPECT_EQ(kProtectedMessage, g_boxes[0]);
+        EXPECT_EQ(1u, g_boxes.size());
+        if (!g_boxes.empty()) EXPECT_EQ(kProtectedMessage, g_boxes[0]);
         EXPECT_EQ(0, g_answer.seen) << "no dialog opened";
         EXPECT_EQ(3, Count());
         EXPECT_EQ(0, b->m_bLocked);
@@ -648,6 +648,160 @@ TEST_F(TabCommandsTest, SwitchesAndHelpers)
     Settle();
     EXPECT_EQ(tabs[0], m_frame->MDIGetActive());
     EXPECT_EQ(nullptr, m_frame->ActivateTabShowingUrl("http://none.test/"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The tab menu ---------------------------------------------------------------------------
+
+TEST_F(TabCommandsTest, TheTabMenuHoldsItsItemsInOrderOwnerDrawn)
+{
+    // The popup's items by position: a command id, or 0 with the text of a popup, or -1 for a
+    // separator.
+    struct Item
+    {
+        int id;
+        const char* popup;
+    };
+    const Item expected[] = {
+        {0, "新建(&N）\tCtrl+N"}, {-1, nullptr}, {57636, nullptr}, {32950, nullptr}, {32951, nullptr},
+        {-1, nullptr}, {32774, nullptr}, {33238, nullptr}, {0, "关闭所有... &A"}, {0, "编辑(&E)"},
+        {32842, nullptr}, {0, "分配到(&A)"}, {0, "发送到(&S)"}, {0, "添加到群组(&G)"}, {33140, nullptr},
+        {33232, nullptr}, {0, "自动刷新(&R)"}, {-1, nullptr}, {32955, nullptr}, {32815, nullptr},
+        {33135, nullptr}, {33134, nullptr}, {-1, nullptr}, {32777, nullptr}, {33028, nullptr}, {33206, nullptr},
+    };
+    HMENU resource = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(IDR_TAB_MENU));
+    ASSERT_TRUE(resource);
+    HMENU popup = GetSubMenu(resource, 0);
+    ASSERT_TRUE(popup);
+    ASSERT_EQ((int)(sizeof expected / sizeof expected[0]), GetMenuItemCount(popup));
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        SCOPED_TRACE(i);
+        char text[64] = {};
+        GetMenuStringA(popup, i, text, sizeof text, MF_BYPOSITION);
+        UINT state = GetMenuState(popup, i, MF_BYPOSITION);
+        if (expected[i].id > 0) EXPECT_EQ((UINT)expected[i].id, GetMenuItemID(popup, i));
+        else if (expected[i].id < 0) EXPECT_TRUE(state & MF_SEPARATOR);
+        else EXPECT_STREQ(expected[i].popup, text);
+    }
+    // The close-all popup: the main-menu twin first, then right, left, unmarked, titles, addresses.
+    HMENU closeAll = GetSubMenu(popup, 8);
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(closeAll); ++i) ids.push_back(GetMenuItemID(closeAll, i));
+    EXPECT_EQ(std::vector<UINT>({32874, 33218, 33217, 33219, 33216, 33215}), ids);
+    DestroyMenu(resource);
+
+    // Loaded by the frame, every item is owner-drawn with its record; loading again frees the
+    // old records first.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_frame->ReloadTabMenu();
+        HMENU tab = GetSubMenu(m_frame->m_menuTab.m_hMenu, 0);
+        ASSERT_TRUE(tab);
+        for (int i = 0; i < GetMenuItemCount(tab); ++i) {
+            MENUITEMINFOA info = {};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_DATA;
+            ASSERT_TRUE(GetMenuItemInfoA(tab, i, TRUE, &info));
+            EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << i;
+            EXPECT_NE(0u, info.dwItemData) << i;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the tab menu showed when it opened (read by a timer, which then closes it).
+struct MenuSeen
+{
+    bool opened = false;
+    UINT locked = 0, marked = 0, protectedTab = 0, noSelfRefresh = 0;
+};
+MenuSeen g_menuSeen;
+VOID CALLBACK ReadAndCloseMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) return;
+    HMENU menu = (HMENU)SendMessageA(menuWindow, MN_GETHMENU, 0, 0);
+    if (!menu) return;
+    g_menuSeen.opened = true;
+    g_menuSeen.locked = GetMenuState(menu, ID_TAB_LOCK, MF_BYCOMMAND) & MF_CHECKED;
+    g_menuSeen.marked = GetMenuState(menu, ID_TAB_MARK, MF_BYCOMMAND) & MF_CHECKED;
+    g_menuSeen.protectedTab = GetMenuState(menu, ID_TAB_PROTECT, MF_BYCOMMAND) & MF_CHECKED;
+    g_menuSeen.noSelfRefresh = GetMenuState(menu, ID_TAB_NO_SELF_REFRESH, MF_BYCOMMAND) & MF_CHECKED;
+    EndMenu();
+}
+
+TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
+{
+    m_frame->ReloadTabMenu();
+    std::vector<CChildFrame*> tabs = OpenTabs({"http://a.test/", "http://b.test/", "http://c.test/"});
+    ASSERT_EQ(3u, tabs.size());
+    Activate(tabs[0]);
+    tabs[1]->m_bLocked = 1;
+    tabs[1]->m_pView->m_bNoSelfRefresh = 1;
+    // The tab shown is protected and marked: its menu opens.
+    tabs[0]->m_bProtected = 1;
+    tabs[0]->m_strPassword = "pw";
+    m_frame->ToggleTabMark(tabs[0]);
+    tabs[2]->m_bProtected = 1;
+    tabs[2]->m_strPassword = "pw";
+    auto rightClick = [&](int index, bool ctrl) {
+        RECT r = {};
+        m_frame->m_wndTab.SendMessage(TCM_GETITEMRECT, index, (LPARAM)&r);
+        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(m_frame->m_wndTab.m_hWnd, &pt);
+        SetCursorPos(pt.x, pt.y);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        g_menuSeen = {};
+        g_boxes.clear();
+        g_bFromTabMenu = 0;
+        NMHDR header = {m_frame->m_wndTab.m_hWnd, 59394, (UINT)NM_RCLICK};
+        UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadAndCloseMenu);
+        m_frame->SendMessage(WM_NOTIFY, 59394, (LPARAM)&header);
+        KillTimer(nullptr, timer);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        Settle();
+    };
+
+    m_frame->m_nCurSel = 0;
+    rightClick(1, false);
+    EXPECT_TRUE(g_menuSeen.opened);
+    EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.locked);
+    EXPECT_EQ(0u, g_menuSeen.marked);
+    EXPECT_EQ(0u, g_menuSeen.protectedTab);
+    EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.noSelfRefresh);
+    EXPECT_EQ(1, m_frame->m_nCurSel);
+    EXPECT_EQ(1, g_bFromTabMenu) << "the commands now take the menu tab";
+    rightClick(0, false);
+    EXPECT_TRUE(g_menuSeen.opened);
+    EXPECT_EQ(0u, g_menuSeen.locked);
+    EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.marked);
+    EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.protectedTab);
+    EXPECT_EQ(0u, g_menuSeen.noSelfRefresh);
+    EXPECT_EQ(0, m_frame->m_nCurSel);
+
+    // With Ctrl the strip's own action runs instead.
+    m_frame->m_nCurSel = 0;
+    rightClick(1, true);
+    EXPECT_FALSE(g_menuSeen.opened);
+    EXPECT_EQ(0, m_frame->m_nCurSel);
+
+    // A protected tab in the background: the message, no menu, the menu tab stays.
+    m_frame->m_nCurSel = 1;
+    rightClick(2, false);
+    EXPECT_FALSE(g_menuSeen.opened);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(kProtectedMessage, g_boxes[0]);
+    EXPECT_EQ(1, m_frame->m_nCurSel);
+    EXPECT_EQ(0, g_bFromTabMenu);
 }
 
 }  // namespace
