@@ -366,7 +366,11 @@ void CMainFrame::OnCloseOtherTabsMain()
 
 void CMainFrame::CloseTabsBeside(BOOL right)
 {
-    if (!g_bFromTabMenu) m_nCurSel = FindTabIndex(GetActiveChildFrame());
+    if (!g_bFromTabMenu) {
+        int active = FindTabIndex(GetActiveChildFrame());
+        if (active < 0) return;
+        m_nCurSel = active;
+    }
     if (m_nCurSel < 0 || !GetTabFrame(m_nCurSel) || !CanCommandTab(m_nCurSel)) return;
     int target = m_nCurSel;
     int first = right ? target + 1 : 0;

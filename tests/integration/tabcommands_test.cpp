@@ -24,8 +24,16 @@ const int kPasswordEdit = 1086;
 class TabCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_fake.Ok()) << "fakebrowser.dll not found beside the test"; }
-    void TearDown() override { m_process.Kill(); }
+    void SetUp() override
+    {
+        GetCursorPos(&m_pointer);
+        ASSERT_TRUE(m_fake.Ok()) << "fakebrowser.dll not found beside the test";
+    }
+    void TearDown() override
+    {
+        m_process.Kill();
+        SetCursorPos(m_pointer.x, m_pointer.y);  // where it was for the tests that follow
+    }
 
     // The program started on the pages given (state 4: locked) as the last visit.
     bool StartOn(const std::vector<std::pair<std::string, int>>& pages)
@@ -105,6 +113,7 @@ protected:
     Process m_process;
     HWND m_main = nullptr;
     HWND m_strip = nullptr;
+    POINT m_pointer = {};
 };
 
 TEST_F(TabCommandsTest, EveryWayOfReachingATabKeepsItsLockAndProtection)

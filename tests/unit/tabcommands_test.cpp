@@ -14,6 +14,7 @@
 #include "res/controls_res.h"
 #include "res/tabs_res.h"
 #include "res/session_res.h"
+#include "res/addrbar_res.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,10 +27,11 @@ const char kProtectedMessage[] = "无法做到, 该页面已被保护!请使用�
 
 // Message boxes answered with IDOK (IDYES for questions) and recorded instead of shown.
 std::vector<std::string> g_boxes;
+int g_questionAnswer = IDYES;
 int RecordBox(HWND, const char* text, const char*, UINT type)
 {
     g_boxes.push_back(text ? text : "");
-    return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+    return (type & 0xF) == MB_YESNO ? g_questionAnswer : IDOK;
 }
 
 // Dialogs of this thread answered by a timer while a command runs: the edit (controlId) gets
@@ -68,18 +70,20 @@ VOID CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD)
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
 }
 
-// Reads the text that the input prompt offers and confirms it unchanged.
+// Reads the text that a prompt's edit offers and presses a button (OK: confirmed unchanged).
 std::string g_promptText;
+int g_promptControl = IDC_INPUT_TEXT;
+int g_promptButton = IDOK;
 VOID CALLBACK ReadPromptAndConfirm(HWND, UINT, UINT_PTR, DWORD)
 {
     struct Finder
     {
         static BOOL CALLBACK Each(HWND w, LPARAM)
         {
-            HWND edit = GetDlgItem(w, IDC_INPUT_TEXT);
+            HWND edit = GetDlgItem(w, g_promptControl);
             if (!IsWindowVisible(w) || !edit) return TRUE;
             g_promptText = plenqtest::WindowText(edit);
-            SendMessageA(w, WM_COMMAND, IDOK, (LPARAM)GetDlgItem(w, IDOK));
+            SendMessageA(w, WM_COMMAND, g_promptButton, (LPARAM)GetDlgItem(w, g_promptButton));
             return FALSE;
         }
     };
@@ -270,6 +274,17 @@ TEST_F(TabCommandsTest, SwitchingByCommandAsksAProtectedTabsPassword)
         EXPECT_EQ(c.shown, m_frame->MDIGetActive());
         EXPECT_EQ(m_frame->FindTabIndex(c.shown), m_frame->CurrentTabIndex()) << "the strip shows the tab shown";
     }
+
+    // The strip hands a protected tab to WM_ACTIVATE_CHILD: the MDI client activates it and
+    // the frame asks its own question.
+    Activate(tabs[0]);
+    Answer(IDC_PASSWORD_TEXT, "pw");
+    g_answer.seen = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 30, AnswerDialog);
+    m_frame->SendMessage(WM_ACTIVATE_CHILD, 0, (LPARAM)tabs[1]);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(1, g_answer.seen);
+    EXPECT_EQ(tabs[1], m_frame->MDIGetActive());
 }
 
 TEST_F(TabCommandsTest, ProtectAndUnprotectWithThePassword)
@@ -442,6 +457,18 @@ TEST_F(TabCommandsTest, BulkClosesSpareLockedTabsAndKeepTheTarget)
         for (const std::string& name : c.left) expected.push_back("http://x.test/" + name);
         EXPECT_EQ(expected, Urls());
     }
+
+    // Close all but this asks first while its confirmation is on; No closes nothing.
+    g_bConfirmCloseAllKeepCur = 1;
+    g_questionAnswer = IDNO;
+    g_boxes.clear();
+    g_bFromTabMenu = 0;
+    int before = Count();
+    Command(ID_TAB_CLOSE_OTHERS_MAIN);
+    g_questionAnswer = IDYES;
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("是否要关闭所有窗口?", g_boxes[0]);
+    EXPECT_EQ(before, Count());
 }
 
 TEST_F(TabCommandsTest, ClosesAndMarksAlike)
@@ -535,7 +562,22 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     m_frame->m_wndTab.SendMessage(TCM_GETITEMA, 1, (LPARAM)&item);
     EXPECT_STREQ("T:http://q.test/3", text);
 
+    // The tab's alias takes the menu tab too, not the tab shown.
+    ASSERT_EQ(m_frame->GetTabFrame(0), m_frame->MDIGetActive());
+    g_bFromTabMenu = 1;
+    m_frame->m_nCurSel = 1;
+    g_promptText.clear();
+    g_promptControl = IDC_ALIAS_URL;
+    g_promptButton = IDCANCEL;
+    timer = SetTimer(nullptr, 0, 30, ReadPromptAndConfirm);
+    m_frame->SendMessage(WM_COMMAND, 33029);
+    KillTimer(nullptr, timer);
+    g_promptControl = IDC_INPUT_TEXT;
+    g_promptButton = IDOK;
+    EXPECT_EQ("http://q.test/3", g_promptText);
+
     // The menu tab opens again in a new tab behind the shown one.
+    m_frame->m_nCurSel = 1;
     Command(ID_TAB_NEW_WINDOW);
     EXPECT_EQ(std::vector<std::string>({"http://p.test/2", "http://q.test/3", "http://q.test/3"}), Urls());
 }
@@ -754,6 +796,8 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
         m_frame->m_wndTab.SendMessage(TCM_GETITEMRECT, index, (LPARAM)&r);
         POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         ClientToScreen(m_frame->m_wndTab.m_hWnd, &pt);
+        POINT before = {};
+        GetCursorPos(&before);
         SetCursorPos(pt.x, pt.y);
         BYTE keys[256] = {};
         GetKeyboardState(keys);
@@ -768,6 +812,7 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
         KillTimer(nullptr, timer);
         keys[VK_CONTROL] = 0;
         SetKeyboardState(keys);
+        SetCursorPos(before.x, before.y);  // the pointer goes back for the tests that follow
         Settle();
     };
 
