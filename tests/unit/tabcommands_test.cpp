@@ -1,6 +1,6 @@
 // The commands on tabs as tabs, in a frame of this process with the fake browser control: the
 // target tab and its protection, lock and mark images, bulk closes that spare locked tabs,
-// closes and marks alike, switching tabs, stopping tabs and the window list.
+// closes and marks alike, switching tabs, stopping tabs, the window list and the tab menu.
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
 #include "FakeBrowser.h"
@@ -692,9 +692,6 @@ TEST_F(TabCommandsTest, SwitchesAndHelpers)
     EXPECT_EQ(nullptr, m_frame->ActivateTabShowingUrl("http://none.test/"));
 }
 
-}  // namespace
-
-namespace {
 
 // ---- The tab menu ---------------------------------------------------------------------------
 
@@ -752,9 +749,6 @@ TEST_F(TabCommandsTest, TheTabMenuHoldsItsItemsInOrderOwnerDrawn)
     }
 }
 
-}  // namespace
-
-namespace {
 
 // What the tab menu showed when it opened (read by a timer, which then closes it).
 struct MenuSeen
