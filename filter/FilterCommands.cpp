@@ -68,7 +68,9 @@ BOOL CMainFrame::HandleFilterCommand(UINT id, int code, void* extra, LRESULT* re
     try {
         switch (id) {
         case ID_FILTER_ADD_POPUP: AddPageToPopupFilter(GetActiveChildFrame()); break;
-        case ID_FILTER_ADD_TAB_POPUP: AddPageToPopupFilter(GetTabFrame(m_nCurSel)); break;
+        case ID_FILTER_ADD_TAB_POPUP:
+            if (CanCommandTab(m_nCurSel)) AddPageToPopupFilter(GetTabFrame(m_nCurSel));
+            break;
         case ID_FILTER_POPUP: g_bKillPop = !g_bKillPop; break;
         case ID_FILTER_CONTENT:
             m_bUseUrlFilter = !m_bUseUrlFilter;

@@ -231,8 +231,8 @@ BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT
             CAliasDlg dlg(m_urlAliases, this);
             if (dlg.DoModal() == IDOK) SaveAliases();
         } else {
-            // The tab shown (the tab strip's right-clicked tab is not known here yet).
-            CChildFrame* tab = GetActiveChildFrame();
+            // The target tab: the right-clicked one after the tab menu, else the one shown.
+            CChildFrame* tab = GetCommandTarget(nullptr);
             if (!tab || !tab->m_pView) return TRUE;
             CInputAliasDlg dlg(this);
             dlg.m_strAlias = tab->m_strTitle;

@@ -3,10 +3,6 @@
 #include "frame/MainFrame.h"
 #include "frame/CloseStubs.h"
 
-// Filled in by the tab commands.
-LRESULT CMainFrame::OnActivateChild(WPARAM, LPARAM) { return 0; }
-// Filled in by the tab commands.
-void CMainFrame::ToggleTabLock(CChildFrame*) {}
 // Filled in by save and send page: no picture of the page yet.
 CBitmap* CMainFrame::CaptureActivePage() { return nullptr; }
 

@@ -3,9 +3,6 @@
 #include "frame/MainFrame.h"
 #include "app/Globals.h"
 
-// Filled in by the tab commands (menu 146 as the tab context menu).
-void CMainFrame::ReloadTabMenu() {}
-
 // Filled in by the favorites bars; until then each bar shows the shared favorites icons (the
 // links bar none while it is compact).
 void CMainFrame::SetLinksBarImages()

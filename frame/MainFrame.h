@@ -349,6 +349,77 @@ public:
     CIconIndexCache m_tabIconCache;  // site icons of the strip's image list
     // Tab commands used by the strip's click actions (the tab commands fill them in).
     void ToggleTabLock(CChildFrame* frame);
+
+    // Commands on tabs as tabs (tabs/TabCommands.cpp): the tab context menu, lock, mark,
+    // protection and fixed title, bulk closes, switching tabs, the window list.
+    BOOL HandleTabMenuCommand(UINT id, int code, void* extra, LRESULT* result);
+    // FALSE, after message 61352, when tab index is protected and is not the active child
+    // frame: no command may act on it. TRUE for any other index (with or without a tab).
+    BOOL CanCommandTab(int index);
+    // The target tab of a tab command (the tab of the last context menu while
+    // g_bFromTabMenu is set, else the active tab) and its index; GetCommandTarget also
+    // refuses a protected one in the background (null then).
+    CChildFrame* GetTargetTab(int* index);
+    CChildFrame* GetCommandTarget(int* index);
+    // NM_RCLICK of the strip: the tab context menu for the tab under the cursor.
+    LRESULT OnTabRightClick();
+    void ToggleTabMark(CChildFrame* frame);
+    void ToggleTabProtection(CChildFrame* frame, int index);
+    void SetFixedTitle(CChildFrame* frame, const CString& title);
+    // Toggles the mark of every tab whose own address holds text (case-sensitive); closes
+    // every unlocked tab whose title (byTitle) or own address holds it. An empty text does
+    // nothing.
+    void MarkTabsMatching(const CString& text);
+    void CloseTabsContaining(const CString& text, BOOL byTitle);
+    // Asks for the text (the target's title or address) and closes the tabs alike.
+    void CloseTabsMatching(CChildFrame* target, BOOL byTitle);
+    void CloseUnlockedTabs();
+    // One tab of a bulk close: never a locked tab nor one already closing.
+    void CloseTabOfBulk(CChildFrame* frame);
+    void CloseTabsBeside(BOOL right);
+    void StopTab(int index);
+    BOOL IsAnyTabLoading();
+    CChildFrame* ActivateTabShowingUrl(const CString& address);
+    // Activates tab index through its frame's own activation (a protected tab asks first).
+    void ActivateTab(int index);
+    int TabItemCount();
+    int CurrentTabIndex();
+    // The window list: from position 9 of menu, one item per tab (at most 250).
+    void BuildWindowList(HMENU menu);
+    // Filled in by the tab groups: the group files as items of menu.
+    void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw);
+    afx_msg void OnLockTab();               // 32815
+    afx_msg void OnLockTabMain();           // 33008
+    afx_msg void OnMarkTab();               // 33135
+    afx_msg void OnMarkTabMain();           // 33136
+    afx_msg void OnMarkAlike();             // 33134
+    afx_msg void OnProtectTab();            // 32955
+    afx_msg void OnProtectTabMain();        // 33220
+    afx_msg void OnFixTabTitle();           // 32930
+    afx_msg void OnCloseOtherTabs();        // 33238
+    afx_msg void OnCloseOtherTabsMain();    // 32874
+    afx_msg void OnCloseLeftTabs();         // 33217
+    afx_msg void OnCloseRightTabs();        // 33218
+    afx_msg void OnCloseUnmarkedTabs();     // 33219
+    afx_msg void OnCloseAlikeUrl();         // 33215
+    afx_msg void OnCloseAlikeTitle();       // 33216
+    afx_msg void OnOpenTabAgain();          // 33210
+    afx_msg void OnPreviousTab();           // 32934
+    afx_msg void OnNextTab();               // 32935
+    afx_msg void OnTabNumber(UINT id);      // 32939-32948
+    afx_msg void OnWindowListItem(UINT id); // 3072-3583
+    afx_msg void OnUpdateWindowList(CCmdUI* ui);  // update of 33120
+    afx_msg void OnRefreshAllTabs();        // 32876
+    afx_msg void OnStopAllTabs();           // 32879
+    afx_msg void OnStopOpening();           // 32962
+    afx_msg void OnUpdateStopOpening(CCmdUI* ui);
+    afx_msg void OnToggleLinkInNewWindow(); // 32965
+    afx_msg void OnUpdateLinkInNewWindow(CCmdUI* ui);
+    afx_msg void OnToggleNewToNext();       // 32878
+    afx_msg void OnUpdateNewToNext(CCmdUI* ui);
+    COwnerDrawMenu m_menuTab;        // the tab context menu (menu 146)
+    CString m_strLastPassword;       // the password of the last protect or unprotect dialog
+    int m_bRememberPassword = 0;     // and its "remember" choice
     // ---- end of tabs ----
 
     // ---- address input (address/) ----

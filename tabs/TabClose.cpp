@@ -80,6 +80,7 @@ void CMainFrame::OnCloseActiveTab()
 
 void CMainFrame::OnCloseCurrentTab()
 {
+    if (!CanCommandTab(m_nCurSel)) return;
     CChildFrame* frame = GetTabFrame(m_nCurSel);
     if (!frame) return;
     CPlenqExplorerView* view = frame->m_pView;

@@ -62,6 +62,10 @@ BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
                 *result = 0;
                 return TRUE;
             }
+            if (header->code == (UINT)NM_RCLICK) {
+                *result = OnTabRightClick();
+                return TRUE;
+            }
             return FALSE;
         }
         default:
@@ -77,6 +81,7 @@ BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
 BOOL CMainFrame::HandleTabCommand(UINT id, int code, void* extra, LRESULT* result)
 {
     LRESULT ignored = 0;
+    if (HandleTabMenuCommand(id, code, extra, result)) return TRUE;
     try {
         return AfxDispatchCommand(this, TabCommandTable(), id, code, extra, result ? result : &ignored);
     } catch (...) {

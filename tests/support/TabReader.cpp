@@ -182,3 +182,24 @@ std::vector<std::string> TabPages(HWND mainWindow)
 }
 
 }  // namespace plenqtest
+
+namespace plenqtest {
+
+bool TabItemCentre(HWND strip, int index, POINT& screen)
+{
+    DWORD pid = 0;
+    if (!strip || !GetWindowThreadProcessId(strip, &pid)) return false;
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return false;
+    RECT r = {};
+    void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    bool ok = remote && SendMessageA(strip, TCM_GETITEMRECT, (WPARAM)index, (LPARAM)remote) &&
+              ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!ok) return false;
+    screen = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return ClientToScreen(strip, &screen) != FALSE;
+}
+
+}  // namespace plenqtest

@@ -45,3 +45,9 @@ std::string TabPage(HWND frame);
 std::vector<std::string> TabPages(HWND mainWindow);
 
 }  // namespace plenqtest
+
+namespace plenqtest {
+// The screen point at the middle of tab item index of a strip of another process; false when
+// the item's rectangle cannot be read.
+bool TabItemCentre(HWND strip, int index, POINT& screen);
+}  // namespace plenqtest

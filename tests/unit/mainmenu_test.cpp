@@ -49,6 +49,9 @@ std::string KeyText(const ACCEL& a)
     if (a.fVirt & FSHIFT) text += "Shift+";
     if (a.fVirt & FALT) text += "Alt+";
     if (a.key >= VK_F1 && a.key <= VK_F24) return text + "F" + std::to_string(a.key - VK_F1 + 1);
+    if (a.key == VK_UP) return text + "Up";
+    if (a.key == VK_DOWN) return text + "Down";
+    if (a.key == VK_ESCAPE) return text + "Esc";
     return text + (char)a.key;
 }
 
@@ -205,6 +208,12 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Alt+Z", 32975},        {"Ctrl+M", 33109},
         {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
         {"Ctrl+F11", 33259},
+        // The tab keys.
+        {"Alt+X", 33008},        {"Alt+M", 33136},        {"Ctrl+K", 32874},       {"F2", 32934},
+        {"F3", 32935},           {"Alt+Up", 32934},       {"Alt+Down", 32935},     {"Ctrl+1", 32939},
+        {"Ctrl+2", 32940},       {"Ctrl+3", 32941},       {"Ctrl+4", 32942},       {"Ctrl+5", 32943},
+        {"Ctrl+6", 32944},       {"Ctrl+7", 32945},       {"Ctrl+8", 32946},       {"Ctrl+9", 32947},
+        {"Ctrl+0", 32948},       {"Alt+W", 33120},        {"Shift+F5", 32876},     {"Shift+Esc", 32879},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));
@@ -226,7 +235,10 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
             EXPECT_TRUE(items.empty());
             continue;
         }
-        if (a.cmd == 32848 || a.cmd == 32849) {
+        // The tab keys act without an item of the main menu.
+        bool tabKey = (a.cmd >= 32934 && a.cmd <= 32948) || a.cmd == 33008 || a.cmd == 33136 ||
+                      a.cmd == 32874 || a.cmd == 33120 || a.cmd == 32876 || a.cmd == 32879;
+        if (a.cmd == 32848 || a.cmd == 32849 || tabKey) {
             EXPECT_TRUE(items.empty()) << a.cmd;
             continue;
         }

@@ -1,0 +1,580 @@
+// The main frame's commands on tabs as tabs: the tab context menu, lock, mark, password
+// protection and fixed title of a tab, closing several tabs at once, switching tabs, refreshing
+// or stopping every tab, the window list and the switches that steer how tabs open.
+//
+// A command acts on its target tab: the tab whose context menu was opened while
+// g_bFromTabMenu is set, else the active tab. Whatever way a command arrives, a protected tab
+// that is not the one shown is never acted on (CanCommandTab): its page stays behind its
+// password, and its tab is entered only through the password question of its frame.
+#include "frame/MainFrame.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
+#include "app/Globals.h"
+#include "common/Language.h"
+#include "controls/InputDlg.h"
+#include "controls/PasswordDlg.h"
+#include "controls/OwnerDrawMenu.h"
+#include "res/tabs_res.h"
+#include "res/session_res.h"
+
+namespace {
+
+const int kTabIconMarkedImage = 10;
+// Tab images of a page that is loading.
+bool IsLoadingImage(int image)
+{
+    return image == 1 || image == 2 || image == 3;
+}
+
+// The window list: its first item and how many tabs it lists.
+const int kWindowListFirstPosition = 9;
+const int kWindowListMax = 250;
+// The "add to group" popup of the tab menu.
+const int kAddToGroupPosition = 13;
+
+const AFX_MSGMAP* TabMenuCommandTable()
+{
+    typedef CMainFrame ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_COMMAND(ID_TAB_LOCK, OnLockTab)
+        ON_COMMAND(ID_TAB_LOCK_MAIN, OnLockTabMain)
+        ON_COMMAND(ID_TAB_MARK, OnMarkTab)
+        ON_COMMAND(ID_TAB_MARK_MAIN, OnMarkTabMain)
+        ON_COMMAND(ID_TAB_MARK_ALIKE, OnMarkAlike)
+        ON_COMMAND(ID_TAB_PROTECT, OnProtectTab)
+        ON_COMMAND(ID_TAB_PROTECT_MAIN, OnProtectTabMain)
+        ON_COMMAND(ID_TAB_FIXED_TITLE, OnFixTabTitle)
+        ON_COMMAND(ID_TAB_CLOSE_OTHERS, OnCloseOtherTabs)
+        ON_COMMAND(ID_TAB_CLOSE_OTHERS_MAIN, OnCloseOtherTabsMain)
+        ON_COMMAND(ID_TAB_CLOSE_LEFT, OnCloseLeftTabs)
+        ON_COMMAND(ID_TAB_CLOSE_RIGHT, OnCloseRightTabs)
+        ON_COMMAND(ID_TAB_CLOSE_UNMARKED, OnCloseUnmarkedTabs)
+        ON_COMMAND(ID_TAB_CLOSE_ALIKE_URL, OnCloseAlikeUrl)
+        ON_COMMAND(ID_TAB_CLOSE_ALIKE_TITLE, OnCloseAlikeTitle)
+        ON_COMMAND(ID_TAB_NEW_WINDOW, OnOpenTabAgain)
+        ON_COMMAND(ID_TAB_PREVIOUS, OnPreviousTab)
+        ON_COMMAND(ID_TAB_NEXT, OnNextTab)
+        ON_COMMAND_RANGE(ID_TAB_NUMBER_FIRST, ID_TAB_NUMBER_LAST, OnTabNumber)
+        ON_COMMAND_RANGE(ID_WINDOW_LIST_FIRST, ID_WINDOW_LIST_LAST, OnWindowListItem)
+        ON_UPDATE_COMMAND_UI(ID_PAGE_MANAGER_TABS, OnUpdateWindowList)
+        ON_COMMAND(ID_TAB_REFRESH_ALL, OnRefreshAllTabs)
+        ON_COMMAND(ID_TAB_STOP_ALL, OnStopAllTabs)
+        ON_COMMAND(ID_TAB_STOP_OPENING, OnStopOpening)
+        ON_UPDATE_COMMAND_UI(ID_TAB_STOP_OPENING, OnUpdateStopOpening)
+        ON_COMMAND(ID_TAB_LINK_IN_NEW, OnToggleLinkInNewWindow)
+        ON_UPDATE_COMMAND_UI(ID_TAB_LINK_IN_NEW, OnUpdateLinkInNewWindow)
+        ON_COMMAND(ID_TAB_NEW_TO_NEXT, OnToggleNewToNext)
+        ON_UPDATE_COMMAND_UI(ID_TAB_NEW_TO_NEXT, OnUpdateNewToNext)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
+
+// The view of a frame that is a tab, or null.
+CPlenqExplorerView* ViewOf(CChildFrame* frame)
+{
+    return frame ? frame->m_pView : nullptr;
+}
+
+// Asks for a text with the prompt of string id and a preset; FALSE when cancelled.
+BOOL AskText(CWnd* owner, UINT promptId, const char* fallback, CString& text)
+{
+    CInputDlg dialog(owner);
+    if (!LoadLangString(dialog.m_strPrompt, promptId)) dialog.m_strPrompt = fallback;
+    dialog.m_strValue = text;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    text = dialog.m_strValue;
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CMainFrame::HandleTabMenuCommand(UINT id, int code, void* extra, LRESULT* result)
+{
+    LRESULT ignored = 0;
+    try {
+        return AfxDispatchCommand(this, TabMenuCommandTable(), id, code, extra, result ? result : &ignored);
+    } catch (...) {
+        // A failing tab command ends quietly.
+        return TRUE;
+    }
+}
+
+// ---- The target tab and its protection ------------------------------------------------------
+
+BOOL CMainFrame::CanCommandTab(int index)
+{
+    CChildFrame* frame = GetTabFrame(index);
+    if (!frame || !frame->m_bProtected) return TRUE;
+    if (MDIGetActive() == frame && !frame->m_bClosing) return TRUE;
+    LangMessageBox(IDS_TAB_PROTECTED, MB_OK);
+    return FALSE;
+}
+
+CChildFrame* CMainFrame::GetTargetTab(int* index)
+{
+    CChildFrame* frame = g_bFromTabMenu ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
+    int at = g_bFromTabMenu ? m_nCurSel : FindTabIndex(frame);
+    if (index) *index = frame ? at : -1;
+    return frame;
+}
+
+CChildFrame* CMainFrame::GetCommandTarget(int* index)
+{
+    int at = -1;
+    CChildFrame* frame = GetTargetTab(&at);
+    if (index) *index = at;
+    if (!frame || frame->m_bClosing) return nullptr;
+    return CanCommandTab(at) ? frame : nullptr;
+}
+
+// ---- The tab context menu ---------------------------------------------------------------------
+
+void CMainFrame::ReloadTabMenu()
+{
+    if (m_menuTab.m_hMenu && ::IsMenu(m_menuTab.m_hMenu)) FreeOwnerDrawMenuItems(m_menuTab.m_hMenu, 0);
+    m_menuTab.DestroyMenu();
+    if (!m_menuTab.LoadMenu(IDR_TAB_MENU)) return;
+    TranslateOwnerDrawMenu(m_menuTab.m_hMenu, "MenuTab", &m_imgMenu);
+}
+
+LRESULT CMainFrame::OnTabRightClick()
+{
+    // Ctrl with the right button is the strip's own click action.
+    if (::GetKeyState(VK_CONTROL) < 0) return 0;
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (!strip) return 0;
+    POINT screen;
+    ::GetCursorPos(&screen);
+    POINT client = screen;
+    ::ScreenToClient(strip, &client);
+    int index = m_wndTab.HitTest(client);
+    if (index < 0) {
+        m_nCurSel = index;
+        return 0;
+    }
+    // A protected tab in the background opens no menu, and the tab commands keep their target.
+    if (!CanCommandTab(index)) return 0;
+    m_nCurSel = index;
+    CChildFrame* frame = GetTabFrame(index);
+    HMENU popup = m_menuTab.m_hMenu ? ::GetSubMenu(m_menuTab.m_hMenu, 0) : nullptr;
+    if (!frame || !popup) return 0;
+    CPlenqExplorerView* view = ViewOf(frame);
+    auto check = [popup](UINT id, int on) { ::CheckMenuItem(popup, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+    check(ID_TAB_LOCK, frame->m_bLocked);
+    check(ID_TAB_PROTECT, frame->m_bProtected);
+    check(ID_TAB_MARK, frame->m_bMarked);
+    check(ID_TAB_NO_SELF_REFRESH, view ? view->m_bNoSelfRefresh : 0);
+    CMenu groups;
+    if (groups.Attach(::GetSubMenu(popup, kAddToGroupPosition))) {
+        FillAddToGroupMenu(&groups, TRUE);
+        groups.Detach();
+    }
+    g_bFromTabMenu = 1;
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
+    return 0;
+}
+
+LRESULT CMainFrame::OnActivateChild(WPARAM, LPARAM childFrame)
+{
+    CChildFrame* frame = (CChildFrame*)childFrame;
+    if (!frame || !IsLiveChildFrame(frame) || !m_hWndMDIClient) return 0;
+    ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)frame->m_hWnd, 0);
+    return 0;
+}
+
+// ---- Lock, mark, protection and title -----------------------------------------------------
+
+void CMainFrame::ToggleTabLock(CChildFrame* frame)
+{
+    CPlenqExplorerView* view = ViewOf(frame);
+    if (!view || frame->m_bProtected) return;
+    frame->m_bLocked = !frame->m_bLocked;
+    // While the page loads the image follows the load; its end shows the lock.
+    if (view->m_nProgress >= 0) return;
+    int index = FindTabIndex(frame);
+    if (frame->m_bLocked) {
+        view->m_nSavedTabImage = view->m_nTabImage;
+        view->m_nTabImage = SetTabStateIcon(kTabIconLocked, index, view);
+    } else {
+        view->m_nTabImage = SetTabStateIcon(view->m_nSavedTabImage, index, view);
+    }
+}
+
+void CMainFrame::ToggleTabMark(CChildFrame* frame)
+{
+    CPlenqExplorerView* view = ViewOf(frame);
+    if (!view) return;
+    int index = FindTabIndex(frame);
+    // A mark whose image has gone (the page loaded again) is no mark any more.
+    if (frame->m_bMarked && GetTabImage(index) != kTabIconMarkedImage) frame->m_bMarked = 0;
+    frame->m_bMarked = !frame->m_bMarked;
+    if (frame->m_bMarked) {
+        view->m_nSavedTabImage = view->m_nTabImage;
+        view->m_nTabImage = SetTabStateIcon(kTabIconMarkedImage, index, view);
+    } else {
+        if (view->m_nSavedTabImage == kTabIconMarkedImage) view->m_nSavedTabImage = kTabIconComplete;
+        view->m_nTabImage = SetTabStateIcon(view->m_nSavedTabImage, index, view);
+    }
+}
+
+void CMainFrame::OnLockTab()
+{
+    if (CChildFrame* frame = GetCommandTarget(nullptr)) ToggleTabLock(frame);
+}
+
+void CMainFrame::OnLockTabMain()
+{
+    g_bFromTabMenu = 0;
+    OnLockTab();
+}
+
+void CMainFrame::OnMarkTab()
+{
+    if (CChildFrame* frame = GetCommandTarget(nullptr)) ToggleTabMark(frame);
+}
+
+void CMainFrame::OnMarkTabMain()
+{
+    g_bFromTabMenu = 0;
+    OnMarkTab();
+}
+
+void CMainFrame::OnMarkAlike()
+{
+    CChildFrame* target = GetCommandTarget(nullptr);
+    CPlenqExplorerView* view = ViewOf(target);
+    if (!view) return;
+    CString text = view->m_strUrl;
+    if (!AskText(this, IDS_PM_INPUT_URL, "Input URL:", text)) return;
+    MarkTabsMatching(text);
+}
+
+void CMainFrame::MarkTabsMatching(const CString& text)
+{
+    // An empty text would match every tab.
+    if (text.IsEmpty()) return;
+    for (int i = TabItemCount() - 1; i >= 0; --i) {
+        CChildFrame* frame = GetTabFrame(i);
+        CPlenqExplorerView* view = ViewOf(frame);
+        if (view && view->m_strUrl.Find(text) >= 0) ToggleTabMark(frame);
+    }
+}
+
+void CMainFrame::OnProtectTab()
+{
+    int index = -1;
+    CChildFrame* frame = GetCommandTarget(&index);
+    if (!frame) return;
+    m_nCurSel = index;
+    ToggleTabProtection(frame, index);
+}
+
+void CMainFrame::OnProtectTabMain()
+{
+    g_bFromTabMenu = 0;
+    OnProtectTab();
+}
+
+void CMainFrame::ToggleTabProtection(CChildFrame* frame, int index)
+{
+    CPlenqExplorerView* view = ViewOf(frame);
+    CPasswordDlg dialog(this);
+    if (!frame->m_bProtected) {
+        dialog.m_strPassword = m_strLastPassword;
+        dialog.m_bRemember = m_bRememberPassword;
+        if (dialog.DoModal() != IDOK || dialog.m_strPassword.IsEmpty()) return;
+        frame->m_strPassword = dialog.m_strPassword;
+        frame->m_bProtected = 1;
+        ++m_nProtectedCount;
+        m_bRememberPassword = dialog.m_bRemember;
+        if (m_bRememberPassword) m_strLastPassword = dialog.m_strPassword;
+        if (view && view->m_nProgress < 0) {
+            view->m_nSavedTabImage = view->m_nTabImage;
+            view->m_nTabImage = SetTabStateIcon(kTabIconProtected, index, view);
+        }
+        return;
+    }
+    if (dialog.DoModal() != IDOK) return;
+    if (dialog.m_strPassword != frame->m_strPassword) {
+        LangMessageBox(IDS_WRONG_PASSWORD, MB_OK);
+        return;
+    }
+    frame->m_bProtected = 0;
+    if (m_nProtectedCount > 0) --m_nProtectedCount;
+    m_bRememberPassword = dialog.m_bRemember;
+    if (m_bRememberPassword) m_strLastPassword = dialog.m_strPassword;
+    if (view && view->m_nProgress < 0) view->m_nTabImage = SetTabStateIcon(view->m_nSavedTabImage, index, view);
+}
+
+void CMainFrame::OnFixTabTitle()
+{
+    if (!CanCommandTab(m_nCurSel)) return;
+    CChildFrame* frame = GetTabFrame(m_nCurSel);
+    if (!frame) return;
+    CString text = frame->m_strTitle;
+    if (!AskText(this, IDS_PM_INPUT_TITLE, "输入标题:", text)) return;
+    if (::GetKeyState(VK_SHIFT) < 0) {
+        for (int i = TabItemCount() - 1; i >= 0; --i)
+            if (CChildFrame* each = GetTabFrame(i)) SetFixedTitle(each, text);
+    } else {
+        SetFixedTitle(frame, text);
+    }
+}
+
+void CMainFrame::SetFixedTitle(CChildFrame* frame, const CString& title)
+{
+    frame->m_strFixedTitle = title;
+    const CString& shown = title.IsEmpty() ? frame->m_strTitle : title;
+    SetTabText(shown, FindTabIndex(frame));
+    frame->SetWindowText(shown);
+}
+
+// ---- Closing several tabs -----------------------------------------------------------------
+
+int CMainFrame::TabItemCount()
+{
+    return m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT) : 0;
+}
+
+void CMainFrame::CloseTabOfBulk(CChildFrame* frame)
+{
+    CPlenqExplorerView* view = ViewOf(frame);
+    // Locked tabs stay whatever the bulk close; a tab on its way out is not asked again.
+    if (!frame || frame->m_bLocked || frame->m_bClosing || (view && view->m_bClosing)) return;
+    if (view) view->m_bClosing = 1;
+    if (!RequestCloseTab(frame, -1) && view && frame->m_pView == view) view->m_bClosing = 0;
+}
+
+void CMainFrame::OnCloseOtherTabs()
+{
+    if (TabItemCount() <= 0) return;
+    CChildFrame* kept = GetCommandTarget(nullptr);
+    if (!ViewOf(kept)) return;
+    if (g_bConfirmCloseAllKeepCur && LangMessageBox(IDS_CLOSE_ALL_TABS, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    for (int i = TabItemCount() - 1; i >= 0; --i) {
+        CChildFrame* frame = GetTabFrame(i);
+        if (frame != kept) CloseTabOfBulk(frame);
+    }
+}
+
+void CMainFrame::OnCloseOtherTabsMain()
+{
+    g_bFromTabMenu = 0;
+    OnCloseOtherTabs();
+}
+
+void CMainFrame::CloseTabsBeside(BOOL right)
+{
+    if (!g_bFromTabMenu) {
+        int active = FindTabIndex(GetActiveChildFrame());
+        if (active < 0) return;
+        m_nCurSel = active;
+    }
+    if (m_nCurSel < 0 || !GetTabFrame(m_nCurSel) || !CanCommandTab(m_nCurSel)) return;
+    int target = m_nCurSel;
+    int first = right ? target + 1 : 0;
+    int last = right ? TabItemCount() - 1 : target - 1;
+    for (int i = last; i >= first; --i) CloseTabOfBulk(GetTabFrame(i));
+}
+
+void CMainFrame::OnCloseLeftTabs() { CloseTabsBeside(FALSE); }
+void CMainFrame::OnCloseRightTabs() { CloseTabsBeside(TRUE); }
+
+void CMainFrame::OnCloseUnmarkedTabs()
+{
+    for (int i = TabItemCount() - 1; i >= 0; --i)
+        if (GetTabImage(i) != kTabIconMarkedImage) CloseTabOfBulk(GetTabFrame(i));
+}
+
+void CMainFrame::CloseTabsMatching(CChildFrame* target, BOOL byTitle)
+{
+    CPlenqExplorerView* view = ViewOf(target);
+    if (!view) return;
+    CString text = byTitle ? target->m_strTitle : view->m_strUrl;
+    if (!AskText(this, byTitle ? IDS_PM_INPUT_TITLE : IDS_PM_INPUT_URL, byTitle ? "输入标题:" : "Input URL:", text))
+        return;
+    CloseTabsContaining(text, byTitle);
+}
+
+void CMainFrame::CloseTabsContaining(const CString& text, BOOL byTitle)
+{
+    // An empty text would match every tab.
+    if (text.IsEmpty()) return;
+    for (int i = TabItemCount() - 1; i >= 0; --i) {
+        CChildFrame* frame = GetTabFrame(i);
+        CPlenqExplorerView* view = ViewOf(frame);
+        if (!view) continue;
+        const CString& against = byTitle ? frame->m_strTitle : view->m_strUrl;
+        if (against.Find(text) >= 0) CloseTabOfBulk(frame);
+    }
+}
+
+void CMainFrame::OnCloseAlikeUrl()
+{
+    if (CChildFrame* target = GetCommandTarget(nullptr)) CloseTabsMatching(target, FALSE);
+}
+
+void CMainFrame::OnCloseAlikeTitle()
+{
+    if (CChildFrame* target = GetCommandTarget(nullptr)) CloseTabsMatching(target, TRUE);
+}
+
+void CMainFrame::CloseUnlockedTabs()
+{
+    for (int i = TabItemCount() - 1; i >= 0; --i) {
+        CChildFrame* frame = GetTabFrame(i);
+        CPlenqExplorerView* view = ViewOf(frame);
+        if (!frame || frame->m_bLocked || frame->m_bClosing || (view && view->m_bClosing)) continue;
+        if (view) view->m_bClosing = 1;
+        if (!RequestCloseTab(frame, i) && view && frame->m_pView == view) view->m_bClosing = 0;
+    }
+}
+
+void CMainFrame::OnOpenTabAgain()
+{
+    if (!CanCommandTab(m_nCurSel)) return;
+    CPlenqExplorerView* view = ViewOf(GetTabFrame(m_nCurSel));
+    if (!view) return;
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = view->m_strUrl;
+    request.bActivate = FALSE;
+    OpenUrlInNewTab(request);
+}
+
+// ---- Switching tabs -------------------------------------------------------------------------
+
+void CMainFrame::ActivateTab(int index)
+{
+    CChildFrame* frame = GetTabFrame(index);
+    if (!frame || frame->m_bClosing || !IsLiveChildFrame(frame)) return;
+    // A protected tab asks for its password in its own activation; refused, another tab shows.
+    MDIActivate(frame);
+    if (MDIGetActive() == frame && m_wndTab.GetSafeHwnd()) {
+        int now = FindTabIndex(frame);
+        if (now >= 0) m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)now);
+    }
+}
+
+int CMainFrame::CurrentTabIndex()
+{
+    return m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETCURSEL) : -1;
+}
+
+void CMainFrame::OnPreviousTab()
+{
+    int count = TabItemCount();
+    if (count <= 0) return;
+    int index = CurrentTabIndex() - 1;
+    if (index < 0) index = count - 1;
+    ActivateTab(index);
+}
+
+void CMainFrame::OnNextTab()
+{
+    int index = CurrentTabIndex() + 1;
+    if (!GetTabFrame(index)) index = 0;
+    if (!GetTabFrame(index)) return;
+    ActivateTab(index);
+}
+
+void CMainFrame::OnTabNumber(UINT id) { ActivateTab((int)(id - ID_TAB_NUMBER_FIRST)); }
+void CMainFrame::OnWindowListItem(UINT id) { ActivateTab((int)(id - ID_WINDOW_LIST_FIRST)); }
+
+void CMainFrame::OnUpdateWindowList(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    HMENU menu = ui->m_pMenu ? ui->m_pMenu->m_hMenu : nullptr;
+    if (!menu) return;
+    BuildWindowList(menu);
+}
+
+void CMainFrame::BuildWindowList(HMENU menu)
+{
+    if (!menu || !::IsMenu(menu)) return;
+    FreeOwnerDrawMenuItems(menu, kWindowListFirstPosition);
+    while (::GetMenuItemCount(menu) > kWindowListFirstPosition)
+        ::DeleteMenu(menu, kWindowListFirstPosition, MF_BYPOSITION);
+    m_nTabCount = TabItemCount();
+    int selected = CurrentTabIndex();
+    CMenu wrapper;
+    wrapper.Attach(menu);
+    for (int i = 0; i < m_nTabCount && i < kWindowListMax; ++i) {
+        CChildFrame* frame = GetTabFrame(i);
+        if (!frame) continue;
+        CString text = frame->m_strFixedTitle.IsEmpty() ? frame->m_strTitle : frame->m_strFixedTitle;
+        CutMenuText(text);
+        if (text.IsEmpty()) text = "about:blank";
+        auto* item = new COwnerDrawMenuItem;
+        SetOwnerDrawItemText(text, item);
+        item->m_pImageList = &m_imgTabStrip;
+        item->m_nImage = GetTabImage(i);
+        item->m_nID = ID_WINDOW_LIST_FIRST + i;
+        if (!wrapper.AppendMenu(MF_OWNERDRAW, ID_WINDOW_LIST_FIRST + i, (const char*)item)) {
+            delete item;
+            continue;
+        }
+        if (i == selected) ::SetMenuDefaultItem(menu, ID_WINDOW_LIST_FIRST + i, FALSE);
+    }
+    wrapper.Detach();
+    SplitMenuColumns(menu, 0);
+}
+
+// ---- Every tab ------------------------------------------------------------------------------
+
+void CMainFrame::OnRefreshAllTabs()
+{
+    for (int i = TabItemCount() - 1; i >= 0; --i)
+        if (CPlenqExplorerView* view = ViewOf(GetTabFrame(i))) view->Reload();
+}
+
+void CMainFrame::OnStopAllTabs()
+{
+    int count = TabItemCount();
+    for (int i = 0; i < count; ++i) StopTab(i);
+}
+
+void CMainFrame::StopTab(int index)
+{
+    CPlenqExplorerView* view = ViewOf(GetTabFrame(index));
+    if (!view) return;
+    view->Stop();
+    view->m_nProgress = -10;
+    if (view->m_bActive) m_nShownProgress = -1;
+    if (IsLoadingImage(view->m_nTabImage))
+        view->m_nTabImage =
+            SetTabStateIcon(view->m_bActive ? kTabIconComplete : kTabIconLoadedInBackground, index, view);
+}
+
+BOOL CMainFrame::IsAnyTabLoading()
+{
+    m_nTabCount = TabItemCount();
+    for (int i = 0; i < m_nTabCount; ++i) {
+        CPlenqExplorerView* view = ViewOf(GetTabFrame(i));
+        if (view && view->m_nProgress > 0 && view->m_nProgress < 100) return TRUE;
+    }
+    return FALSE;
+}
+
+CChildFrame* CMainFrame::ActivateTabShowingUrl(const CString& address)
+{
+    if (!g_bKillPop || !g_bKillDupWin) return nullptr;
+    CChildFrame* frame = GetTabFrame(FindTabByUrl(address, nullptr));
+    if (!frame) return nullptr;
+    MDIActivate(frame);
+    return frame;
+}
+
+// ---- Switches -------------------------------------------------------------------------------
+
+// No feature fills the queue of addresses waiting to be opened: the command stays disabled.
+void CMainFrame::OnStopOpening() {}
+void CMainFrame::OnUpdateStopOpening(CCmdUI* ui) { ui->Enable(FALSE); }
+
+void CMainFrame::OnToggleLinkInNewWindow() { g_bLinkInNewWindow = !g_bLinkInNewWindow; }
+void CMainFrame::OnUpdateLinkInNewWindow(CCmdUI* ui) { SetCmdUICheck(ui, g_bLinkInNewWindow ? 1 : 0); }
+
+void CMainFrame::OnToggleNewToNext() { m_nNewTabPos = m_nNewTabPos == 1 ? 2 : 1; }
+void CMainFrame::OnUpdateNewToNext(CCmdUI* ui) { SetCmdUICheck(ui, m_nNewTabPos == 1 ? 1 : 0); }
