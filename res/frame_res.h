@@ -7,3 +7,6 @@
 
 // The rebar's context menu, also the notification-area menu.
 #define IDR_REBAR_MENU                  267
+
+// The tab strip's context menu (a right click on its empty part): the window's view commands.
+#define IDR_STRIP_MENU                  332
