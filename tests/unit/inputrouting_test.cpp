@@ -3,6 +3,7 @@
 // hover texts and activation, with tabs hosting the fake browser control.
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
+#include "ClientCapture.h"
 #include "DragInput.h"
 #include "FakeBrowser.h"
 #include "LanguageFile.h"
@@ -11,6 +12,7 @@
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -819,3 +821,144 @@ TEST_F(InputRoutingTest, DeactivationClosesTheBlockedPageDialog)
 }
 
 }  // namespace
+
+// ---- Under the real pointer --------------------------------------------------------------
+
+// The strip tracks the pointer's hover and leave only on system versions 5.0 and 5.1: these
+// tests run in a second run of this program with Wine's version for it set to Windows XP.
+const char kXpRunVariable[] = "PLENQ_ROUTING_XP_RUN";
+
+bool IsXpVersion()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    return version.dwMajorVersion == 5 && version.dwMinorVersion <= 1;
+}
+
+class PointerRoutingTest : public InputRoutingTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!IsXpVersion()) GTEST_SKIP() << "runs in the Windows XP run (UnderXpTheStripFollowsThePointer)";
+        InputRoutingTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* url : {"http://127.0.0.1:1/a", "http://127.0.0.1:1/b", "http://127.0.0.1:1/c"})
+            ASSERT_TRUE(Open(url));
+        ::SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_savedMain = theApp.m_pMainWnd;
+        theApp.m_pMainWnd = m_frame;
+        plenqtest::SendMouseAt(POINT{400, 450});
+        PumpThroughLoop(60);
+    }
+    void TearDown() override
+    {
+        if (IsXpVersion()) theApp.m_pMainWnd = m_savedMain;
+        InputRoutingTest::TearDown();
+    }
+    // The program's message loop: every message is offered to the pre-translation first.
+    void PumpThroughLoop(DWORD ms)
+    {
+        DWORD start = GetTickCount();
+        do {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (!theApp.PreTranslateMessage(&msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageA(&msg);
+                }
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        } while (GetTickCount() - start < ms);
+    }
+    void MoveTo(POINT to)
+    {
+        POINT from;
+        GetCursorPos(&from);
+        for (int i = 1; i <= 4; ++i) {
+            plenqtest::SendMouseAt(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+            PumpThroughLoop(25);
+        }
+        PumpThroughLoop(60);
+    }
+    // Pixels of the strip's client area that differ between two pictures, inside r.
+    static int Changed(const plenqtest::ClientCapture& a, const plenqtest::ClientCapture& b, const RECT& r)
+    {
+        int n = 0;
+        for (int y = std::max(0L, r.top); y < std::min((LONG)a.height, r.bottom); ++y)
+            for (int x = std::max(0L, r.left); x < std::min((LONG)a.width, r.right); ++x)
+                if (a.At(x, y) != b.At(x, y)) ++n;
+        return n;
+    }
+
+    CWnd* m_savedMain = nullptr;
+};
+
+TEST_F(PointerRoutingTest, HoveredTabsAndButtonsLightUpAndGoDarkWhenThePointerLeaves)
+{
+    m_frame->m_wndTab.SetCurSel(2);
+    m_frame->ActivateSelectedTab();
+    PumpThroughLoop(100);
+    Repaint();
+    plenqtest::ClientCapture before = plenqtest::CaptureClient(Strip().m_hWnd);
+
+    // A tab that is not selected lights up under the pointer.
+    MoveTo(TabScreenPoint(0));
+    EXPECT_EQ(0, Strip().m_nHoverTab);
+    plenqtest::ClientCapture hovered = plenqtest::CaptureClient(Strip().m_hWnd);
+    RECT tab0;
+    Strip().GetItemRect(0, &tab0);
+    OffsetRect(&tab0, 0, Strip().m_nTabTop);
+    RECT tab1;
+    Strip().GetItemRect(1, &tab1);
+    OffsetRect(&tab1, 0, Strip().m_nTabTop);
+    EXPECT_GT(Changed(before, hovered, tab0), 20);
+    EXPECT_EQ(0, Changed(before, hovered, RECT{tab1.left + 4, tab1.top, tab1.right - 4, tab1.bottom}));
+
+    // The selected tab's close button, then a caption button, through the message loop.
+    RECT close = Strip().m_rcClose;
+    MoveTo(StripToScreen(close.left + 6, close.top + 6));
+    EXPECT_EQ(1, Strip().m_bCloseHover);
+    EXPECT_EQ(-1, Strip().m_nHoverTab);
+    const int w = StripWidth();
+    MoveTo(StripToScreen(w - 30, 6));
+    // Over the strip's empty part the tab control lets the pointer's messages through to its
+    // parent: the frame's routing lights the button by the message's screen point.
+    EXPECT_EQ(1, Strip().m_bButtonHover[2]);
+    plenqtest::ClientCapture onClose = plenqtest::CaptureClient(Strip().m_hWnd);
+    EXPECT_GT(Changed(before, onClose, Strip().m_rcButton[2]), 0);
+
+    // Back to tab 0, then away from the strip: the hover ends with the mouse-leave.
+    MoveTo(TabScreenPoint(0));
+    ASSERT_EQ(0, Strip().m_nHoverTab);
+    MoveTo(StripToScreen(w / 2, 300));
+    EXPECT_EQ(-1, Strip().m_nHoverTab);
+    EXPECT_EQ(0, Strip().m_bButtonHover[2]);
+    Repaint();
+    plenqtest::ClientCapture after = plenqtest::CaptureClient(Strip().m_hWnd);
+    EXPECT_EQ(0, Changed(before, after, tab0));
+}
+
+TEST(InputRoutingXpRun, UnderXpTheStripFollowsThePointer)
+{
+    if (IsXpVersion() || getenv(kXpRunVariable)) GTEST_SKIP() << "this is the Windows XP run";
+    char exe[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string name = exe;
+    name = name.substr(name.find_last_of('\\') + 1);
+    std::string key = "Software\\Wine\\AppDefaults\\" + name;
+    HKEY k = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                             nullptr));
+    RegSetValueExA(k, "Version", 0, REG_SZ, (const BYTE*)"winxp", 6);
+    RegCloseKey(k);
+    SetEnvironmentVariableA(kXpRunVariable, "1");
+    plenqtest::Process run;
+    bool started = run.Start(exe, "--gtest_filter=PointerRoutingTest.*");
+    int code = started ? run.Wait(120000) : -1;
+    SetEnvironmentVariableA(kXpRunVariable, nullptr);
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+    ASSERT_TRUE(started);
+    EXPECT_EQ(0, code) << "the Windows XP run failed";
+}
