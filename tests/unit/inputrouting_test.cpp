@@ -554,6 +554,61 @@ TEST_F(InputRoutingTest, CaptionDoubleClicksSwitchFullScreenAndDroppedTabsMoveTo
     Strip().m_bDragging = 0;
 }
 
+TEST_F(InputRoutingTest, TheBottomEdgeShowsAHiddenStatusBarAndOutsideWindowsReachTheChain)
+{
+    // The pointer on the window's bottom edge asks for the hidden status bar.
+    ASSERT_TRUE(m_frame->m_wndStatusBar.Create(m_frame, WS_CHILD | CBRS_BOTTOM, 59393));
+    HWND bar = m_frame->m_wndStatusBar.m_hWnd;
+    struct Case
+    {
+        WPARAM hit;
+        bool visible;
+        bool posted;
+    };
+    const Case cases[] = {{HTBOTTOM, false, true}, {HTBOTTOM, true, false}, {HTBOTTOMLEFT, false, false},
+                          {HTCLIENT, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hit) + (c.visible ? " shown" : " hidden"));
+        m_frame->m_wndStatusBar.ShowWindow(c.visible ? SW_SHOWNA : SW_HIDE);
+        MSG msg = Message(m_hwnd, WM_NCMOUSEMOVE, c.hit, 0, POINT{100, 559});
+        EXPECT_FALSE(m_frame->PreTranslateMessage(&msg));
+        std::vector<MSG> posted;
+        MSG m;
+        while (PeekMessageA(&m, m_hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) posted.push_back(m);
+        ASSERT_EQ(c.posted ? 1u : 0u, posted.size());
+        if (c.posted) {
+            EXPECT_EQ(59393u, LOWORD(posted[0].wParam));
+            EXPECT_EQ((LPARAM)bar, posted[0].lParam);
+        }
+    }
+
+    // A double click on the caption of a window that is not maximised switches full screen,
+    // also for a window outside the main window: the loop offers it to the frame last.
+    CWnd* savedMain = theApp.m_pMainWnd;
+    theApp.m_pMainWnd = m_frame;
+    HWND outside = CreateWindowExA(WS_EX_TOOLWINDOW, "Static", "outside", WS_POPUP | WS_CAPTION, 0, 0, 100, 60, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_TRUE(outside);
+    int before = m_frame->m_bFullScreen;
+    MSG dbl = Message(outside, WM_NCLBUTTONDBLCLK, HTCAPTION, 0, POINT{10, 10});
+    EXPECT_TRUE(theApp.PreTranslateMessage(&dbl));
+    EXPECT_NE(before, m_frame->m_bFullScreen);
+    m_frame->OnFullScreen();
+    EXPECT_EQ(before, m_frame->m_bFullScreen);
+    if (m_frame->IsZoomed()) m_frame->ShowWindow(SW_SHOWNOACTIVATE);
+    // A maximised main window keeps its state.
+    ASSERT_FALSE(m_frame->IsZoomed());
+    {
+        m_frame->ShowWindow(SW_SHOWMAXIMIZED);
+        ASSERT_TRUE(m_frame->IsZoomed());
+        EXPECT_FALSE(theApp.PreTranslateMessage(&dbl));
+        EXPECT_EQ(before, m_frame->m_bFullScreen);
+        m_frame->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    theApp.m_pMainWnd = savedMain;
+    DestroyWindow(outside);
+}
+
 // ---- Wheel and application commands -----------------------------------------------------
 
 TEST_F(InputRoutingTest, TheWheelScrollsThePageFiftyPixelsANotch)
