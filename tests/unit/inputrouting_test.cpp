@@ -430,6 +430,34 @@ TEST_F(InputRoutingTest, RightClickOnTheEmptyStripShowsMenu332)
     EXPECT_FALSE(StripMessage(WM_RBUTTONUP, w - 30, 5));
 }
 
+// Every command id of a menu and its submenus.
+void CollectIds(HMENU menu, std::vector<UINT>& ids)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) CollectIds(sub, ids);
+        else if (UINT id = GetMenuItemID(menu, i)) ids.push_back(id);
+    }
+}
+
+TEST(StripMenuResource, HoldsTheWindowsViewCommands)
+{
+    ASSERT_TRUE(plenqtest::ProgramResources());
+    HMENU menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(332));
+    ASSERT_TRUE(menu);
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_TRUE(popup);
+    std::vector<UINT> ids;
+    CollectIds(popup, ids);
+    for (UINT id : {33106u, 32780u, 32963u, 33258u, 32842u, 32964u, 32969u, 33138u, 32975u, 33220u, 33008u, 33136u,
+                    33134u, 33231u, 32778u, 32879u, 32779u, 32876u, 33157u, 32845u, 32807u, 32796u, 57664u, 57665u})
+        EXPECT_EQ(1, std::count(ids.begin(), ids.end(), id)) << id;
+    // Full screen and exit with their own texts.
+    char text[64] = "";
+    GetMenuStringA(popup, 32845, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ("\xC8\xAB\xC6\xC1\xCF\xD4\xCA\xBE(&F)\tF11", text);  // 全屏显示
+    DestroyMenu(menu);
+}
+
 TEST_F(InputRoutingTest, HoverFlagsFollowTheCursorOverTheButtons)
 {
     Repaint();
