@@ -409,6 +409,8 @@ void CMainFrame::OnAppCommand(HWND wnd, UINT command, UINT device, UINT keys)
 BOOL CMainFrame::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
 {
     if (!header) return FALSE;
+    // The tab strip's tips are the tabs' titles, not texts of control ids.
+    if (m_wndTab.GetSafeHwnd() && header->hwndFrom == m_wndTab.GetToolTips()) return FALSE;
     if (theApp.m_bLangLoaded && id != kFavoritesFolderButton && id != kLinksFolderButton) {
         CString text;
         if (LoadLangString(text, id)) {

@@ -747,7 +747,8 @@ TEST_F(InputRoutingTest, ToolTipsComeFromTheLanguageFile)
                        "40003=\\n" + hundred + "\r\n"
                        "40004=\\n" + gbkAcross + "\r\n"
                        "33300=Folder\\nnot from here\r\n"
-                       "33500=Links\\nnot from here\r\n";
+                       "33500=Links\\nnot from here\r\n"
+                       "1=\\nBrowse\r\n";
     struct Case
     {
         UINT id;
@@ -765,10 +766,10 @@ TEST_F(InputRoutingTest, ToolTipsComeFromTheLanguageFile)
     };
     HWND tips = CreateWindowExA(0, TOOLTIPS_CLASSA, "", WS_POPUP, 0, 0, 0, 0, m_hwnd, nullptr, nullptr, nullptr);
     ASSERT_TRUE(tips);
-    auto ask = [&](UINT id, bool wide, std::string& text) {
+    auto ask = [&](UINT id, bool wide, std::string& text, HWND from = nullptr) {
         if (!wide) {
             NMTTDISPINFOA info = {};
-            info.hdr = {tips, id, TTN_NEEDTEXTA};
+            info.hdr = {from ? from : tips, id, TTN_NEEDTEXTA};
             strcpy(info.szText, "untouched");
             info.lpszText = info.szText;
             LRESULT r = SendMessageA(m_hwnd, WM_NOTIFY, id, (LPARAM)&info);
@@ -776,7 +777,7 @@ TEST_F(InputRoutingTest, ToolTipsComeFromTheLanguageFile)
             return r;
         }
         NMTTDISPINFOW info = {};
-        info.hdr = {tips, id, TTN_NEEDTEXTW};
+        info.hdr = {from ? from : tips, id, TTN_NEEDTEXTW};
         wcscpy(info.szText, L"untouched");
         info.lpszText = info.szText;
         LRESULT r = SendMessageA(m_hwnd, WM_NOTIFY, id, (LPARAM)&info);
@@ -795,6 +796,14 @@ TEST_F(InputRoutingTest, ToolTipsComeFromTheLanguageFile)
                 EXPECT_EQ(c.answered ? c.tip : std::string(), text == "untouched" ? std::string() : text);
             }
         }
+        // The tab strip's tips are no control texts.
+        HWND stripTips = AddTabTools(2);
+        ASSERT_TRUE(stripTips);
+        std::string text;
+        ask(1, false, text);
+        EXPECT_EQ("Browse", text);
+        ask(1, false, text, stripTips);
+        EXPECT_EQ("untouched", text);
     }
     // Without a language file the program's own strings answer.
     std::string text;
