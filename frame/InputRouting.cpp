@@ -73,6 +73,33 @@ CString WindowText(HWND hwnd)
     return text;
 }
 
+// Where a mouse message happened, in screen coordinates: a client-area message's own point
+// (as it was when the message was made, also for a posted one), the wheel's screen point, else
+// the cursor position the message carries.
+POINT MessageScreenPoint(const MSG* msg)
+{
+    POINT pt = msg->pt;
+    switch (msg->message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        if (msg->hwnd && ::IsWindow(msg->hwnd)) {
+            pt = POINT{(short)LOWORD(msg->lParam), (short)HIWORD(msg->lParam)};
+            ::ClientToScreen(msg->hwnd, &pt);
+        }
+        break;
+    case WM_MOUSEWHEEL:
+        pt = POINT{(short)LOWORD(msg->lParam), (short)HIWORD(msg->lParam)};
+        break;
+    default:
+        break;
+    }
+    return pt;
+}
+
 // Calls a method of a document object by name with two integer arguments.
 BOOL CallDispatchMethod(IDispatch* object, const wchar_t* name, long first, long second)
 {
@@ -138,7 +165,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
             m_wndTab.m_wndDragImage.ClearImage();
             RECT window;
             GetWindowRect(&window);
-            if (!::PtInRect(&window, msg->pt)) {
+            if (!::PtInRect(&window, MessageScreenPoint(msg))) {
                 // The tab was dropped outside the window: its page moves to a new instance.
                 m_wndTab.m_bDragging = 0;
                 PostMessage(WM_FRAME_INTERNAL, IM_NEW_PROCESS);
@@ -227,8 +254,12 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
     CBrowserTabCtrl& strip = m_wndTab;
     UINT message = msg->message;
     BOOL answer = FALSE;
+    const bool mouse = message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                       message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK || message == WM_MOUSEWHEEL ||
+                       message == WM_MOUSELEAVE;
+    if (!mouse) return FALSE;
     if (strip.GetSafeHwnd()) {
-        POINT screen = msg->pt;
+        POINT screen = MessageScreenPoint(msg);
         RECT stripRect;
         strip.GetWindowRect(&stripRect);
         bool inside = ::PtInRect(&stripRect, screen) != FALSE;
@@ -312,7 +343,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
             break;
         case WM_MOUSEWHEEL: {
             // The wheel message carries the cursor's screen position.
-            POINT cursor = {(short)LOWORD(msg->lParam), (short)HIWORD(msg->lParam)};
+            POINT cursor = screen;
             RECT searchRect = {};
             if (m_pSearchBox && m_pSearchBox->GetSafeHwnd()) m_pSearchBox->GetWindowRect(&searchRect);
             if (::PtInRect(&stripRect, cursor)) {
@@ -339,7 +370,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
         if (g_bTaskbarRaised) {
             ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             g_bTaskbarRaised = 0;
-        } else if (msg->pt.y > ::GetSystemMetrics(SM_CYSCREEN) - 4) {
+        } else if (MessageScreenPoint(msg).y > ::GetSystemMetrics(SM_CYSCREEN) - 4) {
             if (HWND taskbar = ::FindWindowA("Shell_TrayWnd", nullptr))
                 ::SetWindowPos(taskbar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             g_bTaskbarRaised = 1;

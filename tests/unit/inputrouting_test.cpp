@@ -30,8 +30,16 @@ std::vector<WPARAM> Take(HWND hwnd, UINT message)
     return taken;
 }
 
+// A message as the queue gives it; a client-area mouse message without a point gets the
+// screen point in the window's client coordinates.
 MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen)
 {
+    bool clientMouse = message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK && message != WM_MOUSEWHEEL;
+    if (clientMouse && hwnd && !lParam) {
+        POINT client = screen;
+        ScreenToClient(hwnd, &client);
+        lParam = MAKELPARAM(client.x, client.y);
+    }
     MSG msg = {hwnd, message, wParam, lParam, 0, screen};
     return msg;
 }
@@ -325,6 +333,23 @@ TEST_F(InputRoutingTest, ButtonsAreTestedWhereTheStripDrawsThemEvenBelowTheAddre
     EXPECT_TRUE(g_ncPresses.empty());
     // The strip's own close button still closes.
     EXPECT_TRUE(StripMessage(WM_LBUTTONDOWN, w - 30, 5, MK_LBUTTON));
+    EXPECT_EQ(1u, Take(m_hwnd, WM_CLOSE).size());
+}
+
+TEST_F(InputRoutingTest, APostedClickActsWhereItsOwnPointIsNotWhereThePointerRests)
+{
+    ASSERT_TRUE(Open("http://127.0.0.1:1/a"));
+    Settle(100);
+    // The pointer rests on the close button; the click names a point on the tab.
+    const int w = StripWidth();
+    POINT tab = TabPoint(0);
+    MSG msg = Message(Strip().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.x, tab.y), StripToScreen(w - 30, 5));
+    EXPECT_FALSE(m_frame->PreTranslateMessage(&msg));
+    EXPECT_TRUE(Take(m_hwnd, WM_CLOSE).empty());
+    EXPECT_TRUE(g_ncPresses.empty());
+    // And the other way round.
+    msg = Message(Strip().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w - 30, 5), StripToScreen(tab.x, tab.y));
+    EXPECT_TRUE(m_frame->PreTranslateMessage(&msg));
     EXPECT_EQ(1u, Take(m_hwnd, WM_CLOSE).size());
 }
 
