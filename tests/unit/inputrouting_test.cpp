@@ -278,6 +278,52 @@ TEST_F(InputRoutingTest, DeleteInAnOpenListRemovesTheSelectedItemAndSelectsItsPl
     box->SendMessage(CB_SHOWDROPDOWN, FALSE);
 }
 
+TEST_F(InputRoutingTest, WithoutATabOrASelectionTheBoxKeysLeaveThePageAlone)
+{
+    CComboBoxEx* address = m_frame->m_pAddressBox;
+    CComboBoxEx* search = m_frame->m_pSearchBox;
+    for (CComboBoxEx* box : {address, search}) {
+        COMBOBOXEXITEMA it = {};
+        it.mask = CBEIF_TEXT;
+        it.iItem = -1;
+        it.pszText = const_cast<char*>("http://127.0.0.1:1/item");
+        box->InsertItem(&it);
+    }
+    struct Case
+    {
+        const char* name;
+        UINT key;
+        CComboBoxEx* focus;
+        CComboBoxEx* dropped;
+        BOOL answer;
+    };
+    const Case cases[] = {
+        {"escape in the address box without a tab", VK_ESCAPE, address, nullptr, FALSE},
+        {"tab in the address box without a tab", VK_TAB, address, nullptr, FALSE},
+        {"tab in the search box without a tab", VK_TAB, search, nullptr, TRUE},
+        {"escape in the search box without a tab", VK_ESCAPE, search, nullptr, TRUE},
+        {"delete in the open address list without a selection", VK_DELETE, address, address, FALSE},
+        {"delete in the open search list without a selection", VK_DELETE, search, search, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(Edit(c.focus));
+        address->SetWindowText("http://127.0.0.1:1/typed");
+        if (c.dropped) {
+            c.dropped->SendMessage(CB_SHOWDROPDOWN, TRUE);
+            c.dropped->SendMessage(CB_SETCURSEL, (WPARAM)-1);
+        }
+        MSG msg = Message(GetFocus(), WM_KEYDOWN, c.key, 0, POINT{0, 0});
+        EXPECT_EQ(c.answer, m_frame->PreTranslateMessage(&msg));
+        EXPECT_EQ(1, (int)address->SendMessage(CB_GETCOUNT));
+        EXPECT_EQ(1, (int)search->SendMessage(CB_GETCOUNT));
+        if (c.dropped) c.dropped->SendMessage(CB_SHOWDROPDOWN, FALSE);
+        CString text;
+        address->GetWindowText(text);
+        EXPECT_STREQ("http://127.0.0.1:1/typed", (const char*)text);
+    }
+}
+
 // ---- The tab strip ---------------------------------------------------------------------
 
 TEST_F(InputRoutingTest, CaptionButtonsAtTheirEdges)
