@@ -100,36 +100,12 @@ POINT MessageScreenPoint(const MSG* msg)
     return pt;
 }
 
-// Calls a method of a document object by name with two integer arguments.
-BOOL CallDispatchMethod(IDispatch* object, const wchar_t* name, long first, long second)
-{
-    if (!object) return FALSE;
-    LPOLESTR names[1] = {const_cast<LPOLESTR>(name)};
-    DISPID id = DISPID_UNKNOWN;
-    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)) || id == DISPID_UNKNOWN)
-        return FALSE;
-    VARIANT args[2];
-    // Arguments go in reverse order.
-    VariantInit(&args[0]);
-    args[0].vt = VT_I4;
-    args[0].lVal = second;
-    VariantInit(&args[1]);
-    args[1].vt = VT_I4;
-    args[1].lVal = first;
-    DISPPARAMS params = {args, nullptr, 2, 0};
-    return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
-                                    nullptr));
-}
-
-// Scrolls the window of the view's document by (0, dy).
-void ScrollDocumentWindow(CPlenqExplorerView* view, long dy)
+// Scrolls the page of the view by (0, dy).
+void ScrollPage(CPlenqExplorerView* view, long dy)
 {
     IDispatch* document = view->GetHtmlDocument();
     if (!document) return;
-    if (IDispatch* window = GetDispatchObject(document, L"parentWindow")) {
-        CallDispatchMethod(window, L"scrollBy", 0, dy);
-        window->Release();
-    }
+    ScrollDocumentWindow(document, 0, dy);
     document->Release();
 }
 
@@ -388,8 +364,8 @@ BOOL CMainFrame::OnMouseWheel(UINT flags, short delta, POINT pt)
         CPlenqExplorerView* view = active ? active->m_pView : nullptr;
         if (view && view->GetSafeHwnd()) {
             long sign = delta > 0 ? -1 : 1;
-            ScrollDocumentWindow(view, 20 * sign);
-            ScrollDocumentWindow(view, 30 * sign);
+            ScrollPage(view, 20 * sign);
+            ScrollPage(view, 30 * sign);
         }
     } catch (...) {
     }
