@@ -61,15 +61,10 @@ int DeleteSelectedItem(CComboBoxEx* box)
     return index;
 }
 
-CString WindowText(HWND hwnd)
+CString BoxText(CComboBoxEx* box)
 {
     CString text;
-    int n = hwnd ? ::GetWindowTextLengthA(hwnd) : 0;
-    if (n > 0) {
-        char* buffer = text.GetBuffer(n + 1);
-        ::GetWindowTextA(hwnd, buffer, n + 1);
-        text.ReleaseBuffer();
-    }
+    box->GetWindowText(text);
     return text;
 }
 
@@ -183,7 +178,7 @@ BOOL CMainFrame::HandleBoxKeys(MSG* msg)
             OnAddressEnter();
             return TRUE;
         }
-        if (onAddress && hasAddress && WindowText(address->m_hWnd) == viewAddress) {
+        if (onAddress && hasAddress && BoxText(address) == viewAddress) {
             active->PostFocusView();
             return TRUE;
         }
@@ -198,7 +193,7 @@ BOOL CMainFrame::HandleBoxKeys(MSG* msg)
             return TRUE;
         }
         if (onAddress && hasAddress) {
-            if (WindowText(address->m_hWnd) != viewAddress) SetAddressText(viewAddress);
+            if (BoxText(address) != viewAddress) SetAddressText(viewAddress);
             else active->PostFocusView();
             return TRUE;
         }
@@ -470,9 +465,9 @@ void CMainFrame::OnActivate(UINT state, HWND other, BOOL minimized)
         bool ours = ::GetParent(other) == m_hWnd || ::GetWindow(other, GW_OWNER) == m_hWnd;
         char cls[64] = "";
         ::GetClassNameA(other, cls, sizeof cls);
-        if (!ours || strcmp(cls, "Internet Explorer_TridentDlgFrame") != 0 ||
-            WindowText(other).Find(" -- ") < 0)
-            return;
+        char title[512] = "";
+        ::GetWindowTextA(other, title, sizeof title);
+        if (!ours || strcmp(cls, "Internet Explorer_TridentDlgFrame") != 0 || !strstr(title, " -- ")) return;
         ::ShowWindow(other, SW_HIDE);
         ::SendMessageA(other, WM_CLOSE, 0, 0);
         if (CChildFrame* active = GetActiveChildFrame())
