@@ -42,6 +42,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(32849, OnAddressFocus)
     ON_COMMAND(32903, OnToggleUseAlias)
     ON_UPDATE_COMMAND_UI(32903, OnUpdateToggleUseAlias)
+    // Input routing (frame/InputRouting.cpp).
+    ON_WM_MOUSEWHEEL()
+    ON_REGISTERED_MESSAGE(CMainFrame::s_nWheelRollMessage, OnWheelRollMessage)
+    ON_WM_APPCOMMAND()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipNeedText)
+    ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -120,11 +127,6 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
     XTPRegisterWindowClass("XTPMainFrame", IDR_MAINFRAME);
     cs.lpszClass = "XTPMainFrame";
     return TRUE;
-}
-
-BOOL CMainFrame::PreTranslateMessage(MSG* msg)
-{
-    return CXTPMDIFrameWnd::PreTranslateMessage(msg);
 }
 
 // ---- Creation --------------------------------------------------------------------------
@@ -378,17 +380,6 @@ void CMainFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
 {
     if (dis && dis->CtlType == ODT_MENU) DrawOwnerDrawMenuItem(dis);
     Default();
-}
-
-void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
-{
-    Default();
-    // A closing menu reports flags 0xFFFF without a menu.
-    if (!menu || flags == 0xFFFF) return;
-    try {
-        m_wndMenuBar.OnMenuSelect(menu, (flags & MF_POPUP) ? (int)item : -1);
-    } catch (...) {
-    }
 }
 
 // ---- Menus -----------------------------------------------------------------------------

@@ -841,6 +841,36 @@ public:
     // Runs a script block in the active tab, or in every tab while Ctrl and Shift are held.
     void RunScriptInTabs(const CString& block);
     // ---- end of tab view commands ----
+
+    // ---- input routing (frame/InputRouting.cpp) ----
+    // Tab, Escape and Delete in the address and search boxes; TRUE when consumed.
+    BOOL HandleBoxKeys(MSG* msg);
+    // The tab strip's caption buttons, new-tab button and empty part, the wheel over the strip
+    // and the boxes, and the full-screen taskbar reveal; TRUE when consumed.
+    BOOL HandleTabStripMouse(MSG* msg);
+    // The wheel scrolls the active tab's page by 50 pixels a notch.
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, POINT pt);
+    // The older wheel message "MSWHEEL_ROLLMSG" goes on to the active tab's control window.
+    afx_msg LRESULT OnWheelRollMessage(WPARAM wParam, LPARAM lParam);
+    // The keyboard's browser and editing keys.
+    afx_msg void OnAppCommand(HWND wnd, UINT command, UINT device, UINT keys);
+    // Tool-tip texts of every control from the language file.
+    afx_msg BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);
+    afx_msg void OnActivate(UINT state, HWND other, BOOL minimized);
+    // Posts the focus to the active tab's view; FALSE without an active tab with a view.
+    BOOL FocusActiveView();
+    // The registered "MSWHEEL_ROLLMSG", registered when the program starts.
+    static const UINT s_nWheelRollMessage;
+    // Later features reached from here (frame/RoutingStubs.cpp until they arrive): the frame's
+    // HTML tooltip (its RelayEvent and OnMenuSelect), the update dialog, and the entry of the
+    // search-box keyword list at index (FALSE when the list has no such entry).
+    void RelayFrameToolTip(MSG* msg);
+    void FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu);
+    void ShowUpdateDialog();
+    BOOL RemoveSearchKeyword(int index);
+    // ---- end of input routing ----
 };
 
 extern CMainFrame* g_pMainFrame;
+// The target of the menu item selected last (kept after the menu closes).
+extern CString g_strLastMenuTarget;

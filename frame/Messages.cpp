@@ -191,10 +191,6 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         // A cancelled shutdown (wParam FALSE) leaves the program running.
         if (!wParam) return FALSE;
         break;
-    case WM_ACTIVATE:
-        // Only noted: the frame timer writes Visiting.ini while the frame is active.
-        m_nActiveState = (int)LOWORD(wParam);
-        return FALSE;
     case WM_SETTINGCHANGE:
         *result = Default();
         OnSettingChange((UINT)wParam, (LPCSTR)lParam);

@@ -182,6 +182,8 @@ public:                                                         \
 #define ON_WM_KEYDOWN() {WM_KEYDOWN, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnKeyDown((UINT)a_.wParam, LOWORD(a_.lParam), HIWORD(a_.lParam)); return 0;)},
 #define ON_WM_CONTEXTMENU() {WM_CONTEXTMENU, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnContextMenu((HWND)a_.wParam, POINT{(short)LOWORD(a_.lParam), (short)HIWORD(a_.lParam)}); return 0;)},
 #define ON_WM_NCDESTROY() {WM_NCDESTROY, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnNcDestroy(); return 0;)},
+#define ON_WM_MOUSEWHEEL() {WM_MOUSEWHEEL, 0, 0, 0, AfxEntry_Message, AFX_T(return t_->OnMouseWheel(GET_KEYSTATE_WPARAM(a_.wParam), GET_WHEEL_DELTA_WPARAM(a_.wParam), POINT{(short)LOWORD(a_.lParam), (short)HIWORD(a_.lParam)});)},
+#define ON_WM_APPCOMMAND() {WM_APPCOMMAND, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnAppCommand((HWND)a_.wParam, GET_APPCOMMAND_LPARAM(a_.lParam), GET_DEVICE_LPARAM(a_.lParam), GET_KEYSTATE_LPARAM(a_.lParam)); return TRUE;)},
 
 // The state of one user-interface element (menu item, toolbar button, status pane)
 // while its command's update handler runs.

@@ -77,6 +77,44 @@ BOOL CFrameWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent)
     return TRUE;
 }
 
+BOOL AfxSetToolTipText(NMHDR* header, const char* text)
+{
+    if (!header || !text || (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW)) return FALSE;
+    const int kMax = 79;
+    int length = 0;
+    while (text[length]) {
+        int step = ::IsDBCSLeadByte((BYTE)text[length]) && text[length + 1] ? 2 : 1;
+        if (length + step > kMax) break;
+        length += step;
+    }
+    if (header->code == TTN_NEEDTEXTA) {
+        NMTTDISPINFOA* info = (NMTTDISPINFOA*)header;
+        memcpy(info->szText, text, length);
+        info->szText[length] = '\0';
+        info->lpszText = info->szText;
+    } else {
+        NMTTDISPINFOW* info = (NMTTDISPINFOW*)header;
+        int n = length ? ::MultiByteToWideChar(CP_ACP, 0, text, length, info->szText, kMax) : 0;
+        info->szText[n > 0 ? n : 0] = L'\0';
+        info->lpszText = info->szText;
+    }
+    return TRUE;
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT id, NMHDR* header, LRESULT* result)
+{
+    if (!header || (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW)) return FALSE;
+    // A tool given by its window handle is known by that window's control id.
+    UINT flags = header->code == TTN_NEEDTEXTA ? ((NMTTDISPINFOA*)header)->uFlags : ((NMTTDISPINFOW*)header)->uFlags;
+    if (flags & TTF_IDISHWND) id = (UINT)::GetDlgCtrlID((HWND)header->idFrom);
+    CString full;
+    if (!id || !full.LoadString(id)) return FALSE;
+    int newline = full.Find('\n');
+    AfxSetToolTipText(header, newline >= 0 ? (const char*)full.Mid(newline + 1) : "");
+    if (result) *result = 0;
+    return TRUE;
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable)

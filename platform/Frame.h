@@ -31,6 +31,11 @@
 #define FWS_SNAPTOBARS   0x00002000L
 
 class CFrameWnd;
+
+// Copies text into a tool-tip request's own buffer of 80 characters: at most 79 bytes, cut
+// before a double-byte character that would not fit, converted for a wide request. FALSE
+// for a request that is not TTN_NEEDTEXTA or TTN_NEEDTEXTW.
+BOOL AfxSetToolTipText(NMHDR* header, const char* text);
 class CView;
 
 // A bar docked on one edge of a frame. The frame's layout asks each visible bar
@@ -84,6 +89,9 @@ public:
     void DelayRecalcLayout(BOOL notify = TRUE) { RecalcLayout(notify); }
     // The window that fills what the bars leave (the MDI client or the view).
     virtual HWND GetLayoutClient() const;
+    // A tool-tip text request (TTN_NEEDTEXTA or TTN_NEEDTEXTW) for control id: the part after
+    // the first newline of the built-in string id. FALSE when there is no such string.
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
     virtual CView* GetActiveView() const { return m_pActiveView; }
     virtual void SetActiveView(CView* view, BOOL notify = TRUE) { m_pActiveView = view; }
     virtual CFrameWnd* GetActiveFrame() { return this; }

@@ -122,6 +122,8 @@ public:
     afx_msg void OnInitMenuPopup(HMENU, UINT, BOOL) { Default(); }
     afx_msg void OnMenuSelect(UINT, UINT, HMENU) { Default(); }
     afx_msg void OnActivate(UINT, HWND, BOOL) { Default(); }
+    afx_msg BOOL OnMouseWheel(UINT, short, POINT) { return (BOOL)Default(); }
+    afx_msg void OnAppCommand(HWND, UINT, UINT, UINT) { Default(); }
     afx_msg void OnSysCommand(UINT, LPARAM) { Default(); }
     afx_msg void OnSetFocus(HWND) { Default(); }
     afx_msg void OnKillFocus(HWND) { Default(); }

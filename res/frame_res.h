@@ -10,3 +10,5 @@
 
 // Restore and minimise of the tab window refused while a tab is protected.
 #define IDS_PROTECTED_NO_RESTORE        779
+// The tab strip's context menu (a right click on its empty part): the window's view commands.
+#define IDR_STRIP_MENU                  332

@@ -197,3 +197,26 @@ BOOL SameComObject(IUnknown* a, IUnknown* b)
     if (!a || !b) return FALSE;
     return ComIdentity(a) == ComIdentity(b);
 }
+
+BOOL ScrollDocumentWindow(IDispatch* document, long dx, long dy)
+{
+    IDispatch* window = GetDispatchObject(document, L"parentWindow");
+    if (!window) return FALSE;
+    DISPID id;
+    BOOL ok = FALSE;
+    if (FindDispid(window, L"scrollBy", id)) {
+        // Arguments go last first.
+        VARIANT args[2];
+        VariantInit(&args[0]);
+        args[0].vt = VT_I4;
+        args[0].lVal = dy;
+        VariantInit(&args[1]);
+        args[1].vt = VT_I4;
+        args[1].lVal = dx;
+        DISPPARAMS params = {args, nullptr, 2, 0};
+        ok = SUCCEEDED(window->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
+                                      nullptr));
+    }
+    window->Release();
+    return ok;
+}

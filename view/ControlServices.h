@@ -24,6 +24,9 @@ CString GetEventMessageText(IUnknown* document);
 // The length of the history of the document's window; FALSE when it cannot be read.
 BOOL GetHistoryLength(IDispatch* document, long& length);
 
+// Scrolls the document's window by (dx, dy) pixels (window.scrollBy); FALSE when it could not.
+BOOL ScrollDocumentWindow(IDispatch* document, long dx, long dy);
+
 // The travel log of a browser through its application's services, with a reference, or null.
 ITravelLogStg* QueryTravelLog(IDispatch* application);
 

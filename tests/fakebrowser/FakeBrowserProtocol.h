@@ -59,11 +59,15 @@
 // (keys the control took), objectrects (SetObjectRects calls), rect ("left,top,right,bottom"
 // in the parent's client area), live (fake controls alive in the process).
 // More state keys: elementpoint (the "x,y" of the last elementFromPoint, empty before).
+// More state keys: scrollx, scrolly (totals of the document window's scrollBy calls),
+// scrollcalls (their number), wheelrolls (registered "MSWHEEL_ROLLMSG" messages the control's
+// window received) and lastwheelroll (the last one's "wParam,lParam", decimal).
 // HRESULTs and flags are written as "0x%08X" ("0x80020003", "0x00044000").
 // The connection point also answers EnumConnections, so a test can reach the host's sink.
 // The document answers "parentWindow", "activeElement", "protocol" and the method
 // "elementFromPoint" by name; that window has
 // "history", whose "length" is the number of history entries.
+// The window also has the method "scrollBy" (x, y).
 #pragma once
 #include <windows.h>
 

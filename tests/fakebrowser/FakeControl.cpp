@@ -1128,6 +1128,11 @@ std::wstring FakeControl::State() const
         {L"visible", m_hwnd && IsWindowVisible(m_hwnd) ? L"1" : L"0"},
         {L"accelerators", std::to_wstring(m_accelerators)},
         {L"objectrects", std::to_wstring(m_objectRects)},
+        {L"scrollx", std::to_wstring(m_scrollX)},
+        {L"scrolly", std::to_wstring(m_scrollY)},
+        {L"scrollcalls", std::to_wstring(m_scrollCalls)},
+        {L"wheelrolls", std::to_wstring(m_wheelRolls)},
+        {L"lastwheelroll", m_lastWheelRoll},
         {L"rect", rect},
         {L"live", std::to_wstring(g_liveControls)},
         {L"elementpoint", m_elementPoint},
@@ -1233,6 +1238,14 @@ LRESULT CALLBACK FakeControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
     if (message == WM_NCCREATE)
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)((CREATESTRUCTW*)lParam)->lpCreateParams);
     FakeControl* control = (FakeControl*)GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+    static const UINT wheelRoll = RegisterWindowMessageW(L"MSWHEEL_ROLLMSG");
+    if (message == wheelRoll && control && hwnd == control->m_hwnd) {
+        ++control->m_wheelRolls;
+        wchar_t text[48];
+        swprintf(text, 48, L"%lu,%ld", (unsigned long)wParam, (long)lParam);
+        control->m_lastWheelRoll = text;
+        return 0;
+    }
     switch (message) {
     case WM_SIZE:
         if (HWND child = ::GetWindow(hwnd, GW_CHILD)) MoveWindow(child, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);

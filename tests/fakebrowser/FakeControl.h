@@ -165,6 +165,13 @@ public:
     // of each (empty for none); and the point of the last elementFromPoint ("x,y").
     std::vector<std::pair<std::wstring, std::wstring>> m_elementChain;
     std::wstring m_elementPoint;
+    // window.scrollBy(dx, dy) of the document's window: kept as totals.
+    void ScrollBy(long dx, long dy)
+    {
+        m_scrollX += dx;
+        m_scrollY += dy;
+        ++m_scrollCalls;
+    }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
@@ -395,6 +402,10 @@ private:
     // What tests read back.
     int m_navigations = 0, m_cancelled = 0, m_refreshes = 0, m_stops = 0, m_accelerators = 0, m_ambientReads = 0;
     int m_objectRects = 0;
+    long m_scrollX = 0, m_scrollY = 0;
+    int m_scrollCalls = 0;
+    int m_wheelRolls = 0;           // "MSWHEEL_ROLLMSG" messages to the control's window
+    std::wstring m_lastWheelRoll;   // their last "wParam,lParam"
     long m_refreshLevel = -1, m_lastFlags = 0, m_lastPostSize = 0, m_zoom = 2;
     std::wstring m_lastTarget, m_lastHeaders, m_execWB, m_newWindow, m_scriptError;
     std::wstring m_dlControl = L"none", m_hostFlags = L"none";

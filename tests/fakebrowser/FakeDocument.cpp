@@ -4,7 +4,7 @@
 namespace {
 const DISPID kTitle = 1012, kReadyState = 1018, kUrl = 1025, kParentWindow = 1034,  // IHTMLDocument2's DISPIDs
     kActiveElement = 1005, kProtocol = 1030, kElementFromPoint = 1067;
-const DISPID kHistory = 1, kLength = 1;  // of the window and of its history
+const DISPID kHistory = 1, kLength = 1, kScrollBy = 2;  // of the window and of its history
 const DISPID kTagName = 2, kType = 3;    // of an element
 }
 
@@ -182,6 +182,7 @@ STDMETHODIMP FakeDomObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, L
     for (UINT i = 0; i < count; ++i) {
         const wchar_t* n = names[i] ? names[i] : L"";
         if (i == 0 && m_kind == kWindow && !_wcsicmp(n, L"history")) ids[i] = kHistory;
+        else if (i == 0 && m_kind == kWindow && !_wcsicmp(n, L"scrollBy")) ids[i] = kScrollBy;
         else if (i == 0 && m_kind == kHistory && !_wcsicmp(n, L"length")) ids[i] = kLength;
         else if (i == 0 && m_kind == kElement && !_wcsicmp(n, L"tagName")) ids[i] = kTagName;
         else if (i == 0 && m_kind == kElement && !_wcsicmp(n, L"type")) ids[i] = kType;
@@ -193,9 +194,22 @@ STDMETHODIMP FakeDomObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, L
     return hr;
 }
 
-STDMETHODIMP FakeDomObject::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                                   UINT*)
+STDMETHODIMP FakeDomObject::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO*, UINT*)
 {
+    if (m_kind == kWindow && dispid == kScrollBy) {
+        // scrollBy(x, y): the arguments come last first.
+        if (!(flags & DISPATCH_METHOD) || !params || params->cArgs != 2) return DISP_E_BADPARAMCOUNT;
+        VARIANT x, y;
+        VariantInit(&x);
+        VariantInit(&y);
+        if (FAILED(VariantChangeType(&x, &params->rgvarg[1], 0, VT_I4)) ||
+            FAILED(VariantChangeType(&y, &params->rgvarg[0], 0, VT_I4)))
+            return DISP_E_TYPEMISMATCH;
+        m_control->ScrollBy(x.lVal, y.lVal);
+        if (result) VariantInit(result);
+        return S_OK;
+    }
     if (m_kind == kElement) {
         if (!(flags & DISPATCH_PROPERTYGET) || (dispid != kTagName && dispid != kType)) return DISP_E_MEMBERNOTFOUND;
         if (!result) return S_OK;
