@@ -131,6 +131,13 @@ public:
     POINT m_clickPoint = {0, 0};
     POINT m_gestureStart = {0, 0};
     POINT m_gesturePoint = {0, 0};  // the current gesture point (last point of page dragging)
+    // Find in page: the index of the match shown last (-1 none) and of the last match (one
+    // less than the number of matches), both set by the first find of a word; the next find
+    // goes backwards; the last highlight coloured the matches.
+    int m_nFindIndex = -1;
+    int m_nFindLast = 0;
+    int m_bFindBackward = 0;
+    int m_bHighlighted = 0;
 
     // The gesture recording shared by all views: a ring of 9 letters and the recorded text.
     static char s_gestureRing[9];
