@@ -170,7 +170,21 @@ protected:
         return FakeBrowserDriver(found.empty() ? nullptr : found[0]);
     }
     LRESULT Command(UINT id) { return m_frame->SendMessage(WM_COMMAND, id, 0); }
-    void Pump(DWORD ms = 50) { PumpUntil([] { return false; }, ms); }
+    // Runs this thread's messages for a while; a message that keeps posting itself again
+    // cannot hold it.
+    void Pump(DWORD ms = 50)
+    {
+        DWORD start = GetTickCount();
+        MSG msg;
+        while (GetTickCount() - start < ms) {
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            } else {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            }
+        }
+    }
     std::string Status() { return std::string(m_frame->m_wndStatusBar.GetPaneText(0)); }
     void SetSearchText(const char* text) { m_boxes.SetSearchText(text); }
     int Count() const { return (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT); }
@@ -628,4 +642,138 @@ TEST(PageRulesTest, RefreshFrequencyIsTakenFrom1To10000Seconds)
     }
     AfxSetMessageBoxHook(nullptr);
     AfxSetResourceHandle(nullptr);
+}
+
+TEST_F(PageCommandsTest, ScriptBlocksRunInTheActiveTabOrWithCtrlShiftInEveryTab)
+{
+    CChildFrame* first = Open("http://one.test/");
+    CChildFrame* second = Open("http://two.test/");
+    ASSERT_TRUE(first && second);
+    FakeBrowserDriver a = Fake(first), b = Fake(second);
+    const char block[] = "<script language=\"JavaScript\">document.title='x';</script>";
+
+    m_frame->RunScriptInTabs(block);
+    EXPECT_EQ(L"javascript:document.title='x';", b.Get("scripts"));
+    EXPECT_EQ(L"", a.Get("scripts"));
+    EXPECT_EQ(0, second->m_pView->m_nClickState);
+    {
+        HeldKeys both({VK_CONTROL, VK_SHIFT});
+        m_frame->RunScriptInTabs("<script language=vbscript>MsgBox 1</script>");
+    }
+    EXPECT_EQ(L"vbscript:MsgBox 1", a.Get("scripts"));
+    EXPECT_EQ(L"javascript:document.title='x';|vbscript:MsgBox 1", b.Get("scripts"));
+
+    // One tab's own script; a failing one is told in the status bar unless the notice is off.
+    ASSERT_TRUE(a.Command(L"scriptfail", {L"1"}));
+    m_frame->RunScriptInView("<script language=jscript>bad(</script>", first);
+    Pump();
+    EXPECT_EQ("运行脚本错误 !", Status());
+    m_frame->m_wndStatusBar.SetPaneText(0, "before");
+    m_frame->m_bScriptErrorNotice = 0;
+    m_frame->RunScriptInView("<script language=jscript>bad(</script>", first);
+    Pump();
+    EXPECT_EQ("before", Status());
+    m_frame->m_bScriptErrorNotice = 1;
+
+    // A malformed block runs nowhere.
+    m_frame->RunScriptInTabs("<script language=vbscript>MsgBox 2");
+    EXPECT_EQ(std::vector<std::string>{"脚本内容错误 !"}, g_boxes);
+    EXPECT_EQ(L"javascript:document.title='x';|vbscript:MsgBox 1", b.Get("scripts"));
+}
+
+TEST_F(PageCommandsTest, BackAndForwardListsComeFromTheTravelLogOrTheViewsOwnHistory)
+{
+    CChildFrame* tab = Open("http://t1.test/");
+    ASSERT_TRUE(tab);
+    CPlenqExplorerView* view = tab->m_pView;
+    FakeBrowserDriver fake = Fake(tab);
+    ASSERT_TRUE(fake.Command(L"travellog", {L"1"}));
+    view->m_bTravelLogChecked = 0;  // the view asks for the travel log at its next page
+    ASSERT_TRUE(fake.PageTitle(L"http://t2.test/", L"Two"));
+    for (const wchar_t* url : {L"http://t2.test/", L"http://t3.test/"}) {
+        ASSERT_TRUE(fake.Navigate(url));
+        ASSERT_TRUE(PumpUntil([&] { return fake.Get("url") == url && fake.GetInt("busy") == 0; }, 3000));
+    }
+    ASSERT_TRUE(view->m_pTravelLog);
+
+    auto items = [&](UINT button, CChildFrame* frame) {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        m_frame->ShowTravelLogMenu(&menu, button, frame);
+        std::vector<std::string> out;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+            MENUITEMINFOA info = {sizeof(info), MIIM_DATA | MIIM_ID};
+            GetMenuItemInfoA(menu.m_hMenu, i, TRUE, &info);
+            COwnerDrawMenuItem* item = (COwnerDrawMenuItem*)info.dwItemData;
+            EXPECT_EQ(31744u + i, info.wID);
+            std::string text = item && item->m_pszText ? item->m_pszText : "";
+            if (item && item->m_pszTarget) text += std::string(" -> ") + item->m_pszTarget;
+            out.push_back(text);
+        }
+        FreeOwnerDrawMenuItems(menu.m_hMenu, 0);
+        return out;
+    };
+    EXPECT_EQ((std::vector<std::string>{"Two -> http://t2.test/", "http://t1.test/ -> http://t1.test/"}), items(32787, tab));
+    EXPECT_TRUE(items(32788, tab).empty());
+
+    // Without a travel log: the view's own history, nearest first, at most nine items.
+    CChildFrame* plain = Open("http://plain.test/");
+    ASSERT_TRUE(plain);
+    view = plain->m_pView;
+    ASSERT_FALSE(view->m_pTravelLog);
+    view->m_historyTitles.RemoveAll();
+    view->m_historyUrls.RemoveAll();
+    for (int i = 0; i < 12; ++i) {
+        CString n;
+        n.Format("%d", i);
+        view->m_historyTitles.Add(i == 9 ? CString() : "page " + n);
+        view->m_historyUrls.Add("http://h" + n + ".test/");
+    }
+    view->m_nHistoryCount = 12;
+    view->m_nHistoryPos = 11;
+    EXPECT_EQ((std::vector<std::string>{"page 10", "http://h9.test/", "page 8", "page 7", "page 6", "page 5", "page 4",
+                                        "page 3", "page 2"}),
+              items(32787, plain));
+    view->m_nHistoryPos = 8;
+    EXPECT_EQ((std::vector<std::string>{"http://h9.test/", "page 10", "page 11"}), items(32788, plain));
+}
+
+TEST_F(PageCommandsTest, AProtectedTabInTheBackgroundTakesNoCommandOfTheTabMenu)
+{
+    CChildFrame* hidden = Open("http://hidden.test/");
+    CChildFrame* shown = Open("http://shown.test/");
+    ASSERT_TRUE(hidden && shown);
+    ASSERT_EQ(shown, m_frame->GetActiveChildFrame());
+    FakeBrowserDriver fake = Fake(hidden);
+    hidden->m_bProtected = 1;
+    hidden->m_pView->m_strUrl = "http://hidden.test/";
+    long refreshes = fake.GetInt("refreshes"), stops = fake.GetInt("stops");
+    for (UINT id : {32950u, 32951u, 33232u, 33140u, 33006u, 33007u}) {
+        SCOPED_TRACE(id);
+        g_boxes.clear();
+        m_frame->m_nCurSel = 0;
+        g_bFromTabMenu = 1;
+        Command(id);
+        Pump(20);
+        EXPECT_EQ(1u, g_boxes.size()) << "refused with a message";
+    }
+    EXPECT_EQ(refreshes, fake.GetInt("refreshes"));
+    EXPECT_EQ(stops, fake.GetInt("stops"));
+    EXPECT_EQ(0, hidden->m_pView->m_bNoSelfRefresh);
+    EXPECT_TRUE(g_shell.empty()) << "its address goes nowhere";
+
+    // Shown (its password given), the same tab takes them.
+    hidden->m_bProtected = 0;
+    m_frame->MDIActivate(hidden);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetActiveChildFrame() == hidden; }, 2000));
+    hidden->m_bProtected = 1;
+    g_boxes.clear();
+    m_frame->m_nCurSel = 0;
+    g_bFromTabMenu = 1;
+    Command(32950);
+    Command(33140);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(refreshes + 1, fake.GetInt("refreshes"));
+    ASSERT_EQ(1u, g_shell.size());
+    EXPECT_EQ("\"http://hidden.test/\"", g_shell[0].parameters);
 }
