@@ -777,3 +777,21 @@ TEST_F(PageCommandsTest, AProtectedTabInTheBackgroundTakesNoCommandOfTheTabMenu)
     ASSERT_EQ(1u, g_shell.size());
     EXPECT_EQ("\"http://hidden.test/\"", g_shell[0].parameters);
 }
+
+TEST_F(PageCommandsTest, ShowImagesFromTheFavoritesMenusRightClickSwitchesTheActivePagesImages)
+{
+    CChildFrame* tab = Open("http://images.test/");
+    ASSERT_TRUE(tab);
+    CPlenqExplorerView* view = tab->m_pView;
+    FakeBrowserDriver fake = Fake(tab);
+    view->m_dwDlFlags = 0x70;
+    long refreshes = fake.GetInt("refreshes"), reads = fake.GetInt("ambientreads");
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 32808, "Show Images");
+    m_frame->OnMenuRButtonUp(0, menu);
+    EXPECT_EQ(0x60u, view->m_dwDlFlags);
+    EXPECT_EQ(0x60u, view->m_dwUserDlFlags);
+    EXPECT_EQ(reads + 1, fake.GetInt("ambientreads")) << "the control reads its download control again";
+    EXPECT_EQ(refreshes + 1, fake.GetInt("refreshes"));
+    DestroyMenu(menu);
+}
