@@ -39,6 +39,8 @@
 //   link <href> <text>          a link whose text is the next occurrence of text in the page
 //                               (after the last link's); anchors in document.links order
 //   scriptfail <0|1>            the page window's execScript fails (0x80020101) from now on
+//   scriptopens [url]           every execScript then opens a window for url as "newwindow"
+//                               does (without url: none)
 //   state <reply hwnd, hex>     sends the state back to that window: WM_COPYDATA with
 //                               dwData = kFakeBrowserState and UTF-16 lines "key=value\n"
 //

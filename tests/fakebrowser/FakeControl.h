@@ -173,6 +173,8 @@ public:
     // History entry i (false past the ends) and the current position.
     bool HistoryEntry(int i, std::wstring& url, std::wstring& title) const;
     int HistoryPos() const { return m_pos; }
+    // A script of the page opens a window (NewWindow2 as for "newwindow").
+    void OpenWindowFromScript(const std::wstring& url) { FireNewWindow(url); }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;

@@ -350,6 +350,7 @@ public:
     STDMETHODIMP execScript(BSTR code, BSTR language, VARIANT* result) override
     {
         Page().scripts.push_back(BstrText(language) + L":" + BstrText(code));
+        if (!Page().scriptOpens.empty()) m_control->OpenWindowFromScript(Page().scriptOpens);
         if (result) VariantInit(result);
         return Page().scriptFails ? (HRESULT)0x80020101 : S_OK;  // SCRIPT_E_REPORTED
     }
@@ -415,6 +416,10 @@ bool FakePage::RunCommand(const std::vector<std::wstring>& args)
         link.start = at;
         link.end = at + args[2].size();
         links.push_back(link);
+        return true;
+    }
+    if (cmd == L"scriptopens") {
+        scriptOpens = n >= 2 ? args[1] : L"";
         return true;
     }
     if (cmd == L"scriptfail" && n >= 2) {

@@ -38,6 +38,7 @@ public:
     std::vector<std::wstring> execWB;   // "command,option" of every ExecWB
     std::vector<std::wstring> scripts;  // "language:code" of execScript
     bool scriptFails = false;
+    std::wstring scriptOpens;  // every script run opens a window with this address (none: empty)
     std::map<size_t, std::wstring> marks;  // match start -> "BackColor/ForeColor" values
     std::wstring selected;                 // "start,end" of the last select()
     long scrolledTo = -1;                  // start of the last range scrolled into view

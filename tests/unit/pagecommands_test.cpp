@@ -117,6 +117,8 @@ protected:
         m_oldAutoSetBG = g_bAutoSetBG;
         m_oldDefFontSize = g_nDefFontSize;
         m_oldLinkInNewWindow = g_bLinkInNewWindow;
+        m_oldKillPop = g_bKillPop;
+        m_oldKillAutoWin = g_bKillAutoWin;
         g_bFromTabMenu = 0;
         g_nSearchTextSource = 1;
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("pages");
@@ -149,6 +151,8 @@ protected:
         g_bAutoSetBG = m_oldAutoSetBG;
         g_nDefFontSize = m_oldDefFontSize;
         g_bLinkInNewWindow = m_oldLinkInNewWindow;
+        g_bKillPop = m_oldKillPop;
+        g_bKillAutoWin = m_oldKillAutoWin;
         g_nSearchTextSource = 1;
         AfxSetResourceHandle(nullptr);
     }
@@ -210,6 +214,7 @@ protected:
     CComboBoxEx m_search;
     TestBoxes m_boxes;
     int m_oldFromTabMenu = 0, m_oldAutoSetBG = 0, m_oldDefFontSize = 2, m_oldLinkInNewWindow = 0;
+    int m_oldKillPop = 0, m_oldKillAutoWin = 0;
 };
 
 const char kFound[] = "Find Keyword Current/Total: ";
@@ -794,4 +799,30 @@ TEST_F(PageCommandsTest, ShowImagesFromTheFavoritesMenusRightClickSwitchesTheAct
     EXPECT_EQ(reads + 1, fake.GetInt("ambientreads")) << "the control reads its download control again";
     EXPECT_EQ(refreshes + 1, fake.GetInt("refreshes"));
     DestroyMenu(menu);
+}
+
+TEST_F(PageCommandsTest, AWindowThatAScriptOfTheProgramOpensCountsAsOpenedByThePage)
+{
+    CChildFrame* tab = Open("http://script.test/");
+    ASSERT_TRUE(tab);
+    CPlenqExplorerView* view = tab->m_pView;
+    FakeBrowserDriver fake = Fake(tab);
+    g_bKillPop = g_bKillAutoWin = 1;
+    m_frame->m_bOutputSaveFilter = 0;
+    m_frame->m_bPlayPopupFilterSound = 0;
+    view->m_bUserInput = 0;
+    view->m_nProgress = 100;
+    view->m_nClickState = 0;
+    int blocked = m_frame->m_nBlockedPopups;
+
+    // The page opening a window by itself is blocked ...
+    ASSERT_TRUE(fake.NewWindow(L"http://popup.test/"));
+    EXPECT_EQ(blocked + 1, m_frame->m_nBlockedPopups);
+    // ... but not when the program's script opens it.
+    ASSERT_TRUE(fake.Command(L"scriptopens", {L"http://opened.test/"}));
+    EXPECT_TRUE(m_frame->ExecScriptInView("window.open('http://opened.test/')", "javascript", tab));
+    EXPECT_EQ(L"dispatch-navigated", fake.Get("newwindow"));
+    EXPECT_EQ(blocked + 1, m_frame->m_nBlockedPopups);
+    EXPECT_EQ(0, view->m_nClickState) << "only for the call";
+    EXPECT_TRUE(PumpUntil([&] { return Count() == 2; }, 3000));
 }
