@@ -429,7 +429,12 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
             // popup of the group's members. Until then the group opens.
             PostMessage(WM_COMMAND, id, 0);
         } else if (id == 32808) {
-            // Filled in by the page commands (the image switch of the active view).
+            // The active page's images switched; the menu stays open.
+            if (CPlenqExplorerView* view = GetActivePageView()) {
+                view->m_dwDlFlags ^= 0x10;
+                view->ApplyDownloadFlags();
+                view->Reload();
+            }
             return;
         } else if (id != (UINT)-1 && id != 0) {
             PostMessage(WM_COMMAND, id, 0);

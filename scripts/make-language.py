@@ -44,6 +44,7 @@ DIALOG_SECTIONS = {
     "IDD_POPUP_CONFIRM": "DialogPopupConfirm",
     "IDD_ADD_TO_POPUP": "DialogAddToPopup",
     "IDD_OPTIONS": "DialogOptions",
+    "IDD_REFRESH": "DialogRefresh",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

@@ -1,4 +1,5 @@
 #include "view/DownloadControl.h"
+#include "common/Registry.h"
 #include <mshtmdid.h>
 
 #ifndef DLCTL_DLIMAGES
@@ -9,6 +10,27 @@
 
 DWORD ReadDownloadControlDefaults()
 {
-    // Images, videos and sounds, until the page commands read the system browser's switches.
-    return DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+    static const struct
+    {
+        const char* name;
+        DWORD flag;
+    } kSwitches[] = {
+        {"Display Inline Images", DLCTL_DLIMAGES},
+        {"Display Inline Videos", DLCTL_VIDEOS},
+        {"Play_Background_Sounds", DLCTL_BGSOUNDS},
+    };
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Main", 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return 0;
+    DWORD flags = 0;
+    for (const auto& s : kSwitches) {
+        char value[260] = {0};
+        DWORD type = 0, size = sizeof(value) - 1;
+        if (RegQueryValueExA(key, s.name, nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS &&
+            (type == REG_SZ || type == REG_EXPAND_SZ) && strcmp(value, "yes") == 0)
+            flags |= s.flag;
+    }
+    RegCloseKey(key);
+    return flags;
 }

@@ -125,6 +125,7 @@ void CPlenqExplorerView::ResetState()
     m_strApprovedUrl.Empty();
     m_strFindState.Empty();
     m_strFindText.Empty();
+    m_bFindBackward = m_bHighlighted = 0;
     m_clickPoint = POINT{0, 0};
     m_gestureStart = POINT{0, 0};
     m_gesturePoint = POINT{0, 0};

@@ -131,6 +131,13 @@ public:
     POINT m_clickPoint = {0, 0};
     POINT m_gestureStart = {0, 0};
     POINT m_gesturePoint = {0, 0};  // the current gesture point (last point of page dragging)
+    // Find in page: the index of the match shown last (-1 none) and of the last match (one
+    // less than the number of matches), both set by the first find of a word; the next find
+    // goes backwards; the last highlight coloured the matches.
+    int m_nFindIndex = -1;
+    int m_nFindLast = 0;
+    int m_bFindBackward = 0;
+    int m_bHighlighted = 0;
 
     // The gesture recording shared by all views: a ring of 9 letters and the recorded text.
     static char s_gestureRing[9];
@@ -153,7 +160,6 @@ protected:
     // complete image stays).
     void ShowCompleteTabIcon();
     void StartScrollTimer();
-    void StopScrollTimer();
     // The automatic scroll follows the progress: paused early in a load, started when the
     // page is complete (or when it need not wait for it).
     void UpdateScrollTimer();
@@ -172,6 +178,7 @@ public:
     // interval is not 0 (not while the page loads when the scroll waits for the load). With
     // the mouse steering the speed the interval is taken as given.
     void RestartScrollTimer(int interval);
+    void StopScrollTimer();
     // One step of the automatic scroll.
     void ScrollStep();
     // Scrolls the page by 0.87 of the control's width, to the left when left is set.

@@ -332,7 +332,7 @@ void CPlenqExplorerView::OnUpdateTextSize(CCmdUI* ui) { ui->SetCheck((int)ui->m_
 
 // ---- Automatic scroll ------------------------------------------------------------------------
 
-BOOL CPlenqExplorerView::AutoScrollAllOn() { return g_pMainFrame && g_pMainFrame->m_bUseAutoScroll; }
+BOOL CPlenqExplorerView::AutoScrollAllOn() { return g_pMainFrame && g_pMainFrame->m_bAutoScrollAll; }
 
 void CPlenqExplorerView::RestartScrollTimer(int interval)
 {

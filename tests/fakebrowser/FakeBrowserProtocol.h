@@ -38,6 +38,13 @@
 //                               (document.elementFromPoint gives the first, each one's
 //                               parentElement the next; "href" only where given); none
 //                               without fields (the default): elementFromPoint gives null
+//   pagetext <text>             the page's body text (the selection, links and highlight go)
+//   selection <start> <end>     the page's selection: characters start to end of the text
+//   link <href> <text>          a link whose text is the next occurrence of text in the page
+//                               (after the last link's); anchors in document.links order
+//   scriptfail <0|1>            the page window's execScript fails (0x80020101) from now on
+//   scriptopens [url]           every execScript then opens a window for url as "newwindow"
+//                               does (without url: none)
 //   state <reply hwnd, hex>     sends the state back to that window: WM_COPYDATA with
 //                               dwData = kFakeBrowserState and UTF-16 lines "key=value\n"
 //
@@ -62,6 +69,19 @@
 // More state keys: scrollx, scrolly (totals of the document window's scrollBy calls),
 // scrollcalls (their number), wheelrolls (registered "MSWHEEL_ROLLMSG" messages the control's
 // window received) and lastwheelroll (the last one's "wParam,lParam", decimal).
+// Page keys: charset (the last put_charset), docexec (the document's IOleCommandTarget::Exec
+// calls in order, "group,id,option" separated by '|', group "0" for none, "webbrowser" for
+// CGID_IWebBrowser, else "other"), execwbs (every ExecWB, "command,option" separated by '|'),
+// background and bgcolor (the body's last put_background / put_bgColor), bodywrites (both
+// counted), scripts (execScript calls "language:code" separated by '|'), marks (each text
+// range's execCommand colours by the range's start: "start:BackColor/ForeColor" separated by
+// '|'), selected ("start,end" of the last select()), scrolledto (start of the last range
+// scrolled into view, -1 none), scrolls (scrollIntoView calls), docviewcommands (WM_COMMAND ids
+// that reached "Shell DocObject View", comma-separated), keydowns (WM_KEYDOWN keys that reached
+// "Internet Explorer_Server", comma-separated). The body's text ranges find with the flags 2
+// (whole word) and 4 (match case); a collapsed range finds on to the end of the text. The
+// travel log's EnumEntries lists the history before (TLEF_RELATIVE_BACK) or after the current
+// entry, nearest first.
 // HRESULTs and flags are written as "0x%08X" ("0x80020003", "0x00044000").
 // The connection point also answers EnumConnections, so a test can reach the host's sink.
 // The document answers "parentWindow", "activeElement", "protocol" and the method

@@ -187,7 +187,8 @@ public:
     }
     NI(CreateEntry, (LPCWSTR, LPCWSTR, ITravelLogEntry*, WINBOOL, ITravelLogEntry**))
     NI(TravelTo, (ITravelLogEntry*))
-    NI(EnumEntries, (TLENUMF, IEnumTravelLogEntry**))
+    // The entries before (TLEF_RELATIVE_BACK) or after the current one, nearest first.
+    STDMETHODIMP EnumEntries(TLENUMF flags, IEnumTravelLogEntry** out) override;
     NI(FindEntries, (TLENUMF, LPCWSTR, IEnumTravelLogEntry**))
     STDMETHODIMP GetCount(TLENUMF, DWORD* count) override
     {
@@ -204,6 +205,85 @@ private:
 };
 
 }  // namespace
+
+// {7EBFDD87-AD18-11D3-A4C5-00C04F72D6B8} and {7EBFDD85-...}: an entry and an enumerator of them.
+const IID kIID_TravelLogEntry = {0x7EBFDD87, 0xAD18, 0x11D3, {0xA4, 0xC5, 0x00, 0xC0, 0x4F, 0x72, 0xD6, 0xB8}};
+const IID kIID_EnumTravelLogEntry = {0x7EBFDD85, 0xAD18, 0x11D3, {0xA4, 0xC5, 0x00, 0xC0, 0x4F, 0x72, 0xD6, 0xB8}};
+
+// One history entry of the travel log.
+class FakeTravelEntry final : public SingleInterfaceObject<ITravelLogEntry>
+{
+public:
+    FakeTravelEntry(const std::wstring& url, const std::wstring& title)
+        : SingleInterfaceObject(kIID_TravelLogEntry), m_url(url), m_title(title)
+    {
+    }
+    STDMETHODIMP GetTitle(LPWSTR* out) override { return Copy(m_title, out); }
+    STDMETHODIMP GetURL(LPWSTR* out) override { return Copy(m_url, out); }
+
+private:
+    static HRESULT Copy(const std::wstring& s, LPWSTR* out)
+    {
+        if (!out) return E_POINTER;
+        *out = (LPWSTR)CoTaskMemAlloc((s.size() + 1) * sizeof(wchar_t));
+        if (!*out) return E_OUTOFMEMORY;
+        memcpy(*out, s.c_str(), (s.size() + 1) * sizeof(wchar_t));
+        return S_OK;
+    }
+    std::wstring m_url, m_title;
+};
+
+class FakeTravelEnum final : public SingleInterfaceObject<IEnumTravelLogEntry>
+{
+public:
+    FakeTravelEnum() : SingleInterfaceObject(kIID_EnumTravelLogEntry) {}
+    std::vector<std::pair<std::wstring, std::wstring>> entries;  // url, title
+    STDMETHODIMP Next(ULONG count, ITravelLogEntry** out, ULONG* fetched) override
+    {
+        if (!out) return E_POINTER;
+        ULONG n = 0;
+        while (n < count && m_next < entries.size()) {
+            out[n++] = new FakeTravelEntry(entries[m_next].first, entries[m_next].second);
+            ++m_next;
+        }
+        if (fetched) *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Skip(ULONG count) override
+    {
+        m_next += count;
+        return m_next <= entries.size() ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Reset() override
+    {
+        m_next = 0;
+        return S_OK;
+    }
+    NI(Clone, (IEnumTravelLogEntry**))
+
+private:
+    size_t m_next = 0;
+};
+
+STDMETHODIMP FakeTravelLog::EnumEntries(TLENUMF flags, IEnumTravelLogEntry** out)
+{
+    if (!out) return E_POINTER;
+    FakeTravelEnum* list = new FakeTravelEnum;
+    const int step = (flags & TLEF_RELATIVE_BACK) ? -1 : 1;
+    std::wstring url, title;
+    for (int i = m_control->HistoryPos() + step; m_control->HistoryEntry(i, url, title); i += step)
+        list->entries.push_back({url, title});
+    *out = list;
+    return S_OK;
+}
+
+bool FakeControl::HistoryEntry(int i, std::wstring& url, std::wstring& title) const
+{
+    if (i < 0 || i >= (int)m_history.size()) return false;
+    url = m_history[i].url;
+    title = m_history[i].title;
+    return true;
+}
 
 STDMETHODIMP FakeControl::Services::QueryService(REFGUID service, REFIID iid, void** out)
 {
@@ -1007,6 +1087,7 @@ STDMETHODIMP FakeControl::get_ReadyState(READYSTATE* p)
 STDMETHODIMP FakeControl::ExecWB(OLECMDID command, OLECMDEXECOPT option, VARIANT* in, VARIANT* out)
 {
     m_execWB = std::to_wstring((int)command) + L"," + std::to_wstring((int)option);
+    m_page.execWB.push_back(m_execWB);
     if (command == OLECMDID_ZOOM) {
         if (VARIANT* v = Deref(in)) {
             if (v->vt == VT_I4 && (v->lVal < 0 || v->lVal > 4)) return E_INVALIDARG;
@@ -1137,8 +1218,11 @@ std::wstring FakeControl::State() const
         {L"live", std::to_wstring(g_liveControls)},
         {L"elementpoint", m_elementPoint},
     };
+    std::vector<std::pair<std::wstring, std::wstring>> all;
+    for (const auto& item : items) all.push_back({item.first, item.second});
+    m_page.AppendState(all);
     std::wstring text;
-    for (const auto& item : items) {
+    for (const auto& item : all) {
         std::wstring value = item.second;
         for (wchar_t& c : value)
             if (c == L'\n' || c == L'\r') c = L' ';
@@ -1217,6 +1301,7 @@ bool FakeControl::RunCommand(const std::vector<std::wstring>& args)
         m_travelLog = args[1] == L"1";
         return true;
     }
+    if (m_page.RunCommand(args)) return true;
     if (cmd == L"close") {
         if (!m_hwnd) return false;
         DestroyWindow(m_hwnd);  // as window.close() does: the host sees its child go
@@ -1252,6 +1337,12 @@ LRESULT CALLBACK FakeControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
         break;
     case WM_SETFOCUS:
         if (control && hwnd == control->m_server) control->UIActivate();
+        break;
+    case WM_COMMAND:
+        if (control && hwnd == control->m_docView) control->m_page.docViewCommands.push_back(std::to_wstring(LOWORD(wParam)));
+        break;
+    case WM_KEYDOWN:
+        if (control && hwnd == control->m_server) control->m_page.keyDowns.push_back(std::to_wstring(wParam));
         break;
     case WM_COPYDATA: {
         const COPYDATASTRUCT* cds = (const COPYDATASTRUCT*)lParam;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include <map>
+#include "FakePage.h"
 
 // Module bookkeeping (FakeBrowser.cpp).
 extern HINSTANCE g_fakeModule;
@@ -31,8 +32,10 @@ class FakeControl;
 #define NI_BSTR_PBOOL(name) NI(name, (BSTR, VARIANT_BOOL*))
 
 
-// The document of the current page: title, URL and readyState; everything else E_NOTIMPL.
-class FakeDocument final : public IHTMLDocument2
+// The document of the current page: title, URL and readyState; the body, selection, links,
+// charset and window of the page (FakePage.h); the commands run on it (IOleCommandTarget);
+// everything else E_NOTIMPL.
+class FakeDocument final : public IHTMLDocument2, public IOleCommandTarget
 {
 public:
     explicit FakeDocument(FakeControl* control);
@@ -47,19 +50,24 @@ public:
     STDMETHODIMP get_title(BSTR* p) override;
     STDMETHODIMP get_URL(BSTR* p) override;
     STDMETHODIMP get_readyState(BSTR* p) override;
+    STDMETHODIMP get_body(IHTMLElement** p) override;
+    STDMETHODIMP get_selection(IHTMLSelectionObject** p) override;
+    STDMETHODIMP get_links(IHTMLElementCollection** p) override;
+    STDMETHODIMP put_charset(BSTR v) override;
+    STDMETHODIMP get_parentWindow(IHTMLWindow2** p) override;
+    STDMETHODIMP QueryStatus(const GUID*, ULONG, OLECMD*, OLECMDTEXT*) override { return E_NOTIMPL; }
+    STDMETHODIMP Exec(const GUID* group, DWORD id, DWORD option, VARIANT* in, VARIANT* out) override;
     NI(get_Script, (IDispatch**))
-    NI_COLL(get_all) NI_COLL(get_images) NI_COLL(get_applets) NI_COLL(get_links)
+    NI_COLL(get_all) NI_COLL(get_images) NI_COLL(get_applets)
     NI_COLL(get_forms) NI_COLL(get_anchors) NI_COLL(get_scripts) NI_COLL(get_embeds)
     NI_COLL(get_plugins)
-    NI(get_body, (IHTMLElement**))
     NI(get_activeElement, (IHTMLElement**))
     NI_BSTR(put_title) NI_BSTR(put_designMode) NI_BSTR(put_URL) NI_BSTR(put_domain)
-    NI_BSTR(put_cookie) NI_BSTR(put_charset) NI_BSTR(put_defaultCharset)
+    NI_BSTR(put_cookie) NI_BSTR(put_defaultCharset)
     NI_PBSTR(get_designMode) NI_PBSTR(get_referrer) NI_PBSTR(get_lastModified) NI_PBSTR(get_domain)
     NI_PBSTR(get_cookie) NI_PBSTR(get_charset) NI_PBSTR(get_defaultCharset) NI_PBSTR(get_mimeType)
     NI_PBSTR(get_fileSize) NI_PBSTR(get_fileCreatedDate) NI_PBSTR(get_fileModifiedDate) NI_PBSTR(get_fileUpdatedDate)
     NI_PBSTR(get_security) NI_PBSTR(get_protocol) NI_PBSTR(get_nameProp) NI_PBSTR(toString)
-    NI(get_selection, (IHTMLSelectionObject**))
     NI(get_frames, (IHTMLFramesCollection2**))
     NI_VAR(put_alinkColor) NI_VAR(put_bgColor) NI_VAR(put_fgColor) NI_VAR(put_linkColor)
     NI_VAR(put_vlinkColor) NI_VAR(put_onhelp) NI_VAR(put_onclick) NI_VAR(put_ondblclick)
@@ -88,7 +96,6 @@ public:
     NI(execCommand, (BSTR, VARIANT_BOOL, VARIANT, VARIANT_BOOL*))
     NI(createElement, (BSTR, IHTMLElement**))
     NI(elementFromPoint, (LONG, LONG, IHTMLElement**))
-    NI(get_parentWindow, (IHTMLWindow2**))
     NI(get_styleSheets, (IHTMLStyleSheetsCollection**))
     NI(createStyleSheet, (BSTR, LONG, IHTMLStyleSheet**))
 
@@ -172,6 +179,13 @@ public:
         m_scrollY += dy;
         ++m_scrollCalls;
     }
+    // The page's content and what the program did to it.
+    FakePage& Page() { return m_page; }
+    // History entry i (false past the ends) and the current position.
+    bool HistoryEntry(int i, std::wstring& url, std::wstring& title) const;
+    int HistoryPos() const { return m_pos; }
+    // A script of the page opens a window (NewWindow2 as for "newwindow").
+    void OpenWindowFromScript(const std::wstring& url) { FireNewWindow(url); }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
@@ -411,6 +425,7 @@ private:
     std::wstring m_dlControl = L"none", m_hostFlags = L"none";
     std::wstring m_navDlControl = L"none";  // the ambient value when the last navigation started
     HRESULT m_dlControlHr = S_OK;
+    FakePage m_page;
 };
 
 // document.elementFromPoint (FakeElements.cpp): the first element of the control's element

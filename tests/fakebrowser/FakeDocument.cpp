@@ -24,9 +24,11 @@ STDMETHODIMP FakeDocument::QueryInterface(REFIID iid, void** out)
 {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLDocument && iid != IID_IHTMLDocument2)
+    if (iid == IID_IOleCommandTarget) *out = static_cast<IOleCommandTarget*>(this);
+    else if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLDocument || iid == IID_IHTMLDocument2)
+        *out = static_cast<IHTMLDocument2*>(this);
+    else
         return E_NOINTERFACE;
-    *out = static_cast<IHTMLDocument2*>(this);
     AddRef();
     return S_OK;
 }
@@ -229,5 +231,54 @@ STDMETHODIMP FakeDomObject::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISP
         result->vt = VT_I4;
         result->lVal = m_control->HistoryLength();
     }
+    return S_OK;
+}
+
+// ---- The page's parts and the commands run on the document ----------------------------------
+
+namespace {
+// {ED016940-BD5B-11CF-BA4E-00C04FD70816}: the control's own command group.
+const GUID kCGID_IWebBrowser = {0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
+
+template <class Interface>
+HRESULT HandOut(IDispatch* part, Interface** out, REFIID iid)
+{
+    if (!out) {
+        part->Release();
+        return E_POINTER;
+    }
+    HRESULT hr = part->QueryInterface(iid, (void**)out);
+    part->Release();
+    return hr;
+}
+}  // namespace
+
+STDMETHODIMP FakeDocument::get_body(IHTMLElement** p) { return HandOut(NewFakeBody(m_control), p, IID_IHTMLElement); }
+
+STDMETHODIMP FakeDocument::get_selection(IHTMLSelectionObject** p)
+{
+    return HandOut(NewFakeSelection(m_control), p, IID_IHTMLSelectionObject);
+}
+
+STDMETHODIMP FakeDocument::get_links(IHTMLElementCollection** p)
+{
+    return HandOut(NewFakeLinks(m_control), p, IID_IHTMLElementCollection);
+}
+
+STDMETHODIMP FakeDocument::get_parentWindow(IHTMLWindow2** p)
+{
+    return HandOut(NewFakeWindow(m_control), p, IID_IHTMLWindow2);
+}
+
+STDMETHODIMP FakeDocument::put_charset(BSTR v)
+{
+    m_control->Page().charset = v ? std::wstring(v, SysStringLen(v)) : std::wstring();
+    return S_OK;
+}
+
+STDMETHODIMP FakeDocument::Exec(const GUID* group, DWORD id, DWORD option, VARIANT*, VARIANT*)
+{
+    std::wstring name = !group ? L"0" : *group == kCGID_IWebBrowser ? L"webbrowser" : L"other";
+    m_control->Page().docExec.push_back(name + L"," + std::to_wstring(id) + L"," + std::to_wstring(option));
     return S_OK;
 }

@@ -1,0 +1,449 @@
+// The fake control's page: body, text ranges, selection, links and window.
+#include "FakePage.h"
+#include "FakeControl.h"
+#include "FakeHtmlStubs.h"
+#include <cwctype>
+
+namespace {
+
+// Private identities, so that a part handed back by the program is recognised.
+const IID kIID_FakeRange = {0x6b1e2a10, 0x4c1d, 0x4f7e, {0x9a, 0x11, 0x52, 0x41, 0x47, 0x45, 0x00, 0x01}};
+const IID kIID_FakeAnchor = {0x6b1e2a10, 0x4c1d, 0x4f7e, {0x9a, 0x11, 0x52, 0x41, 0x47, 0x45, 0x00, 0x02}};
+
+std::wstring Join(const std::vector<std::wstring>& items, const wchar_t* separator)
+{
+    std::wstring out;
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? separator : L"") + items[i];
+    return out;
+}
+
+std::wstring BstrText(BSTR b) { return b ? std::wstring(b, SysStringLen(b)) : std::wstring(); }
+
+HRESULT NewBstr(const std::wstring& s, BSTR* out)
+{
+    if (!out) return E_POINTER;
+    *out = SysAllocStringLen(s.data(), (UINT)s.size());
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+bool IsWordChar(wchar_t c) { return iswalnum(c) || c == L'_'; }
+
+// What every part shares: its reference count, the module lock and the control.
+class PartBase
+{
+protected:
+    explicit PartBase(FakeControl* control) : m_control(control)
+    {
+        FakeModuleLock();
+        m_control->AddRef();
+    }
+    virtual ~PartBase()
+    {
+        m_control->Release();
+        FakeModuleUnlock();
+    }
+    FakePage& Page() const { return m_control->Page(); }
+    LONG m_ref = 1;
+    FakeControl* m_control;
+};
+
+#define FAKE_PART_COMMON                                                                                          \
+    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }                        \
+    STDMETHODIMP_(ULONG) Release() override                                                                       \
+    {                                                                                                             \
+        LONG n = InterlockedDecrement(&m_ref);                                                                    \
+        if (n == 0) delete this;                                                                                  \
+        return (ULONG)n;                                                                                          \
+    }                                                                                                             \
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override                                                           \
+    {                                                                                                             \
+        if (count) *count = 0;                                                                                    \
+        return S_OK;                                                                                              \
+    }                                                                                                             \
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+
+#define FAKE_PART_NO_NAMES                                                                                        \
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }    \
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override            \
+    {                                                                                                             \
+        return DISP_E_MEMBERNOTFOUND;                                                                             \
+    }
+
+class FakeAnchor;
+
+// A text range over [start, end) of the page text.
+class FakeTxtRange final : public PartBase, public NotImplIHTMLTxtRange
+{
+public:
+    FakeTxtRange(FakeControl* control, size_t start, size_t end) : PartBase(control), m_start(start), m_end(end) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid == kIID_FakeRange) {
+            *out = this;  // not counted: the caller only reads the span
+            return S_OK;
+        }
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLTxtRange) return E_NOINTERFACE;
+        *out = static_cast<IHTMLTxtRange*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_text(BSTR* p) override
+    {
+        const std::wstring& text = Page().text;
+        size_t s = std::min(m_start, text.size()), e = std::min(m_end, text.size());
+        return NewBstr(text.substr(s, e > s ? e - s : 0), p);
+    }
+    STDMETHODIMP duplicate(IHTMLTxtRange** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = new FakeTxtRange(m_control, m_start, m_end);
+        return S_OK;
+    }
+    STDMETHODIMP findText(BSTR word, LONG count, LONG flags, VARIANT_BOOL* success) override
+    {
+        if (!success) return E_POINTER;
+        *success = VARIANT_FALSE;
+        std::wstring w = BstrText(word);
+        if (w.empty() || count < 0) return S_OK;
+        // A collapsed range searches on to the end of the page.
+        size_t to = m_end > m_start ? m_end : Page().text.size();
+        size_t at = Page().Find(w, m_start, to, flags);
+        if (at == std::wstring::npos) return S_OK;
+        m_start = at;
+        m_end = at + w.size();
+        *success = VARIANT_TRUE;
+        return S_OK;
+    }
+    STDMETHODIMP collapse(VARIANT_BOOL toStart) override
+    {
+        if (toStart) m_end = m_start;
+        else m_start = m_end;
+        return S_OK;
+    }
+    STDMETHODIMP select() override
+    {
+        FakePage& page = Page();
+        page.hasSelection = true;
+        page.selStart = m_start;
+        page.selEnd = m_end;
+        page.selected = std::to_wstring(m_start) + L"," + std::to_wstring(m_end);
+        return S_OK;
+    }
+    STDMETHODIMP scrollIntoView(VARIANT_BOOL) override
+    {
+        Page().scrolledTo = (long)m_start;
+        ++Page().scrolls;
+        return S_OK;
+    }
+    STDMETHODIMP execCommand(BSTR command, VARIANT_BOOL, VARIANT value, VARIANT_BOOL* done) override
+    {
+        std::wstring name = BstrText(command);
+        std::wstring v = value.vt == VT_BSTR ? BstrText(value.bstrVal) : L"?";
+        std::wstring& mark = Page().marks[m_start];
+        size_t slash = mark.find(L'/');
+        std::wstring back = slash == std::wstring::npos ? L"" : mark.substr(0, slash);
+        std::wstring fore = slash == std::wstring::npos ? L"" : mark.substr(slash + 1);
+        if (!_wcsicmp(name.c_str(), L"BackColor")) back = v;
+        else if (!_wcsicmp(name.c_str(), L"ForeColor")) fore = v;
+        else return E_INVALIDARG;
+        mark = back + L"/" + fore;
+        if (done) *done = VARIANT_TRUE;
+        return S_OK;
+    }
+    STDMETHODIMP moveToElementText(IHTMLElement* element) override;
+    STDMETHODIMP inRange(IHTMLTxtRange* other, VARIANT_BOOL* inside) override
+    {
+        if (!other || !inside) return E_POINTER;
+        FakeTxtRange* range = nullptr;
+        if (FAILED(other->QueryInterface(kIID_FakeRange, (void**)&range)) || !range) return E_INVALIDARG;
+        *inside = range->m_start >= m_start && range->m_end <= m_end ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+
+private:
+    size_t m_start, m_end;
+};
+
+// A link of the page: an anchor element.
+class FakeAnchor final : public PartBase, public NotImplIHTMLElement, public NotImplIHTMLAnchorElement
+{
+public:
+    FakeAnchor(FakeControl* control, size_t index) : PartBase(control), m_index(index) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid == kIID_FakeAnchor) {
+            *out = this;  // not counted: the caller only reads the link's index
+            return S_OK;
+        }
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLElement)
+            *out = static_cast<IHTMLElement*>(this);
+        else if (iid == IID_IHTMLAnchorElement)
+            *out = static_cast<IHTMLAnchorElement*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_href(BSTR* p) override
+    {
+        const std::vector<FakeLink>& links = Page().links;
+        return NewBstr(m_index < links.size() ? links[m_index].href : L"", p);
+    }
+    STDMETHODIMP get_tagName(BSTR* p) override { return NewBstr(L"A", p); }
+    size_t Index() const { return m_index; }
+
+private:
+    size_t m_index;
+};
+
+STDMETHODIMP FakeTxtRange::moveToElementText(IHTMLElement* element)
+{
+    if (!element) return E_POINTER;
+    FakeAnchor* anchor = nullptr;
+    if (SUCCEEDED(element->QueryInterface(kIID_FakeAnchor, (void**)&anchor)) && anchor) {
+        const std::vector<FakeLink>& links = Page().links;
+        if (anchor->Index() >= links.size()) return E_INVALIDARG;
+        m_start = links[anchor->Index()].start;
+        m_end = links[anchor->Index()].end;
+        return S_OK;
+    }
+    // Any other element of the fake is the body: the whole text.
+    m_start = 0;
+    m_end = Page().text.size();
+    return S_OK;
+}
+
+class FakeBody final : public PartBase, public NotImplIHTMLElement, public NotImplIHTMLBodyElement
+{
+public:
+    explicit FakeBody(FakeControl* control) : PartBase(control) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLElement)
+            *out = static_cast<IHTMLElement*>(this);
+        else if (iid == IID_IHTMLBodyElement)
+            *out = static_cast<IHTMLBodyElement*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_tagName(BSTR* p) override { return NewBstr(L"BODY", p); }
+    STDMETHODIMP createTextRange(IHTMLTxtRange** range) override
+    {
+        if (!range) return E_POINTER;
+        *range = new FakeTxtRange(m_control, 0, Page().text.size());
+        return S_OK;
+    }
+    STDMETHODIMP put_background(BSTR v) override
+    {
+        Page().background = BstrText(v);
+        ++Page().bodyWrites;
+        return S_OK;
+    }
+    STDMETHODIMP put_bgColor(VARIANT v) override
+    {
+        if (v.vt != VT_BSTR) return E_INVALIDARG;
+        Page().bgColor = BstrText(v.bstrVal);
+        ++Page().bodyWrites;
+        return S_OK;
+    }
+};
+
+class FakeSelection final : public PartBase, public NotImplIHTMLSelectionObject
+{
+public:
+    explicit FakeSelection(FakeControl* control) : PartBase(control) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLSelectionObject) return E_NOINTERFACE;
+        *out = static_cast<IHTMLSelectionObject*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP createRange(IDispatch** range) override
+    {
+        if (!range) return E_POINTER;
+        const FakePage& page = Page();
+        size_t s = page.hasSelection ? page.selStart : 0, e = page.hasSelection ? page.selEnd : 0;
+        *range = static_cast<IHTMLTxtRange*>(new FakeTxtRange(m_control, s, e));
+        return S_OK;
+    }
+    STDMETHODIMP get_type(BSTR* p) override { return NewBstr(Page().hasSelection ? L"Text" : L"None", p); }
+};
+
+class FakeLinks final : public PartBase, public NotImplIHTMLElementCollection
+{
+public:
+    explicit FakeLinks(FakeControl* control) : PartBase(control) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLElementCollection) return E_NOINTERFACE;
+        *out = static_cast<IHTMLElementCollection*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_length(LONG* p) override
+    {
+        if (!p) return E_POINTER;
+        *p = (LONG)Page().links.size();
+        return S_OK;
+    }
+    STDMETHODIMP item(VARIANT name, VARIANT, IDispatch** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        VARIANT index;
+        VariantInit(&index);
+        if (FAILED(VariantChangeType(&index, &name, 0, VT_I4))) return E_INVALIDARG;
+        if (index.lVal < 0 || (size_t)index.lVal >= Page().links.size()) return S_OK;
+        *out = static_cast<IHTMLElement*>(new FakeAnchor(m_control, (size_t)index.lVal));
+        return S_OK;
+    }
+};
+
+// The page's window: scripts run here; "history" and the rest by name as before.
+class FakeWindow final : public PartBase, public NotImplIHTMLWindow2
+{
+public:
+    explicit FakeWindow(FakeControl* control) : PartBase(control), m_names(new FakeDomObject(control, FakeDomObject::kWindow)) {}
+    FAKE_PART_COMMON
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLFramesCollection2 && iid != IID_IHTMLWindow2)
+            return E_NOINTERFACE;
+        *out = static_cast<IHTMLWindow2*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override
+    {
+        return m_names->GetIDsOfNames(iid, names, count, lcid, ids);
+    }
+    STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* info, UINT* arg) override
+    {
+        return m_names->Invoke(id, iid, lcid, flags, params, result, info, arg);
+    }
+    STDMETHODIMP execScript(BSTR code, BSTR language, VARIANT* result) override
+    {
+        Page().scripts.push_back(BstrText(language) + L":" + BstrText(code));
+        if (!Page().scriptOpens.empty()) m_control->OpenWindowFromScript(Page().scriptOpens);
+        if (result) VariantInit(result);
+        return Page().scriptFails ? (HRESULT)0x80020101 : S_OK;  // SCRIPT_E_REPORTED
+    }
+
+private:
+    ~FakeWindow() override { m_names->Release(); }
+    IDispatch* m_names;
+};
+
+}  // namespace
+
+IDispatch* NewFakeBody(FakeControl* control) { return static_cast<IHTMLElement*>(new FakeBody(control)); }
+IDispatch* NewFakeSelection(FakeControl* control) { return new FakeSelection(control); }
+IDispatch* NewFakeLinks(FakeControl* control) { return new FakeLinks(control); }
+IDispatch* NewFakeWindow(FakeControl* control) { return static_cast<IHTMLWindow2*>(new FakeWindow(control)); }
+
+size_t FakePage::Find(const std::wstring& word, size_t from, size_t to, long flags) const
+{
+    if (word.empty() || to > text.size()) to = std::min(to, text.size());
+    for (size_t at = from; at + word.size() <= to; ++at) {
+        bool same = true;
+        for (size_t i = 0; i < word.size() && same; ++i) {
+            wchar_t a = text[at + i], b = word[i];
+            same = (flags & 4) ? a == b : towlower(a) == towlower(b);
+        }
+        if (!same) continue;
+        if ((flags & 2) && ((at > 0 && IsWordChar(text[at - 1])) ||
+                            (at + word.size() < text.size() && IsWordChar(text[at + word.size()]))))
+            continue;
+        return at;
+    }
+    return std::wstring::npos;
+}
+
+bool FakePage::RunCommand(const std::vector<std::wstring>& args)
+{
+    if (args.empty()) return false;
+    const std::wstring& cmd = args[0];
+    const size_t n = args.size();
+    if (cmd == L"pagetext" && n >= 2) {
+        text = args[1];
+        hasSelection = false;
+        links.clear();
+        marks.clear();
+        selected.clear();
+        scrolledTo = -1;
+        return true;
+    }
+    if (cmd == L"selection" && n >= 3) {
+        size_t s = wcstoul(args[1].c_str(), nullptr, 10), e = wcstoul(args[2].c_str(), nullptr, 10);
+        if (s > e || e > text.size()) return false;
+        hasSelection = true;
+        selStart = s;
+        selEnd = e;
+        return true;
+    }
+    if (cmd == L"link" && n >= 3) {
+        size_t from = links.empty() ? 0 : links.back().end;
+        size_t at = text.find(args[2], from);
+        if (at == std::wstring::npos) return false;
+        FakeLink link;
+        link.href = args[1];
+        link.start = at;
+        link.end = at + args[2].size();
+        links.push_back(link);
+        return true;
+    }
+    if (cmd == L"scriptopens") {
+        scriptOpens = n >= 2 ? args[1] : L"";
+        return true;
+    }
+    if (cmd == L"scriptfail" && n >= 2) {
+        scriptFails = args[1] == L"1";
+        return true;
+    }
+    return false;
+}
+
+void FakePage::AppendState(std::vector<std::pair<std::wstring, std::wstring>>& items) const
+{
+    std::vector<std::wstring> markList;
+    for (const auto& m : marks) markList.push_back(std::to_wstring(m.first) + L":" + m.second);
+    items.push_back({L"charset", charset});
+    items.push_back({L"docexec", Join(docExec, L"|")});
+    items.push_back({L"execwbs", Join(execWB, L"|")});
+    items.push_back({L"background", background});
+    items.push_back({L"bgcolor", bgColor});
+    items.push_back({L"bodywrites", std::to_wstring(bodyWrites)});
+    items.push_back({L"scripts", Join(scripts, L"|")});
+    items.push_back({L"marks", Join(markList, L"|")});
+    items.push_back({L"selected", selected});
+    items.push_back({L"scrolledto", std::to_wstring(scrolledTo)});
+    items.push_back({L"scrolls", std::to_wstring(scrolls)});
+    items.push_back({L"docviewcommands", Join(docViewCommands, L",")});
+    items.push_back({L"keydowns", Join(keyDowns, L",")});
+}

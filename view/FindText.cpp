@@ -1,0 +1,321 @@
+// Finding and highlighting a word in the page, the page's selection and the links inside it.
+#include "frame/MainFrame.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
+#include "view/PageDocument.h"
+#include "view/PageCommandStubs.h"
+#include "address/AddressInput.h"
+#include "common/Language.h"
+#include "res/pagecmds_res.h"
+
+namespace {
+
+// More matches than this are not counted (a page cannot show them usefully anyway).
+const int kMaxMatches = 100000;
+// How far findText looks from the start of the range.
+const LONG kFindReach = 1000000;
+
+CString EditText(HWND box)
+{
+    if (!box) return CString();
+    HWND edit = (HWND)::SendMessageA(box, CBEM_GETEDITCONTROL, 0, 0);
+    HWND source = edit ? edit : box;
+    int length = ::GetWindowTextLengthA(source);
+    CString text;
+    if (length <= 0) return text;
+    char* buffer = text.GetBuffer(length + 1);
+    ::GetWindowTextA(source, buffer, length + 1);
+    text.ReleaseBuffer();
+    return text;
+}
+
+CString SearchBoxText(CMainFrame& frame) { return EditText(frame.m_pSearchBox ? frame.m_pSearchBox->GetSafeHwnd() : nullptr); }
+
+void SetSearchBoxText(CMainFrame& frame, const CString& text)
+{
+    if (IAddressBox* box = frame.AddressInput()) {
+        box->SetSearchText(text);
+        return;
+    }
+    HWND search = frame.m_pSearchBox ? frame.m_pSearchBox->GetSafeHwnd() : nullptr;
+    if (!search) return;
+    HWND edit = (HWND)::SendMessageA(search, CBEM_GETEDITCONTROL, 0, 0);
+    ::SetWindowTextA(edit ? edit : search, text);
+}
+
+LONG FindFlags(const CMainFrame& frame) { return (frame.m_bSearchMatchWhole ? 2 : 0) | (frame.m_bSearchMatchCase ? 4 : 0); }
+
+BOOL FindNext(IHTMLTxtRange* range, BSTR word, LONG flags)
+{
+    VARIANT_BOOL found = VARIANT_FALSE;
+    return SUCCEEDED(range->findText(word, kFindReach, flags, &found)) && found != VARIANT_FALSE;
+}
+
+void ExecRangeCommand(IHTMLTxtRange* range, const char* command, const char* value)
+{
+    PageBstr name(command), text(value);
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = text;
+    VARIANT_BOOL done = VARIANT_FALSE;
+    range->execCommand(name, VARIANT_FALSE, v, &done);
+}
+
+CString LangText(UINT id)
+{
+    CString text;
+    LoadLangString(text, id);
+    return text;
+}
+
+// The text range of the view's selection, or FALSE.
+BOOL GetSelectionRange(IHTMLDocument2* document, PageRef<IHTMLTxtRange>& range)
+{
+    range.Release();
+    PageRef<IHTMLSelectionObject> selection;
+    if (!document || FAILED(document->get_selection(&selection)) || !selection) return FALSE;
+    PageRef<IDispatch> dispatch;
+    if (FAILED(selection->createRange(&dispatch)) || !dispatch) return FALSE;
+    return range.From(dispatch, IID_IHTMLTxtRange);
+}
+
+}  // namespace
+
+int CMainFrame::CountMatches(const CString& wordIn)
+{
+    CString word = wordIn;
+    word.Trim();
+    if (word.IsEmpty()) return 0;
+    try {
+        PageRef<IHTMLDocument2> document;
+        PageRef<IHTMLTxtRange> range;
+        if (!GetPageDocument(GetActivePageView(), document) || !GetPageBodyRange(document, range)) return 0;
+        PageBstr text(word);
+        int count = 0;
+        while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
+            ++count;
+            range->collapse(VARIANT_FALSE);
+        }
+        return count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void CMainFrame::OnFindInPage()
+{
+    // A find posted by the wrap of the last one does not wrap again.
+    BOOL reposted = m_bFindReposted;
+    m_bFindReposted = 0;
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    CString word = SearchBoxText(*this);
+    word.Trim();
+    if (word.IsEmpty()) {
+        LangMessageBox(IDS_FIND_NO_KEYWORD);
+        return;
+    }
+    if (!m_bNotSaveKeyword) RememberSearchKeyword(word);
+
+    // A new word is counted again, and its first find starts over.
+    if (word != view->m_strFindText) {
+        if (m_bSearchMatchCase || word.CompareNoCase(view->m_strFindText) != 0) {
+            view->m_nFindIndex = -1;
+            int matches = CountMatches(word);
+            view->m_nFindLast = matches > 0 ? matches - 1 : 0;
+        }
+        view->m_strFindText = word;
+    }
+    if (GetKeyState(VK_SHIFT) < 0) view->m_bFindBackward = 1;
+    BOOL backward = view->m_bFindBackward;
+    if (backward) view->m_nFindIndex = view->m_nFindIndex == -1 ? view->m_nFindLast : view->m_nFindIndex - 1;
+    else ++view->m_nFindIndex;
+    view->m_bFindBackward = 0;
+
+    try {
+        PageRef<IHTMLDocument2> document;
+        PageRef<IHTMLTxtRange> range;
+        if (!GetPageDocument(view, document) || !GetPageBodyRange(document, range)) return;
+        PageBstr text(word);
+        int count = 0;
+        while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
+            if (count == view->m_nFindIndex) {
+                range->select();
+                range->scrollIntoView(VARIANT_TRUE);
+                CString status;
+                status.Format("%s%d/%d", (const char*)LangText(IDS_FIND_POSITION), count + 1, view->m_nFindLast + 1);
+                PostStatusText(status);
+                return;
+            }
+            ++count;
+            range->collapse(VARIANT_FALSE);
+        }
+        if (view->m_nFindIndex != 0 && count > 0) {
+            // Past the last match (or before the first): the page holds count matches now,
+            // whatever was counted before. The find starts over once, at the first match or,
+            // going backwards, at the last.
+            view->m_nFindLast = count - 1;
+            view->m_nFindIndex = -1;
+            if (!reposted) {
+                view->m_bFindBackward = backward;
+                m_bFindReposted = 1;
+                PostMessage(WM_COMMAND, 33112);
+                return;
+            }
+        }
+        view->m_nFindIndex = -1;
+        PostStatusText(LangText(IDS_FIND_POSITION) + "0/0");
+    } catch (...) {
+    }
+}
+
+void CMainFrame::OnHighlight()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    CString word;
+    if (g_nSearchTextSource == 2) {
+        IAddressBox* box = AddressInput();
+        if (box) word = box->GetText();
+        word.Trim();
+        if (!word.IsEmpty()) SetSearchBoxText(*this, word);
+    } else {
+        word = SearchBoxText(*this);
+    }
+    g_nSearchTextSource = 1;
+    word.Trim();
+    if (word.IsEmpty()) {
+        LangMessageBox(IDS_FIND_NO_KEYWORD);
+        return;
+    }
+    if (!m_bNotSaveKeyword) RememberSearchKeyword(word);
+    if (word != view->m_strFindState) {
+        view->m_strFindState = word;
+        view->m_bHighlighted = 0;
+    }
+    BOOL takeOff = view->m_bHighlighted;
+    try {
+        PageRef<IHTMLDocument2> document;
+        PageRef<IHTMLTxtRange> range;
+        if (GetPageDocument(view, document) && GetPageBodyRange(document, range)) {
+            PageBstr text(word);
+            int count = 0;
+            while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
+                ExecRangeCommand(range, "BackColor", takeOff ? "" : "yellow");
+                ExecRangeCommand(range, "ForeColor", takeOff ? "" : "red");
+                if (count == 0 && !takeOff) range->scrollIntoView(VARIANT_TRUE);
+                ++count;
+                range->collapse(VARIANT_FALSE);
+            }
+            CString status;
+            status.Format("%s%s%d", (const char*)LangText(IDS_HIGHLIGHT_COUNT), takeOff && count > 0 ? "-" : "", count);
+            PostStatusText(status);
+        }
+    } catch (...) {
+    }
+    HWND search = m_pSearchBox ? m_pSearchBox->GetSafeHwnd() : nullptr;
+    HWND focus = ::GetFocus();
+    if (search && focus && (focus == search || ::IsChild(search, focus))) {
+        if (CChildFrame* frame = view->GetChildFrame()) frame->PostFocusView();
+    }
+    view->m_bHighlighted = 1 - view->m_bHighlighted;
+}
+
+void CMainFrame::GetSelectedText(CString& out)
+{
+    out.Empty();
+    try {
+        PageRef<IHTMLDocument2> document;
+        PageRef<IHTMLTxtRange> range;
+        if (!GetPageDocument(GetActivePageView(), document) || !GetSelectionRange(document, range)) return;
+        PageBstr text;
+        if (FAILED(range->get_text(&text))) return;
+        out = text.Text();
+        out.Trim();
+    } catch (...) {
+        out.Empty();
+    }
+}
+
+namespace {
+
+// Puts the selection into the search box and lets the search box's command run it.
+void SearchSelection(CMainFrame& frame, int mode)
+{
+    CString text;
+    frame.GetSelectedText(text);
+    if (text.IsEmpty()) return;
+    SetSearchBoxText(frame, text);
+    frame.m_nSearchOpenMode = mode;
+    frame.SendMessage(WM_COMMAND, AddressCommand::kSearch);
+}
+
+}  // namespace
+
+void CMainFrame::OnHighlightSelection() { SearchSelection(*this, 4); }
+
+void CMainFrame::OnFindSelection() { SearchSelection(*this, 2); }
+
+void CMainFrame::OnFindSelectionBackward()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    view->m_bFindBackward = 1;
+    OnFindSelection();
+}
+
+void CMainFrame::OnToggleMatchCase()
+{
+    m_bSearchMatchCase = !m_bSearchMatchCase;
+    if (CPlenqExplorerView* view = GetActivePageView()) view->m_strFindText.Empty();
+}
+
+void CMainFrame::OnUpdateToggleMatchCase(CCmdUI* ui) { SetCmdUICheck(ui, m_bSearchMatchCase != 0); }
+
+void CMainFrame::OnToggleMatchWhole()
+{
+    m_bSearchMatchWhole = !m_bSearchMatchWhole;
+    if (CPlenqExplorerView* view = GetActivePageView()) view->m_strFindText.Empty();
+}
+
+void CMainFrame::OnUpdateToggleMatchWhole(CCmdUI* ui) { SetCmdUICheck(ui, m_bSearchMatchWhole != 0); }
+
+void CMainFrame::OnOpenSelectedLinks()
+{
+    try {
+        PageRef<IHTMLDocument2> document;
+        PageRef<IHTMLTxtRange> selection, body;
+        if (!GetPageDocument(GetActivePageView(), document) || !GetSelectionRange(document, selection) ||
+            !GetPageBodyRange(document, body))
+            return;
+        PageRef<IHTMLElementCollection> links;
+        if (FAILED(document->get_links(&links)) || !links) return;
+        long count = 0;
+        if (FAILED(links->get_length(&count))) return;
+        for (long i = 0; i < count; ++i) {
+            VARIANT index, none;
+            VariantInit(&index);
+            VariantInit(&none);
+            index.vt = VT_I4;
+            index.lVal = i;
+            PageRef<IDispatch> item;
+            if (FAILED(links->item(index, none, &item)) || !item) continue;
+            PageRef<IHTMLElement> element;
+            if (!element.From(item, IID_IHTMLElement) || FAILED(body->moveToElementText(element))) continue;
+            VARIANT_BOOL inside = VARIANT_FALSE;
+            if (FAILED(selection->inRange(body, &inside)) || inside == VARIANT_FALSE) continue;
+            PageRef<IHTMLAnchorElement> anchor;
+            if (!anchor.From(item, IID_IHTMLAnchorElement)) continue;
+            PageBstr href;
+            if (FAILED(anchor->get_href(&href))) continue;
+            CString url = href.Text();
+            url.Trim();
+            OpenTabRequest request;
+            request.strText = url;
+            request.bActivate = m_bActiveFileNew != 0;
+            OpenUrlInNewTab(request);
+        }
+    } catch (...) {
+    }
+}

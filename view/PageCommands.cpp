@@ -1,0 +1,615 @@
+// The main frame's commands on the page of a tab: refresh and stop, text size, encodings,
+// the selection, parent, root and Up, the system browser's commands, printing, the
+// background colour, scrolling and the system browser's switches. Find and highlight are in
+// FindText.cpp, scripts in PageScripts.cpp, the drop-down lists in TravelMenus.cpp.
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
+#include "view/PageDocument.h"
+#include "common/Language.h"
+#include "common/Registry.h"
+#include "common/Utils.h"
+#include "app/Globals.h"
+#include "platform/ColorDialog.h"
+#include "view/PageCommandStubs.h"
+#include <docobj.h>
+
+CMainFrame::RunColorDialogProc CMainFrame::s_pfnRunColorDialog = nullptr;
+
+namespace {
+
+const char kIeMainKey[] = "Software\\Microsoft\\Internet Explorer\\Main";
+const char kIeInternationalKey[] = "Software\\Microsoft\\Internet Explorer\\International";
+const char kFlashCompatibilityKey[] =
+    "Software\\Microsoft\\Internet Explorer\\ActiveX Compatibility\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+const char kHtmlEditorKey[] = "Software\\Microsoft\\Internet Explorer\\Default HTML Editor\\shell\\edit\\command";
+const char kShortcutEditorKey[] = "InternetShortcut\\shell\\edit\\command";
+const DWORD kFlashKillBit = 1024;
+
+struct Encoding
+{
+    UINT id;
+    const char* charset;
+};
+
+const Encoding kEncodings[] = {
+    {32836, "iso-8859-1"},   {32837, "gb2312"},       {32838, "big5"},         {32839, "iso-2022-jp"},
+    {33001, "euc-jp"},       {33002, "_autodetect"},  {33062, "_autodetect_kr"}, {33063, "euc-kr"},
+    {33064, "iso-2022-kr"},  {33065, "ibm852"},       {33066, "ibm866"},       {33067, "iso-8859-1"},
+    {33068, "iso-8859-1"},   {33069, "iso-8859-2"},   {33070, "iso-8859-3"},   {33071, "iso-8859-4"},
+    {33072, "iso-8859-5"},   {33073, "iso-8859-6"},   {33074, "iso-8859-7"},   {33075, "iso-8859-8"},
+    {33076, "koi8-r"},       {33077, "unicode"},      {33078, "unicodeFEFF"},  {33079, "utf-7"},
+    {33080, "utf-8"},        {33081, "windows-1250"}, {33082, "windows-1251"}, {33083, "windows-1253"},
+    {33084, "windows-1254"}, {33085, "windows-1255"}, {33086, "windows-1256"}, {33087, "windows-1257"},
+    {33088, "windows-1258"}, {33089, "windows-874"},  {33090, "x-user-defined"}, {33091, "HZ-GB-2312"},
+};
+
+// A DWORD value when it can be read (present and four bytes long).
+BOOL QueryRegDword(HKEY root, const char* subkey, const char* name, DWORD& value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return FALSE;
+    DWORD type = 0, size = sizeof(value);
+    LONG r = RegQueryValueExA(key, name, nullptr, &type, (BYTE*)&value, &size);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS && size == sizeof(value);
+}
+
+// The document's standard command (no group, default option).
+void ExecStandardDocumentCommand(CPlenqExplorerView* view, DWORD command)
+{
+    PageRef<IHTMLDocument2> document;
+    if (!GetPageDocument(view, document)) return;
+    PageRef<IOleCommandTarget> target;
+    if (!target.From(document, IID_IOleCommandTarget)) return;
+    target->Exec(nullptr, command, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+}
+
+void PressKey(BYTE key) { keybd_event(key, 0, 0, 0); }
+
+const AFX_MSGMAP* PageCommandTable()
+{
+    typedef CMainFrame ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_COMMAND(32779, OnRefresh)
+        ON_COMMAND(33157, OnRefreshCompletely)
+        ON_COMMAND(32778, OnStop)
+        ON_COMMAND(32950, OnRefreshMenuTab)
+        ON_COMMAND(32951, OnStopMenuTab)
+        ON_COMMAND(33006, OnToggleTabAutoRefresh)
+        ON_UPDATE_COMMAND_UI(33006, OnUpdateToggleTabAutoRefresh)
+        ON_COMMAND(33007, OnSetTabRefreshInterval)
+        ON_COMMAND_RANGE(33231, 33232, OnToggleNoSelfRefresh)
+        ON_COMMAND_RANGE(32782, 32786, OnTextSize)
+        ON_COMMAND(33130, OnTextSizeIncrease)
+        ON_COMMAND(33131, OnTextSizeDecrease)
+        ON_COMMAND(32795, OnTextSizeButton)
+        ON_COMMAND_RANGE(32836, 32839, OnEncoding)
+        ON_COMMAND_RANGE(33001, 33002, OnEncoding)
+        ON_COMMAND_RANGE(33062, 33091, OnEncoding)
+        ON_COMMAND(32799, OnEncodingButton)
+        ON_COMMAND(33021, OnEncodingAutoSelect)
+        ON_UPDATE_COMMAND_UI(33021, OnUpdateEncodingAutoSelect)
+        ON_COMMAND(33112, OnFindInPage)
+        ON_COMMAND(33113, OnHighlight)
+        ON_COMMAND(33221, OnHighlightSelection)
+        ON_COMMAND(33222, OnFindSelection)
+        ON_COMMAND(33223, OnFindSelectionBackward)
+        ON_COMMAND(33148, OnToggleMatchCase)
+        ON_UPDATE_COMMAND_UI(33148, OnUpdateToggleMatchCase)
+        ON_COMMAND(33149, OnToggleMatchWhole)
+        ON_UPDATE_COMMAND_UI(33149, OnUpdateToggleMatchWhole)
+        ON_COMMAND(33047, OnOpenSelectedText)
+        ON_COMMAND(33122, OnOpenSelectedLinks)
+        ON_COMMAND(33125, OnOpenParentPage)
+        ON_COMMAND(33124, OnOpenRootPage)
+        ON_COMMAND(60000, OnUp)
+        ON_COMMAND_RANGE(31232, 31487, OnUpMenuItem)
+        ON_COMMAND(33140, OnOpenTabInIE)
+        ON_COMMAND(32794, OnViewSource)
+        ON_UPDATE_COMMAND_UI(32794, OnUpdateNeedTab)
+        ON_COMMAND(32796, OnInternetOptions)
+        ON_UPDATE_COMMAND_UI(32796, OnUpdateNeedTab)
+        ON_UPDATE_COMMAND_UI(32987, OnUpdateNeedTab)
+        ON_COMMAND(32960, OnEditPage)
+        ON_COMMAND(32952, OnPrintPreview)
+        ON_COMMAND(57607, OnPrint)
+        ON_COMMAND(32992, OnSetBackgroundColor)
+        ON_COMMAND(32991, OnShowBackgroundColor)
+        ON_COMMAND(33010, OnShowBackgroundColorAll)
+        ON_COMMAND(33020, OnAutoShowBackground)
+        ON_UPDATE_COMMAND_UI(33020, OnUpdateAutoShowBackground)
+        ON_COMMAND_RANGE(32971, 32973, OnScrollSpeed)
+        ON_COMMAND(33037, OnMouseControlSpeed)
+        ON_UPDATE_COMMAND_UI(33037, OnUpdateMouseControlSpeed)
+        ON_COMMAND(33043, OnAutoScrollAll)
+        ON_UPDATE_COMMAND_UI(33043, OnUpdateAutoScrollAll)
+        ON_COMMAND_RANGE(33053, 33056, OnAutoScrollStep)
+        ON_COMMAND(33211, OnScrollPageUp)
+        ON_COMMAND(33212, OnScrollPageDown)
+        ON_COMMAND(33213, OnScrollPageTop)
+        ON_COMMAND(33214, OnScrollPageBottom)
+        ON_COMMAND(33234, OnScrollPageLeft)
+        ON_COMMAND(33233, OnScrollPageRight)
+        ON_COMMAND(33146, OnDisableAnimations)
+        ON_UPDATE_COMMAND_UI(33146, OnUpdateDisableAnimations)
+        ON_COMMAND(33147, OnDisableFlash)
+        ON_UPDATE_COMMAND_UI(33147, OnUpdateDisableFlash)
+        ON_COMMAND(33241, OnDisableActiveX)
+        ON_UPDATE_COMMAND_UI(33241, OnUpdateDisableActiveX)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
+
+}  // namespace
+
+const char* EncodingCharset(UINT id)
+{
+    for (const Encoding& e : kEncodings)
+        if (e.id == id) return e.charset;
+    return nullptr;
+}
+
+PageBstr::PageBstr(const char* text)
+{
+    if (!text) return;
+    int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 0) return;
+    m_b = SysAllocStringLen(nullptr, (UINT)(n - 1));
+    if (m_b) MultiByteToWideChar(CP_ACP, 0, text, -1, m_b, n);
+}
+
+CString PageBstr::Text() const
+{
+    if (!m_b) return CString();
+    int length = (int)SysStringLen(m_b);
+    int n = WideCharToMultiByte(CP_ACP, 0, m_b, length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return CString();
+    CString out;
+    char* buffer = out.GetBuffer(n);
+    WideCharToMultiByte(CP_ACP, 0, m_b, length, buffer, n, nullptr, nullptr);
+    out.ReleaseBuffer(n);
+    return out;
+}
+
+BOOL GetPageDocument(CPlenqExplorerView* view, PageRef<IHTMLDocument2>& document)
+{
+    document.Release();
+    if (!view || !view->m_hWnd) return FALSE;
+    IDispatch* dispatch = view->GetHtmlDocument();
+    if (!dispatch) return FALSE;
+    BOOL ok = document.From(dispatch, IID_IHTMLDocument2);
+    dispatch->Release();
+    return ok;
+}
+
+BOOL GetPageBodyRange(IHTMLDocument2* document, PageRef<IHTMLTxtRange>& range)
+{
+    range.Release();
+    if (!document) return FALSE;
+    PageRef<IHTMLElement> element;
+    if (FAILED(document->get_body(&element)) || !element) return FALSE;
+    PageRef<IHTMLBodyElement> body;
+    if (!body.From(element, IID_IHTMLBodyElement)) return FALSE;
+    return SUCCEEDED(body->createTextRange(&range)) && range;
+}
+
+BOOL CMainFrame::HandlePageCommand(UINT id, int code, void* extra, LRESULT* result)
+{
+    LRESULT ignored = 0;
+    try {
+        return AfxDispatchCommand(this, PageCommandTable(), id, code, extra, result ? result : &ignored);
+    } catch (...) {
+        return TRUE;
+    }
+}
+
+// ---- Views ----------------------------------------------------------------------------------
+
+CPlenqExplorerView* CMainFrame::GetActivePageView()
+{
+    CChildFrame* frame = GetActiveChildFrame();
+    CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
+    return view && view->m_hWnd ? view : nullptr;
+}
+
+CPlenqExplorerView* CMainFrame::GetMenuTabView()
+{
+    CChildFrame* frame = GetTabFrame(m_nCurSel);
+    CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
+    if (!view || !view->m_hWnd) return nullptr;
+    // A protected tab in the background is reached only through its password.
+    return CanCommandTab(m_nCurSel) ? view : nullptr;
+}
+
+CPlenqExplorerView* CMainFrame::GetTargetTabView()
+{
+    return g_bFromTabMenu ? GetMenuTabView() : GetActivePageView();
+}
+
+// ---- Refresh and stop -----------------------------------------------------------------------
+
+void CMainFrame::OnRefresh()
+{
+    if (CPlenqExplorerView* view = GetActivePageView()) view->Reload();
+}
+
+void CMainFrame::OnRefreshCompletely()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    view->m_bNoSelfRefresh = 0;
+    view->Refresh2(REFRESH_COMPLETELY);
+}
+
+void CMainFrame::OnStop()
+{
+    CChildFrame* frame = GetActiveChildFrame();
+    if (!frame || !frame->m_pView) return;
+    int index = FindTabIndex(frame);
+    if (index >= 0) StopTab(index);
+}
+
+void CMainFrame::OnRefreshMenuTab()
+{
+    if (CPlenqExplorerView* view = GetMenuTabView()) view->Reload();
+}
+
+void CMainFrame::OnStopMenuTab()
+{
+    if (GetMenuTabView()) StopTab(m_nCurSel);
+}
+
+void CMainFrame::OnToggleTabAutoRefresh()
+{
+    if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, 33004);
+}
+
+void CMainFrame::OnUpdateToggleTabAutoRefresh(CCmdUI* ui)
+{
+    CChildFrame* frame = GetTabFrame(m_nCurSel);
+    SetCmdUICheck(ui, frame && frame->m_pView && frame->m_pView->m_bAutoRefresh);
+}
+
+void CMainFrame::OnSetTabRefreshInterval()
+{
+    if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, 33005);
+}
+
+void CMainFrame::OnToggleNoSelfRefresh(UINT id)
+{
+    if (id == 33231) g_bFromTabMenu = 0;
+    if (CPlenqExplorerView* view = GetTargetTabView()) view->m_bNoSelfRefresh = !view->m_bNoSelfRefresh;
+}
+
+// ---- Text size ------------------------------------------------------------------------------
+
+void CMainFrame::SetTextSize(CPlenqExplorerView* view, int size)
+{
+    if (!view) return;
+    view->m_nTextSize = size;
+    g_nDefFontSize = size;
+    VARIANT level;
+    VariantInit(&level);
+    level.vt = VT_I4;
+    level.lVal = 4 - size;
+    view->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &level, nullptr);
+}
+
+void CMainFrame::OnTextSize(UINT id) { SetTextSize(GetActivePageView(), (int)id - 32782); }
+
+void CMainFrame::OnTextSizeIncrease()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (view && view->m_nTextSize > 0) SetTextSize(view, view->m_nTextSize - 1);
+}
+
+void CMainFrame::OnTextSizeDecrease()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (view && view->m_nTextSize < 4) SetTextSize(view, view->m_nTextSize + 1);
+}
+
+void CMainFrame::OnTextSizeButton()
+{
+    HMENU main = GetFrameMainMenu();
+    HMENU view = main ? ::GetSubMenu(main, 2) : nullptr;
+    HMENU sizes = view ? ::GetSubMenu(view, 3) : nullptr;
+    if (!sizes) return;
+    RECT r;
+    GetWindowRect(&r);
+    ::TrackPopupMenu(sizes, TPM_LEFTALIGN | TPM_LEFTBUTTON, r.left, r.top + 1, 0, m_hWnd, nullptr);
+}
+
+// ---- Encodings ------------------------------------------------------------------------------
+
+void CMainFrame::OnEncoding(UINT id)
+{
+    PageRef<IHTMLDocument2> document;
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!GetPageDocument(view, document)) return;
+    if (const char* charset = EncodingCharset(id)) {
+        PageBstr text(charset);
+        document->put_charset(text);
+        view->Refresh2(REFRESH_IFEXPIRED);
+    }
+    if (HMENU menu = GetFrameMainMenu()) {
+        ::CheckMenuItem(menu, (UINT)m_nEncodingCommand, MF_BYCOMMAND | MF_UNCHECKED);
+        ::CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
+    }
+    m_nEncodingCommand = (int)id;
+}
+
+void CMainFrame::OnEncodingButton()
+{
+    if (m_nEncodingCommand != 0) OnEncoding((UINT)m_nEncodingCommand);
+}
+
+void CMainFrame::OnEncodingAutoSelect()
+{
+    DWORD value = 0;
+    if (QueryRegDword(HKEY_CURRENT_USER, kIeInternationalKey, "AutoDetect", value))
+        WriteRegDword(HKEY_CURRENT_USER, kIeInternationalKey, "AutoDetect", value ? 0 : 1);
+    if (CPlenqExplorerView* view = GetActivePageView()) view->Refresh2(REFRESH_IFEXPIRED);
+}
+
+void CMainFrame::OnUpdateEncodingAutoSelect(CCmdUI* ui)
+{
+    SetCmdUICheck(ui, ReadRegDword(HKEY_CURRENT_USER, kIeInternationalKey, "AutoDetect") != 0);
+}
+
+// ---- Selection, parent, root ----------------------------------------------------------------
+
+void CMainFrame::OnOpenSelectedText()
+{
+    CString text;
+    GetSelectedText(text);
+    if (text.IsEmpty()) return;
+    OpenTabRequest request;
+    request.strText = text;
+    request.bActivate = m_bActiveFileNew != 0;
+    OpenUrlInNewTab(request);
+}
+
+void CMainFrame::OnOpenParentPage()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    CString parent = GetParentUrl(view->m_strUrl);
+    if (parent == view->m_strUrl) return;
+    OpenTabRequest request;
+    request.strText = parent;
+    request.bActivate = m_bActiveFileNew != 0;
+    OpenUrlInNewTab(request);
+}
+
+void CMainFrame::OnOpenRootPage()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    CString root = GetTopLevelUrl(view->m_strUrl);
+    if (root.IsEmpty()) return;
+    OpenTabRequest request;
+    request.strText = root;
+    request.bActivate = m_bActiveFileNew != 0;
+    OpenUrlInNewTab(request);
+}
+
+void CMainFrame::OnUp()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    CString parent = GetParentUrl(view->m_strUrl);
+    if (parent == view->m_strUrl) return;
+    if (m_bOpenFolderOut && OpenLocalFolder(parent)) return;
+    if (g_bLinkInNewWindow) {
+        OpenTabRequest request;
+        request.strText = parent;
+        request.bActivate = FALSE;
+        OpenUrlInNewTab(request);
+    } else {
+        view->Navigate(parent);
+    }
+}
+
+void CMainFrame::OnOpenTabInIE()
+{
+    CPlenqExplorerView* view = GetTargetTabView();
+    if (!view) return;
+    // The address goes as one argument: quoted, with any quote inside it encoded.
+    CString url = view->m_strUrl;
+    url.Replace("\"", "%22");
+    FrameShellExecute(m_hWnd, "open", "IEXPLORE.EXE", "\"" + url + "\"", "", SW_SHOWNORMAL);
+}
+
+// ---- The system browser's commands ----------------------------------------------------------
+
+HRESULT CMainFrame::ExecBrowserCommand(int id, CPlenqExplorerView* view)
+{
+    try {
+        PageRef<IHTMLDocument2> document;
+        if (!GetPageDocument(view, document)) return 0;
+        PageRef<IOleCommandTarget> target;
+        if (!target.From(document, IID_IOleCommandTarget)) return 0;
+        return target->Exec(&CGID_IWebBrowser, (DWORD)id, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void CMainFrame::OnViewSource() { ExecBrowserCommand(2, GetActivePageView()); }
+
+void CMainFrame::OnInternetOptions()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    ExecBrowserCommand(3, view);
+    CString startPage;
+    GetIeStartPage(startPage);
+    m_strLockedHomePage = startPage;
+    ReadIeProxy();
+}
+
+void CMainFrame::OnEditPage()
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    CString editor = ReadRegString(HKEY_CURRENT_USER, kHtmlEditorKey, "");
+    if (editor.IsEmpty()) editor = ReadRegString(HKEY_CLASSES_ROOT, kShortcutEditorKey, "");
+    if (!editor.IsEmpty()) EditPageExternally(editor, view->m_strUrl);
+    else ExecBrowserCommand(2, view);
+}
+
+void CMainFrame::OnPrintPreview() { ExecStandardDocumentCommand(GetActivePageView(), OLECMDID_PRINTPREVIEW); }
+
+void CMainFrame::OnPrint() { ExecStandardDocumentCommand(GetActivePageView(), OLECMDID_PRINT); }
+
+void CMainFrame::OnUpdateNeedTab(CCmdUI* ui)
+{
+    m_nTabCount = (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT);
+    ui->Enable(m_nTabCount > 0);
+}
+
+// ---- Background colour ----------------------------------------------------------------------
+
+void CMainFrame::SetPageBackground(CPlenqExplorerView* view, const CString& color)
+{
+    try {
+        PageRef<IHTMLDocument2> document;
+        if (!GetPageDocument(view, document)) return;
+        PageRef<IHTMLElement> element;
+        if (FAILED(document->get_body(&element)) || !element) return;
+        PageRef<IHTMLBodyElement> body;
+        if (!body.From(element, IID_IHTMLBodyElement)) return;
+        PageBstr none("");
+        if (FAILED(body->put_background(none))) return;
+        PageBstr text(color);
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = text;
+        body->put_bgColor(value);
+    } catch (...) {
+    }
+}
+
+void CMainFrame::OnSetBackgroundColor()
+{
+    try {
+        CString text = m_strBGColor;
+        COLORREF current = RGB(255, 255, 255);
+        unsigned r = 255, g = 255, b = 255;
+        if (text.GetLength() == 7 && text[0] == '#' && sscanf((const char*)text + 1, "%2x%2x%2x", &r, &g, &b) == 3)
+            current = RGB(r, g, b);
+        CColorDialog dialog(current, CC_FULLOPEN, this);
+        INT_PTR answer = s_pfnRunColorDialog ? s_pfnRunColorDialog(dialog) : dialog.DoModal();
+        if (answer != IDOK) return;
+        COLORREF chosen = dialog.GetColor();
+        m_strBGColor.Format("#%02x%02x%02x", GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
+        OnShowBackgroundColor();
+    } catch (...) {
+    }
+}
+
+void CMainFrame::OnShowBackgroundColor() { SetPageBackground(GetActivePageView(), m_strBGColor); }
+
+void CMainFrame::OnShowBackgroundColorAll()
+{
+    m_nTabCount = (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT);
+    for (int i = 0; i < m_nTabCount; ++i) {
+        CChildFrame* frame = GetTabFrame(i);
+        if (frame && frame->m_pView && frame->m_pView->m_hWnd) SetPageBackground(frame->m_pView, m_strBGColor);
+    }
+}
+
+void CMainFrame::OnAutoShowBackground() { g_bAutoSetBG = !g_bAutoSetBG; }
+
+void CMainFrame::OnUpdateAutoShowBackground(CCmdUI* ui) { SetCmdUICheck(ui, g_bAutoSetBG != 0); }
+
+// ---- Scrolling ------------------------------------------------------------------------------
+
+void CMainFrame::OnScrollSpeed(UINT id)
+{
+    CPlenqExplorerView* view = GetActivePageView();
+    m_nSrSpeed = (int)id - 32970;
+    if (!view) return;
+    view->m_nScrollSpeed = m_nSrSpeed;
+    view->RestartScrollTimer(950);
+}
+
+void CMainFrame::OnMouseControlSpeed()
+{
+    m_bMouseCtrlSpeed = !m_bMouseCtrlSpeed;
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!m_bMouseCtrlSpeed && view) view->RestartScrollTimer(950);
+}
+
+void CMainFrame::OnUpdateMouseControlSpeed(CCmdUI* ui) { SetCmdUICheck(ui, m_bMouseCtrlSpeed != 0); }
+
+void CMainFrame::OnAutoScrollAll()
+{
+    m_bAutoScrollAll = !m_bAutoScrollAll;
+    CPlenqExplorerView* view = GetActivePageView();
+    if (!view) return;
+    if (m_bAutoScrollAll) {
+        view->RestartScrollTimer(950);
+    } else if (!view->m_bAutoScroll) {
+        view->StopScrollTimer();
+    }
+}
+
+void CMainFrame::OnUpdateAutoScrollAll(CCmdUI* ui) { SetCmdUICheck(ui, m_bAutoScrollAll != 0); }
+
+void CMainFrame::OnAutoScrollStep(UINT id)
+{
+    static const int kSteps[] = {0, 4, 2, 1};
+    m_nAutoScrollPage = kSteps[id - 33053];
+}
+
+void CMainFrame::OnScrollPageUp() { PressKey(VK_PRIOR); }
+void CMainFrame::OnScrollPageDown() { PressKey(VK_NEXT); }
+void CMainFrame::OnScrollPageTop() { PressKey(VK_HOME); }
+void CMainFrame::OnScrollPageBottom() { PressKey(VK_END); }
+
+void CMainFrame::OnScrollPageLeft()
+{
+    if (CPlenqExplorerView* view = GetActivePageView()) view->ScrollPageHorizontally(TRUE);
+}
+
+void CMainFrame::OnScrollPageRight()
+{
+    if (CPlenqExplorerView* view = GetActivePageView()) view->ScrollPageHorizontally(FALSE);
+}
+
+// ---- The system browser's switches ----------------------------------------------------------
+
+void CMainFrame::OnDisableAnimations()
+{
+    try {
+        BOOL playing = ReadRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations") == "yes";
+        WriteRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations", playing ? "no" : "yes");
+    } catch (...) {
+    }
+}
+
+void CMainFrame::OnUpdateDisableAnimations(CCmdUI* ui)
+{
+    SetCmdUICheck(ui, ReadRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations") != "yes");
+}
+
+void CMainFrame::OnDisableFlash()
+{
+    BOOL killed = ReadRegDword(HKEY_LOCAL_MACHINE, kFlashCompatibilityKey, "Compatibility Flags") == kFlashKillBit;
+    WriteRegDword(HKEY_LOCAL_MACHINE, kFlashCompatibilityKey, "Compatibility Flags", killed ? 0 : kFlashKillBit);
+}
+
+void CMainFrame::OnUpdateDisableFlash(CCmdUI* ui)
+{
+    SetCmdUICheck(ui, ReadRegDword(HKEY_LOCAL_MACHINE, kFlashCompatibilityKey, "Compatibility Flags") == kFlashKillBit);
+}
+
+void CMainFrame::OnDisableActiveX() { m_bDisDownActivex = !m_bDisDownActivex; }
+
+void CMainFrame::OnUpdateDisableActiveX(CCmdUI* ui) { SetCmdUICheck(ui, m_bDisDownActivex != 0); }
