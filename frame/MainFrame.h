@@ -715,6 +715,39 @@ public:
     CString GetSideBarPanelCaption();
     BOOL GetSideBarWidth(int& width);
     // ---- end of settings store ----
+    // ---- search engines, search box and quick keys (address/Search*.cpp) ----
+    // Commands 61212, 30208-31231, 33011, 33228, 33108, 32905, 32906, 33030 and the quick
+    // keys 32913-32923 with their update handlers; with extra == AFX_CMD_PROBE only reports
+    // that they are handled.
+    BOOL HandleSearchCommand(UINT id, int code, void* extra, LRESULT* result);
+    // 61212 by the search-open mode; the keys held are given.
+    void RunSearchCommand(bool ctrl, bool shift);
+    // Engine id (30208 + i, 30720 + i on the page's text, 0 the built-in search).
+    void OnSearchEngine(UINT id);
+    void RunSearchEngine(UINT id, bool ctrl, bool shift);
+    // Opens the pages of a search of text with a template, each in a new tab.
+    void SearchWithTemplate(const CString& text, const CString& templ);
+    // The engine submenu (its first three items stay) and the drop menu of dragged text.
+    void BuildSearchEngineMenu(CMenu* menu);
+    void BuildSearchEngineDropMenu(CMenu* menu);
+    // 32913-32923: F2 ... F12.
+    void OnQuickKey(UINT id);
+    // 33011: the engine dialog, then the bar, the band and the file.
+    void OnSetSearchEngines();
+    // 32906 and 33030: the quick-key dialog, its edit preset with preset.
+    void OnSetQuickKeys(const CString& preset);
+    // The search box (null when there is none), its text, and whether it has the focus.
+    HWND GetSearchBoxWindow();
+    CString GetSearchBoxText();
+    void SetSearchBoxText(const CString& text);
+    BOOL SearchBoxHasFocus();
+    void FocusSearchBox();
+    // The page's selected text, trimmed; empty without a view or a selection.
+    void GetSelectedText(CString& out);
+    // Writes SearchEngine.ini from the list given (a CSearchEngineList, read under its lock).
+    static UINT SearchEngineFileWriterThread(LPVOID job);
+    CStringList m_searchKeywords;  // the search box's keywords (section SearchKey)
+    // ---- end of search ----
 };
 
 extern CMainFrame* g_pMainFrame;

@@ -44,6 +44,8 @@ DIALOG_SECTIONS = {
     "IDD_POPUP_CONFIRM": "DialogPopupConfirm",
     "IDD_ADD_TO_POPUP": "DialogAddToPopup",
     "IDD_OPTIONS": "DialogOptions",
+    "IDD_SEARCH_ENGINE": "DialogSearch",
+    "IDD_QUICK_KEY": "DialogKey",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

@@ -1,0 +1,148 @@
+// Searching in the real program (with the fake browser control): the keywords of the search
+// box, the search strip beside the address box with its engine buttons, a search from the box,
+// a click on an engine button, and the function keys as quick keys and as their own actions.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <commctrl.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "FakeBrowser.h"
+#include "TabReader.h"
+#include "TestSupport.h"
+
+using namespace plenqtest;
+
+namespace {
+
+const char kMainClass[] = "XTPMainFrame";
+const int kSearchBoxId = 59395;
+const int kStripId = 59392;
+const DWORD kWait = 15000;
+
+// The rectangle of a toolbar button of another process.
+RECT RemoteItemRect(HWND toolbar, int index)
+{
+    RECT r = {};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(toolbar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return r;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote && SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote))
+        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return r;
+}
+
+class SearchProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_fake.Ok()) << "fakebrowser.dll not found beside the test"; }
+    void TearDown() override
+    {
+        if (m_process) m_process->Kill();
+    }
+
+    bool Start(const IniContents& extra)
+    {
+        IniContents values = extra;
+        values["Settings"]["ConfirmExit"] = "0";
+        PrepareProfile(m_folder, values);
+        std::string engines = m_folder.UserFile("SearchEngine.ini");
+        DeleteFileA(engines.c_str());
+        IniWrite(engines, "SearchEngine", "N0", "One");
+        IniWrite(engines, "SearchEngine", "S0", "http://one.test/?q=%s");
+        IniWrite(engines, "SearchEngine", "N1", "Two");
+        IniWrite(engines, "SearchEngine", "S1", "http://two.test/?q=%u");
+        IniWrite(engines, "SearchEngine", "I1", "two.ico");
+        m_process.reset(new Process);
+        if (!m_process->Start(m_folder.Exe(), "http://first.test/", m_folder.Path())) return false;
+        m_main = WaitForProcessWindow(m_process->Id(), kMainClass, 20000);
+        m_strip = FindTabStrip(m_main);
+        return m_main && m_strip && WaitFor([&] { return TabPages(m_main).size() == 1; }, kWait);
+    }
+
+    HWND SearchBox() const { return FindDescendant(m_main, "ComboBoxEx32", kSearchBoxId); }
+    bool WaitForPages(const std::vector<std::string>& pages)
+    {
+        return WaitFor(
+            [&] {
+                std::vector<std::string> shown = TabPages(m_main);
+                std::sort(shown.begin(), shown.end());
+                std::vector<std::string> want = pages;
+                std::sort(want.begin(), want.end());
+                return shown == want;
+            },
+            kWait);
+    }
+    void PressKey(UINT key)
+    {
+        PostMessageA(m_main, WM_KEYDOWN, key, 1);
+        PostMessageA(m_main, WM_KEYUP, key, 0xC0000001);
+    }
+
+    FakeBrowserRegistration m_fake;
+    ProgramFolder m_folder;
+    std::unique_ptr<Process> m_process;
+    HWND m_main = nullptr;
+    HWND m_strip = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
+{
+    IniContents values;
+    values["Settings"]["UseSC"] = "1";
+    values["Shortcuts"]["F2"] = "http://qa.test/ | http://qb.test/";
+    values["SearchKey"]["key0"] = "first words";
+    values["SearchKey"]["key1"] = "second";
+    ASSERT_TRUE(Start(values));
+
+    // The keywords fill the search box, the first selected.
+    HWND search = SearchBox();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(2, (int)SendMessageA(search, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(0, (int)SendMessageA(search, CB_GETCURSEL, 0, 0));
+    HWND edit = FindDescendant(search, "Edit");
+    EXPECT_EQ("first words", WindowText(edit));
+
+    // The strip: the box's separator, the search button, a separator, the one engine with an
+    // icon, a separator, highlight and find; the search box stands over its first slot.
+    HWND strip = FindDescendant(GetParent(search), "ToolbarWindow32", kStripId);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(7, (int)SendMessageA(strip, TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(1, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 61212, 0));
+    EXPECT_EQ(3, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 30208 + 1, 0));
+    EXPECT_EQ(6, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 33112, 0));
+    RECT boxRect, stripRect;
+    GetWindowRect(search, &boxRect);
+    GetWindowRect(strip, &stripRect);
+    EXPECT_GE(boxRect.left, stripRect.left);
+    EXPECT_LE(boxRect.right, stripRect.left + RemoteItemRect(strip, 0).right);
+    EXPECT_TRUE(IsWindowVisible(search));
+
+    // The search button searches the box's words with the built-in engine.
+    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)"中文 x");
+    PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(61212, BN_CLICKED), (LPARAM)strip);
+    ASSERT_TRUE(WaitForPages({"http://first.test/", "http://www.baidu.com/s?wd=%D6%D0%CE%C4%20x"}));
+
+    // A click on the engine's button searches with that engine.
+    RECT button = RemoteItemRect(strip, 3);
+    LPARAM at = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(strip, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(WaitForPages({"http://first.test/", "http://www.baidu.com/s?wd=%D6%D0%CE%C4%20x",
+                              "http://two.test/?q=%E4%B8%AD%E6%96%87%20x"}));
+
+    // F2 opens its two pages; F4 without a page of its own closes the tab shown.
+    PressKey(VK_F2);
+    ASSERT_TRUE(WaitForPages({"http://first.test/", "http://www.baidu.com/s?wd=%D6%D0%CE%C4%20x",
+                              "http://two.test/?q=%E4%B8%AD%E6%96%87%20x", "http://qa.test/", "http://qb.test/"}));
+    int before = TabCount(m_strip);
+    PressKey(VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) == before - 1; }, kWait));
+}
