@@ -360,14 +360,16 @@ TEST_F(SearchFrameTest, QuickKeys)
     // Several pages go to the end of the strip whatever the placement, which comes back.
     CloseAllTabs();
     m_frame->m_nNewTabPos = 1;
-    m_frame->m_strQuickKeys[0] = "http://first.test/";
-    m_frame->OnQuickKey(F2);
-    Settle();
-    m_frame->MDIActivate(m_frame->GetTabFrame(0));
+    for (const char* page : {"http://first.test/", "http://second.test/"}) {
+        m_frame->m_strQuickKeys[0] = page;
+        m_frame->OnQuickKey(F2);
+        Settle();
+    }
+    m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
     m_frame->m_strQuickKeys[0] = "http://a.test/ | http://b.test/";
     m_frame->OnQuickKey(F2);
     Settle();
-    EXPECT_EQ("http://first.test/ http://a.test/ http://b.test/", Pages());
+    EXPECT_EQ("http://first.test/ http://second.test/ http://a.test/ http://b.test/", Pages());
     EXPECT_EQ(1, m_frame->m_nNewTabPos);
 
     // A script runs in the page shown: no tab opens.
