@@ -411,6 +411,14 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     }
     FreeOwnerDrawMenuItems(menu.m_hMenu, 0);
 
+    // Opening the submenu rebuilds it, and its switch shows its state.
+    m_frame->m_bNotSaveKeyword = 1;
+    menu.AppendMenu(MF_STRING, 12345, "left over");
+    SendMessageA(m_hwnd, WM_INITMENUPOPUP, (WPARAM)menu.m_hMenu, 0);
+    EXPECT_EQ(7, menu.GetMenuItemCount());
+    EXPECT_EQ(kEngineFirst + 3, menu.GetMenuItemID(6));
+    EXPECT_TRUE(GetMenuState(menu.m_hMenu, 1, MF_BYPOSITION) & MF_CHECKED);
+
     CMenu drop;
     drop.CreatePopupMenu();
     drop.AppendMenu(MF_STRING, 1, "old");
