@@ -146,3 +146,48 @@ TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
     PressKey(VK_F4);
     EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) == before - 1; }, kWait));
 }
+
+// The two dialogs of the running program: an engine inserted in the engine dialog gets its
+// button on the strip and is written to SearchEngine.ini; a page set for F3 in the quick-key
+// dialog is written to the profile and opens with F3.
+TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
+{
+    IniContents values;
+    values["Settings"]["UseSC"] = "1";
+    ASSERT_TRUE(Start(values));
+    HWND search = SearchBox();
+    ASSERT_TRUE(search);
+    HWND strip = FindDescendant(GetParent(search), "ToolbarWindow32", kStripId);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(7, (int)SendMessageA(strip, TB_BUTTONCOUNT, 0, 0));
+
+    PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(33011, 0), 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindProcessWindow(m_process->Id(), "#32770")) != nullptr; }, kWait));
+    HWND list = GetDlgItem(dialog, 1129);
+    EXPECT_EQ((std::vector<std::string>{"One", "Two"}), ListColumnTexts(list, 0));
+    SetDlgItemTextA(dialog, 1016, "Three");
+    SetDlgItemTextA(dialog, 1133, "http://three.test/?q=%s");
+    SetDlgItemTextA(dialog, 1017, "three.ico");
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1002));
+    EXPECT_EQ((std::vector<std::string>{"One", "Two", "Three"}), ListColumnTexts(list, 0));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    // A second engine button; the file follows on its writer.
+    EXPECT_TRUE(WaitFor([&] { return SendMessageA(strip, TB_BUTTONCOUNT, 0, 0) == 8; }, kWait));
+    EXPECT_EQ(4, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 30208 + 2, 0));
+    std::string engines = m_folder.UserFile("SearchEngine.ini");
+    EXPECT_TRUE(WaitFor([&] { return IniRead(engines, "SearchEngine", "I2") == "three.ico"; }, kWait));
+    EXPECT_EQ("http://three.test/?q=%s", IniRead(engines, "SearchEngine", "S2"));
+
+    PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(32906, 0), 0);
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindProcessWindow(m_process->Id(), "#32770")) != nullptr; }, kWait));
+    SendDlgItemMessageA(dialog, 1041, CB_SETCURSEL, 1, 0);
+    SetDlgItemTextA(dialog, 1019, "http://f3.test/");
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1043, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1043));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    EXPECT_EQ("http://f3.test/", IniRead(m_folder.UserFile("PlenqExplorer.ini"), "Shortcuts", "F3"));
+    PressKey(VK_F3);
+    EXPECT_TRUE(WaitForPages({"http://first.test/", "http://f3.test/"}));
+}
