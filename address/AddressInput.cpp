@@ -300,6 +300,16 @@ void CAddressBoxLink::SetSearchText(const CString& text)
     if (m_hSearch) ::SetWindowTextA(EditOf(m_hSearch), text);
 }
 
+CString CAddressBoxLink::GetSearchText() const
+{
+    return m_hSearch ? WindowText(EditOf(m_hSearch)) : CString();
+}
+
+void CAddressBoxLink::FocusSearchBox()
+{
+    if (m_hSearch) ::SetFocus(EditOf(m_hSearch));
+}
+
 // ---- Auto-completion --------------------------------------------------------------------------
 
 BOOL EnableUrlAutoComplete(HWND edit)

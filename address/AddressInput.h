@@ -114,6 +114,9 @@ public:
     virtual void SetSearchText(const CString& text) = 0;
     // The search box itself (an extended combo box); null when there is none.
     virtual HWND GetSearchBox() const { return nullptr; }
+    // The search box's text (empty without a box), and giving its edit the focus.
+    virtual CString GetSearchText() const { return CString(); }
+    virtual void FocusSearchBox() {}
 };
 
 // IAddressBox over the two extended combo boxes themselves. The site icon comes from the
@@ -140,6 +143,8 @@ public:
     int GetSiteIconIndex(const CString& url) override;
     void SetSearchText(const CString& text) override;
     HWND GetSearchBox() const override { return m_hSearch; }
+    CString GetSearchText() const override;
+    void FocusSearchBox() override;
 
 private:
     HWND m_hAddress = nullptr;

@@ -1,6 +1,5 @@
 #include "address/QuickKeyDlg.h"
 #include <commctrl.h>
-#include <vector>
 #include "address/AddressInput.h"
 #include "common/Language.h"
 
@@ -60,12 +59,8 @@ int CQuickKeyDlg::ChosenKey() const
 
 CString CQuickKeyDlg::GetPageText() const
 {
-    HWND edit = ::GetDlgItem(m_hWnd, IDC_QUICKKEY_URL);
-    int length = edit ? ::GetWindowTextLengthA(edit) : 0;
-    if (length <= 0) return CString();
-    std::vector<char> buffer((size_t)length + 2, '\0');
-    ::GetWindowTextA(edit, buffer.data(), length + 1);
-    return CString(buffer.data());
+    CWnd* edit = GetDlgItem(IDC_QUICKKEY_URL);
+    return edit ? edit->GetWindowText() : CString();
 }
 
 void CQuickKeyDlg::OnRowChanged(NMHDR* header, LRESULT* result)

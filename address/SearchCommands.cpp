@@ -43,12 +43,6 @@ bool BeginsWith(const CString& text, const char* prefix)
     return strncmp(text, prefix, strlen(prefix)) == 0;
 }
 
-HWND EditOfCombo(HWND combo)
-{
-    HWND edit = combo ? (HWND)::SendMessageA(combo, CBEM_GETEDITCONTROL, 0, 0) : nullptr;
-    return edit ? edit : combo;
-}
-
 // What the engine file writer is given; it deletes it.
 struct EngineFileJob
 {
@@ -132,13 +126,8 @@ HWND CMainFrame::GetSearchBoxWindow()
 
 CString CMainFrame::GetSearchBoxText()
 {
-    HWND edit = EditOfCombo(GetSearchBoxWindow());
-    if (!edit) return CString();
-    int length = ::GetWindowTextLengthA(edit);
-    if (length <= 0) return CString();
-    std::vector<char> text((size_t)length + 2, '\0');
-    ::GetWindowTextA(edit, text.data(), length + 1);
-    return CString(text.data());
+    IAddressBox* box = AddressInput();
+    return box ? box->GetSearchText() : CString();
 }
 
 void CMainFrame::SetSearchBoxText(const CString& text)
@@ -155,7 +144,7 @@ BOOL CMainFrame::SearchBoxHasFocus()
 
 void CMainFrame::FocusSearchBox()
 {
-    if (HWND search = GetSearchBoxWindow()) ::SetFocus(EditOfCombo(search));
+    if (IAddressBox* box = AddressInput()) box->FocusSearchBox();
 }
 
 void CMainFrame::LoadSearchKeywords()

@@ -97,9 +97,8 @@ void CSearchEngineDlg::SelectRow(int row)
 
 CString CSearchEngineDlg::GetEdit(int id) const
 {
-    char text[1024] = "";
-    ::GetDlgItemTextA(m_hWnd, id, text, sizeof text);
-    return CString(text);
+    CWnd* edit = GetDlgItem(id);
+    return edit ? edit->GetWindowText() : CString();
 }
 
 void CSearchEngineDlg::SetEdit(int id, const CString& text)

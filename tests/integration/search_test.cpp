@@ -21,22 +21,6 @@ const int kSearchBoxId = 59395;
 const int kStripId = 59392;
 const DWORD kWait = 15000;
 
-// The rectangle of a toolbar button of another process.
-RECT RemoteItemRect(HWND toolbar, int index)
-{
-    RECT r = {};
-    DWORD pid = 0;
-    GetWindowThreadProcessId(toolbar, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process) return r;
-    void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (remote && SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote))
-        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return r;
-}
-
 class SearchProgramTest : public ::testing::Test
 {
 protected:
@@ -122,7 +106,7 @@ TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
     GetWindowRect(search, &boxRect);
     GetWindowRect(strip, &stripRect);
     EXPECT_GE(boxRect.left, stripRect.left);
-    EXPECT_LE(boxRect.right, stripRect.left + RemoteItemRect(strip, 0).right);
+    EXPECT_LE(boxRect.right, stripRect.left + ToolbarItemRect(strip, 0).right);
     EXPECT_TRUE(IsWindowVisible(search));
 
     // The search button searches the box's words with the built-in engine.
@@ -131,7 +115,7 @@ TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
     ASSERT_TRUE(WaitForPages({"http://first.test/", "http://www.baidu.com/s?wd=%D6%D0%CE%C4%20x"}));
 
     // A click on the engine's button searches with that engine.
-    RECT button = RemoteItemRect(strip, 3);
+    RECT button = ToolbarItemRect(strip, 3);
     LPARAM at = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(strip, WM_LBUTTONUP, 0, at);

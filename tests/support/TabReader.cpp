@@ -181,4 +181,19 @@ std::vector<std::string> TabPages(HWND mainWindow)
     return pages;
 }
 
+RECT ToolbarItemRect(HWND toolbar, int index)
+{
+    RECT r = {};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(toolbar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return r;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote && SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote))
+        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return r;
+}
+
 }  // namespace plenqtest

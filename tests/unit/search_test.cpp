@@ -18,6 +18,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
+#include "AddressBoxes.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "ScriptedDialog.h"
@@ -25,7 +26,9 @@
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
+using plenqtest::Boxes;
 using plenqtest::Scripted;
+using plenqtest::WriteEngine;
 
 namespace {
 
@@ -34,16 +37,6 @@ std::string Join(const std::vector<CString>& items)
     std::string all;
     for (size_t i = 0; i < items.size(); ++i) all += (i ? " " : "") + items[i].str();
     return all;
-}
-
-void WriteEngine(const std::string& ini, int i, const char* name, const char* templ, const char* check = nullptr,
-                 const char* icon = nullptr)
-{
-    std::string n = std::to_string(i);
-    if (name) plenqtest::IniWrite(ini, "SearchEngine", "N" + n, name);
-    if (templ) plenqtest::IniWrite(ini, "SearchEngine", "S" + n, templ);
-    if (check) plenqtest::IniWrite(ini, "SearchEngine", "C" + n, check);
-    if (icon) plenqtest::IniWrite(ini, "SearchEngine", "I" + n, icon);
 }
 
 }  // namespace
@@ -113,30 +106,6 @@ LRESULT CALLBACK RecordingFrameProc(HWND wnd, UINT message, WPARAM wParam, LPARA
     }
     return CallWindowProcA(g_frameProc, wnd, message, wParam, lParam);
 }
-
-// The address box and the search box as real extended combo boxes in a hidden window.
-class Boxes
-{
-public:
-    Boxes()
-    {
-        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_USEREX_CLASSES};
-        InitCommonControlsEx(&icc);
-        m_parent = CreateWindowExA(0, "STATIC", "boxes", WS_POPUP, 0, 0, 600, 300, nullptr, nullptr, nullptr, nullptr);
-        m_address = CreateWindowExA(0, WC_COMBOBOXEXA, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 0, 500, 250,
-                                    m_parent, (HMENU)59393, nullptr, nullptr);
-        m_search = CreateWindowExA(0, WC_COMBOBOXEXA, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 30, 200, 250,
-                                   m_parent, (HMENU)59395, nullptr, nullptr);
-        link.Attach(m_address, m_search);
-    }
-    ~Boxes() { DestroyWindow(m_parent); }
-    HWND Search() const { return m_search; }
-    std::string SearchText() const { return plenqtest::WindowText((HWND)SendMessageA(m_search, CBEM_GETEDITCONTROL, 0, 0)); }
-    CAddressBoxLink link;
-
-private:
-    HWND m_parent = nullptr, m_address = nullptr, m_search = nullptr;
-};
 
 }  // namespace
 
