@@ -21,6 +21,28 @@ const int kSearchBoxId = 59395;
 const int kStripId = 59392;
 const DWORD kWait = 15000;
 
+// The smallest width of a rebar band of another process, by the band's id; -1 when unknown.
+int BandMinWidth(HWND rebar, UINT bandId)
+{
+    int index = (int)SendMessageA(rebar, RB_IDTOINDEX, bandId, 0);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(rebar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (index < 0 || !process) return -1;
+    REBARBANDINFOA band = {};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_CHILDSIZE;
+    int width = -1;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof band, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote && WriteProcessMemory(process, remote, &band, sizeof band, nullptr) &&
+        SendMessageA(rebar, RB_GETBANDINFOA, (WPARAM)index, (LPARAM)remote) &&
+        ReadProcessMemory(process, remote, &band, sizeof band, nullptr))
+        width = (int)band.cxMinChild;
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return width;
+}
+
 class SearchProgramTest : public ::testing::Test
 {
 protected:
@@ -160,6 +182,10 @@ TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
     // A second engine button; the file follows on its writer.
     EXPECT_TRUE(WaitFor([&] { return SendMessageA(strip, TB_BUTTONCOUNT, 0, 0) == 8; }, kWait));
     EXPECT_EQ(4, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 30208 + 2, 0));
+    // The bar's band keeps room for the box and the two engine buttons.
+    RECT slot = ToolbarItemRect(strip, 3);
+    HWND bar = GetParent(search);
+    EXPECT_EQ(150 + 2 * (slot.right - slot.left), BandMinWidth(GetParent(bar), 32958));
     std::string engines = m_folder.UserFile("SearchEngine.ini");
     EXPECT_TRUE(WaitFor([&] { return IniRead(engines, "SearchEngine", "I2") == "three.ico"; }, kWait));
     EXPECT_EQ("http://three.test/?q=%s", IniRead(engines, "SearchEngine", "S2"));
