@@ -194,14 +194,11 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
         OnMenuRButtonUp((UINT)wParam, (HMENU)lParam);
         *result = 0;
         return TRUE;
-    case WM_CONTEXTMENU:
-        // A right click on a button of a favorites bar; anything else goes on.
-        if (((HWND)wParam == m_wndLinksBar.m_hWnd || (HWND)wParam == m_wndFavoritesBar.m_hWnd) && wParam &&
-            OnFavoritesBarRightClick((HWND)wParam, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)})) {
-            *result = 0;
-            return TRUE;
-        }
-        return FALSE;
+    case WM_NOTIFY: {
+        auto* header = (NMHDR*)lParam;
+        if (!header || (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW)) return FALSE;
+        return OnFavoritesBarToolTip(header, result);
+    }
     case WM_DESTROY:
         // The bars' button records and the menu drop target go with the window.
         ClearFavoritesBar(m_wndLinksBar, kBandLinksBar);
@@ -225,16 +222,10 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
                       (id >= kGroupMemberFirstId && id <= kGroupMemberLastId) ||
                       (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) ||
                       (id >= kLinksFolderFirstId && id <= kLinksFolderLastId) ||
-                      (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == kCmdLinksBar ||
-                      id == kCmdFavoritesBar || id == 32801 || id == 32802 || id == 33248;
+                      (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == 32801 || id == 32802 ||
+                      id == 33248;
     if (!mine) return FALSE;
-    if (code == CN_UPDATE_COMMAND_UI) {
-        if (id != kCmdLinksBar && id != kCmdFavoritesBar) return FALSE;
-        auto* ui = (CCmdUI*)extra;
-        CHalvexCustomToolbar& bar = id == kCmdLinksBar ? m_wndLinksBar : m_wndFavoritesBar;
-        if (ui) ui->SetCheck(bar.m_hWnd && bar.IsWindowVisible() ? 1 : 0);
-        return TRUE;
-    }
+    // The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp).
     if (code != CN_COMMAND) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
     if (result) *result = 0;
@@ -244,9 +235,7 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
             OnOrganizeFavoritesCommand(id);
             return TRUE;
         }
-        if (id == kCmdLinksBar) OnToggleLinksBar();
-        else if (id == kCmdFavoritesBar) OnToggleFavoritesBar();
-        else if (id >= kLinksFolderFirstId) OnBarFolder(m_wndLinksBar, id);
+        if (id >= kLinksFolderFirstId) OnBarFolder(m_wndLinksBar, id);
         else if (id >= kFavBarFolderFirstId) OnBarFolder(m_wndFavoritesBar, id);
         else OnFavoriteCommand(id);
     } catch (...) {
@@ -333,9 +322,10 @@ void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
     request.nOpenMode = 1;
     request.nViewMode = 2;
     request.strText = target;
+    // The flags hold from the tab's first page on.
+    request.nDownloadFlags = downloadFlags;
     CChildFrame* tab = OpenUrlInNewTab(request);
     if (!tab) return;
-    if (downloadFlags != -1 && tab->m_pView) tab->m_pView->SetDownloadFlags((DWORD)downloadFlags);
     if (m_bActiveNew || IsOnlyOpenTab(tab)) SetAddressText(target);
 }
 
@@ -377,30 +367,8 @@ LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
 
 // ---- the bars --------------------------------------------------------------------------
 
-static void ToggleBar(CMainFrame* frame, CHalvexCustomToolbar& bar, UINT band)
-{
-    CChevBar& rebar = frame->m_wndReBar;
-    int index = rebar.m_hWnd ? (int)rebar.SendMessage(RB_IDTOINDEX, band) : -1;
-    if (index < 0 || !bar.m_hWnd) return;
-    REBARBANDINFOA info = {};
-    info.cbSize = AFX_REBARBANDINFO_SIZE;
-    info.fMask = RBBIM_STYLE;
-    rebar.SendMessage(RB_GETBANDINFOA, (WPARAM)index, (LPARAM)&info);
-    const BOOL hidden = (info.fStyle & RBBS_HIDDEN) || !bar.IsWindowVisible();
-    CMenu* main = frame->GetMainMenu();
-    if (hidden) {
-        bar.ShowWindow(SW_SHOW);
-        rebar.SendMessage(RB_SHOWBAND, (WPARAM)index, TRUE);
-    } else {
-        rebar.SendMessage(RB_SHOWBAND, (WPARAM)index, FALSE);
-        bar.ShowWindow(SW_HIDE);
-    }
-    if (main && main->m_hMenu) ::CheckMenuItem(main->m_hMenu, band, MF_BYCOMMAND | (hidden ? MF_CHECKED : MF_UNCHECKED));
-    frame->RecalcLayout(TRUE);
-}
-
-void CMainFrame::OnToggleLinksBar() { ToggleBar(this, m_wndLinksBar, kBandLinksBar); }
-void CMainFrame::OnToggleFavoritesBar() { ToggleBar(this, m_wndFavoritesBar, kBandFavoritesBar); }
+void CMainFrame::OnToggleLinksBar() { ToggleBand(kBandLinksBar); }
+void CMainFrame::OnToggleFavoritesBar() { ToggleBand(kBandFavoritesBar); }
 
 void CMainFrame::OnBarFolder(CHalvexCustomToolbar& bar, UINT id)
 {
@@ -504,6 +472,54 @@ BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
         else if (chosen == kCmdLinksBar || chosen == kCmdFavoritesBar) PostMessage(WM_COMMAND, chosen, 0);
     } catch (...) {
     }
+    return TRUE;
+}
+
+BOOL CMainFrame::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
+{
+    CHalvexCustomToolbar* bar = nullptr;
+    for (CHalvexCustomToolbar* b : {&m_wndLinksBar, &m_wndFavoritesBar})
+        if (b->m_hWnd && header->hwndFrom == (HWND)b->SendMessage(TB_GETTOOLTIPS)) bar = b;
+    if (!bar) return FALSE;
+    try {
+        const UINT id = (UINT)header->idFrom;
+        const int index = (int)bar->SendMessage(TB_COMMANDTOINDEX, id);
+        TBBUTTON b = {};
+        if (index < 0 || !bar->SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b)) return FALSE;
+        const auto* record = reinterpret_cast<const COwnerDrawMenuItem*>(b.dwData);
+        CString tip;
+        if (id >= kFavoriteFirstId && id <= kFavoriteLastId) {
+            // A favorite shows its address; a file that is no Internet shortcut has none.
+            CString target = record && record->m_pszTarget ? record->m_pszTarget : "";
+            if (EndsWith(target, ".url", TRUE)) tip = ReadInternetShortcutUrl(target);
+        } else if (bar == &m_wndFavoritesBar && id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) {
+            // A folder of the favorites bar shows its name.
+            if (record && record->m_pszText) tip = record->m_pszText;
+            else if (index < m_favoritesBarTexts.GetSize()) tip = m_favoritesBarTexts[index];
+        }
+        // The tip control takes at most 1023 characters; a cut never splits a character.
+        int keep = tip.GetLength();
+        if (keep >= (int)sizeof m_szFavoriteTip) {
+            keep = (int)sizeof m_szFavoriteTip - 1;
+            if (!IsCharBoundary(tip, keep)) --keep;
+        }
+        memcpy(m_szFavoriteTip, (const char*)tip, (size_t)keep);
+        m_szFavoriteTip[keep] = 0;
+        if (header->code == TTN_NEEDTEXTA) {
+            auto* info = (NMTTDISPINFOA*)header;
+            info->hinst = nullptr;
+            info->lpszText = m_szFavoriteTip;
+        } else {
+            auto* info = (NMTTDISPINFOW*)header;
+            if (!::MultiByteToWideChar(CP_ACP, 0, m_szFavoriteTip, -1, m_wszFavoriteTip,
+                                        (int)(sizeof m_wszFavoriteTip / sizeof m_wszFavoriteTip[0])))
+                m_wszFavoriteTip[0] = 0;
+            info->hinst = nullptr;
+            info->lpszText = m_wszFavoriteTip;
+        }
+    } catch (...) {
+    }
+    if (result) *result = 0;
     return TRUE;
 }
 

@@ -7,6 +7,7 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 {
     if (HandleFrameMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
+    if (HandleBarMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleFavoritesMessage(message, wParam, lParam, result)) return TRUE;
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
 }
@@ -18,6 +19,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (HandleAddressBarCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleSessionCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFilterCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleBarCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFavoritesCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleOptionsCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleSearchCommand(nID, nCode, extra, result)) return TRUE;

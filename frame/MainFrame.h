@@ -204,6 +204,11 @@ public:
     // A right click on a favorites-bar or links-bar button: the shell's menu of its file with
     // the bar switches. FALSE when the point is over no button.
     BOOL OnFavoritesBarRightClick(HWND bar, POINT screen);
+    // TTN_NEEDTEXTA/W of a favorites-bar or links-bar button: a favorite's address, the name
+    // of a favorites-bar folder. FALSE for other tips.
+    BOOL OnFavoritesBarToolTip(NMHDR* header, LRESULT* result);
+    char m_szFavoriteTip[1024] = {};
+    wchar_t m_wszFavoriteTip[1024] = {};
     // Add to Favorites (32801), Organize Favorites (32802), Reset Favorites Order (33248).
     void OnOrganizeFavoritesCommand(UINT id);
     // Least version until the side bar arrives.
@@ -665,6 +670,50 @@ public:
     // The three commands above; with extra == AFX_CMD_PROBE only reports that they are handled.
     BOOL HandleOptionsCommand(UINT id, int code, void* extra, LRESULT* result);
     // ---- end of options dialog ----
+
+    // ---- bar commands (frame/BarCommands.cpp) ----
+    // Bands shown, hidden and locked (33259, 32958, 32866, 32953, 32959, 33041, the 59392
+    // update), the switches 32893 and 33031-33036, restore and minimise of the active tab
+    // (32882, 32884) and the secure-page icon (the update of pane 59143); TRUE when handled.
+    BOOL HandleBarCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The bars' drop-downs (TBN_DROPDOWN) and right clicks (WM_CONTEXTMENU); TRUE when handled.
+    BOOL HandleBarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Shows the band of the id with its bar when either is hidden, else hides both, and checks
+    // the id's main-menu item while shown. FALSE when the rebar has no such band.
+    BOOL ToggleBand(UINT id);
+    BOOL IsBandShown(UINT id);
+    // Restores or minimises the active tab window; refused while a tab is protected.
+    void RestoreOrMinimizeActiveTab(BOOL minimize);
+    // Pane 0's icon follows the active page's secure flag.
+    void UpdateSecureIcon();
+    // The bars whose drop-downs open the menus of the table (address, favorites, links and
+    // the status bar's command toolbar).
+    BOOL IsDropDownSender(HWND window);
+    // A button's drop-down: 0 once handled, -1 for a button without a menu here.
+    LRESULT OnBarDropDown(NMTOOLBARA* notice);
+    void ShowDropDownMenu(const struct DropDownEntry& entry, UINT button, POINT at, UINT flags);
+    // The active tab's back (32787) or forward list at the point; the chosen entry's steps are
+    // gone.
+    void ShowTravelSteps(UINT button, POINT at, UINT flags);
+    // A right click on the rebar or a bar in it (screen point); FALSE when the window is none
+    // of them (the tab strip keeps its own menus).
+    BOOL OnBarRightClick(HWND window, POINT screen);
+    // A right click over an address-bar button; FALSE when the point is over none of those
+    // with a menu of their own.
+    BOOL OnAddressButtonRightClick(POINT screen);
+    // Menus that later features build (frame/BarMenuStubs.cpp, frame/BarCommandStubs.cpp until
+    // they arrive).
+    void BuildProxyServerMenu(CMenu* menu);
+    void BuildWebProxyMenu(CMenu* menu, int kind);
+    void EditPageExternally(const CString& command, const CString& address);
+    void ShowTravelLogMenu(CMenu* menu, UINT button, CChildFrame* frame);
+    void BuildUpMenu(CMenu* menu);
+    // Shows the bar menus; a test replaces it to see the menus and choose in them.
+    typedef UINT(WINAPI* TrackMenuProc)(HMENU menu, UINT flags, int x, int y, HWND owner);
+    static TrackMenuProc s_pfnTrackBarMenu;
+    int m_bSecureIconShown = 0;  // the secure flag pane 0's icon shows
+    UINT m_nWebProxyButton = 0;  // the button whose web-proxy drop-down was shown last
+    // ---- end of bar commands ----
 
     // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
     // Opens the group file (name + ".cgp") from the groups folder.

@@ -7,3 +7,6 @@
 
 // The rebar's context menu, also the notification-area menu.
 #define IDR_REBAR_MENU                  267
+
+// Restore and minimise of the tab window refused while a tab is protected.
+#define IDS_PROTECTED_NO_RESTORE        779

@@ -114,9 +114,23 @@ BEGIN_MESSAGE_MAP(CBaseTabCtrl, CTabCtrl)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
+    ON_MESSAGE(TCM_SETITEMSIZE, OnSetItemSize)
 END_MESSAGE_MAP()
 
 CBaseTabCtrl::CBaseTabCtrl() {}
+
+LRESULT CBaseTabCtrl::OnSetItemSize(WPARAM, LPARAM size)
+{
+    if (size == m_lastItemSize) return size;
+    // The control paints while it lays the tabs out; the strip is painted once, afterwards.
+    m_bLayingOut = true;
+    m_bPaintDeferred = false;
+    LRESULT previous = Default();
+    m_bLayingOut = false;
+    m_lastItemSize = size;
+    if (m_bPaintDeferred) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    return previous;
+}
 
 CBaseTabCtrl::~CBaseTabCtrl()
 {
@@ -126,6 +140,7 @@ CBaseTabCtrl::~CBaseTabCtrl()
     }
     for (ScaledCopy& copy : m_scaled)
         if (copy.bitmap) ::DeleteObject(copy.bitmap);
+    if (m_hBackBitmap) ::DeleteObject(m_hBackBitmap);
     if (m_pAttributes) GdipDisposeImageAttributes((GpImageAttributes*)m_pAttributes);
     m_pAttributes = nullptr;
 }
@@ -170,9 +185,15 @@ SIZE CBaseTabCtrl::PictureSize(int picture) const
 void CBaseTabCtrl::DrawPicture(HDC dc, int picture, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh)
 {
     if (!dc || !HasPicture(picture)) return;
-    GpGraphics* g = dc == m_hPaintDC ? (GpGraphics*)m_pPaintGraphics : nullptr;
-    bool own = !g;
-    if (own && (GdipCreateFromHDC(dc, &g) != Ok || !g)) return;
+    GpGraphics* g = nullptr;
+    bool own = dc != m_hPaintDC;
+    if (!own) {
+        // The paint's graphics is made when a picture is first drawn straight into it.
+        if (!m_pPaintGraphics && (GdipCreateFromHDC(dc, &g) != Ok || !g)) return;
+        if (!m_pPaintGraphics) m_pPaintGraphics = g;
+        g = (GpGraphics*)m_pPaintGraphics;
+    } else if (GdipCreateFromHDC(dc, &g) != Ok || !g)
+        return;
     GdipDrawImageRectRectI(g, m_pictures[picture]->image, dx, dy, dw, dh, sx, sy, sw, sh, UnitPixel,
                            (GpImageAttributes*)m_pAttributes, nullptr, nullptr);
     if (own) GdipDeleteGraphics(g);
@@ -182,14 +203,7 @@ void CBaseTabCtrl::DrawPictureCached(HDC dc, int picture, const RECT& r, int sw,
 {
     int w = r.right - r.left, h = r.bottom - r.top;
     if (!dc || !HasPicture(picture) || w <= 0 || h <= 0) return;
-    ScaledCopy* copy = nullptr;
-    for (ScaledCopy& c : m_scaled)
-        if (c.picture == picture) copy = &c;
-    if (!copy) {
-        for (ScaledCopy& c : m_scaled)
-            if (c.picture < 0) copy = &c;
-        if (!copy) copy = &m_scaled[picture % 3];
-    }
+    ScaledCopy* copy = &m_scaled[picture];
     if (copy->picture != picture || copy->width != w || copy->height != h || copy->sw != sw || copy->sh != sh ||
         !copy->bitmap) {
         if (copy->bitmap) ::DeleteObject(copy->bitmap);
@@ -236,8 +250,7 @@ void CBaseTabCtrl::DrawPictureCached(HDC dc, int picture, const RECT& r, int sw,
 
 void CBaseTabCtrl::DrawPictureUnscaled(HDC dc, int picture, const RECT& r)
 {
-    int w = r.right - r.left, h = r.bottom - r.top;
-    DrawPicture(dc, picture, r.left, r.top, w, h, 0, 0, w, h);
+    DrawPictureCached(dc, picture, r, r.right - r.left, r.bottom - r.top);
 }
 
 void CBaseTabCtrl::PreSubclassWindow()
@@ -297,31 +310,36 @@ void CBaseTabCtrl::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC screen = ::BeginPaint(m_hWnd, &ps);
+    if (m_bLayingOut) {
+        m_bPaintDeferred = true;
+        ::EndPaint(m_hWnd, &ps);
+        return;
+    }
     try {
         RECT client;
         GetClientRect(&client);
         if (screen && client.right > 0 && client.bottom > 0) {
+            if (!m_hBackBitmap || m_backSize.cx != client.right || m_backSize.cy != client.bottom) {
+                if (m_hBackBitmap) ::DeleteObject(m_hBackBitmap);
+                m_hBackBitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+                m_backSize = SIZE{client.right, client.bottom};
+            }
             HDC mem = ::CreateCompatibleDC(screen);
-            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-            if (mem && bitmap) {
-                HGDIOBJ old = ::SelectObject(mem, bitmap);
+            if (mem && m_hBackBitmap) {
+                HGDIOBJ old = ::SelectObject(mem, m_hBackBitmap);
                 // The pictures are read when they are first needed, after the window's start.
                 LoadPictures(theApp.m_strSkinPath);
-                GpGraphics* g = nullptr;
-                if (GdipCreateFromHDC(mem, &g) == Ok && g) {
-                    m_pPaintGraphics = g;
-                    m_hPaintDC = mem;
-                }
+                m_pPaintGraphics = nullptr;
+                m_hPaintDC = mem;
                 PaintStrip(mem, client);
+                if (m_pPaintGraphics) GdipDeleteGraphics((GpGraphics*)m_pPaintGraphics);
                 m_pPaintGraphics = nullptr;
                 m_hPaintDC = nullptr;
-                if (g) GdipDeleteGraphics(g);
                 // While an insertion is prepared nothing new reaches the screen.
                 if (!m_bPaintSuspended)
                     ::BitBlt(screen, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
                 ::SelectObject(mem, old);
             }
-            if (bitmap) ::DeleteObject(bitmap);
             if (mem) ::DeleteDC(mem);
         }
     } catch (...) {
@@ -335,10 +353,10 @@ void CBaseTabCtrl::PaintStrip(HDC dc, const RECT& client)
     HBRUSH white = ::CreateSolidBrush(0xFFFFFF);
     ::FillRect(dc, &client, white);
     ::DeleteObject(white);
-    DrawPicture(dc, kBack, 0, 0, w, h, 0, 0, w, h);
+    DrawPictureCached(dc, kBack, client, w, h);
     if (m_bPaintSuspended) return;
 
-    DrawPicture(dc, kLogo, w - 165, 0, 64, 22, 0, 0, 64, 24);
+    DrawPictureCached(dc, kLogo, RECT{w - 165, 0, w - 165 + 64, 22}, 64, 24);
     DrawPictureUnscaled(dc, m_bButtonHover[0] ? kButton1Hover : kButton1, m_rcButton[0]);
     if (IsFullScreen())
         DrawPictureUnscaled(dc, m_bButtonHover[1] ? kButton2FullHover : kButton2Full, m_rcButton[1]);
@@ -361,6 +379,8 @@ void CBaseTabCtrl::PaintStrip(HDC dc, const RECT& client)
         dis.hwndItem = m_hWnd;
         dis.hDC = dc;
         GetItemRect(index, &dis.rcItem);
+        // A tab scrolled out of the strip is not drawn.
+        if (dis.rcItem.left >= w || dis.rcItem.right + TabStripGeometry::BackgroundReach(count) <= 0) return;
         dis.rcItem.bottom = IsFullScreen() ? 26 : 38;
         dis.itemData = (ULONG_PTR)m_nTabTop;
         DrawItem(&dis);

@@ -57,6 +57,7 @@ public:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(HDC dc);
     afx_msg void OnPaint();
+    afx_msg LRESULT OnSetItemSize(WPARAM, LPARAM size);
 
     // The skin pictures of the "default" folder; an empty one draws nothing.
     enum Picture
@@ -69,7 +70,8 @@ public:
     void DrawPicture(HDC dc, int picture, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh);
     void DrawPictureUnscaled(HDC dc, int picture, const RECT& dest);
     // Draws a picture stretched from (0, 0, sw, sh) into dest through a copy kept at that
-    // size, so that many tabs of one size cost one GDI+ drawing.
+    // size, so that many tabs of one size, and every paint after the first, cost one GDI+
+    // drawing.
     void DrawPictureCached(HDC dc, int picture, const RECT& dest, int sw, int sh);
     // The picture's size; 0 x 0 when it is missing.
     SIZE PictureSize(int picture) const;
@@ -103,7 +105,16 @@ protected:
         int picture = -1, width = 0, height = 0, sw = 0, sh = 0;
         HBITMAP bitmap = nullptr;  // 32 bits a pixel, premultiplied alpha
     };
-    ScaledCopy m_scaled[3];
+    // One kept copy a picture.
+    ScaledCopy m_scaled[kPictureCount];
+    // The memory bitmap the strip paints into, kept while the strip keeps its size.
+    HBITMAP m_hBackBitmap = nullptr;
+    SIZE m_backSize = {};
+    // The tab size last given to the control: giving it again lays out every tab for nothing.
+    LPARAM m_lastItemSize = -1;
+    // A paint asked for while the control lays its tabs out again waits for the next paint.
+    bool m_bLayingOut = false;
+    bool m_bPaintDeferred = false;
 };
 
 class CSkinTabCtrl : public CBaseTabCtrl

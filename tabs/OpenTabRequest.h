@@ -14,4 +14,6 @@ struct OpenTabRequest
     CString strText;
     CPlenqExplorerView* pOpener = nullptr;
     BOOL bActivate = TRUE;
+    // Download-control flags the new tab's view takes before its first page; -1 for none.
+    int nDownloadFlags = -1;
 };

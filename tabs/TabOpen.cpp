@@ -124,6 +124,8 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
             view->m_bAutoScroll = 0;
         }
 
+        if (request.nDownloadFlags != -1) view->SetDownloadFlags((DWORD)request.nDownloadFlags);
+
         // 5. The address becomes the tab's own.
         int viewMode = request.nViewMode;
         if (request.nOpenMode != 0 && (viewMode == 2 || viewMode == 3)) {

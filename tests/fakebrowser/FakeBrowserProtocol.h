@@ -48,7 +48,8 @@
 // (completed), cancelled, busy, refreshes, refreshlevel, stops, lastflags, lasttarget,
 // lastheaders, lastpostsize, execwb (last "command,option"), zoom, newwindow ("", none,
 // cancelled, dispatch, dispatch-navigated), scripterror ("", nohandler, or "hr,out" with out
-// true/false/empty), dlcontrol (the ambient value, or none), dlcontrolhr, ambientreads,
+// true/false/empty), dlcontrol (the ambient value, or none), navdlcontrol (the ambient value
+// read when the last navigation started), dlcontrolhr, ambientreads,
 // hostflags (IDocHostUIHandler::GetHostInfo flags, or none), sinks (advised event
 // sinks), travellogqueries (travel logs handed out), site (1 with a client site), initnew, inplace, uiactive, visible, accelerators
 // (keys the control took), objectrects (SetObjectRects calls), rect ("left,top,right,bottom"

@@ -460,20 +460,26 @@ STDMETHODIMP FakeControl::OnAmbientPropertyChange(DISPID dispid)
 void FakeControl::ReadAmbient()
 {
     ++m_ambientReads;
-    m_dlControl = L"none";
+    m_dlControl = QueryDlControl(&m_dlControlHr);
+}
+
+std::wstring FakeControl::QueryDlControl(HRESULT* hr)
+{
     IDispatch* ambient = nullptr;
     if (!m_site || FAILED(m_site->QueryInterface(IID_IDispatch, (void**)&ambient)) || !ambient) {
-        m_dlControlHr = E_NOINTERFACE;
-        return;
+        *hr = E_NOINTERFACE;
+        return L"none";
     }
+    std::wstring value = L"none";
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT v;
     VariantInit(&v);
-    m_dlControlHr = ambient->Invoke(DISPID_DLCONTROL, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &v,
-                                    nullptr, nullptr);
-    if (SUCCEEDED(m_dlControlHr) && v.vt == VT_I4) m_dlControl = std::to_wstring(v.lVal);
+    *hr = ambient->Invoke(DISPID_DLCONTROL, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &v, nullptr,
+                          nullptr);
+    if (SUCCEEDED(*hr) && v.vt == VT_I4) value = std::to_wstring(v.lVal);
     VariantClear(&v);
     ambient->Release();
+    return value;
 }
 
 void FakeControl::ReadHostInfo()
@@ -824,6 +830,9 @@ HRESULT FakeControl::StartNavigation(const std::wstring& url, long flags, const 
         ++m_cancelled;
         return S_OK;
     }
+    // The page about to load takes the host's download flags as they are now.
+    HRESULT ignored = S_OK;
+    m_navDlControl = QueryDlControl(&ignored);
     m_pending.active = true;
     m_pending.url = url;
     m_pending.travelTo = travelTo;
@@ -1106,6 +1115,7 @@ std::wstring FakeControl::State() const
         {L"newwindow", m_newWindow},
         {L"scripterror", m_scriptError},
         {L"dlcontrol", m_dlControl},
+        {L"navdlcontrol", m_navDlControl},
         {L"dlcontrolhr", Hex((unsigned long)m_dlControlHr)},
         {L"ambientreads", std::to_wstring(m_ambientReads)},
         {L"hostflags", m_hostFlags},

@@ -339,6 +339,8 @@ private:
     void CompleteNavigation(UINT seq);
     HRESULT Travel(int step);
     void ReadAmbient();
+    // The host's download-control ambient value, "none" without one.
+    std::wstring QueryDlControl(HRESULT* hr);
     void ReadHostInfo();
     void FireNewWindow(const std::wstring& url);
     void FireScriptError();
@@ -392,5 +394,6 @@ private:
     long m_refreshLevel = -1, m_lastFlags = 0, m_lastPostSize = 0, m_zoom = 2;
     std::wstring m_lastTarget, m_lastHeaders, m_execWB, m_newWindow, m_scriptError;
     std::wstring m_dlControl = L"none", m_hostFlags = L"none";
+    std::wstring m_navDlControl = L"none";  // the ambient value when the last navigation started
     HRESULT m_dlControlHr = S_OK;
 };

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "RemoteBuffer.h"
 #include "TestSupport.h"
 
 using namespace plenqtest;
@@ -38,28 +39,6 @@ HWND StartAndWait(Process& p, ProgramFolder& folder, const std::string& args = "
     if (!p.Start(folder.Exe(), args, folder.Path())) return nullptr;
     return WaitForProcessWindow(p.Id(), kMainClass, 20000);
 }
-
-// Memory in another process for messages that fill a structure.
-class RemoteBuffer
-{
-public:
-    RemoteBuffer(HANDLE process, size_t size) : m_process(process), m_size(size)
-    {
-        m_remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-    ~RemoteBuffer()
-    {
-        if (m_remote) VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
-    }
-    void* Remote() const { return m_remote; }
-    bool Write(const void* data, size_t size) { return WriteProcessMemory(m_process, m_remote, data, size, nullptr); }
-    bool Read(void* data, size_t size) { return ReadProcessMemory(m_process, m_remote, data, size, nullptr); }
-
-private:
-    HANDLE m_process;
-    size_t m_size;
-    void* m_remote = nullptr;
-};
 
 HWND Child(HWND parent, UINT id)
 {

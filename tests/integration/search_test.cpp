@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "FakeBrowser.h"
+#include "RemoteBuffer.h"
 #include "TabReader.h"
 #include "TestSupport.h"
 
@@ -21,26 +22,19 @@ const int kSearchBoxId = 59395;
 const int kStripId = 59392;
 const DWORD kWait = 15000;
 
-// The smallest width of a rebar band of another process, by the band's id; -1 when unknown.
-int BandMinWidth(HWND rebar, UINT bandId)
+// The smallest width of a rebar band of the program, by the band's id; -1 when unknown.
+int BandMinWidth(HANDLE process, HWND rebar, UINT bandId)
 {
     int index = (int)SendMessageA(rebar, RB_IDTOINDEX, bandId, 0);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(rebar, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (index < 0 || !process) return -1;
+    if (index < 0) return -1;
     REBARBANDINFOA band = {};
     band.cbSize = sizeof band;
     band.fMask = RBBIM_CHILDSIZE;
-    int width = -1;
-    void* remote = VirtualAllocEx(process, nullptr, sizeof band, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (remote && WriteProcessMemory(process, remote, &band, sizeof band, nullptr) &&
-        SendMessageA(rebar, RB_GETBANDINFOA, (WPARAM)index, (LPARAM)remote) &&
-        ReadProcessMemory(process, remote, &band, sizeof band, nullptr))
-        width = (int)band.cxMinChild;
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return width;
+    RemoteBuffer remote(process, sizeof band);
+    if (!remote.Remote() || !remote.Write(&band, sizeof band) ||
+        !SendMessageA(rebar, RB_GETBANDINFOA, (WPARAM)index, (LPARAM)remote.Remote()) || !remote.Read(&band, sizeof band))
+        return -1;
+    return (int)band.cxMinChild;
 }
 
 class SearchProgramTest : public ::testing::Test
@@ -185,7 +179,7 @@ TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
     // The bar's band keeps room for the box and the two engine buttons.
     RECT slot = ToolbarItemRect(strip, 3);
     HWND bar = GetParent(search);
-    EXPECT_EQ(150 + 2 * (slot.right - slot.left), BandMinWidth(GetParent(bar), 32958));
+    EXPECT_EQ(150 + 2 * (slot.right - slot.left), BandMinWidth(m_process->Handle(), GetParent(bar), 32958));
     std::string engines = m_folder.UserFile("SearchEngine.ini");
     EXPECT_TRUE(WaitFor([&] { return IniRead(engines, "SearchEngine", "I2") == "three.ico"; }, kWait));
     EXPECT_EQ("http://three.test/?q=%s", IniRead(engines, "SearchEngine", "S2"));

@@ -1,4 +1,5 @@
 #include "TabReader.h"
+#include "RemoteBuffer.h"
 #include "FakeBrowser.h"
 #include <commctrl.h>
 
@@ -188,10 +189,12 @@ RECT ToolbarItemRect(HWND toolbar, int index)
     GetWindowThreadProcessId(toolbar, &pid);
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
     if (!process) return r;
-    void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (remote && SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote))
-        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    {
+        RemoteBuffer remote(process, sizeof r);
+        if (!remote.Remote() || !SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote.Remote()) ||
+            !remote.Read(&r, sizeof r))
+            r = RECT{};
+    }
     CloseHandle(process);
     return r;
 }

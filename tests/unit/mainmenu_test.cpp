@@ -114,7 +114,7 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{3}, "收藏夹(&A)"}, {{4}, "群组(&G)"},   {{5}, "工具(&T)"},
         {{6}, "窗口(&W)"},   {{7}, "帮助(&H)"},   {{8}, "皮肤"},
         {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{2, 8}, "撤销关闭(&U)"},
-        {{5, 9}, "广告过滤(&F)"}, {{5, 13}, "一键通(&K)"}, {{5, 15}, "搜索引擎(&S)"},
+        {{5, 9}, "广告过滤(&F)"}, {{5, 15}, "搜索引擎(&E)"}, {{5, 19}, "一键通(&K)"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -149,7 +149,14 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32775, {0}, "全部关闭\tCtrl+Shift+W"},
         {32780, {0}, "离线工作&W\tAlt+O"},
         {57665, {0}, "退出(&X)"},
+        {33259, {2, 0}, "&Menu Bar\tCtrl+F11"},
+        {32958, {2, 0}, "&Search Bar"},
+        {32866, {2, 0}, "&Links Bar"},
+        {32953, {2, 0}, "&Favorites Bar"},
+        {32959, {2, 0}, "&External Toolbar"},
         {59393, {2, 0}, "&Status Bar"},
+        {33041, {2, 0}, "Lock Tool&bars"},
+        {32893, {2, 0}, "Toolbar Text Label"},
         {32845, {2}, "全屏(&F)\tF11"},
         {33109, {2}, "页面管理器...\tCtrl+M"},
         {33138, {2, 8}, "设置已关闭页面..."},
@@ -167,8 +174,8 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {33038, {5, 9}, "Enable Filter Ad &Content"},
         {33242, {5, 9}, "Enable Filter &Dialog Ad Window"},
         {33240, {5, 9}, "Enable Filter Fl&ying Ad\tAlt+Y"},
-        {32905, {5, 13}, "Enable Quick Key"},
-        {32906, {5, 13}, "Set Quick Key..."},
+        {32905, {5, 19}, "Enable Quick Key"},
+        {32906, {5, 19}, "Set Quick Key..."},
         {33011, {5, 15}, "Set Search Engine..."},
         {33228, {5, 15}, "Not Save Keyword"},
         {32963, {6}, "隐藏/显示Plenq浏览器"},
@@ -204,6 +211,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
         {"Alt+Z", 32975},        {"Ctrl+M", 33109},
         {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
+        {"Ctrl+F11", 33259},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));

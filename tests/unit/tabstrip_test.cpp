@@ -148,18 +148,21 @@ TEST_F(TabStripTest, AFailedInsertionResumesPainting)
     EXPECT_EQ(1, Count());
 }
 
+// Paints the window's client area black on the screen, behind the window's back.
+void Blacken(HWND hwnd)
+{
+    HDC dc = GetDC(hwnd);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ReleaseDC(hwnd, dc);
+}
+
 TEST_F(TabStripTest, PaintingDrawsTheSkinAndNothingWhileSuspended)
 {
     ASSERT_TRUE(Open("http://127.0.0.1:1/a"));
     Settle();
     HWND strip = m_frame->m_wndTab.m_hWnd;
-    auto blacken = [&] {
-        HDC dc = GetDC(strip);
-        RECT r;
-        GetClientRect(strip, &r);
-        FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
-        ReleaseDC(strip, dc);
-    };
     Repaint();
     plenqtest::ClientCapture shown = plenqtest::CaptureClient(strip);
     ASSERT_GT(shown.width, 0);
@@ -176,12 +179,30 @@ TEST_F(TabStripTest, PaintingDrawsTheSkinAndNothingWhileSuspended)
     EXPECT_GT(differing, 5);
 
     m_frame->m_wndTab.m_bPaintSuspended = 1;
-    blacken();
+    Blacken(strip);
     Repaint();
     EXPECT_EQ(total, plenqtest::CaptureClient(strip).Count(RGB(0, 0, 0))) << "nothing reaches the screen";
     m_frame->SendMessage(WM_RECALC_TAB_BAND, 1);
     Repaint();
     EXPECT_LT(plenqtest::CaptureClient(strip).Count(RGB(0, 0, 0)), total / 2);
+}
+
+TEST_F(TabStripTest, ANewTabSizeReachesTheScreen)
+{
+    ASSERT_TRUE(Open("http://127.0.0.1:1/a"));
+    Settle();
+    Repaint();
+    HWND strip = m_frame->m_wndTab.m_hWnd;
+    RECT r;
+    GetClientRect(strip, &r);
+    for (int width : {120, 200}) {
+        SCOPED_TRACE(width);
+        Blacken(strip);
+        // The control asks for a paint while it lays the tabs out; the strip still shows them.
+        m_frame->m_wndTab.SetItemSize(SIZE{width, 38});
+        ::UpdateWindow(strip);
+        EXPECT_LT(plenqtest::CaptureClient(strip).Count(RGB(0, 0, 0)), r.right * r.bottom / 2);
+    }
 }
 
 TEST_F(TabStripTest, LayoutPutsTheButtonsAfterTheTabs)
