@@ -764,6 +764,12 @@ public:
     CString GetSideBarPanelCaption();
     BOOL GetSideBarWidth(int& width);
     // ---- end of settings store ----
+    // ---- tab view commands (view/ViewCommands.cpp; view/ViewNavStubs.cpp until they arrive) ----
+    // Clicks the link at m_ptLink of the active tab's page, with link-open flags mode.
+    void SimulateLinkClick(int mode);
+    // Runs a script block in the active tab, or in every tab while Ctrl and Shift are held.
+    void RunScriptInTabs(const CString& block);
+    // ---- end of tab view commands ----
     // ---- search engines, search box and quick keys (address/Search*.cpp) ----
     // Commands 61212, 30208-31231, 33011, 33228, 33108, 32905, 32906, 33030 and the quick
     // keys 32913-32923 with their update handlers; with extra == AFX_CMD_PROBE only reports

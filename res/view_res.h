@@ -1,2 +1,3 @@
 // Resource ids of view/.
 #pragma once
+#define IDS_SELECT_PROXY_FIRST          807

@@ -21,18 +21,10 @@ namespace {
 
 const long kCommandForward = 1;  // CSC_NAVIGATEFORWARD
 const long kCommandBack = 2;     // CSC_NAVIGATEBACK
-const int kCmdOpenLinkFirst = 33225;
-const int kCmdOpenLinkLast = 33227;
 const int kMouseControlledScrollInterval = 950;
 
 bool BeginsWith(const CString& text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
 
-// The window that shows the page inside the control.
-HWND PageWindow(HWND control)
-{
-    HWND docView = control ? ::FindWindowExA(control, nullptr, "Shell DocObject View", nullptr) : nullptr;
-    return docView ? ::FindWindowExA(docView, nullptr, "Internet Explorer_Server", nullptr) : nullptr;
-}
 
 }  // namespace
 
@@ -42,6 +34,39 @@ BEGIN_MESSAGE_MAP(CPlenqExplorerView, CFixedHtmlView)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_COMMAND(32787, OnGoBack)
+    ON_COMMAND(32788, OnGoForward)
+    ON_UPDATE_COMMAND_UI(32787, OnUpdateGoBack)
+    ON_UPDATE_COMMAND_UI(32788, OnUpdateGoForward)
+    ON_COMMAND_RANGE(57634, 57635, OnEditCommand)
+    ON_COMMAND_RANGE(57637, 57637, OnEditCommand)
+    ON_COMMAND_RANGE(57642, 57642, OnEditCommand)
+    ON_COMMAND(57636, OnFind)
+    ON_COMMAND_RANGE(32808, 32810, OnDownloadSwitch)
+    ON_COMMAND_RANGE(32812, 32812, OnDownloadSwitch)
+    ON_COMMAND_RANGE(32832, 32833, OnDownloadSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(32808, 32810, OnUpdateDownloadSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(32812, 32812, OnUpdateDownloadSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(32832, 32833, OnUpdateDownloadSwitch)
+    ON_COMMAND(32830, OnWebProxy)
+    ON_UPDATE_COMMAND_UI(32830, OnUpdateWebProxy)
+    ON_UPDATE_COMMAND_UI_RANGE(32782, 32786, OnUpdateTextSize)
+    ON_COMMAND(32777, OnSave)
+    ON_COMMAND(32798, OnSaveHtml)
+    ON_COMMAND(57606, OnPageSetup)
+    ON_COMMAND(33022, OnProperties)
+    ON_COMMAND(33208, OnAutoSortSave)
+    ON_COMMAND(33247, OnImportExport)
+    ON_COMMAND(32970, OnScrollAfterLoad)
+    ON_UPDATE_COMMAND_UI(32970, OnUpdateScrollAfterLoad)
+    ON_UPDATE_COMMAND_UI_RANGE(32971, 32973, OnUpdateScrollSpeed)
+    ON_COMMAND(32974, OnAutoScroll)
+    ON_UPDATE_COMMAND_UI(32974, OnUpdateAutoScroll)
+    ON_UPDATE_COMMAND_UI_RANGE(33053, 33056, OnUpdateScrollPage)
+    ON_COMMAND(33004, OnAutoRefresh)
+    ON_UPDATE_COMMAND_UI(33004, OnUpdateAutoRefresh)
+    ON_COMMAND(33005, OnRefreshFrequency)
+    ON_COMMAND_RANGE(33151, 33155, OnZoom)
 END_MESSAGE_MAP()
 
 CPlenqExplorerView::CPlenqExplorerView()
@@ -155,24 +180,6 @@ BOOL CPlenqExplorerView::OnAmbientProperty(COleControlSite* site, DISPID dispid,
 
 // ---- Loading pages ---------------------------------------------------------------------------
 
-void CPlenqExplorerView::Navigate(const NavigateArgs& args)
-{
-    if (m_bClosing) return;
-    m_strUrl = args.strUrl;
-    m_bNavigateHere = 1;
-    if (!args.bProxyOnly)
-        Navigate2(args.strUrl, args.dwFlags, args.strTarget, args.strHeaders, args.pPostData, args.dwPostDataLength);
-    m_nProgress = -1;
-}
-
-void CPlenqExplorerView::Reload()
-{
-    if (m_strUrl == "about:blank") return;
-    if (g_pMainFrame) m_nTabImage = g_pMainFrame->SetTabStateIcon(1, GetTabIndex(), this);
-    m_bNoSelfRefresh = 0;
-    Refresh2(REFRESH_COMPLETELY);
-}
-
 void CPlenqExplorerView::OpenInView(int mode, const CString& url)
 {
     // The view has no scroll sizes of its own to fit: the control fills it.
@@ -196,22 +203,6 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
         g_pMainFrame->ShowNewTab(GetChildFrame());
     }
     if (g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
-}
-
-// Filled in by the tab view commands (the link under a point of the page).
-CString CPlenqExplorerView::GetLinkAt(int, int)
-{
-    return CString();
-}
-
-BOOL CPlenqExplorerView::RunMouseCommand(int command)
-{
-    if (command == 0) return TRUE;
-    // Filled in by the tab view commands (opening the link under the cursor).
-    if (command >= kCmdOpenLinkFirst && command <= kCmdOpenLinkLast) return FALSE;
-    if (!g_pMainFrame || !g_pMainFrame->m_hWnd) return FALSE;
-    g_pMainFrame->PostMessage(WM_COMMAND, (WPARAM)command);
-    return TRUE;
 }
 
 // ---- Navigation decisions --------------------------------------------------------------------
@@ -796,16 +787,6 @@ void CPlenqExplorerView::UpdateScrollTimer()
     }
 }
 
-void CPlenqExplorerView::OnTimer(UINT_PTR id)
-{
-    if (m_bClosing) {
-        KillTimer(id);
-        if ((int)id == m_nScrollTimer) m_nScrollTimer = 0;
-        if ((int)id == m_nRefreshTimer) m_nRefreshTimer = 0;
-    }
-    Default();
-}
-
 // ---- Window messages -------------------------------------------------------------------------
 
 LRESULT CPlenqExplorerView::OnParentNotify(WPARAM wParam, LPARAM lParam)
@@ -826,7 +807,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
     CMainFrame* main = g_pMainFrame;
     if (!main) return;
     POINT page = viewPoint;
-    if (HWND pageWindow = PageWindow(m_wndBrowser.m_hWnd)) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
+    if (HWND pageWindow = GetPageWindow()) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
     main->m_ptPress = page;
 
     const bool left = message == WM_LBUTTONDOWN, right = message == WM_RBUTTONDOWN;
@@ -879,13 +860,6 @@ void CPlenqExplorerView::OnLButtonUp(UINT, POINT)
         ::ReleaseCapture();
     }
     Default();
-}
-
-void CPlenqExplorerView::OnSize(UINT, int cx, int cy)
-{
-    Default();
-    // The control's border lies outside the view.
-    if (m_wndBrowser.m_hWnd && cx > 0 && cy > 0) m_wndBrowser.MoveWindow(-2, -2, cx + 4, cy + 4);
 }
 
 void CPlenqExplorerView::OnDestroy()

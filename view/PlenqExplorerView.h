@@ -160,6 +160,66 @@ protected:
     // After a finished load of the tab shown: the address box of a blank tab, or the page
     // when the focus is inside the view already, gets the keyboard focus.
     void FocusAfterLoad();
+
+public:
+    // ---- The view's own commands (view/ViewCommands.cpp) ----
+    // The window inside the control that shows the page ("Internet Explorer_Server"), or null.
+    HWND GetPageWindow() const;
+    // The link at the cursor is opened as a click on it would, with link-open flags mode;
+    // FALSE when the cursor is on no address.
+    BOOL OpenLinkUnderCursor(int mode);
+    // Restarts the scroll timer: killed, then started again while a scroll switch is on and
+    // interval is not 0 (not while the page loads when the scroll waits for the load). With
+    // the mouse steering the speed the interval is taken as given.
+    void RestartScrollTimer(int interval);
+    // One step of the automatic scroll.
+    void ScrollStep();
+    // Scrolls the page by 0.87 of the control's width, to the left when left is set.
+    void ScrollPageHorizontally(BOOL left);
+    void ScrollBy(int dx, int dy);
+    // A command of the document's standard group without options or arguments.
+    void ExecDocumentCommand(DWORD id);
+    // The automatic save of the tab's page.
+    void AutoSavePage();
+    // A new automatic-refresh interval: kept, and a running refresh timer is replaced.
+    void SetRefreshSeconds(int seconds);
+    // The process-wide automatic scroll of every tab is on.
+    static BOOL AutoScrollAllOn();
+
+    afx_msg void OnGoBack();
+    afx_msg void OnGoForward();
+    afx_msg void OnUpdateGoBack(CCmdUI* ui);
+    afx_msg void OnUpdateGoForward(CCmdUI* ui);
+    afx_msg void OnEditCommand(UINT id);
+    afx_msg void OnFind();
+    afx_msg void OnDownloadSwitch(UINT id);
+    afx_msg void OnUpdateDownloadSwitch(CCmdUI* ui);
+    afx_msg void OnWebProxy();
+    afx_msg void OnUpdateWebProxy(CCmdUI* ui);
+    afx_msg void OnUpdateTextSize(CCmdUI* ui);
+    afx_msg void OnSave();
+    afx_msg void OnSaveHtml();
+    afx_msg void OnPageSetup();
+    afx_msg void OnProperties();
+    afx_msg void OnAutoSortSave();
+    afx_msg void OnImportExport();
+    afx_msg void OnScrollAfterLoad();
+    afx_msg void OnUpdateScrollAfterLoad(CCmdUI* ui);
+    afx_msg void OnUpdateScrollSpeed(CCmdUI* ui);
+    afx_msg void OnAutoScroll();
+    afx_msg void OnUpdateAutoScroll(CCmdUI* ui);
+    afx_msg void OnUpdateScrollPage(CCmdUI* ui);
+    afx_msg void OnAutoRefresh();
+    afx_msg void OnUpdateAutoRefresh(CCmdUI* ui);
+    afx_msg void OnRefreshFrequency();
+    afx_msg void OnZoom(UINT id);
 };
+
+// The command group of the web browser control's own commands (command 1: the find dialog).
+extern const GUID CGID_IWebBrowser;
+// The first id of the automatic-refresh timer (a random number below 66 is added).
+const UINT kRefreshTimerId = 3132;
+// Asks for the automatic-refresh interval in seconds; FALSE when the user cancelled.
+BOOL AskRefreshSeconds(int& seconds);
 
 const UINT kScrollTimerId = 2132;

@@ -34,6 +34,10 @@
 //                               "HyperText Transfer Protocol")
 //   activeelement [tag [type]]  the document's focused element: its tagName and type; without
 //                               a tag the document has none (the default)
+//   elements [tag[=href]]...    the elements under every point of the page, innermost first
+//                               (document.elementFromPoint gives the first, each one's
+//                               parentElement the next; "href" only where given); none
+//                               without fields (the default): elementFromPoint gives null
 //   state <reply hwnd, hex>     sends the state back to that window: WM_COPYDATA with
 //                               dwData = kFakeBrowserState and UTF-16 lines "key=value\n"
 //
@@ -54,9 +58,11 @@
 // sinks), travellogqueries (travel logs handed out), site (1 with a client site), initnew, inplace, uiactive, visible, accelerators
 // (keys the control took), objectrects (SetObjectRects calls), rect ("left,top,right,bottom"
 // in the parent's client area), live (fake controls alive in the process).
+// More state keys: elementpoint (the "x,y" of the last elementFromPoint, empty before).
 // HRESULTs and flags are written as "0x%08X" ("0x80020003", "0x00044000").
 // The connection point also answers EnumConnections, so a test can reach the host's sink.
-// The document answers "parentWindow", "activeElement" and "protocol" by name; that window has
+// The document answers "parentWindow", "activeElement", "protocol" and the method
+// "elementFromPoint" by name; that window has
 // "history", whose "length" is the number of history entries.
 #pragma once
 #include <windows.h>

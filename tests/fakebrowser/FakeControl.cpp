@@ -1130,6 +1130,7 @@ std::wstring FakeControl::State() const
         {L"objectrects", std::to_wstring(m_objectRects)},
         {L"rect", rect},
         {L"live", std::to_wstring(g_liveControls)},
+        {L"elementpoint", m_elementPoint},
     };
     std::wstring text;
     for (const auto& item : items) {
@@ -1201,6 +1202,10 @@ bool FakeControl::RunCommand(const std::vector<std::wstring>& args)
     if (cmd == L"activeelement") {
         m_activeTag = n >= 2 ? args[1] : L"";
         m_activeType = n >= 3 ? args[2] : L"";
+        return true;
+    }
+    if (cmd == L"elements") {
+        FakeSetElementChain(this, std::vector<std::wstring>(args.begin() + 1, args.end()));
         return true;
     }
     if (cmd == L"travellog" && n >= 2) {

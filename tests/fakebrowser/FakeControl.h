@@ -161,6 +161,10 @@ public:
     const std::wstring& Protocol() const { return m_protocol; }
     const std::wstring& ActiveTag() const { return m_activeTag; }
     const std::wstring& ActiveType() const { return m_activeType; }
+    // The elements under every point of the page, innermost first: tag names with the href
+    // of each (empty for none); and the point of the last elementFromPoint ("x,y").
+    std::vector<std::pair<std::wstring, std::wstring>> m_elementChain;
+    std::wstring m_elementPoint;
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
@@ -397,3 +401,9 @@ private:
     std::wstring m_navDlControl = L"none";  // the ambient value when the last navigation started
     HRESULT m_dlControlHr = S_OK;
 };
+
+// document.elementFromPoint (FakeElements.cpp): the first element of the control's element
+// chain, recording the point; null when the chain is empty.
+HRESULT FakeElementFromPoint(FakeControl* control, DISPPARAMS* params, VARIANT* result);
+// Sets the element chain from "tag" or "tag=href" fields.
+void FakeSetElementChain(FakeControl* control, const std::vector<std::wstring>& fields);

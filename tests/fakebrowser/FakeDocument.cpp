@@ -3,7 +3,7 @@
 
 namespace {
 const DISPID kTitle = 1012, kReadyState = 1018, kUrl = 1025, kParentWindow = 1034,  // IHTMLDocument2's DISPIDs
-    kActiveElement = 1005, kProtocol = 1030;
+    kActiveElement = 1005, kProtocol = 1030, kElementFromPoint = 1067;
 const DISPID kHistory = 1, kLength = 1;  // of the window and of its history
 const DISPID kTagName = 2, kType = 3;    // of an element
 }
@@ -59,6 +59,7 @@ STDMETHODIMP FakeDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
         else if (i == 0 && !_wcsicmp(n, L"parentWindow")) ids[i] = kParentWindow;
         else if (i == 0 && !_wcsicmp(n, L"activeElement")) ids[i] = kActiveElement;
         else if (i == 0 && !_wcsicmp(n, L"protocol")) ids[i] = kProtocol;
+        else if (i == 0 && !_wcsicmp(n, L"elementFromPoint")) ids[i] = kElementFromPoint;
         else {
             ids[i] = DISPID_UNKNOWN;
             hr = DISP_E_UNKNOWNNAME;
@@ -67,9 +68,10 @@ STDMETHODIMP FakeDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
     return hr;
 }
 
-STDMETHODIMP FakeDocument::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                                  UINT*)
+STDMETHODIMP FakeDocument::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                  EXCEPINFO*, UINT*)
 {
+    if (dispid == kElementFromPoint && (flags & DISPATCH_METHOD)) return FakeElementFromPoint(m_control, params, result);
     if (!(flags & DISPATCH_PROPERTYGET) || (dispid != kTitle && dispid != kUrl && dispid != kReadyState &&
                                             dispid != kParentWindow && dispid != kActiveElement && dispid != kProtocol))
         return DISP_E_MEMBERNOTFOUND;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,4 +133,54 @@ TEST_F(PageViewTest, WindowsThatAPageOpensByItselfAreBlockedAndThoseAfterAClickO
     EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) == 2; }, kWait));
     EXPECT_TRUE(WaitFor([&] { return TabPage(ActiveMdiChild(m_main)) == "http://wanted.test/"; }, kWait));
     EXPECT_TRUE(m_process->Running());
+}
+
+TEST_F(PageViewTest, TabViewCommandsSentToTheMainWindowActOnThePageShown)
+{
+    ASSERT_TRUE(Start("http://page.test/", {{"DefaultWebProxy", "http://proxy.test/go?"},
+                                            {"AutoRefresh", "1"},
+                                            {"AutoScrollAfterDL", "0"},
+                                            {"UseAutoScroll", "0"},
+                                            {"ConfirmExit", "0"}}));
+    FakeBrowserDriver page = ShownControl("http://page.test/");
+    ASSERT_TRUE(page.Ok());
+    const std::wstring proxied = L"http://proxy.test/go?http://page.test/";
+    auto shows = [&](const std::wstring& url) {
+        return [&page, url] { return page.Get("url") == url && page.GetInt("busy") == 0; };
+    };
+    long refreshes = 0, reads = 0;
+    struct Case
+    {
+        UINT id;
+        std::function<void()> prepare;
+        std::function<bool()> effect;
+    } cases[] = {
+        {57634, [] {}, [&] { return page.Get("execwb") == L"12,2"; }},
+        {57635, [] {}, [&] { return page.Get("execwb") == L"11,2"; }},
+        {57637, [] {}, [&] { return page.Get("execwb") == L"13,2"; }},
+        {57642, [] {}, [&] { return page.Get("execwb") == L"17,2"; }},
+        {32777, [] {}, [&] { return page.Get("execwb") == L"4,0"; }},
+        {32798, [] {}, [&] { return page.Get("execwb") == L"4,2"; }},
+        {32808, [&] { refreshes = page.GetInt("refreshes"), reads = page.GetInt("ambientreads"); },
+         [&] { return page.GetInt("refreshes") == refreshes + 1 && page.GetInt("ambientreads") == reads + 1; }},
+        {32830, [] {}, shows(proxied)},
+        {32787, [] {}, shows(L"http://page.test/")},
+        {32788, [] {}, shows(proxied)},
+        {33004, [&] { refreshes = page.GetInt("refreshes"); }, [&] { return page.GetInt("refreshes") >= refreshes + 2; }},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        PostMessageA(m_main, WM_COMMAND, c.id, 0);
+        EXPECT_TRUE(WaitFor(c.effect, kWait)) << c.id;
+    }
+    EXPECT_TRUE(m_process->Running());
+
+    // The scroll switches of the tab become the profile's at the close.
+    PostMessageA(m_main, WM_COMMAND, 32974, 0);
+    PostMessageA(m_main, WM_COMMAND, 32970, 0);
+    PostMessageA(m_main, WM_CLOSE, 0, 0);
+    ASSERT_NE(-1000, m_process->Wait(20000));
+    IniContents profile = ReadIni(m_folder.UserFile("PlenqExplorer.ini"));
+    EXPECT_EQ("1", profile["Settings"]["UseAutoScroll"]);
+    EXPECT_EQ("1", profile["Settings"]["AutoScrollAfterDL"]);
 }

@@ -19,6 +19,7 @@
 #include "tabs/ChildFrame.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
+#include "view/ViewNavRules.h"
 
 using plenqtest::Boxes;
 using plenqtest::WriteEngine;
@@ -696,16 +697,21 @@ TEST_F(AddressTabsTest, EnterUsesTheActiveTabOrANewOne)
         m_frame->EnterAddress((c.keys & C) != 0, (c.keys & S) != 0, (c.keys & A) != 0);
         Settle();
         CString opened = m_boxes.link.GetText();
+        // A tab that goes through the web proxy shows the proxied page once it has loaded.
+        auto showsOpened = [&](CPlenqExplorerView* view) {
+            return view->m_strUrl == opened ||
+                   (view->m_bWebProxy && view->m_strUrl == ApplyWebProxyTemplate(view->m_strWebProxy, opened));
+        };
         if (!c.newTab) {
             EXPECT_EQ(before, Count());
             EXPECT_EQ(shown, Active());
-            EXPECT_STREQ(opened, shown->m_pView->m_strUrl);
+            EXPECT_TRUE(showsOpened(shown->m_pView)) << shown->m_pView->m_strUrl;
             continue;
         }
         ASSERT_EQ(before + 1, Count());
         CChildFrame* added = Newest();
         ASSERT_TRUE(added && added != shown && added->m_pView);
-        EXPECT_STREQ(opened, added->m_pView->m_strUrl);
+        EXPECT_TRUE(showsOpened(added->m_pView)) << added->m_pView->m_strUrl;
         EXPECT_EQ(c.newTabShown, Active() == added);
         EXPECT_EQ(c.proxyCarried ? 1 : 0, added->m_pView->m_bWebProxy);
         EXPECT_STREQ(c.proxyCarried ? c.templ : "", added->m_pView->m_strWebProxy);

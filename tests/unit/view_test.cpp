@@ -293,7 +293,7 @@ struct SavedGlobals
 {
     int silent = g_bSilent, showRead = g_bShowRead, disScroll = g_bDisScrollText, killPop = g_bKillPop,
         killAuto = g_bKillAutoWin, linkNew = g_bLinkInNewWindow, lockHome = g_bLockHomepage,
-        autoBg = g_bAutoSetBG;
+        autoBg = g_bAutoSetBG, pageMax = g_bPageMax;
     CExternalDispatch* external = theApp.m_pExternal;
     CPageDropTarget* dropTarget = theApp.m_pDropTarget;
     ~SavedGlobals()
@@ -306,6 +306,7 @@ struct SavedGlobals
         g_bLinkInNewWindow = linkNew;
         g_bLockHomepage = lockHome;
         g_bAutoSetBG = autoBg;
+        g_bPageMax = pageMax;
         theApp.m_pExternal = external;
         theApp.m_pDropTarget = dropTarget;
     }
@@ -485,6 +486,7 @@ protected:
         g_statusTexts.clear();
         g_commands.clear();
         g_closeRequests.clear();
+        g_bPageMax = 0;  // the tab frames here are not maximised
 
         m_view = AddTab();
         ASSERT_TRUE(m_view);
