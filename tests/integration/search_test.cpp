@@ -130,6 +130,18 @@ TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
     PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(61212, BN_CLICKED), (LPARAM)strip);
     ASSERT_TRUE(WaitForPages({"http://first.test/", "http://www.baidu.com/s?wd=%D6%D0%CE%C4%20x"}));
 
+    // The search button's arrow opens the engine menu.
+    RECT searchButton = ToolbarItemRect(strip, 1);
+    LPARAM arrow = MAKELPARAM(searchButton.right - 4, (searchButton.top + searchButton.bottom) / 2);
+    PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, arrow);
+    PostMessageA(strip, WM_LBUTTONUP, 0, arrow);
+    HWND menu = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (menu = FindProcessWindow(m_process->Id(), "#32768")) != nullptr; }, kWait));
+    if (menu) {
+        PostMessageA(m_main, WM_CANCELMODE, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !FindProcessWindow(m_process->Id(), "#32768"); }, kWait));
+    }
+
     // A click on the engine's button searches with that engine.
     RECT button = ToolbarItemRect(strip, 3);
     LPARAM at = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
