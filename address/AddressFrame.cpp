@@ -68,6 +68,10 @@ void CMainFrame::EnterAddress(bool ctrl, bool shift, bool alt)
             if (m_hWnd) SendMessage(WM_COMMAND, AddressCommand::kSearch);
             return;
         }
+        if (d.action == AddressAction::EngineSearch) {
+            SearchWithTemplate(d.strUrl, d.strTemplate);
+            return;
+        }
         if (d.action != AddressAction::Open) return;
         OpenAddressInTab(d.strUrl, d.bNewTab);
         RecordTypedAddress(d.strRecord);

@@ -132,6 +132,13 @@ AddressDecision DecideAddress(const CString& typed, bool ctrl, bool shift, bool 
                 // An entry without a template (a menu separator "--") gives no address.
                 CString templ;
                 if (context.pEngines->FindByName(name, templ) >= 0 && !templ.IsEmpty()) {
+                    if (templ.Find('|') >= 0) {
+                        // Several pages: each opens in a tab of its own, as a search does.
+                        d.action = AddressAction::EngineSearch;
+                        d.strUrl = words;
+                        d.strTemplate = templ;
+                        return d;
+                    }
                     text = FillSearchTemplate(templ, words);
                     show(text);
                 }
@@ -291,6 +298,16 @@ int CAddressBoxLink::GetSiteIconIndex(const CString& url)
 void CAddressBoxLink::SetSearchText(const CString& text)
 {
     if (m_hSearch) ::SetWindowTextA(EditOf(m_hSearch), text);
+}
+
+CString CAddressBoxLink::GetSearchText() const
+{
+    return m_hSearch ? WindowText(EditOf(m_hSearch)) : CString();
+}
+
+void CAddressBoxLink::FocusSearchBox()
+{
+    if (m_hSearch) ::SetFocus(EditOf(m_hSearch));
 }
 
 // ---- Auto-completion --------------------------------------------------------------------------

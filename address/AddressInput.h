@@ -64,6 +64,7 @@ enum class AddressAction
     Nothing,  // empty text: the command does nothing
     Open,     // open strUrl and record strRecord
     Search,   // hand strUrl to the search box with nSearchMode
+    EngineSearch,  // an engine keyword whose template joins pages by "|": search strUrl with strTemplate
 };
 
 struct AddressDecision
@@ -75,6 +76,7 @@ struct AddressDecision
     CString strShow;
     BOOL bNewTab = FALSE;    // Open: a new tab (else the active one)
     int nSearchMode = 0;     // Search: 4 with Shift, else 1
+    CString strTemplate;     // EngineSearch: the engine's template
 };
 
 // Everything Enter decides for the typed text and the modifier keys held.
@@ -110,6 +112,11 @@ public:
     virtual int GetSiteIconIndex(const CString& url) = 0;
     // Puts text into the search box's edit.
     virtual void SetSearchText(const CString& text) = 0;
+    // The search box itself (an extended combo box); null when there is none.
+    virtual HWND GetSearchBox() const { return nullptr; }
+    // The search box's text (empty without a box), and giving its edit the focus.
+    virtual CString GetSearchText() const { return CString(); }
+    virtual void FocusSearchBox() {}
 };
 
 // IAddressBox over the two extended combo boxes themselves. The site icon comes from the
@@ -135,6 +142,9 @@ public:
     int InsertItem(int index, const CString& text, int image) override;
     int GetSiteIconIndex(const CString& url) override;
     void SetSearchText(const CString& text) override;
+    HWND GetSearchBox() const override { return m_hSearch; }
+    CString GetSearchText() const override;
+    void FocusSearchBox() override;
 
 private:
     HWND m_hAddress = nullptr;

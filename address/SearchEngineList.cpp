@@ -93,3 +93,15 @@ BOOL CSearchEngineList::GetAt(int i, SearchEngineEntry& entry) const
     entry = m_entries[i];
     return TRUE;
 }
+
+void CSearchEngineList::SetCheck(int i, int check)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (i >= 0 && i < m_entries.GetSize()) m_entries[i].nCheck = check ? 1 : 0;
+}
+
+void CSearchEngineList::ClearChecks()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    for (int i = 0; i < m_entries.GetSize(); ++i) m_entries[i].nCheck = 0;
+}

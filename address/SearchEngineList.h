@@ -45,6 +45,9 @@ public:
     int GetIconCount() const;
     // A copy of entry i; FALSE (entry untouched) when i is out of range.
     BOOL GetAt(int i, SearchEngineEntry& entry) const;
+    // The check mark of entry i (nothing for a bad index); every check mark cleared.
+    void SetCheck(int i, int check);
+    void ClearChecks();
 
     void Lock() const { m_lock.Lock(); }
     void Unlock() const { m_lock.Unlock(); }

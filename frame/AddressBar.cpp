@@ -84,6 +84,9 @@ BOOL CAddressBar::CreateCombos()
     if (!m_wndAddress.Create(style, r, this, kAddressId)) return FALSE;
     if (!m_wndSearch.Create(style, r, this, kSearchId)) return FALSE;
     m_wndSearch.SetExtendedStyle(CBES_EX_NOSIZELIMIT, CBES_EX_NOSIZELIMIT);
+    // The search strip sends its commands to the window that holds the bar.
+    CWnd* parent = GetParent();
+    m_searchStrip.Create(m_hWnd, parent ? parent->GetSafeHwnd() : nullptr);
     LoadImages();
     m_wndAddress.SubclassEdit();
     m_dropTarget.Register(this);
@@ -95,6 +98,7 @@ void CAddressBar::LoadImages()
     if (!g_pMainFrame) return;
     LoadAddressBarImages(*g_pMainFrame, m_images, m_wndAddress.GetSafeHwnd(), m_wndSearch.GetSafeHwnd(), m_hWnd,
                          nullptr);
+    if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*g_pMainFrame, g_pMainFrame->SearchEngines());
 }
 
 void CAddressBar::SetupButtons()
@@ -106,6 +110,7 @@ void CAddressBar::SetupButtons()
         if (slot.id == ID_SEPARATOR) SetButtonInfo(i, ID_SEPARATOR, TBBS_SEPARATOR, slot.imageOrWidth);
         else SetButtonInfo(i, slot.id, TBBS_BUTTON, slot.imageOrWidth);
     }
+    if (g_pMainFrame && m_searchStrip.GetSafeHwnd()) m_searchStrip.SetupButtons(g_pMainFrame->SearchEngines());
 }
 
 void CAddressBar::GetItemUrl(int index, CString& out) const
@@ -145,7 +150,8 @@ int CAddressBar::ComputeAddressWidth(int cx) const
         GetItemRect(i, &r);
         others += r.right - r.left;
     }
-    int width = cx - others;
+    // The search strip stands right of the last slot.
+    int width = cx - others - m_searchStrip.GetWidth();
     return width < kMinAddressWidth ? kMinAddressWidth : width;
 }
 
@@ -161,6 +167,9 @@ void CAddressBar::OnSize(UINT type, int cx, int cy)
     m_wndAddress.SetWindowPos(nullptr, favorites.right + 2, 4, width - 3, 28,
                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     if (!m_wndAddress.IsWindowVisible()) m_wndAddress.ShowWindow(SW_SHOWNOACTIVATE);
+    RECT last;
+    GetItemRect(GetCount() - 1, &last);
+    m_searchStrip.Place(last.right, cy, m_wndSearch.GetSafeHwnd());
     SendMessage(WM_SETREDRAW, TRUE);
     Invalidate();
 }

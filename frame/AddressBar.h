@@ -7,6 +7,7 @@
 #include "common/Skin.h"
 
 #include "address/AddressInput.h"  // GetAddressPart: the address part of an item text
+#include "address/SearchStrip.h"
 
 // Site -> index of its icon in the address box's image list. Keys compare exactly.
 class CIconIndexCache
@@ -97,6 +98,7 @@ public:
     CComboBoxEx m_wndSearch;        // control id 59395
     CAddressBarImages m_images;
     CAddressBarDropTarget m_dropTarget;
+    CSearchStrip m_searchStrip;     // right of the last slot, under the search box
 
     static const UINT kAddressId = 59393;  // the address box
     static const UINT kSearchId = 59395;   // the search box

@@ -343,7 +343,8 @@ BOOL CMainFrame::IsDropDownSender(HWND window)
 {
     if (!window) return FALSE;
     return window == m_wndAddressBar.m_hWnd || window == m_wndLinksBar.m_hWnd ||
-           window == m_wndFavoritesBar.m_hWnd || window == m_wndStatusBar.m_wndToolBar.m_hWnd;
+           window == m_wndFavoritesBar.m_hWnd || window == m_wndStatusBar.m_wndToolBar.m_hWnd ||
+           window == m_wndAddressBar.m_searchStrip.GetSafeHwnd();
 }
 
 LRESULT CMainFrame::OnBarDropDown(NMTOOLBARA* notice)

@@ -25,8 +25,6 @@ void CMainFrame::SetupSuperTips() {}
 void CMainFrame::LoadMobileFavorites() {}
 // Filled in by the online update.
 UINT CMainFrame::UpdateCheckThread(LPVOID) { return 0; }
-// Filled in by the search engines.
-void CMainFrame::LoadSearchKeywords() {}
 // Filled in by the external tools: reads section ExUtils; returns the number of tools.
 int CMainFrame::LoadExternalTools() { return 0; }
 // Filled in by the external tools.

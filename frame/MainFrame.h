@@ -856,13 +856,14 @@ public:
     BOOL FocusActiveView();
     // The registered "MSWHEEL_ROLLMSG", registered when the program starts.
     static const UINT s_nWheelRollMessage;
+    // Removes the entry of the search-box keyword list at index (FALSE when the list has no
+    // such entry; address/SearchCommands.cpp).
+    BOOL RemoveSearchKeyword(int index);
     // Later features reached from here (frame/RoutingStubs.cpp until they arrive): the frame's
-    // HTML tooltip (its RelayEvent and OnMenuSelect), the update dialog, and the entry of the
-    // search-box keyword list at index (FALSE when the list has no such entry).
+    // HTML tooltip (its RelayEvent and OnMenuSelect) and the update dialog.
     void RelayFrameToolTip(MSG* msg);
     void FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu);
     void ShowUpdateDialog();
-    BOOL RemoveSearchKeyword(int index);
     // ---- end of input routing ----
     // ---- page commands (view/PageCommands.cpp, FindText.cpp, PageScripts.cpp, TravelMenus.cpp) ----
     // The commands on the page of the active tab (or of the tab menu's tab): refresh and stop,
@@ -961,13 +962,47 @@ public:
     typedef INT_PTR (*RunColorDialogProc)(class CColorDialog& dialog);
     static RunColorDialogProc s_pfnRunColorDialog;
     // Later features reached from the page commands (view/PageCommandStubs.cpp until they
-    // arrive): the search box's keyword list and its text source (2: the address box); the
-    // system proxy.
-    void RememberSearchKeyword(const CString& word);
+    // arrive): the system proxy.
     void ReadIeProxy();
     int m_bAutoScrollAll = 0;       // "Auto Scroll All Windows"
     int m_bFindReposted = 0;        // the find command running was posted by a wrapped find
     // ---- end of page commands ----
+    // ---- end of tab view commands ----
+    // ---- search engines, search box and quick keys (address/Search*.cpp) ----
+    // Commands 61212, 30208-31231, 33011, 33228, 33108, 32905, 32906, 33030 and the quick
+    // keys 32913-32923 with their update handlers; with extra == AFX_CMD_PROBE only reports
+    // that they are handled.
+    BOOL HandleSearchCommand(UINT id, int code, void* extra, LRESULT* result);
+    // 61212 by the search-open mode; the keys held are given.
+    void RunSearchCommand(bool ctrl, bool shift);
+    // Engine id (30208 + i, 30720 + i on the page's text, 0 the built-in search).
+    void OnSearchEngine(UINT id);
+    void RunSearchEngine(UINT id, bool ctrl, bool shift);
+    // Opens the pages of a search of text with a template, each in a new tab.
+    void SearchWithTemplate(const CString& text, const CString& templ);
+    // The engine submenu (its first three items stay) and the drop menu of dragged text.
+    void BuildSearchEngineMenu(CMenu* menu);
+    void BuildSearchEngineDropMenu(CMenu* menu);
+    // 32913-32923: F2 ... F12.
+    void OnQuickKey(UINT id);
+    // 33011: the engine dialog, then the bar, the band and the file.
+    void OnSetSearchEngines();
+    // 32906 and 33030: the quick-key dialog, its edit preset with preset.
+    void OnSetQuickKeys(const CString& preset);
+    // The search box (null when there is none), its text, and whether it has the focus.
+    HWND GetSearchBoxWindow();
+    CString GetSearchBoxText();
+    void SetSearchBoxText(const CString& text);
+    BOOL SearchBoxHasFocus();
+    void FocusSearchBox();
+    // Writes SearchEngine.ini from the list given (a CSearchEngineList, read under its lock).
+    static UINT SearchEngineFileWriterThread(LPVOID job);
+    CStringList m_searchKeywords;  // the search box's keywords (section SearchKey)
+    // A word found or highlighted in a page joins the head of the keyword list and the search
+    // box, unless the list holds it.
+    void RememberSearchKeyword(const CString& word);
+    void InsertSearchBoxItem(HWND search, int index, const CString& keyword);
+    // ---- end of search ----
 };
 
 extern CMainFrame* g_pMainFrame;

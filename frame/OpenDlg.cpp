@@ -94,7 +94,11 @@ CString COpenFileDlg::GetFilter()
 
 BOOL COpenFileDlg::PickFile(CString& path)
 {
-    CString filter = GetFilter();
+    return PickFileWithFilter(m_hWnd, GetFilter(), path);
+}
+
+BOOL PickFileWithFilter(HWND owner, const CString& filter, CString& path)
+{
     // The picker takes the pairs separated by NULs and ended by two.
     int length = filter.GetLength();
     char* pairs = new char[length + 2];
@@ -107,7 +111,7 @@ BOOL COpenFileDlg::PickFile(CString& path)
     char file[MAX_PATH] = "";
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_hWnd;
+    ofn.hwndOwner = owner;
     ofn.lpstrFilter = pairs;
     ofn.lpstrFile = file;
     ofn.nMaxFile = MAX_PATH;

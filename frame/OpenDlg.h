@@ -33,3 +33,7 @@ protected:
 private:
     HIMAGELIST m_hImages = nullptr;
 };
+
+// The open-file picker with a filter of "text|pattern|...||" pairs (read-only files hidden);
+// FALSE when it was cancelled.
+BOOL PickFileWithFilter(HWND owner, const CString& filter, CString& path);

@@ -7,6 +7,3 @@ void CMainFrame::RelayFrameToolTip(MSG*) {}
 void CMainFrame::FrameToolTipMenuSelect(UINT, UINT, HMENU) {}
 // Filled in by the online update: the modeless update dialog (3110) with the update text.
 void CMainFrame::ShowUpdateDialog() {}
-// Filled in by the search engines: removes entry index of the keyword list when the list has
-// that position; FALSE otherwise.
-BOOL CMainFrame::RemoveSearchKeyword(int) { return FALSE; }

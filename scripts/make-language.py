@@ -45,6 +45,8 @@ DIALOG_SECTIONS = {
     "IDD_ADD_TO_POPUP": "DialogAddToPopup",
     "IDD_OPTIONS": "DialogOptions",
     "IDD_REFRESH": "DialogRefresh",
+    "IDD_SEARCH_ENGINE": "DialogSearch",
+    "IDD_QUICK_KEY": "DialogKey",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

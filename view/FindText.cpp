@@ -3,7 +3,7 @@
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
-#include "view/PageCommandStubs.h"
+#include "address/Search.h"
 #include "address/AddressInput.h"
 #include "common/Language.h"
 #include "res/pagecmds_res.h"
@@ -14,34 +14,6 @@ namespace {
 const int kMaxMatches = 100000;
 // How far findText looks from the start of the range.
 const LONG kFindReach = 1000000;
-
-CString EditText(HWND box)
-{
-    if (!box) return CString();
-    HWND edit = (HWND)::SendMessageA(box, CBEM_GETEDITCONTROL, 0, 0);
-    HWND source = edit ? edit : box;
-    int length = ::GetWindowTextLengthA(source);
-    CString text;
-    if (length <= 0) return text;
-    char* buffer = text.GetBuffer(length + 1);
-    ::GetWindowTextA(source, buffer, length + 1);
-    text.ReleaseBuffer();
-    return text;
-}
-
-CString SearchBoxText(CMainFrame& frame) { return EditText(frame.m_pSearchBox ? frame.m_pSearchBox->GetSafeHwnd() : nullptr); }
-
-void SetSearchBoxText(CMainFrame& frame, const CString& text)
-{
-    if (IAddressBox* box = frame.AddressInput()) {
-        box->SetSearchText(text);
-        return;
-    }
-    HWND search = frame.m_pSearchBox ? frame.m_pSearchBox->GetSafeHwnd() : nullptr;
-    if (!search) return;
-    HWND edit = (HWND)::SendMessageA(search, CBEM_GETEDITCONTROL, 0, 0);
-    ::SetWindowTextA(edit ? edit : search, text);
-}
 
 LONG FindFlags(const CMainFrame& frame) { return (frame.m_bSearchMatchWhole ? 2 : 0) | (frame.m_bSearchMatchCase ? 4 : 0); }
 
@@ -110,7 +82,7 @@ void CMainFrame::OnFindInPage()
     m_bFindReposted = 0;
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
-    CString word = SearchBoxText(*this);
+    CString word = GetSearchBoxText();
     word.Trim();
     if (word.IsEmpty()) {
         LangMessageBox(IDS_FIND_NO_KEYWORD);
@@ -179,9 +151,9 @@ void CMainFrame::OnHighlight()
         IAddressBox* box = AddressInput();
         if (box) word = box->GetText();
         word.Trim();
-        if (!word.IsEmpty()) SetSearchBoxText(*this, word);
+        if (!word.IsEmpty()) SetSearchBoxText(word);
     } else {
-        word = SearchBoxText(*this);
+        word = GetSearchBoxText();
     }
     g_nSearchTextSource = 1;
     word.Trim();
@@ -246,7 +218,7 @@ void SearchSelection(CMainFrame& frame, int mode)
     CString text;
     frame.GetSelectedText(text);
     if (text.IsEmpty()) return;
-    SetSearchBoxText(frame, text);
+    frame.SetSearchBoxText(text);
     frame.m_nSearchOpenMode = mode;
     frame.SendMessage(WM_COMMAND, AddressCommand::kSearch);
 }

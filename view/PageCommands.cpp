@@ -12,7 +12,7 @@
 #include "common/Utils.h"
 #include "app/Globals.h"
 #include "platform/ColorDialog.h"
-#include "view/PageCommandStubs.h"
+#include "address/Search.h"
 #include <docobj.h>
 
 CMainFrame::RunColorDialogProc CMainFrame::s_pfnRunColorDialog = nullptr;

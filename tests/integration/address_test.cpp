@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 #include "FakeBrowser.h"
 #include "TabReader.h"
 #include "TestSupport.h"
@@ -145,11 +146,15 @@ TEST_F(AddressTest, TypedTextOpensInTheTabShownAndIsKeptAtTheClose)
         EXPECT_EQ(c.page, WindowText(BoxEdit(kAddressBoxId)));
     }
 
-    // A single word is handed to the search box; the page stays.
+    // A single word is handed to the search box and searched in a new tab; the first tab
+    // keeps its page.
     ASSERT_TRUE(Type("plenq"));
     EXPECT_TRUE(WaitFor([&] { return WindowText(BoxEdit(kSearchBoxId)) == "plenq"; }, kWait));
-    EXPECT_EQ("http://www.baidu.com/s?wd=%D6%D0%CE%C4", ShownPage());
-    EXPECT_EQ(1, TabCount(m_strip));
+    EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) == 2; }, kWait));
+    std::vector<std::string> pages = TabPages(m_main);
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ((std::vector<std::string>{"http://www.baidu.com/s?wd=%D6%D0%CE%C4", "http://www.baidu.com/s?wd=plenq"}),
+              pages);
 
     // A clean close keeps every opened address as it was recorded (in the table's own order,
     // so compared as a set) and the aliases.

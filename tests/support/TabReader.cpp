@@ -1,4 +1,5 @@
 #include "TabReader.h"
+#include "RemoteBuffer.h"
 #include "FakeBrowser.h"
 #include <commctrl.h>
 
@@ -179,6 +180,23 @@ std::vector<std::string> TabPages(HWND mainWindow)
     std::vector<std::string> pages;
     for (HWND frame : MdiChildren(mainWindow, true)) pages.push_back(TabPage(frame));
     return pages;
+}
+
+RECT ToolbarItemRect(HWND toolbar, int index)
+{
+    RECT r = {};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(toolbar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return r;
+    {
+        RemoteBuffer remote(process, sizeof r);
+        if (!remote.Remote() || !SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote.Remote()) ||
+            !remote.Read(&r, sizeof r))
+            r = RECT{};
+    }
+    CloseHandle(process);
+    return r;
 }
 
 }  // namespace plenqtest

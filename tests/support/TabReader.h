@@ -31,6 +31,9 @@ int TabSelection(HWND strip);
 std::vector<std::string> ListColumnTexts(HWND list, int column);
 std::vector<bool> ListChecks(HWND list);
 
+// The rectangle of button index of a toolbar of another process (empty when it cannot be read).
+RECT ToolbarItemRect(HWND toolbar, int index);
+
 // The MDI client of a main window, and its child windows (the tabs' frames, shown and
 // hidden), in z order.
 HWND FindMdiClient(HWND mainWindow);

@@ -6,6 +6,7 @@
 #include <winsock2.h>
 #include <windows.h>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 #include "app/PlenqExplorerApp.h"
@@ -116,7 +117,7 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{3}, "收藏夹(&A)"}, {{4}, "群组(&G)"},   {{5}, "工具(&T)"},
         {{6}, "窗口(&W)"},   {{7}, "帮助(&H)"},   {{8}, "皮肤"},
         {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{2, 8}, "撤销关闭(&U)"},
-        {{5, 9}, "广告过滤(&F)"},
+        {{5, 9}, "广告过滤(&F)"}, {{5, 15}, "搜索引擎(&E)"}, {{5, 19}, "一键通(&K)"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -176,6 +177,10 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {33038, {5, 9}, "Enable Filter Ad &Content"},
         {33242, {5, 9}, "Enable Filter &Dialog Ad Window"},
         {33240, {5, 9}, "Enable Filter Fl&ying Ad\tAlt+Y"},
+        {32905, {5, 19}, "Enable Quick Key"},
+        {32906, {5, 19}, "Set Quick Key..."},
+        {33011, {5, 15}, "Set Search Engine..."},
+        {33228, {5, 15}, "Not Save Keyword"},
         {32963, {6}, "隐藏/显示Plenq浏览器"},
         {32853, {7}, "Plenq浏览器帮助 (&H)"},
         {57664, {7}, "关于 Plenq浏览器(&A)..."},
@@ -202,15 +207,17 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         UINT id;
     };
     const Key expected[] = {
-        {"F1", 32772},           {"F4", 32776},           {"F9", 32848},           {"F11", 32845},
+        {"F1", 32772},           {"F2", 32913},           {"F3", 32914},           {"F4", 32915},
+        {"F5", 32916},           {"F6", 32917},           {"F7", 32918},           {"F8", 32919},
+        {"F9", 32920},           {"F10", 32921},          {"F11", 32922},          {"F12", 32923},
         {"Ctrl+N", 32980},       {"Ctrl+O", 32892},       {"Ctrl+Shift+P", 32773}, {"Ctrl+Shift+H", 32852},
         {"Ctrl+Shift+N", 32873}, {"Ctrl+Shift+W", 32775}, {"Alt+D", 32849},        {"Alt+O", 32780},
         {"Alt+Z", 32975},        {"Ctrl+M", 33109},
         {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
         {"Ctrl+F11", 33259},
         // The tab keys.
-        {"Alt+X", 33008},        {"Alt+M", 33136},        {"Ctrl+K", 32874},       {"F2", 32934},
-        {"F3", 32935},           {"Alt+Up", 32934},       {"Alt+Down", 32935},     {"Ctrl+1", 32939},
+        {"Alt+X", 33008},        {"Alt+M", 33136},        {"Ctrl+K", 32874},
+        {"Alt+Up", 32934},       {"Alt+Down", 32935},     {"Ctrl+1", 32939},
         {"Ctrl+2", 32940},       {"Ctrl+3", 32941},       {"Ctrl+4", 32942},       {"Ctrl+5", 32943},
         {"Ctrl+6", 32944},       {"Ctrl+7", 32945},       {"Ctrl+8", 32946},       {"Ctrl+9", 32947},
         {"Ctrl+0", 32948},       {"Alt+W", 33120},        {"Shift+F5", 32876},     {"Shift+Esc", 32879},
@@ -225,10 +232,17 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
     std::sort(have.begin(), have.end());
     EXPECT_EQ(want, have);
 
+    // F2 to F12 are the quick keys; without a page of their own F4 closes the tab and F11
+    // switches full screen, so the items of those commands show them.
+    const std::map<UINT, UINT> quickKeyActions = {{32915, 32776}, {32922, 32845}};
     // A key whose command is in the menu is the one its item shows after the tab. Ctrl+N is
-    // shown on the New popup; F9 and Alt+D act on the address box and have no item.
+    // shown on the New popup; Alt+D acts on the address box and the quick keys have no item.
     for (const ACCEL& a : m_keys) {
         std::vector<const MenuEntry*> items = Commands(a.cmd);
+        if (a.cmd >= 32913 && a.cmd <= 32923) {
+            EXPECT_TRUE(items.empty()) << a.cmd;
+            continue;
+        }
         if (a.cmd == 32980) {
             ASSERT_NE(nullptr, Popup({0, 0}));
             EXPECT_EQ("Ctrl+N", Popup({0, 0})->text.substr(Popup({0, 0})->text.find('\t') + 1));
@@ -238,7 +252,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         // The tab keys act without an item of the main menu.
         bool tabKey = (a.cmd >= 32934 && a.cmd <= 32948) || a.cmd == 33008 || a.cmd == 33136 ||
                       a.cmd == 32874 || a.cmd == 33120 || a.cmd == 32876 || a.cmd == 32879;
-        if (a.cmd == 32848 || a.cmd == 32849 || tabKey) {
+        if (a.cmd == 32849 || tabKey) {
             EXPECT_TRUE(items.empty()) << a.cmd;
             continue;
         }
@@ -252,7 +266,9 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         size_t tab = e.text.find('\t');
         if (e.popup || tab == std::string::npos) continue;
         bool bound = std::any_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) {
-            return a.cmd == e.id && KeyText(a) == e.text.substr(tab + 1);
+            auto action = quickKeyActions.find(a.cmd);
+            UINT runs = action == quickKeyActions.end() ? a.cmd : action->second;
+            return runs == e.id && KeyText(a) == e.text.substr(tab + 1);
         });
         EXPECT_TRUE(bound) << e.id << " " << e.text;
     }

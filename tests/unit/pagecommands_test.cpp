@@ -12,7 +12,7 @@
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
-#include "view/PageCommandStubs.h"
+#include "address/Search.h"
 #include "view/RefreshDlg.h"
 #include "view/DownloadControl.h"
 #include "address/AddressInput.h"

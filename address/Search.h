@@ -1,0 +1,59 @@
+// Searching: the search box and its strip of engine buttons, the engine menus, the search
+// command with its modes, and the quick keys F2 to F12. The frame's handlers are in
+// address/SearchCommands.cpp; the text rules they use are here, free of windows.
+#pragma once
+#include <vector>
+#include "platform/Afx.h"
+
+// Where the next search takes its words: 1 the search box, 2 the address box, 3 the text
+// last selected or dragged in a page (g_strPageText).
+extern int g_nSearchTextSource;
+// The text last selected or dragged in a page; the drag actions keep it.
+extern CString g_strPageText;
+
+namespace SearchCommand {
+const UINT kSearch = 61212;            // the search button: search, find or highlight
+const UINT kEngineFirst = 30208;       // engine i of the engine menus: 30208 + i
+const UINT kEngineLast = 30719;
+const UINT kDropEngineFirst = 30720;   // engine i on the page's text: 30720 + i
+const UINT kDropEngineLast = 31231;
+const int kMaxEngines = 512;           // no engine id past the ends of the two ranges
+const UINT kSetEngines = 33011;        // the engine dialog; its update rebuilds the submenu
+const UINT kNotSaveKeyword = 33228;
+const UINT kSearchSelection = 33108;   // the page's selected text into the search box
+const UINT kQuickKeyFirst = 32913;     // F2 ... F12
+const UINT kQuickKeyLast = 32923;
+const UINT kUseQuickKeys = 32905;
+const UINT kSetQuickKeys = 32906;
+const UINT kTabQuickKey = 33030;       // the quick-key dialog with the tab's address
+const UINT kFindInPage = 33112;
+const UINT kHighlight = 33113;
+const UINT kSearchBand = 32958;        // the address bar's band
+}  // namespace SearchCommand
+
+// Runs the dialogs of the search commands (modally); a test may put its own runner here.
+typedef INT_PTR (*SearchDialogRunner)(CDialog& dialog);
+extern SearchDialogRunner g_pfnRunSearchDialog;
+
+// The host of the built-in search and its template (path "/s?wd=%s").
+extern const char kDefaultSearchHost[];
+CString DefaultSearchTemplate();
+
+// Splits text at every "|" that is not the second byte of a double-byte character. The
+// pieces keep their blanks; a text without "|" gives one piece.
+std::vector<CString> SplitAtBars(const CString& text);
+
+// The number of characters of text (a double-byte character counts one).
+int CountCharacters(const CString& text);
+
+// The addresses a search of text with a template opens, in order: the template trimmed;
+// without "|" the template filled once (FillSearchTemplate: "%u" takes the UTF-8 bytes,
+// otherwise "%s" the system code page's, every byte but a letter or digit escaped); with
+// "|" each trimmed piece longer than two characters, filled on its own.
+std::vector<CString> BuildSearchUrls(const CString& text, const CString& templ);
+
+// The pages of a quick key that joins several by "|": each piece trimmed, empty ones left out.
+std::vector<CString> SplitQuickKeyPages(const CString& text);
+
+// The engine dialog's test of a path: it holds "%s" or "%u".
+BOOL HasKeywordPlaceholder(const CString& path);
