@@ -74,6 +74,14 @@ public:
     BOOL SetItemText(int, const CString&) override { return FALSE; }
     int InsertItem(int, const CString&, int) override { return -1; }
     int GetSiteIconIndex(const CString&) override { return 0; }
+    HWND GetSearchBox() const override { return search; }
+    CString GetSearchText() const override
+    {
+        HWND edit = (HWND)SendMessageA(search, CBEM_GETEDITCONTROL, 0, 0);
+        char text[256] = "";
+        GetWindowTextA(edit ? edit : search, text, sizeof text);
+        return text;
+    }
     void SetSearchText(const CString& text) override
     {
         HWND edit = (HWND)SendMessageA(search, CBEM_GETEDITCONTROL, 0, 0);
@@ -490,9 +498,16 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
         {"Flash on again", 33147, nullptr, [&] { EXPECT_EQ(0u, ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags")); }},
         {"ActiveX downloads", 33241, [&] { m_frame->m_bDisDownActivex = 1; }, [&] { EXPECT_EQ(0, m_frame->m_bDisDownActivex); }},
         {"highlight the selection through the search box", 33221, [&] { fake.Command(L"selection", {L"4", L"20"}); },
-         [&] { CString s; m_search.GetWindowText(s); EXPECT_STREQ("http://sel.test/", s); EXPECT_EQ(4, m_frame->m_nSearchOpenMode); }},
+         [&] {
+             CString s;
+             m_search.GetWindowText(s);
+             EXPECT_STREQ("http://sel.test/", s);
+             // The search command ran the highlight and put its mode back.
+             EXPECT_EQ(0, Status().find(kCounted));
+             EXPECT_EQ(0, m_frame->m_nSearchOpenMode);
+         }},
         {"find the selection backwards", 33223, [&] { m_frame->m_nSearchOpenMode = 0; },
-         [&] { EXPECT_EQ(2, m_frame->m_nSearchOpenMode); EXPECT_EQ(1, view->m_bFindBackward); }},
+         [&] { EXPECT_EQ(0, Status().find(kFound)); EXPECT_EQ(0, m_frame->m_nSearchOpenMode); }},
         {"import and export are no page command", 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
