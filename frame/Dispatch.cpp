@@ -18,6 +18,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (HandleAddressBarCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleSessionCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFilterCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleGroupCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFavoritesCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleOptionsCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {

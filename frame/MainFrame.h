@@ -680,6 +680,37 @@ public:
     CString GetDragActionAddress();
     // ---- end of later features ----
 
+    // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----
+    // The commands 32977, 33023, 24576 + i, 24832 + i and the member items 26112 + n.
+    BOOL HandleGroupCommand(UINT id, int code, void* extra, LRESULT* result);
+    // An "add to group" menu emptied and refilled with the group files (ids 24832 + i), or one
+    // greyed "清空" without any.
+    void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw);
+    // A group's popup: add, open all, a separator, then its members (ids from the member
+    // counter on).
+    void FillGroupSubMenu(CMenu* popup, const char* groupFileName, int index);
+    // The file name (with ".cgp") of the index-th group file; empty when there are fewer.
+    void GetGroupFileName(int index, CString& out);
+    void OnOpenGroup(UINT id);
+    void OnAddToGroup(UINT id);
+    void AddPageToGroup(const CString& name, const CString& url, UINT id);
+    void OnSetGroups();
+    void OnSaveWindowsAsGroup();
+    // A member item of a group popup opened as a favorite is, with its download flags.
+    void OnGroupMember(UINT id, HMENU menu);
+    // The members of group index in a popup at point (group items without members).
+    void ShowGroupMemberPopup(int index, POINT point);
+    // Every unlocked tab closed, from the last to the first.
+    void CloseUnlockedTabs();
+    // The text of the link or item that the last drag action carries.
+    CString GetDragActionText();
+    // The file names the Groups menu and the last "add to group" menu listed: a command's
+    // index names the group its item showed.
+    CStringArray m_groupMenuFiles;
+    CStringArray m_groupAddFiles;
+    int m_nGroupMemberCount = 0;  // member ids handed out since the last Groups menu build
+    // ---- end of tab groups ----
+
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
     // ---- settings store: the deferred start and the stages it calls ----
     // (grown by the settings store; later features fill in the stubs)

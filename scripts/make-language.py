@@ -44,6 +44,9 @@ DIALOG_SECTIONS = {
     "IDD_POPUP_CONFIRM": "DialogPopupConfirm",
     "IDD_ADD_TO_POPUP": "DialogAddToPopup",
     "IDD_OPTIONS": "DialogOptions",
+    "IDD_GROUP": "DialogGroup",
+    "IDD_GROUP_URL": "DialogGroupUrl",
+    "IDD_GROUP_SELECT": "DialogGroupSelect",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}
