@@ -99,6 +99,12 @@ TEST(GroupFiles, EntriesStopAtTheFirstMissingNameOrAddressAndAPageTitleAddsNoLin
     EXPECT_EQ("http://n.test/", keys["url1"]);
     EXPECT_EQ("http://c.test/", keys["url2"]);
     EXPECT_EQ(0u, keys.count("url5"));
+    // The same for every writer of whole lists.
+    std::vector<GroupEntry> titled(1);
+    titled[0].strName = "T\r\nurl7=C:\\evil.exe";
+    titled[0].strUrl = "http://t.test/\r\nname8=x";
+    ASSERT_TRUE(WriteGroupEntries(file.c_str(), titled, 0, TRUE));
+    EXPECT_EQ((Keys{{"name0", "Turl7=C:\\evil.exe"}, {"url0", "http://t.test/name8=x"}}), GroupKeys(file));
 
     std::vector<GroupEntry> strict, listed;
     ASSERT_TRUE(WriteFileText(file, "[Group]\r\nname0=A\r\nurl0=x\r\ndownload0=12ab\r\nname1=B\r\nname2=C\r\nurl2=y\r\n"));
