@@ -3,7 +3,6 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Utils.h"
 #include <string>
-#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,77 +19,115 @@ CString Key(const char* stem, int i)
     return key;
 }
 
-// The keys of a group file's section, read once from the whole file as the profile functions
-// read them: section and key names without regard to case, blanks around them and around the
-// value dropped, one pair of enclosing double quotes taken off, the first of equal keys kept,
-// values cut to the size of the readers' buffers.
+// The entry keys of a group file's section (state<i>, name<i>, url<i>, download<i>), read once
+// from the whole file as the profile functions read them: section and key names without
+// regard to case, blanks around them and around the value dropped, one pair of enclosing
+// double quotes taken off, the first of equal keys kept, values cut to the readers' buffers.
 class GroupKeys
 {
 public:
+    enum Kind { kState, kName, kUrl, kDownload, kKinds };
+
     explicit GroupKeys(const char* path)
     {
         char* text = ReadWholeFile(path);
         if (!text) return;
+        // No entry number reached by counting up from 0 can exceed the number of lines.
+        size_t lines = 1;
+        for (const char* p = text; *p; ++p) lines += *p == '\n';
         bool inGroup = false;
-        for (char* line = text; line && *line;) {
+        for (char* line = text; line;) {
             char* end = line + strcspn(line, "\r\n");
             char* next = *end ? end + 1 : nullptr;
             *end = 0;
-            std::string l = Trim(line);
+            Parse(line, end, inGroup, lines);
             line = next;
-            if (l.empty()) continue;
-            if (l[0] == '[') {
-                size_t close = l.find(']');
-                inGroup = close != std::string::npos && _stricmp(Trim(l.substr(1, close - 1)).c_str(), kSection) == 0;
-                continue;
-            }
-            size_t eq = l.find('=');
-            if (!inGroup || eq == std::string::npos) continue;
-            std::string key = Trim(l.substr(0, eq)), value = Trim(l.substr(eq + 1));
-            for (char& c : key) c = (char)tolower((unsigned char)c);
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            if (value.size() > kValueSize - 1) value = CutToCharacters(value, kValueSize - 1);
-            m_keys.insert({key, value});
         }
         delete[] text;
     }
     // FALSE when the key is missing.
-    BOOL Get(const char* stem, int i, CString& value) const
+    BOOL Get(Kind kind, int i, CString& value) const
     {
-        auto found = m_keys.find(stem + std::to_string(i));
-        if (found == m_keys.end()) return FALSE;
-        value = found->second.c_str();
+        if (i < 0 || (size_t)i >= m_slots.size() || !m_slots[i].has[kind]) return FALSE;
+        value = m_slots[i].value[kind].c_str();
         return TRUE;
     }
     int GetDownload(int i) const
     {
         CString text;
-        return Get("download", i, text) ? ParseDownloadFlags(text) : -1;
+        return Get(kDownload, i, text) ? ParseDownloadFlags(text) : -1;
     }
     // state<i> as a number (1 when missing), as the profile functions read one.
     int GetState(int i) const
     {
         CString text;
-        return Get("state", i, text) ? atoi(text) : 1;
+        return Get(kState, i, text) ? atoi(text) : 1;
     }
 
 private:
-    static std::string Trim(const std::string& s)
+    struct Slot
     {
-        size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+        bool has[kKinds] = {};
+        std::string value[kKinds];
+    };
+
+    static void Trim(char*& begin, char*& end)
+    {
+        while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+        while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
     }
-    static std::string CutToCharacters(const std::string& s, size_t limit)
+    void Parse(char* begin, char* end, bool& inGroup, size_t lines)
     {
+        Trim(begin, end);
+        if (begin == end) return;
+        if (*begin == '[') {
+            char* close = (char*)memchr(begin, ']', (size_t)(end - begin));
+            char* nameBegin = begin + 1;
+            char* nameEnd = close ? close : begin;
+            Trim(nameBegin, nameEnd);
+            inGroup = close && (size_t)(nameEnd - nameBegin) == strlen(kSection) &&
+                      _strnicmp(nameBegin, kSection, strlen(kSection)) == 0;
+            return;
+        }
+        char* eq = inGroup ? (char*)memchr(begin, '=', (size_t)(end - begin)) : nullptr;
+        if (!eq) return;
+        char *keyBegin = begin, *keyEnd = eq, *valueBegin = eq + 1, *valueEnd = end;
+        Trim(keyBegin, keyEnd);
+        Trim(valueBegin, valueEnd);
+        static const char* const stems[kKinds] = {"state", "name", "url", "download"};
+        for (int kind = 0; kind < kKinds; ++kind) {
+            size_t n = strlen(stems[kind]);
+            if ((size_t)(keyEnd - keyBegin) <= n || _strnicmp(keyBegin, stems[kind], n) != 0) continue;
+            // The number as the readers write it: decimal digits, no leading zero.
+            const char* digits = keyBegin + n;
+            if (*digits == '0' && digits + 1 < keyEnd) return;
+            size_t index = 0;
+            for (const char* d = digits; d < keyEnd; ++d) {
+                if (*d < '0' || *d > '9') return;
+                index = index * 10 + (size_t)(*d - '0');
+                if (index > lines) return;
+            }
+            if (valueEnd - valueBegin >= 2 && *valueBegin == '"' && valueEnd[-1] == '"') ++valueBegin, --valueEnd;
+            if (index >= m_slots.size()) m_slots.resize(index + 1);
+            Slot& slot = m_slots[index];
+            if (slot.has[kind]) return;
+            slot.has[kind] = true;
+            slot.value[kind] = CutToCharacters(valueBegin, (size_t)(valueEnd - valueBegin), kValueSize - 1);
+            return;
+        }
+    }
+    static std::string CutToCharacters(const char* s, size_t size, size_t limit)
+    {
+        if (size <= limit) return std::string(s, size);
         size_t i = 0;
-        while (i < s.size()) {
-            size_t len = (size_t)CharLen(s.c_str() + i);
+        while (i < size) {
+            size_t len = (size_t)CharLen(s + i);
             if (i + len > limit) break;
             i += len;
         }
-        return s.substr(0, i);
+        return std::string(s, i);
     }
-    std::unordered_map<std::string, std::string> m_keys;
+    std::vector<Slot> m_slots;
 };
 
 CString FolderOf(const char* path)
@@ -163,8 +200,8 @@ void ReadGroupEntries(const char* path, std::vector<GroupEntry>& entries, GroupR
     GroupKeys keys(path);
     for (int i = 0;; ++i) {
         GroupEntry entry;
-        if (!keys.Get("name", i, entry.strName)) break;
-        BOOL hasUrl = keys.Get("url", i, entry.strUrl);
+        if (!keys.Get(GroupKeys::kName, i, entry.strName)) break;
+        BOOL hasUrl = keys.Get(GroupKeys::kUrl, i, entry.strUrl);
         if (!hasUrl && mode == kStopAtMissing) break;
         entry.bOpen = keys.GetState(i) != 0;
         entry.nDownload = keys.GetDownload(i);
@@ -178,7 +215,7 @@ int FirstFreeGroupEntry(const char* path)
     GroupKeys keys(path);
     CString name;
     int i = 0;
-    while (keys.Get("name", i, name)) ++i;
+    while (keys.Get(GroupKeys::kName, i, name)) ++i;
     return i;
 }
 
@@ -221,7 +258,7 @@ BOOL AddGroupEntry(const char* name, const char* url, BOOL openWithGroup, int do
     int i = 0;
     for (;; ++i) {
         CString oldName, oldUrl;
-        if (!keys.Get("name", i, oldName) || !keys.Get("url", i, oldUrl)) break;
+        if (!keys.Get(GroupKeys::kName, i, oldName) || !keys.Get(GroupKeys::kUrl, i, oldUrl)) break;
         if (oldName == entry.strName && oldUrl == entry.strUrl && keys.GetDownload(i) == download) return FALSE;
     }
     return WriteGroupEntries(groupFile, std::vector<GroupEntry>(1, entry), i, FALSE);
@@ -292,7 +329,7 @@ void RunGroupOpening(const char* path, IGroupOpener& opener)
         for (int i = 0;; ++i) {
             if (keys.GetState(i) == 0) continue;
             CString url;
-            if (!keys.Get("url", i, url) || url.IsEmpty()) return;
+            if (!keys.Get(GroupKeys::kUrl, i, url) || url.IsEmpty()) return;
             if (opener.HandOff(url)) continue;
             CString end = url.Right(4);
             if (end == ".exe" || end == ".EXE") {

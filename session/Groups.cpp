@@ -232,7 +232,7 @@ void CMainFrame::ShowGroupMemberPopup(int index, POINT point)
     if (!popup.CreatePopupMenu()) return;
     int counter = m_nGroupMemberCount;
     FillGroupSubMenu(&popup, m_groupMenuFiles[index], index);
-    UINT id = (UINT)::TrackPopupMenu(popup.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+    UINT id = (UINT)::TrackPopupMenu(popup.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_RECURSE, point.x, point.y, 0, m_hWnd, nullptr);
     if (id >= kGroupMemberFirst && id <= kGroupMemberLast) OnGroupMember(id, popup.m_hMenu);
     else if (id) PostMessage(WM_COMMAND, id, 0);
     FreeOwnerDrawMenuItems(popup.m_hMenu, 0);
