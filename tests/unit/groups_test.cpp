@@ -15,6 +15,7 @@
 #include "session/GroupFiles.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,13 @@ class TestSelectDlg : public plenqtest::Scripted<CGroupSelectDlg>
 {
 public:
     explicit TestSelectDlg(CMainFrame* frame) : plenqtest::Scripted<CGroupSelectDlg>(frame) {}
+    // A script that stopped at a failed check leaves the dialog open: it is cancelled.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT r = plenqtest::Scripted<CGroupSelectDlg>::WindowProc(message, wParam, lParam);
+        if (message == plenqtest::WM_TEST_SCRIPT && Open()) EndDialog(IDCANCEL);
+        return r;
+    }
 
 protected:
     void GetTime(SYSTEMTIME& t) override
@@ -468,6 +476,34 @@ void AnswerNextBox(int answer)
     g_boxAnswer = answer;
     SetTimer(nullptr, 0, 50, AnswerBox);
 }
+
+// Runs a check on the next URL dialog of this thread once it is up (inside its modal loop).
+std::function<void(HWND)> g_urlDialogCheck;
+bool g_urlDialogSeen = false;
+BOOL CALLBACK FindUrlDialog(HWND h, LPARAM found)
+{
+    if (IsWindowVisible(h) && GetDlgItem(h, IDC_GROUP_URL) && GetDlgItem(h, IDC_GROUP_SPECIAL_DOWNLOAD)) {
+        *(HWND*)found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+void CALLBACK CheckUrlDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindUrlDialog, (LPARAM)&dialog);
+    if (!dialog) return;
+    KillTimer(nullptr, id);
+    g_urlDialogSeen = true;
+    g_urlDialogCheck(dialog);
+}
+void OnNextUrlDialog(std::function<void(HWND)> check)
+{
+    g_urlDialogSeen = false;
+    g_urlDialogCheck = std::move(check);
+    SetTimer(nullptr, 0, 50, CheckUrlDialog);
+}
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 TEST_F(GroupFrameTest, SavingTabsAsAGroupRefusesBadNamesAndAppendsToAnExistingGroup)
 {
@@ -510,6 +546,13 @@ class TestGroupDlg : public plenqtest::Scripted<CGroupDlg>
 {
 public:
     explicit TestGroupDlg(CMainFrame* frame) : plenqtest::Scripted<CGroupDlg>(frame) {}
+    // A script that stopped at a failed check leaves the dialog open: it is cancelled.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT r = plenqtest::Scripted<CGroupDlg>::WindowProc(message, wParam, lParam);
+        if (message == plenqtest::WM_TEST_SCRIPT && Open()) EndDialog(IDCANCEL);
+        return r;
+    }
     std::vector<std::string> GroupRows()
     {
         std::vector<std::string> rows;
@@ -597,6 +640,23 @@ TEST_F(GroupFrameTest, SetGroupsCreatesRenamesMovesMembersAndKeepsOneStartGroup)
         dlg.Rename(dlg.RowOf("New Group"), "..\\x");
         dlg.Rename(dlg.RowOf("New Group"), "CON");
         EXPECT_GE(dlg.RowOf("New Group"), 0);
+        // The same through the list's own label edit box and the Enter key.
+        for (const char* typed : {"A", "Typed"}) {
+            HWND edit = nullptr;
+            dlg.m_groups.SetFocus();
+            if (CEdit* box = dlg.m_groups.EditLabel(dlg.RowOf("New Group (2)") >= 0 ? dlg.RowOf("New Group (2)") : dlg.RowOf("A")))
+                edit = box->m_hWnd;
+            ASSERT_NE(nullptr, edit) << typed;
+            SetWindowTextA(edit, typed);
+            SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+            PumpUntil([] { return false; }, 20);
+        }
+        EXPECT_GE(dlg.RowOf("A"), 0);
+        EXPECT_EQ(-1, dlg.RowOf("New Group (2)"));
+        EXPECT_GE(dlg.RowOf("Typed"), 0);
+        EXPECT_TRUE(plenqtest::FileExists(Groups() + "Typed.cgp"));
+        dlg.SelectRow(dlg.RowOf("A"));
+        ASSERT_EQ(dlg.RowOf("A"), dlg.m_nCurrentGroup);
         dlg.Rename(dlg.RowOf("New Group"), "  Fresh ");
         EXPECT_GE(dlg.RowOf("Fresh"), 0);
         EXPECT_TRUE(plenqtest::FileExists(Groups() + "Fresh.cgp"));
@@ -650,6 +710,59 @@ TEST_F(GroupFrameTest, CancelKeepsTheOptionsAndTheEditsOfTheGroupShownLast)
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ("A", std::string(m_frame->m_strStartGroup));
     EXPECT_EQ(before, ReadFileText(Groups() + "A.cgp"));
+}
+
+TEST_F(GroupFrameTest, EditingAMemberShowsItsDownloadFlagsAndNamesAnEmptyNameBlank)
+{
+    WriteGroup("A", "name0=a1\r\nurl0=http://a1.test/\r\ndownload0=144\r\nname1=blank1\r\nurl1=http://b.test/\r\n");
+    TestGroupDlg dlg(m_frame);
+    dlg.script = [&](plenqtest::Scripted<CGroupDlg>& d) {
+        ASSERT_EQ(2, d.m_members.GetItemCount());
+        d.m_members.Select(0);
+        OnNextUrlDialog([](HWND url) {
+            // 144: images (0x10) on, scripts (0x80) off; the rest as the flags say.
+            EXPECT_TRUE(Checked(url, IDC_GROUP_SPECIAL_DOWNLOAD));
+            const struct { int id; bool on; } boxes[] = {
+                {IDC_GROUP_IMAGES, true}, {IDC_GROUP_SOUNDS, false}, {IDC_GROUP_VIDEOS, false},
+                {IDC_GROUP_SCRIPT, false}, {IDC_GROUP_JAVA, true},   {IDC_GROUP_ACTIVEX, true}};
+            for (const auto& b : boxes) {
+                EXPECT_EQ(b.on, Checked(url, b.id)) << b.id;
+                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(url, b.id))) << b.id;
+            }
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(url, IDOK)));
+            // No address: OK is off; an address again: on.
+            SetDlgItemTextA(url, IDC_GROUP_URL, "  ");
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(url, IDOK)));
+            SetDlgItemTextA(url, IDC_GROUP_URL, "  http://new.test/");
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(url, IDOK)));
+            // The name is not required here: an empty one becomes the next free blank name.
+            SetDlgItemTextA(url, IDC_GROUP_NAME, " ");
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(url, IDOK)));
+            // Sounds on, scripts on: 0x10 | 0x40.
+            CheckDlgButton(url, IDC_GROUP_SOUNDS, BST_CHECKED);
+            CheckDlgButton(url, IDC_GROUP_SCRIPT, BST_CHECKED);
+            SendMessageA(GetDlgItem(url, IDOK), BM_CLICK, 0, 0);
+        });
+        d.Click(IDC_GROUP_EDIT);
+        EXPECT_TRUE(g_urlDialogSeen);
+        GroupEntry edited = d.m_members.GetRow(0);
+        EXPECT_EQ("blank2", std::string(edited.strName));
+        EXPECT_EQ("http://new.test/", std::string(edited.strUrl));
+        EXPECT_EQ(0x50, edited.nDownload);
+        // Without special download control the flags go.
+        OnNextUrlDialog([](HWND url) {
+            SendMessageA(GetDlgItem(url, IDC_GROUP_SPECIAL_DOWNLOAD), BM_CLICK, 0, 0);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(url, IDC_GROUP_IMAGES)));
+            SendMessageA(GetDlgItem(url, IDOK), BM_CLICK, 0, 0);
+        });
+        d.Click(IDC_GROUP_EDIT);
+        EXPECT_EQ(-1, d.m_members.GetRow(0).nDownload);
+        d.Click(IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    Keys a = GroupKeys(Groups() + "A.cgp");
+    EXPECT_EQ("blank2", a["name0"]);
+    EXPECT_EQ(0u, a.count("download0"));
 }
 
 }  // namespace
