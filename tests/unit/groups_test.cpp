@@ -363,6 +363,14 @@ TEST_F(GroupFrameTest, GroupPopupsListMembersWithIdsThatRunOnAcrossGroups)
     EXPECT_EQ(26113u, members[4].id);
     EXPECT_EQ(72, members[4].image);
 
+    // A member's item opens its page with its download flags.
+    m_frame->SendMessage(WM_COMMAND, 26113, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Tabs() == std::vector<std::string>{"http://b.test/"}; }, 5000))
+        << ::testing::PrintToString(Tabs());
+    CChildFrame* tab = m_frame->GetTabFrame(0);
+    ASSERT_TRUE(tab && tab->m_pView);
+    EXPECT_EQ(144u, tab->m_pView->m_dwDlFlags);
+
     // Without members the groups are commands; the add menu lists them too.
     m_frame->m_bGroupMenuShowMember = 0;
     m_frame->BuildGroupsMenu();
