@@ -7,6 +7,7 @@
 #include "InProcessFrame.h"
 #include "ScriptedDialog.h"
 #include "TestSupport.h"
+#include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
@@ -771,6 +772,67 @@ TEST_F(GroupFrameTest, EditingAMemberShowsItsDownloadFlagsAndNamesAnEmptyNameBla
     Keys a = GroupKeys(Groups() + "A.cgp");
     EXPECT_EQ("blank2", a["name0"]);
     EXPECT_EQ(0u, a.count("download0"));
+}
+
+TEST_F(GroupFrameTest, AddingTheActiveOrTheMenuTabsPageAsksForItsNameAndAddsItOnce)
+{
+    WriteGroup("Work", "name0=old\r\nurl0=http://old.test/\r\n");
+    CChildFrame* first = Open("http://a.test/");
+    CChildFrame* second = Open("http://b.test/");
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 2; }, 5000));
+    first->m_strTitle = "Page A";
+    second->m_strTitle = "Page B";
+    m_frame->BuildGroupsMenu();
+    // The active tab (b); the name is required.
+    m_frame->MDIActivate(second);
+    std::string shownName, shownUrl;
+    OnNextUrlDialog([&](HWND url) {
+        shownName = plenqtest::WindowText(GetDlgItem(url, IDC_GROUP_NAME));
+        shownUrl = plenqtest::WindowText(GetDlgItem(url, IDC_GROUP_URL));
+        SetDlgItemTextA(url, IDC_GROUP_NAME, "");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(url, IDOK)));
+        SetDlgItemTextA(url, IDC_GROUP_NAME, "Page B");
+        SendMessageA(GetDlgItem(url, IDOK), BM_CLICK, 0, 0);
+    });
+    g_bFromTabMenu = 0;
+    m_frame->SendMessage(WM_COMMAND, 24832, 0);
+    EXPECT_TRUE(g_urlDialogSeen);
+    EXPECT_EQ("Page B", shownName);
+    EXPECT_EQ("http://b.test/", shownUrl);
+    // The tab whose context menu is open (a), twice: added once.
+    for (int n = 0; n < 2; ++n) {
+        m_frame->m_nCurSel = 0;
+        g_bFromTabMenu = 1;
+        OnNextUrlDialog([](HWND url) { SendMessageA(GetDlgItem(url, IDOK), BM_CLICK, 0, 0); });
+        m_frame->SendMessage(WM_COMMAND, 24832, 0);
+        EXPECT_TRUE(g_urlDialogSeen) << n;
+    }
+    Keys keys = GroupKeys(Groups() + "Work.cgp");
+    EXPECT_EQ((Keys{{"name0", "old"}, {"url0", "http://old.test/"}, {"name1", "Page B"}, {"url1", "http://b.test/"},
+                    {"name2", "Page A"}, {"url2", "http://a.test/"}}),
+              keys);
+    // Without the groups folder nothing is asked.
+    plenqtest::DeleteTree(Groups());
+    AnswerNextBox(IDOK);
+    m_frame->SendMessage(WM_COMMAND, 24832, 0);
+    EXPECT_NE(std::string::npos, g_boxText.find("Group path not exist")) << g_boxText;
+}
+
+TEST_F(GroupFrameTest, ClosingAllBeforeAGroupKeepsLockedTabs)
+{
+    WriteGroup("Work", "name0=g\r\nurl0=http://g.test/\r\n");
+    CChildFrame* locked = Open("http://locked.test/");
+    ASSERT_TRUE(locked);
+    ASSERT_TRUE(Open("http://x.test/"));
+    ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 2; }, 5000));
+    locked->m_bLocked = 1;
+    m_frame->m_bCloseAllBeforeNewGroup = 1;
+    m_frame->BuildGroupsMenu();
+    m_frame->SendMessage(WM_COMMAND, 24576, 0);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return Tabs() == std::vector<std::string>{"http://locked.test/", "http://g.test/"}; }, 5000))
+        << ::testing::PrintToString(Tabs());
 }
 
 }  // namespace
