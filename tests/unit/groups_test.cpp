@@ -532,6 +532,15 @@ TEST_F(GroupFrameTest, SavingTabsAsAGroupRefusesBadNamesAndAppendsToAnExistingGr
             EXPECT_TRUE(d.Open()) << bad;
             EXPECT_NE(std::string::npos, g_boxText.find("name can not use")) << bad;
         }
+        // A group that cannot be written is reported and the dialog stays.
+        std::string away = m_folder.Path() + "away";
+        ASSERT_TRUE(MoveFileA(Groups().c_str(), away.c_str()));
+        SetWindowTextA(d.Item(IDC_GROUP_NAME), "Work");
+        AnswerNextBox(IDOK);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.Open());
+        EXPECT_NE(std::string::npos, g_boxText.find("Group path not exist")) << g_boxText;
+        ASSERT_TRUE(MoveFileA(away.c_str(), Groups().c_str()));
         // The middle page goes down one row and the last stays unchecked.
         d.m_list.Select(1);
         NMUPDOWN spin = {{d.Item(IDC_GROUP_SPIN), IDC_GROUP_SPIN, UDN_DELTAPOS}, 0, 1};
