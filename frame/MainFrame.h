@@ -696,7 +696,7 @@ public:
     void AddPageToGroup(const CString& name, const CString& url, UINT id);
     void OnSetGroups();
     void OnSaveWindowsAsGroup();
-    // A member item of a group popup opened as a favorite is, with its download flags.
+    // Opens the page of a group popup's member item as a favorite opens, with its download flags.
     void OnGroupMember(UINT id, HMENU menu);
     // The members of group index in a popup at point (group items without members).
     void ShowGroupMemberPopup(int index, POINT point);

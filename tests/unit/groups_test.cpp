@@ -596,6 +596,9 @@ public:
     // the capture; ctrl holds the Ctrl key in the thread's key state.
     void Drag(int member, int group, bool ctrl)
     {
+        // The drop goes to the window under the point: no other window of the display may
+        // cover the dialog.
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         NMLISTVIEW begin = {};
         begin.hdr = {m_members.m_hWnd, IDC_GROUP_MEMBERS, LVN_BEGINDRAG};
         begin.iItem = member;
