@@ -460,15 +460,24 @@ void CMainFrame::SplitMenuColumns(HMENU menu, int)
     int height = 20;
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof metrics;
+    // The height is measured once for each menu font (menus are split by the hundred).
+    static LOGFONTA s_measuredFont;
+    static int s_measuredHeight = 0;
     if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        HDC dc = ::GetDC(nullptr);
-        HFONT font = ::CreateFontIndirectA(&metrics.lfMenuFont);
-        HGDIOBJ old = ::SelectObject(dc, font);
-        SIZE size = {};
-        if (::GetTextExtentPoint32A(dc, "Texthgp", 7, &size) && size.cy + 4 > height) height = size.cy + 4;
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
-        ::ReleaseDC(nullptr, dc);
+        if (s_measuredHeight && memcmp(&s_measuredFont, &metrics.lfMenuFont, sizeof s_measuredFont) == 0) {
+            height = s_measuredHeight;
+        } else {
+            HDC dc = ::GetDC(nullptr);
+            HFONT font = ::CreateFontIndirectA(&metrics.lfMenuFont);
+            HGDIOBJ old = ::SelectObject(dc, font);
+            SIZE size = {};
+            if (::GetTextExtentPoint32A(dc, "Texthgp", 7, &size) && size.cy + 4 > height) height = size.cy + 4;
+            ::SelectObject(dc, old);
+            ::DeleteObject(font);
+            ::ReleaseDC(nullptr, dc);
+            s_measuredFont = metrics.lfMenuFont;
+            s_measuredHeight = height;
+        }
     }
     int usable = ::GetSystemMetrics(SM_CYSCREEN) - 4 * ::GetSystemMetrics(SM_CYCAPTION);
     for (int position : ComputeColumnBreaks(::GetMenuItemCount(menu), height, usable)) {

@@ -424,10 +424,9 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
                 else if ((index = (int)m_wndFavoritesBar.SendMessage(TB_COMMANDTOINDEX, id)) >= 0) bar = 2;
                 RemoveFavoriteItem(nullptr, id, index, bar);
             }
-        } else if (id >= 24576 && id <= 24831) {
-            // Filled in by the tab groups: while the group menus do not list their members, a
-            // popup of the group's members. Until then the group opens.
-            PostMessage(WM_COMMAND, id, 0);
+        } else if (id >= 24576 && id <= 24831 && !m_bGroupMenuShowMember) {
+            // While the group menus do not list their members, a popup of the group's members.
+            ShowGroupMemberPopup((int)(id - 24576), cursor);
         } else if (id == 32808) {
             // The active page's images switched; the menu stays open.
             if (CPlenqExplorerView* view = GetActivePageView()) {

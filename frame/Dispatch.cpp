@@ -20,6 +20,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (HandleSessionCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFilterCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleBarCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleGroupCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFavoritesCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleOptionsCommand(nID, nCode, extra, result)) return TRUE;
     if (HandlePageCommand(nID, nCode, extra, result)) return TRUE;

@@ -386,8 +386,6 @@ public:
     int CurrentTabIndex();
     // The window list: from position 9 of menu, one item per tab (at most 250).
     void BuildWindowList(HMENU menu);
-    // Filled in by the tab groups: the group files as items of menu.
-    void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw);
     afx_msg void OnLockTab();               // 32815
     afx_msg void OnLockTabMain();           // 33008
     afx_msg void OnMarkTab();               // 33135
@@ -796,6 +794,35 @@ public:
     // drag actions arrive).
     CString GetDragActionAddress();
     // ---- end of later features ----
+
+    // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----
+    // The commands 32977, 33023, 24576 + i, 24832 + i and the member items 26112 + n.
+    BOOL HandleGroupCommand(UINT id, int code, void* extra, LRESULT* result);
+    // An "add to group" menu emptied and refilled with the group files (ids 24832 + i), or one
+    // greyed "清空" without any.
+    void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw);
+    // A group's popup: add, open all, a separator, then its members (ids from the member
+    // counter on).
+    void FillGroupSubMenu(CMenu* popup, const char* groupFileName, int index);
+    // The file name (with ".cgp") of the index-th group file; empty when there are fewer.
+    void GetGroupFileName(int index, CString& out);
+    void OnOpenGroup(UINT id);
+    void OnAddToGroup(UINT id);
+    void AddPageToGroup(const CString& name, const CString& url, UINT id);
+    void OnSetGroups();
+    void OnSaveWindowsAsGroup();
+    // Opens the page of a group popup's member item as a favorite opens, with its download flags.
+    void OnGroupMember(UINT id, HMENU menu);
+    // The members of group index in a popup at point (group items without members).
+    void ShowGroupMemberPopup(int index, POINT point);
+    // The text of the link or item that the last drag action carries.
+    CString GetDragActionText();
+    // The file names the Groups menu and the last "add to group" menu listed: a command's
+    // index names the group its item showed.
+    CStringArray m_groupMenuFiles;
+    CStringArray m_groupAddFiles;
+    int m_nGroupMemberCount = 0;  // member ids handed out since the last Groups menu build
+    // ---- end of tab groups ----
 
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
     // ---- settings store: the deferred start and the stages it calls ----

@@ -10,8 +10,6 @@ void CMainFrame::LoadProxyList() {}
 void CMainFrame::SaveProxyList() {}
 // Filled in by dropping text on the tab strip.
 void CMainFrame::RegisterTabDropTarget() {}
-// Filled in by the tab groups.
-void CMainFrame::BuildGroupsMenu() {}
 // Filled in by the notification-area icon.
 void CMainFrame::AddTrayIcon() {}
 // Filled in by the mouse gestures.

@@ -30,3 +30,45 @@
 #define ID_PAGE_MANAGER                 33109
 #define ID_PAGE_MANAGER_TABS            33120
 #define ID_PAGE_MANAGER_CLOSED          33138
+
+// Tab groups: the Set Groups dialog, the URL dialog and the save-group dialog.
+#define IDD_GROUP                       181
+#define IDD_GROUP_URL                   182
+#define IDD_GROUP_SELECT                284
+#define IDC_MEMBER_INSERT               1002
+#define IDC_MEMBER_DELETE               1004
+#define IDC_GROUP_NAME                  1016
+#define IDC_GROUP_SPIN                  1033
+#define IDC_GROUP_EDIT                  1043
+#define IDC_GROUP_URL                   1048
+#define IDC_GROUP_IMAGES                1057
+#define IDC_GROUP_SOUNDS                1058
+#define IDC_GROUP_VIDEOS                1059
+#define IDC_GROUP_SCRIPT                1060
+#define IDC_GROUP_JAVA                  1061
+#define IDC_GROUP_ACTIVEX               1062
+#define IDC_GROUP_INSERT                1094
+#define IDC_GROUP_DELETE                1095
+#define IDC_GROUP_MEMBERS               1101
+#define IDC_GROUP_LIST                  1102
+#define IDC_GROUP_SELECT_ALL            1196
+#define IDC_GROUP_SELECT_NONE           1197
+#define IDC_GROUP_SPECIAL_DOWNLOAD      1203
+#define IDC_GROUP_OPEN_WITH             1222
+#define IDC_GROUP_SHOW_MEMBER           1222
+#define IDC_GROUP_CLOSE_ALL             1223
+#define IDC_GROUP_PAGES                 1258
+#define IDC_GROUP_GET_TIME              1290
+#define IDC_GROUP_NOTE                  1356
+
+#define IDS_GROUP_NONE                  121
+#define IDS_DELETE_GROUP                826
+#define IDS_GROUP_NAME_COLUMN           61295
+#define IDS_NEW_GROUP                   61297
+#define IDS_ADD_URL_TO_GROUP            61301
+#define IDS_OPEN_GROUP_MEMBERS          61302
+#define IDS_BAD_GROUP_NAME              61303
+#define IDS_NO_GROUP_PATH               61305
+
+#define ID_SET_GROUPS                   32977
+#define ID_SAVE_AS_GROUP                33023

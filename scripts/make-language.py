@@ -47,6 +47,9 @@ DIALOG_SECTIONS = {
     "IDD_REFRESH": "DialogRefresh",
     "IDD_SEARCH_ENGINE": "DialogSearch",
     "IDD_QUICK_KEY": "DialogKey",
+    "IDD_GROUP": "DialogGroup",
+    "IDD_GROUP_URL": "DialogGroupUrl",
+    "IDD_GROUP_SELECT": "DialogGroupSelect",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}
