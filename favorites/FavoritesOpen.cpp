@@ -226,7 +226,8 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
                       (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) ||
                       (id >= kLinksFolderFirstId && id <= kLinksFolderLastId) ||
                       (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == kCmdLinksBar ||
-                      id == kCmdFavoritesBar || id == 32801 || id == 32802 || id == 33248;
+                      id == kCmdFavoritesBar || id == 32801 || id == 32802 || id == 33248 || id == 32865 ||
+                      id == 33191 || id == 32804 || id == 32806 || id == 33257;
     if (!mine) return FALSE;
     if (code == CN_UPDATE_COMMAND_UI) {
         if (id != kCmdLinksBar && id != kCmdFavoritesBar) return FALSE;
@@ -240,7 +241,8 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
     if (result) *result = 0;
     try {
         if (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) return TRUE;
-        if (id == 32801 || id == 32802 || id == 33248) {
+        if (id == 32801 || id == 32802 || id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 ||
+            id == 33257) {
             OnOrganizeFavoritesCommand(id);
             return TRUE;
         }

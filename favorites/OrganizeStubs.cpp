@@ -1,6 +1,5 @@
-// The fixed commands of the Favorites menu, until adding and organizing favorites arrives.
+// What adding favorites needs from features built later.
 #include "frame/MainFrame.h"
 
-// Filled in by adding and organizing favorites (the add and organize dialogs, the reset of
-// the stored order).
-void CMainFrame::OnOrganizeFavoritesCommand(UINT) {}
+// Filled in by the drag actions: the text the last drag action remembered with its address.
+CString CMainFrame::GetDragActionText() { return CString(); }

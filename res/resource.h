@@ -9,6 +9,7 @@
 #include "session_res.h"
 #include "filter_res.h"
 #include "tools_res.h"
+#include "favorites_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

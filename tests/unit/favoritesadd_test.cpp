@@ -1,0 +1,323 @@
+// Adding and organizing favorites inside a test process: proposed file names, the favorite
+// file check, the start-up rewrite of the mobile favorites on a real folder, the reset of the
+// system's menu order answered on the real question, and the system's dialogs as this
+// platform provides them.
+#include "app/PlenqExplorerApp.h"
+#include "common/Language.h"
+#include "controls/OwnerDrawMenu.h"
+#include "favorites/FavoritesShell.h"
+#include "frame/MainFrame.h"
+#include <gtest/gtest.h>
+#include "TestSupport.h"
+#include "LanguageFile.h"
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using plenqtest::FileExists;
+using plenqtest::ReadFileText;
+using plenqtest::WriteFileText;
+
+TEST(FavoriteFileNames, ProposedNamesAreSafeFileNames)
+{
+    const std::string longAscii(300, 'x');
+    std::string longChinese = "ab";  // two bytes, then characters of two bytes each
+    for (int i = 0; i < 150; ++i) longChinese += "网";
+    struct Case
+    {
+        std::string title, expected;
+    } cases[] = {
+        {"a/b:c", "a_b_c"},
+        {"a\\b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+        {"line\r\nbreak\tend\x7f", "line__break_end_"},
+        {"乗亅 GBK trail bytes", "乗亅 GBK trail bytes"},
+        {"CON", "_CON"},
+        {"com1", "_com1"},
+        {"Lpt9.page", "_Lpt9.page"},
+        {"aux", "_aux"},
+        {"COM0", "COM0"},
+        {"CONSOLE", "CONSOLE"},
+        {"Work", "Work"},
+        {"", ""},
+        {longAscii, std::string(259, 'x')},
+        {longChinese, longChinese.substr(0, 258)},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.expected.c_str(), ProposeFavoriteFileName(c.title.c_str())) << c.title;
+}
+
+TEST(FavoriteFileNames, OnlyUrlFilesInsideTheFolderTakeAnAddress)
+{
+    const char* folder = "C:\\Fav";
+    struct Case
+    {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"C:\\Fav\\News.url", true},
+        {"c:\\fav\\Sub\\A.URL", true},
+        {"C:\\Fav\\..\\Windows\\win.url", false},
+        {"C:\\Favorites\\A.url", false},
+        {"C:\\Other\\A.url", false},
+        {"C:\\Fav\\A.lnk", false},
+        {"C:\\Fav\\A.url.exe", false},
+        {"C:\\Fav", false},
+        {"C:\\Fav\\", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.inside, IsFavoriteFileInFolder(c.path, folder) != FALSE) << c.path;
+    EXPECT_TRUE(IsFavoriteFileInFolder("C:\\Fav\\A.url", "C:\\Fav\\")) << "a folder with a trailing backslash";
+}
+
+// ---- mobile favorites ------------------------------------------------------------------------
+
+class MobileFavoritesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_frame.reset(new CMainFrame);
+        m_frame->m_bUseDefaultFavPath = 0;
+        m_frame->m_strFavPath = m_temp.Path().substr(0, m_temp.Path().size() - 1).c_str();
+        m_mobile = m_temp.Path() + "我的移动收藏夹\\";
+    }
+    // Every file below the folder with its bytes ("Sub\A.url" -> content; folders as "Sub\").
+    std::map<std::string, std::string> Snapshot(const std::string& folder, const std::string& prefix = "")
+    {
+        std::map<std::string, std::string> out;
+        WIN32_FIND_DATAA d;
+        HANDLE h = FindFirstFileA((folder + "*").c_str(), &d);
+        if (h == INVALID_HANDLE_VALUE) return out;
+        do {
+            std::string name = d.cFileName;
+            if (name == "." || name == "..") continue;
+            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                out[prefix + name + "\\"] = "";
+                auto sub = Snapshot(folder + name + "\\", prefix + name + "\\");
+                out.insert(sub.begin(), sub.end());
+            } else {
+                out[prefix + name] = ReadFileText(folder + name);
+            }
+        } while (FindNextFileA(h, &d));
+        FindClose(h);
+        return out;
+    }
+    std::string Value(const std::string& file, const char* section, const char* key)
+    {
+        char buf[4096] = "";
+        GetPrivateProfileStringA(section, key, "(none)", buf, sizeof buf, (m_mobile + file).c_str());
+        return buf;
+    }
+
+    plenqtest::TempFolder m_temp{"plenq_mobilefav"};
+    std::unique_ptr<CMainFrame> m_frame;
+    std::string m_mobile;
+};
+
+TEST_F(MobileFavoritesTest, TheStartRewriteCompletesFavoritesAndLosesNothingOverTwoStarts)
+{
+    ASSERT_TRUE(CreateDirectoryA(m_mobile.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((m_mobile + "Sub").c_str(), nullptr));
+    const std::string longUrl = "http://example.com/" + std::string(2100 - 19, 'q');
+    ASSERT_TRUE(WriteFileText(m_mobile + "News.url", "[InternetShortcut]\r\nURL=http://news.example.com/\r\n"));
+    ASSERT_TRUE(WriteFileText(m_mobile + "Sub\\A.url", "[InternetShortcut]\r\nURL=http://a.example.com/x?y=1\r\n"));
+    ASSERT_TRUE(WriteFileText(m_mobile + "notes", "[InternetShortcut]\r\nURL=http://notes/\r\nmy own notes\r\n"));
+    ASSERT_TRUE(WriteFileText(m_mobile + "Long.url", "[InternetShortcut]\r\nURL=" + longUrl + "\r\n"));
+    ASSERT_TRUE(WriteFileText(m_mobile + "Empty.url", "[InternetShortcut]\r\nURL=\r\n"));
+    const auto before = Snapshot(m_mobile);
+
+    m_frame->LoadMobileFavorites();
+
+    // What was read: every entry as found, a folder before its contents, one level deeper.
+    std::map<std::string, std::pair<int, int>> read;  // name -> kind, depth
+    for (POSITION p = m_frame->m_mobileFavoriteList.GetHeadPosition(); p;) {
+        auto* r = (CMainFrame::MobileFavoriteRecord*)m_frame->m_mobileFavoriteList.GetNext(p);
+        read[r->szName] = {r->nKind, r->nDepth};
+    }
+    EXPECT_EQ((std::map<std::string, std::pair<int, int>>{{"News.url", {1, 0}},
+                                                           {"Sub", {0, 0}},
+                                                           {"A.url", {1, 1}},
+                                                           {"notes", {1, 0}},
+                                                           {"Long.url", {1, 0}},
+                                                           {"Empty.url", {1, 0}}}),
+              read);
+
+    // The favorites carry the mobile entries; their names and addresses stay.
+    for (const std::pair<std::string, std::string>& f :
+         {std::make_pair(std::string("News.url"), std::string("http://news.example.com/")),
+          std::make_pair(std::string("Sub\\A.url"), std::string("http://a.example.com/x?y=1"))}) {
+        EXPECT_EQ(f.second, Value(f.first, "InternetShortcut", "URL")) << f.first;
+        EXPECT_EQ(f.second, Value(f.first, "DEFAULT", "BASEURL")) << f.first;
+        EXPECT_EQ(f.second + "\\favicon.ico", Value(f.first, "InternetShortcut", "IconFile")) << f.first;
+        EXPECT_EQ("1", Value(f.first, "InternetShortcut", "IconIndex")) << f.first;
+    }
+    // Nothing else was written, renamed or added.
+    auto after = Snapshot(m_mobile);
+    for (const char* same : {"notes", "Long.url", "Empty.url", "Sub\\"})
+        EXPECT_EQ(before.at(same), after[same]) << same;
+    std::vector<std::string> names;
+    for (const auto& e : after) names.push_back(e.first);
+    EXPECT_EQ((std::vector<std::string>{"Empty.url", "Long.url", "News.url", "Sub\\", "Sub\\A.url", "notes"}), names);
+
+    // A second start finds everything complete and changes no byte.
+    m_frame->LoadMobileFavorites();
+    EXPECT_EQ(after, Snapshot(m_mobile));
+}
+
+TEST_F(MobileFavoritesTest, WithoutTheFolderNothingIsMade)
+{
+    m_frame->LoadMobileFavorites();
+    EXPECT_TRUE(m_frame->m_mobileFavoriteList.IsEmpty());
+    EXPECT_FALSE(FileExists(m_mobile.substr(0, m_mobile.size() - 1)));
+}
+
+// ---- the reset of the menu order ------------------------------------------------------------
+
+const char kOrderKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\Favorites\\";
+
+// Answers the next message box of this process with a button and remembers its text.
+class MessageBoxAnswer
+{
+public:
+    explicit MessageBoxAnswer(int button)
+        : m_thread([this, button] {
+              HWND box = nullptr;
+              plenqtest::WaitFor(
+                  [&] {
+                      box = FindBox();
+                      return box != nullptr;
+                  },
+                  10000);
+              if (!box) return;
+              char text[512] = "";
+              GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+              m_text = text;
+              m_buttonFound = GetDlgItem(box, button) != nullptr;
+              PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(box, button));
+          })
+    {
+    }
+    ~MessageBoxAnswer()
+    {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    std::string Text()
+    {
+        if (m_thread.joinable()) m_thread.join();
+        return m_text;
+    }
+    bool m_buttonFound = false;
+
+private:
+    static BOOL CALLBACK FindProc(HWND h, LPARAM found)
+    {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == GetCurrentProcessId() && IsWindowVisible(h) && plenqtest::ClassName(h) == "#32770") {
+            *(HWND*)found = h;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static HWND FindBox()
+    {
+        HWND found = nullptr;
+        EnumWindows(FindProc, (LPARAM)&found);
+        return found;
+    }
+    std::string m_text;
+    std::thread m_thread;
+};
+
+class ResetOrderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_language.reset(new plenqtest::LanguageFileLoaded(
+            "favadd", ReadFileText(plenqtest::DistFolder() + "GB.ini")));
+        m_menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
+        ASSERT_NE(nullptr, m_menu);
+        TranslateOwnerDrawMenu(m_menu, "MenuMain", nullptr);
+        SetFrameMainMenuOverride(m_menu);
+    }
+    void TearDown() override
+    {
+        SetFrameMainMenuOverride(nullptr);
+        if (m_menu) {
+            FreeOwnerDrawMenuItems(m_menu, 0);
+            DestroyMenu(m_menu);
+        }
+        m_language.reset();
+        RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kOrderKey) + "PlenqFavAddTest").c_str());
+    }
+    HMENU m_menu = nullptr;
+    std::unique_ptr<plenqtest::LanguageFileLoaded> m_language;
+};
+
+TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
+{
+    HKEY key = nullptr;
+    const std::string sub = std::string(kOrderKey) + "PlenqFavAddTest";
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, sub.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                             &key, nullptr));
+    const BYTE order[] = {1, 2, 3, 4};
+    RegSetValueExA(key, "Order", 0, REG_BINARY, order, sizeof order);
+    RegCloseKey(key);
+
+    std::unique_ptr<CMainFrame> frame(new CMainFrame);
+    {
+        MessageBoxAnswer answer(IDNO);
+        frame->OnOrganizeFavoritesCommand(33248);
+        EXPECT_EQ("您想重置收藏夹顺序 ?", answer.Text());
+        EXPECT_TRUE(answer.m_buttonFound);
+    }
+    EXPECT_TRUE(plenqtest::RegKeyExists(HKEY_CURRENT_USER, sub));
+    EXPECT_EQ(0, frame->m_nFavoritesChanged);
+    {
+        MessageBoxAnswer answer(IDYES);
+        frame->OnOrganizeFavoritesCommand(33248);
+        EXPECT_EQ("您想重置收藏夹顺序 ?", answer.Text());
+    }
+    EXPECT_FALSE(plenqtest::RegKeyExists(HKEY_CURRENT_USER, kOrderKey));
+    EXPECT_EQ(1, frame->m_nFavoritesChanged);
+}
+
+// ---- the system's dialogs on this platform ---------------------------------------------------
+
+bool UnderWine()
+{
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+TEST(SystemFavoritesShell, MissingDialogsAndHelperAreReportedNotFatal)
+{
+    if (!UnderWine()) GTEST_SKIP() << "the system's own dialogs would open";
+    plenqtest::TempFolder temp("plenq_favshell");
+    char folder[MAX_PATH] = "", title[MAX_PATH] = "Title";
+    lstrcpynA(folder, temp.Path().c_str(), MAX_PATH);
+    // This platform exports the add dialog but only raises when it is called: twice, to
+    // show that the guard leaves the thread as it was.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(-1, FavoritesShell().AddToFavoritesDialog(nullptr, folder, title, nullptr));
+    EXPECT_TRUE(IsBadReadPtr((void*)1, 4)) << "the thread's own error handling still works";
+    EXPECT_STREQ("Title", title);
+    EXPECT_EQ(0, FavoritesShell().OrganizeFavoritesDialog(nullptr, folder));
+    IShellUIHelper* helper = FavoritesShell().CreateShellUIHelper();
+    EXPECT_EQ(nullptr, helper);
+    if (helper) helper->Release();
+
+    // Without the helper object nothing is added and nothing is marked as changed.
+    std::unique_ptr<CMainFrame> frame(new CMainFrame);
+    VARIANT v;
+    VariantInit(&v);
+    frame->AddFavoriteViaShell(nullptr, v);
+    frame->OnImportFavorites();
+    EXPECT_EQ(0, frame->m_nFavoritesChanged);
+}
+
+}  // namespace
