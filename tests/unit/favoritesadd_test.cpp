@@ -6,11 +6,14 @@
 #include "common/Language.h"
 #include "controls/OwnerDrawMenu.h"
 #include "favorites/FavoritesShell.h"
+#include "favorites/FavoritesMenu.h"
+#include "favorites/FavoritesDb.h"
 #include "frame/MainFrame.h"
 #include <gtest/gtest.h>
 #include "TestSupport.h"
 #include "LanguageFile.h"
-#include <atomic>
+#include "FavoritesFrame.h"
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -157,7 +160,7 @@ TEST_F(MobileFavoritesTest, TheStartRewriteCompletesFavoritesAndLosesNothingOver
     // Nothing else was written, renamed or added.
     auto after = Snapshot(m_mobile);
     for (const char* same : {"notes", "Long.url", "Empty.url", "Sub\\"})
-        EXPECT_EQ(before.at(same), after[same]) << same;
+        EXPECT_TRUE(before.at(same) == after[same]) << same << " was changed";
     std::vector<std::string> names;
     for (const auto& e : after) names.push_back(e.first);
     EXPECT_EQ((std::vector<std::string>{"Empty.url", "Long.url", "News.url", "Sub\\", "Sub\\A.url", "notes"}), names);
@@ -318,6 +321,130 @@ TEST(SystemFavoritesShell, MissingDialogsAndHelperAreReportedNotFatal)
     frame->AddFavoriteViaShell(nullptr, v);
     frame->OnImportFavorites();
     EXPECT_EQ(0, frame->m_nFavoritesChanged);
+}
+
+// ---- through the stand-in of the shell's helper object ----------------------------------------
+
+// Points the test prefix's class of the shell's helper object at tests/shellhelper's DLL
+// (built beside the test) and tells it where to write; everything is put back at the end.
+class ShellHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char exe[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, exe, MAX_PATH);
+        std::string dll = exe;
+        dll = dll.substr(0, dll.find_last_of('\\') + 1) + "shellhelper.dll";
+        ASSERT_TRUE(FileExists(dll)) << dll;
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, kServerKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                                                 &key, nullptr));
+        RegSetValueExA(key, "", 0, REG_SZ, (const BYTE*)dll.c_str(), (DWORD)dll.size() + 1);
+        RegSetValueExA(key, "ThreadingModel", 0, REG_SZ, (const BYTE*)"Apartment", 10);
+        RegCloseKey(key);
+        SetEnvironmentVariableA("PLENQ_SHELLHELPER_LOG", (m_temp / "added.txt").c_str());
+        SetEnvironmentVariableA("PLENQ_SHELLHELPER_BOOKMARKS", (m_temp / "bookmarks.htm").c_str());
+        m_favorites = m_temp / "Favorites";
+        CreateDirectoryA(m_favorites.c_str(), nullptr);
+        m_oldAppPath = theApp.m_strAppPath;
+        theApp.m_strAppPath = m_temp.Path().c_str();
+        m_frame = plenqtest::FavoritesFrame::Create(m_favorites, m_favorites + "\\Links\\");
+        ASSERT_NE(nullptr, m_frame);
+    }
+    void TearDown() override
+    {
+        WaitForFavoritesOrderJobs(10000);
+        if (m_frame && m_frame->m_hWnd) m_frame->DestroyWindow();
+        theApp.m_strAppPath = m_oldAppPath;
+        SetEnvironmentVariableA("PLENQ_SHELLHELPER_LOG", nullptr);
+        SetEnvironmentVariableA("PLENQ_SHELLHELPER_BOOKMARKS", nullptr);
+    }
+    // Names and URL values of the favorites below the folder ("Sub\\A.url=http://...").
+    std::vector<std::string> Favorites(const std::string& folder, const std::string& prefix = "")
+    {
+        std::vector<std::string> out;
+        WIN32_FIND_DATAA d;
+        HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &d);
+        if (h == INVALID_HANDLE_VALUE) return out;
+        do {
+            std::string name = d.cFileName, path = folder + "\\" + name;
+            if (name == "." || name == "..") continue;
+            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                auto sub = Favorites(path, prefix + name + "\\");
+                out.insert(out.end(), sub.begin(), sub.end());
+            } else {
+                char url[2048] = "";
+                GetPrivateProfileStringA("InternetShortcut", "URL", "", url, sizeof url, path.c_str());
+                out.push_back(prefix + name + "=" + url);
+            }
+        } while (FindNextFileA(h, &d));
+        FindClose(h);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The texts of the Favorites popup's items after its fixed ones.
+    std::vector<std::string> MenuTexts()
+    {
+        std::vector<std::string> out;
+        HMENU menu = m_frame->GetFavoritesMenu();
+        for (int i = kFavoritesFixedItems; menu && i < GetMenuItemCount(menu); ++i) {
+            MENUITEMINFOA mii = {sizeof mii};
+            mii.fMask = MIIM_FTYPE | MIIM_DATA;
+            GetMenuItemInfoA(menu, (UINT)i, TRUE, &mii);
+            auto* item = (COwnerDrawMenuItem*)mii.dwItemData;
+            if ((mii.fType & MFT_OWNERDRAW) && item && item->m_pszText) out.push_back(item->m_pszText);
+        }
+        return out;
+    }
+
+    static constexpr const char* kServerKey = "CLSID\\{64AB4BB7-111E-11D1-8F79-00C04FC2FBE1}\\InprocServer32";
+    plenqtest::TempFolder m_temp{"plenq_shellhelper"};
+    plenqtest::RegValueGuard m_server{HKEY_CLASSES_ROOT, kServerKey, ""};
+    plenqtest::RegValueGuard m_model{HKEY_CLASSES_ROOT, kServerKey, "ThreadingModel"};
+    std::string m_favorites;
+    CString m_oldAppPath;
+    plenqtest::FavoritesFrame* m_frame = nullptr;
+};
+
+TEST_F(ShellHelperTest, ExportedFavoritesComeBackWholeByImport)
+{
+    ASSERT_TRUE(CreateDirectoryA((m_favorites + "\\Sub").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(m_favorites + "\\News.url", "[InternetShortcut]\r\nURL=http://news.example.com/\r\n"));
+    ASSERT_TRUE(WriteFileText(m_favorites + "\\新闻.url", "[InternetShortcut]\r\nURL=http://xinwen.example.com/a?b=1\r\n"));
+    ASSERT_TRUE(WriteFileText(m_favorites + "\\Sub\\A.url", "[InternetShortcut]\r\nURL=http://a.example.com/\r\n"));
+    const std::vector<std::string> prepared = Favorites(m_favorites);
+    ASSERT_EQ(3u, prepared.size());
+
+    m_frame->SendMessage(WM_COMMAND, 32806, 0);
+    ASSERT_TRUE(FileExists(m_temp / "bookmarks.htm")) << "the export wrote the bookmarks file";
+    EXPECT_EQ(0, m_frame->m_nFavoritesChanged) << "an export changes no favorite";
+
+    plenqtest::DeleteTree(m_favorites);
+    ASSERT_TRUE(CreateDirectoryA(m_favorites.c_str(), nullptr));
+    ASSERT_TRUE(Favorites(m_favorites).empty());
+    m_frame->SendMessage(WM_COMMAND, 32804, 0);
+    EXPECT_EQ(prepared, Favorites(m_favorites));
+    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+
+    // The rebuild that the change asks for lists them.
+    m_frame->SendMessage(WM_FAVORITES_CHANGED, 1, 0);
+    EXPECT_EQ((std::vector<std::string>{"Sub", "News", "新闻"}), MenuTexts());
+}
+
+TEST_F(ShellHelperTest, ADraggedLinkOrAPageGoesToTheShellsAddDialog)
+{
+    CString url = "http://example.com/a";
+    BSTR address = SysAllocString(L"http://example.com/a");
+    VARIANT title;
+    VariantInit(&title);
+    title.vt = VT_BSTR;
+    title.bstrVal = SysAllocString(L"Title");
+    m_frame->AddFavoriteViaShell(address, title);
+    VariantClear(&title);
+    SysFreeString(address);
+    EXPECT_EQ("http://example.com/a\tTitle\n", ReadFileText(m_temp / "added.txt"));
+    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
 }
 
 }  // namespace
