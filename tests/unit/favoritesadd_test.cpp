@@ -13,6 +13,9 @@
 #include "TestSupport.h"
 #include "LanguageFile.h"
 #include "FavoritesFrame.h"
+#include "InProcessFrame.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -289,6 +292,20 @@ TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
     EXPECT_EQ(1, frame->m_nFavoritesChanged);
 }
 
+TEST(MobileFavoritesUpload, ASecondUploadIsTurnedAwayWhileTheFirstIsMarkedAsRunning)
+{
+    std::unique_ptr<CMainFrame> frame(new CMainFrame);
+    frame->m_bUseDefaultFavPath = 0;
+    plenqtest::TempFolder temp("plenq_upload");
+    frame->m_strFavPath = temp.Path().c_str();
+    frame->OnOrganizeFavoritesCommand(33257);
+    EXPECT_EQ(1, frame->m_bUploadingMobileFavorites);
+    MessageBoxAnswer answer(IDOK);
+    frame->OnOrganizeFavoritesCommand(33257);
+    EXPECT_EQ("正在上传数据，请稍候再操作，谢谢!!!", answer.Text());
+    EXPECT_EQ(1, frame->m_bUploadingMobileFavorites);
+}
+
 // ---- the system's dialogs on this platform ---------------------------------------------------
 
 bool UnderWine()
@@ -432,9 +449,8 @@ TEST_F(ShellHelperTest, ExportedFavoritesComeBackWholeByImport)
     EXPECT_EQ((std::vector<std::string>{"Sub", "News", "新闻"}), MenuTexts());
 }
 
-TEST_F(ShellHelperTest, ADraggedLinkOrAPageGoesToTheShellsAddDialog)
+TEST_F(ShellHelperTest, TheShellsAddDialogGetsTheAddressAndTitle)
 {
-    CString url = "http://example.com/a";
     BSTR address = SysAllocString(L"http://example.com/a");
     VARIANT title;
     VariantInit(&title);
@@ -444,6 +460,155 @@ TEST_F(ShellHelperTest, ADraggedLinkOrAPageGoesToTheShellsAddDialog)
     VariantClear(&title);
     SysFreeString(address);
     EXPECT_EQ("http://example.com/a\tTitle\n", ReadFileText(m_temp / "added.txt"));
+    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+}
+
+// ---- adding a tab's page ----------------------------------------------------------------------
+
+// Stands in for the system's dialogs: records what the add dialog was given and answers it.
+class RecordingShell : public IFavoritesShell
+{
+public:
+    int AddToFavoritesDialog(HWND owner, char* folder260, char* title260, LPITEMIDLIST folder) override
+    {
+        ++addCalls;
+        givenOwner = owner;
+        givenFolder = folder260;
+        givenTitle = title260;
+        givenIdList = folder != nullptr;
+        if (answer == 1) lstrcpynA(folder260, chosenPath.c_str(), MAX_PATH);
+        return answer;
+    }
+    int OrganizeFavoritesDialog(HWND, char* folder260) override
+    {
+        organizedFolder = folder260;
+        return organizeAnswer;
+    }
+    IShellUIHelper* CreateShellUIHelper() override
+    {
+        ++helperCalls;
+        return nullptr;
+    }
+    int answer = 0, organizeAnswer = 0, addCalls = 0, helperCalls = 0;
+    std::string chosenPath, givenFolder, givenTitle, organizedFolder;
+    HWND givenOwner = nullptr;
+    bool givenIdList = false;
+};
+
+class AddPageTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { plenqtest::FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { plenqtest::FakeBrowserSuite::TearDown(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
+        m_favorites = m_temp / "Favorites";
+        CreateDirectoryA(m_favorites.c_str(), nullptr);
+        m_frame = plenqtest::TabsOnlyFrame::CreateShown("favadd");
+        ASSERT_TRUE(m_frame);
+        m_hwnd = m_frame->m_hWnd;
+        m_frame->m_strFavPath = m_favorites.c_str();
+        m_frame->m_bUseDefaultFavPath = 0;
+        m_previous = SetFavoritesShell(&m_shell);
+        m_tab = m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest(kPage));
+        ASSERT_TRUE(m_tab && m_tab->m_pView);
+        ASSERT_TRUE(plenqtest::PumpUntil([&] { return m_tab->m_pView->GetLocationURL() == kPage; }, 5000));
+        m_tab->m_strTitle = "a/b:c";
+    }
+    void TearDown() override
+    {
+        SetFavoritesShell(nullptr);
+        if (IsWindow(m_hwnd)) m_frame->DestroyWindow();
+        plenqtest::PumpUntil([] { return false; }, 10);
+    }
+    std::string Url(const std::string& file)
+    {
+        char buf[2048] = "";
+        GetPrivateProfileStringA("InternetShortcut", "URL", "(none)", buf, sizeof buf, file.c_str());
+        return buf;
+    }
+
+    static constexpr const char* kPage = "http://page.test/article?id=7";
+    plenqtest::TempFolder m_temp{"plenq_addpage"};
+    std::string m_favorites;
+    RecordingShell m_shell;
+    IFavoritesShell* m_previous = nullptr;
+    plenqtest::TabsOnlyFrame* m_frame = nullptr;
+    HWND m_hwnd = nullptr;
+    CChildFrame* m_tab = nullptr;
+};
+
+TEST_F(AddPageTest, TheAddDialogOpensAtTheFolderAndOnlyAFavoriteInsideItTakesTheAddress)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        std::string chosen;  // the path the dialog hands back
+        bool written;
+        int changed;
+    } cases[] = {
+        {"confirmed inside", 1, m_favorites + "\\a_b_c.url", true, 1},
+        {"confirmed in a sub-folder", 1, m_favorites + "\\Sub\\Page.URL", true, 1},
+        {"confirmed outside", 1, m_temp / "outside.url", false, 1},
+        {"confirmed up and out", 1, m_favorites + "\\..\\up.url", false, 1},
+        {"confirmed not a favorite", 1, m_favorites + "\\page.ini", false, 1},
+        {"cancelled", 0, m_favorites + "\\cancelled.url", false, 0},
+        {"no dialog on this system", -1, m_favorites + "\\none.url", false, 0},
+    };
+    CreateDirectoryA((m_favorites + "\\Sub").c_str(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_shell.answer = c.answer;
+        m_shell.chosenPath = c.chosen;
+        m_frame->m_nFavoritesChanged = 0;
+        m_frame->SendMessage(WM_COMMAND, 32801, 0);
+        EXPECT_EQ(m_favorites, m_shell.givenFolder);
+        EXPECT_EQ("a_b_c", m_shell.givenTitle);
+        EXPECT_TRUE(m_shell.givenIdList);
+        EXPECT_EQ(m_hwnd, m_shell.givenOwner);
+        EXPECT_EQ(c.written ? kPage : "(none)", Url(c.chosen));
+        EXPECT_EQ(c.changed, m_frame->m_nFavoritesChanged);
+    }
+    EXPECT_EQ(7, m_shell.addCalls);
+    EXPECT_EQ(0, m_shell.helperCalls);
+}
+
+TEST_F(AddPageTest, TheTabsMenuTitleAndTheShellsOwnDialog)
+{
+    // A fixed name wins over the page title; the tab menu's command takes the tab it was
+    // opened on.
+    m_tab->m_strFixedTitle = "My*Name";
+    m_frame->m_nCurSel = m_frame->FindTabIndex(m_tab);
+    m_frame->SendMessage(WM_COMMAND, 32865, 0);
+    EXPECT_EQ("My_Name", m_shell.givenTitle);
+
+    // A tab without a title adds nothing.
+    m_tab->m_strFixedTitle = "";
+    m_tab->m_strTitle = "";
+    m_shell.addCalls = 0;
+    m_frame->SendMessage(WM_COMMAND, 32801, 0);
+    EXPECT_EQ(0, m_shell.addCalls);
+
+    // With the default favorites folder the shell's helper object is asked instead; without
+    // one nothing is marked as changed.
+    m_tab->m_strTitle = "Title";
+    m_frame->m_bUseDefaultFavPath = 1;
+    m_frame->SendMessage(WM_COMMAND, 32801, 0);
+    EXPECT_EQ(0, m_shell.addCalls);
+    EXPECT_EQ(1, m_shell.helperCalls);
+    EXPECT_EQ(0, m_frame->m_nFavoritesChanged);
+}
+
+TEST_F(AddPageTest, OrganizeMarksAChangeOnlyWhenTheDialogExists)
+{
+    m_shell.organizeAnswer = -1;
+    m_frame->SendMessage(WM_COMMAND, 32802, 0);
+    EXPECT_EQ(m_favorites, m_shell.organizedFolder);
+    EXPECT_EQ(0, m_frame->m_nFavoritesChanged);
+    m_shell.organizeAnswer = 0;
+    m_frame->SendMessage(WM_COMMAND, 32802, 0);
     EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
 }
 
