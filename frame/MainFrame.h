@@ -204,7 +204,8 @@ public:
     // A right click on a favorites-bar or links-bar button: the shell's menu of its file with
     // the bar switches. FALSE when the point is over no button.
     BOOL OnFavoritesBarRightClick(HWND bar, POINT screen);
-    // Add to Favorites (32801), Organize Favorites (32802), Reset Favorites Order (33248).
+    // The commands of adding and organizing favorites: 32801, 32865, 33191, 32802, 32804,
+    // 32806, 33248 and 33257 (favorites/FavoritesAdd.cpp).
     void OnOrganizeFavoritesCommand(UINT id);
     // Least version until the side bar arrives.
     BOOL IsSideBarPanel(UINT stringId);
