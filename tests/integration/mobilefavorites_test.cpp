@@ -46,7 +46,7 @@ TEST(MobileFavoritesRun, TwoStartsCompleteTheFavoritesOnceAndKeepEverythingElse)
     ASSERT_TRUE(CreateDirectoryA((mobile + "Sub").c_str(), nullptr));
     ASSERT_TRUE(WriteFileText(mobile + "News.url", "[InternetShortcut]\r\nURL=http://news.example.com/\r\n"));
     ASSERT_TRUE(WriteFileText(mobile + "Sub\\A.url", "[InternetShortcut]\r\nURL=http://a.example.com/\r\n"));
-    ASSERT_TRUE(WriteFileText(mobile + "notes", "free text\r\n"));
+    ASSERT_TRUE(WriteFileText(mobile + "notes", "[InternetShortcut]\r\nURL=http://notes/\r\nfree text\r\n"));
     ASSERT_TRUE(WriteFileText(mobile + "Long.url", "[InternetShortcut]\r\nURL=http://l/" + std::string(2100, 'q') + "\r\n"));
     const auto before = Snapshot(mobile);
     std::string path = favorites.Path();
