@@ -13,28 +13,6 @@ namespace {
 
 const char kMainClass[] = "XTPMainFrame";
 
-// Every file below the folder with its bytes (folders as "name\").
-std::map<std::string, std::string> Snapshot(const std::string& folder, const std::string& prefix = "")
-{
-    std::map<std::string, std::string> out;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    do {
-        std::string name = d.cFileName;
-        if (name == "." || name == "..") continue;
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            out[prefix + name + "\\"] = "";
-            auto sub = Snapshot(folder + name + "\\", prefix + name + "\\");
-            out.insert(sub.begin(), sub.end());
-        } else {
-            out[prefix + name] = ReadFileText(folder + name);
-        }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
-    return out;
-}
-
 TEST(MobileFavoritesRun, TwoStartsCompleteTheFavoritesOnceAndKeepEverythingElse)
 {
     FakeBrowserRegistration fake;
@@ -48,7 +26,7 @@ TEST(MobileFavoritesRun, TwoStartsCompleteTheFavoritesOnceAndKeepEverythingElse)
     ASSERT_TRUE(WriteFileText(mobile + "Sub\\A.url", "[InternetShortcut]\r\nURL=http://a.example.com/\r\n"));
     ASSERT_TRUE(WriteFileText(mobile + "notes", "[InternetShortcut]\r\nURL=http://notes/\r\nfree text\r\n"));
     ASSERT_TRUE(WriteFileText(mobile + "Long.url", "[InternetShortcut]\r\nURL=http://l/" + std::string(2100, 'q') + "\r\n"));
-    const auto before = Snapshot(mobile);
+    const auto before = FolderSnapshot(mobile);
     std::string path = favorites.Path();
     path.resize(path.size() - 1);
     PrepareProfile(program, {{"Settings", {{"StartupMode", "0"}, {"ConfirmExit", "0"}, {"FavPath", path}}}});
@@ -67,9 +45,9 @@ TEST(MobileFavoritesRun, TwoStartsCompleteTheFavoritesOnceAndKeepEverythingElse)
             code = p.Wait(3000);
         }
         EXPECT_NE(-1000, code);
-        if (run == 0) afterFirst = Snapshot(mobile);
+        if (run == 0) afterFirst = FolderSnapshot(mobile);
     }
-    EXPECT_EQ(afterFirst, Snapshot(mobile)) << "the second start changed a file";
+    EXPECT_EQ(afterFirst, FolderSnapshot(mobile)) << "the second start changed a file";
     char value[256] = "";
     GetPrivateProfileStringA("DEFAULT", "BASEURL", "", value, sizeof value, (mobile + "Sub\\A.url").c_str());
     EXPECT_STREQ("http://a.example.com/", value);

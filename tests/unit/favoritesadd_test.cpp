@@ -90,27 +90,6 @@ protected:
         m_frame->m_strFavPath = m_temp.Path().substr(0, m_temp.Path().size() - 1).c_str();
         m_mobile = m_temp.Path() + "我的移动收藏夹\\";
     }
-    // Every file below the folder with its bytes ("Sub\A.url" -> content; folders as "Sub\").
-    std::map<std::string, std::string> Snapshot(const std::string& folder, const std::string& prefix = "")
-    {
-        std::map<std::string, std::string> out;
-        WIN32_FIND_DATAA d;
-        HANDLE h = FindFirstFileA((folder + "*").c_str(), &d);
-        if (h == INVALID_HANDLE_VALUE) return out;
-        do {
-            std::string name = d.cFileName;
-            if (name == "." || name == "..") continue;
-            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                out[prefix + name + "\\"] = "";
-                auto sub = Snapshot(folder + name + "\\", prefix + name + "\\");
-                out.insert(sub.begin(), sub.end());
-            } else {
-                out[prefix + name] = ReadFileText(folder + name);
-            }
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
-        return out;
-    }
     std::string Value(const std::string& file, const char* section, const char* key)
     {
         char buf[4096] = "";
@@ -133,7 +112,7 @@ TEST_F(MobileFavoritesTest, TheStartRewriteCompletesFavoritesAndLosesNothingOver
     ASSERT_TRUE(WriteFileText(m_mobile + "notes", "[InternetShortcut]\r\nURL=http://notes/\r\nmy own notes\r\n"));
     ASSERT_TRUE(WriteFileText(m_mobile + "Long.url", "[InternetShortcut]\r\nURL=" + longUrl + "\r\n"));
     ASSERT_TRUE(WriteFileText(m_mobile + "Empty.url", "[InternetShortcut]\r\nURL=\r\n"));
-    const auto before = Snapshot(m_mobile);
+    const auto before = plenqtest::FolderSnapshot(m_mobile);
 
     m_frame->LoadMobileFavorites();
 
@@ -161,7 +140,7 @@ TEST_F(MobileFavoritesTest, TheStartRewriteCompletesFavoritesAndLosesNothingOver
         EXPECT_EQ("1", Value(f.first, "InternetShortcut", "IconIndex")) << f.first;
     }
     // Nothing else was written, renamed or added.
-    auto after = Snapshot(m_mobile);
+    auto after = plenqtest::FolderSnapshot(m_mobile);
     for (const char* same : {"notes", "Long.url", "Empty.url", "Sub\\"})
         EXPECT_TRUE(before.at(same) == after[same]) << same << " was changed";
     std::vector<std::string> names;
@@ -170,7 +149,7 @@ TEST_F(MobileFavoritesTest, TheStartRewriteCompletesFavoritesAndLosesNothingOver
 
     // A second start finds everything complete and changes no byte.
     m_frame->LoadMobileFavorites();
-    EXPECT_EQ(after, Snapshot(m_mobile));
+    EXPECT_EQ(after, plenqtest::FolderSnapshot(m_mobile));
 }
 
 TEST_F(MobileFavoritesTest, WithoutTheFolderNothingIsMade)
