@@ -64,7 +64,7 @@ void CMainFrame::AddPageToFavorites(CChildFrame* frame)
     const CString address = frame->m_pView->GetLocationURL();
     if (title.IsEmpty() || address.IsEmpty()) return;
     if (m_bUseDefaultFavPath) {
-        CAnsiBstr url(address), name(title);
+        CAnsiBstr url(address), name(ProposeFavoriteFileName(title));
         VARIANT v;
         ::VariantInit(&v);
         v.vt = VT_BSTR;

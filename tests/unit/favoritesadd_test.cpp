@@ -466,8 +466,20 @@ public:
     IShellUIHelper* CreateShellUIHelper() override
     {
         ++helperCalls;
-        return nullptr;
+        if (!useStandIn) return nullptr;
+        // The stand-in of tests/shellhelper, made straight from its DLL.
+        typedef HRESULT(WINAPI * GetClassObjectFn)(REFCLSID, REFIID, void**);
+        HMODULE dll = LoadLibraryA("shellhelper.dll");
+        auto get = dll ? (GetClassObjectFn)(void*)GetProcAddress(dll, "DllGetClassObject") : nullptr;
+        IClassFactory* factory = nullptr;
+        IShellUIHelper* helper = nullptr;
+        if (get && SUCCEEDED(get(CLSID_ShellUIHelper, IID_IClassFactory, (void**)&factory)) && factory) {
+            factory->CreateInstance(nullptr, IID_IShellUIHelper, (void**)&helper);
+            factory->Release();
+        }
+        return helper;
     }
+    bool useStandIn = false;
     int answer = 0, organizeAnswer = 0, addCalls = 0, helperCalls = 0;
     std::string chosenPath, givenFolder, givenTitle, organizedFolder;
     HWND givenOwner = nullptr;
@@ -578,6 +590,15 @@ TEST_F(AddPageTest, TheTabsMenuTitleAndTheShellsOwnDialog)
     EXPECT_EQ(0, m_shell.addCalls);
     EXPECT_EQ(1, m_shell.helperCalls);
     EXPECT_EQ(0, m_frame->m_nFavoritesChanged);
+
+    // The shell's dialog is given the address and the title as a file name.
+    m_tab->m_strTitle = "News: a/b";
+    m_shell.useStandIn = true;
+    SetEnvironmentVariableA("PLENQ_SHELLHELPER_LOG", (m_temp / "added.txt").c_str());
+    m_frame->SendMessage(WM_COMMAND, 32801, 0);
+    SetEnvironmentVariableA("PLENQ_SHELLHELPER_LOG", nullptr);
+    EXPECT_EQ(std::string(kPage) + "\tNews_ a_b\n", ReadFileText(m_temp / "added.txt"));
+    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
 }
 
 TEST_F(AddPageTest, OrganizeMarksAChangeOnlyWhenTheDialogExists)
