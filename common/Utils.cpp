@@ -477,3 +477,16 @@ CString ReadInternetShortcutUrl(const char* path)
     ::GetPrivateProfileStringA("InternetShortcut", "URL", "", buf, sizeof buf, path);
     return CString(buf);
 }
+
+BOOL IsReservedDeviceName(const CString& name)
+{
+    CString base = name;
+    int dot = base.Find('.');
+    if (dot >= 0) base = base.Left(dot);
+    base.TrimRight();
+    base.MakeUpper();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return TRUE;
+    if (base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT") && base[3] >= '1' && base[3] <= '9')
+        return TRUE;
+    return FALSE;
+}

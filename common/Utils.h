@@ -91,3 +91,7 @@ const DWORD kLogFileLimit = 11 * 1024 * 1024;
 BOOL WriteLog(const char* format, int number);
 // The same with the log file's path given.
 BOOL WriteLogToFile(const char* logPath, const char* format, int number);
+
+// TRUE for a device name of the system (CON, PRN, AUX, NUL, COM1-9 and LPT1-9), with or
+// without an extension and trailing blanks, in any case: no file can take such a name.
+BOOL IsReservedDeviceName(const CString& name);

@@ -223,7 +223,7 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
                       (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) ||
                       (id >= kLinksFolderFirstId && id <= kLinksFolderLastId) ||
                       (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == 32801 || id == 32802 ||
-                      id == 33248;
+                      id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 || id == 33257;
     if (!mine) return FALSE;
     // The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp).
     if (code != CN_COMMAND) return FALSE;
@@ -231,7 +231,8 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
     if (result) *result = 0;
     try {
         if (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) return TRUE;
-        if (id == 32801 || id == 32802 || id == 33248) {
+        if (id == 32801 || id == 32802 || id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 ||
+            id == 33257) {
             OnOrganizeFavoritesCommand(id);
             return TRUE;
         }

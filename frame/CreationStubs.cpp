@@ -21,8 +21,6 @@ void CMainFrame::SetFavoritesBarImages()
 void CMainFrame::CreateSuperToolTip() {}
 // Filled in by the super tips (the tips of the frame, the address bar and the tab strip).
 void CMainFrame::SetupSuperTips() {}
-// Filled in by adding and organizing favorites (ReadFavoritesTree, WriteFavoritesTree).
-void CMainFrame::LoadMobileFavorites() {}
 // Filled in by the online update.
 UINT CMainFrame::UpdateCheckThread(LPVOID) { return 0; }
 // Filled in by the external tools: reads section ExUtils; returns the number of tools.

@@ -209,7 +209,8 @@ public:
     BOOL OnFavoritesBarToolTip(NMHDR* header, LRESULT* result);
     char m_szFavoriteTip[1024] = {};
     wchar_t m_wszFavoriteTip[1024] = {};
-    // Add to Favorites (32801), Organize Favorites (32802), Reset Favorites Order (33248).
+    // The commands of adding and organizing favorites: 32801, 32865, 33191, 32802, 32804,
+    // 32806, 33248 and 33257 (favorites/FavoritesAdd.cpp).
     void OnOrganizeFavoritesCommand(UINT id);
     // Least version until the side bar arrives.
     BOOL IsSideBarPanel(UINT stringId);
@@ -1030,6 +1031,62 @@ public:
     void RememberSearchKeyword(const CString& word);
     void InsertSearchBoxItem(HWND search, int index, const CString& keyword);
     // ---- end of search ----
+
+    // ---- adding and organizing favorites (favorites/FavoritesAdd.cpp, MobileFavorites.cpp) ----
+    // Add to Favorites for the active tab (32801) and for the tab whose menu was opened (32865).
+    void OnAddToFavorites();
+    void OnAddTabToFavorites();
+    // The tab's page into the favorites: through the shell's helper object with
+    // UseDefaultFavPath on, else through shdocvw's add dialog at the favorites folder.
+    void AddPageToFavorites(CChildFrame* frame);
+    // The shell's own add-favorite dialog (IShellUIHelper::AddFavorite).
+    void AddFavoriteViaShell(BSTR address, VARIANT title);
+    // 33191: the dragged link, titled by its text (or address).
+    void OnAddDraggedLinkToFavorites();
+    // 32802: shdocvw's organise dialog on the favorites folder.
+    void OnOrganizeFavorites();
+    // 32804 and 32806: the shell's import and export of favorites.
+    void OnImportFavorites();
+    void OnExportFavorites();
+    // 33248: after a Yes, the system's stored menu order of the favorites is deleted.
+    void OnResetFavoritesOrder();
+    // 33257: the upload of the mobile favorites (only its running mark exists).
+    void OnUploadMobileFavorites();
+    // The question before a command runs: string 61372, the command's menu text cut before
+    // "(", " ?"; TRUE for Yes.
+    BOOL ConfirmCommand(UINT id);
+
+    // One entry of the mobile favorites: kind 0 folder, 1 file; depth 0 for the folder's own
+    // entries; the name as found; a file's URL value (empty for a folder).
+    struct MobileFavoriteRecord
+    {
+        int nKind = 0;
+        int nDepth = 0;
+        char szName[256] = "";
+        char szAddress[2048] = "";
+    };
+    // A list of records that deletes them with itself.
+    class CMobileFavoriteList : public CPtrList
+    {
+    public:
+        ~CMobileFavoriteList() { DeleteRecords(); }
+        void DeleteRecords();
+    };
+    // Appends the entries of folder (depth-first, a folder before its contents).
+    void ReadFavoritesTree(CMobileFavoriteList& list, const CString& folder, int depth);
+    // Writes the records from position on into folder while they are deeper than level;
+    // position is left at the first record that is not.
+    void WriteFavoritesTree(CMobileFavoriteList& list, const CString& folder, POSITION& position, int level);
+    // Completes one favorite file of the mobile favorites (URL, BASEURL, IconFile, IconIndex);
+    // only ".url" files with a whole, non-empty address are written, and only the entries
+    // that differ. TRUE when the file was written.
+    BOOL WriteMobileFavoriteFile(const CString& path, const MobileFavoriteRecord& record);
+    // The mobile-favorites folder ("我的移动收藏夹" in the favorites folder).
+    CString GetMobileFavoritesFolder();
+
+    CMobileFavoriteList m_mobileFavoriteList;
+    int m_bUploadingMobileFavorites = 0;
+    // ---- end of adding and organizing favorites ----
 };
 
 extern CMainFrame* g_pMainFrame;

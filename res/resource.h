@@ -10,6 +10,7 @@
 #include "filter_res.h"
 #include "tools_res.h"
 #include "pagecmds_res.h"
+#include "favorites_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

@@ -274,17 +274,7 @@ BOOL IsUsableGroupName(const CString& name)
         if (c < 0x20 || c == 0x7F || strchr("\\/:*?\"<>|", c)) return FALSE;
     }
     // A device name stays one with any extension and trailing blanks ("con.cgp").
-    CString base = name;
-    int dot = base.Find('.');
-    if (dot >= 0) base = base.Left(dot);
-    base.TrimRight();
-    base.MakeUpper();
-    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* device : devices)
-        if (base == device) return FALSE;
-    if (base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT") && base[3] >= '1' && base[3] <= '9')
-        return FALSE;
-    return TRUE;
+    return !IsReservedDeviceName(name);
 }
 
 CString GroupTimeName(const SYSTEMTIME& t)

@@ -343,4 +343,24 @@ double NowMs()
     return t.QuadPart * 1000.0 / f.QuadPart;
 }
 
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> out;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do {
+        const std::string name = d.cFileName;
+        if (name == "." || name == "..") continue;
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[name + "\\"] = "";
+            for (const auto& e : FolderSnapshot(folder + name + "\\")) out[name + "\\" + e.first] = e.second;
+        } else {
+            out[name] = ReadFileText(folder + name);
+        }
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+    return out;
+}
+
 }  // namespace plenqtest

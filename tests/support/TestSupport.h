@@ -135,4 +135,8 @@ std::string IniRead(const std::string& file, const std::string& section, const s
 // keeps the profile instead of copying the first-run defaults over it.
 void PrepareProfile(const ProgramFolder& folder, const IniContents& values);
 
+// Every file below a folder (given with a trailing backslash) with its bytes, keyed by its
+// path below the folder ("Sub\\A.url"); folders appear as "Sub\\" with no bytes.
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
+
 }  // namespace plenqtest

@@ -1,0 +1,155 @@
+// Adding pages to the favorites, the system's organise, import and export, and the reset of
+// the system's stored menu order.
+#include "favorites/FavoritesShell.h"
+#include "frame/MainFrame.h"
+#include "app/Globals.h"
+#include "address/AddressInput.h"
+#include "common/Registry.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
+
+namespace {
+
+const char kMenuOrderKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\Favorites\\";
+
+// A BSTR made from ANSI text, freed with the object.
+class CAnsiBstr
+{
+public:
+    explicit CAnsiBstr(const CString& text)
+    {
+        int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+        m_bstr = ::SysAllocStringLen(nullptr, n > 0 ? n - 1 : 0);
+        if (m_bstr && n > 0) ::MultiByteToWideChar(CP_ACP, 0, text, -1, m_bstr, n);
+    }
+    ~CAnsiBstr() { ::SysFreeString(m_bstr); }
+    CAnsiBstr(const CAnsiBstr&) = delete;
+    CAnsiBstr& operator=(const CAnsiBstr&) = delete;
+    operator BSTR() const { return m_bstr; }
+
+private:
+    BSTR m_bstr = nullptr;
+};
+
+}  // namespace
+
+void CMainFrame::OnOrganizeFavoritesCommand(UINT id)
+{
+    switch (id) {
+    case 32801: OnAddToFavorites(); break;
+    case 32865: OnAddTabToFavorites(); break;
+    case 33191: OnAddDraggedLinkToFavorites(); break;
+    case 32802: OnOrganizeFavorites(); break;
+    case 32804: OnImportFavorites(); break;
+    case 32806: OnExportFavorites(); break;
+    case 33248: OnResetFavoritesOrder(); break;
+    case 33257: OnUploadMobileFavorites(); break;
+    }
+}
+
+void CMainFrame::OnAddToFavorites()
+{
+    if (CChildFrame* frame = GetActiveChildFrame()) AddPageToFavorites(frame);
+}
+
+void CMainFrame::OnAddTabToFavorites()
+{
+    if (CChildFrame* frame = GetTabFrame(m_nCurSel)) AddPageToFavorites(frame);
+}
+
+void CMainFrame::AddPageToFavorites(CChildFrame* frame)
+{
+    if (!frame || !frame->m_pView) return;
+    const CString title = !frame->m_strFixedTitle.IsEmpty() ? frame->m_strFixedTitle : frame->m_strTitle;
+    const CString address = frame->m_pView->GetLocationURL();
+    if (title.IsEmpty() || address.IsEmpty()) return;
+    if (m_bUseDefaultFavPath) {
+        CAnsiBstr url(address), name(ProposeFavoriteFileName(title));
+        VARIANT v;
+        ::VariantInit(&v);
+        v.vt = VT_BSTR;
+        v.bstrVal = name;
+        AddFavoriteViaShell(url, v);
+        return;
+    }
+    CString favorites;
+    GetFavoritesFolder(favorites);
+    char path[MAX_PATH] = "", name[MAX_PATH] = "";
+    lstrcpynA(path, favorites, MAX_PATH);
+    lstrcpynA(name, ProposeFavoriteFileName(title), MAX_PATH);
+    LPITEMIDLIST folder = ParseShellPath(favorites);
+    const int result = FavoritesShell().AddToFavoritesDialog(m_hWnd, path, name, folder);
+    if (folder) ::CoTaskMemFree(folder);
+    if (result != 1) return;
+    // Only a favorite file inside the favorites folder takes the address.
+    path[MAX_PATH - 1] = 0;
+    if (IsFavoriteFileInFolder(path, favorites))
+        ::WritePrivateProfileStringA("InternetShortcut", "URL", CleanProfileText(address), path);
+    m_nFavoritesChanged = 1;
+}
+
+void CMainFrame::AddFavoriteViaShell(BSTR address, VARIANT title)
+{
+    IShellUIHelper* helper = FavoritesShell().CreateShellUIHelper();
+    if (!helper) return;
+    helper->AddFavorite(address, &title);
+    helper->Release();
+    m_nFavoritesChanged = 1;
+    // The side bar's favorites panel is refreshed lightly here once the side bar exists.
+    if (IsSideBarPanel(761)) {
+    }
+}
+
+void CMainFrame::OnAddDraggedLinkToFavorites()
+{
+    const CString address = GetDragActionAddress();
+    if (address.IsEmpty()) return;
+    CString text = GetDragActionText();
+    if (text.IsEmpty()) text = address;
+    CAnsiBstr url(address), name(ProposeFavoriteFileName(text));
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = name;
+    AddFavoriteViaShell(url, v);
+}
+
+void CMainFrame::OnOrganizeFavorites()
+{
+    CString favorites;
+    GetFavoritesFolder(favorites);
+    char path[MAX_PATH] = "";
+    lstrcpynA(path, favorites, MAX_PATH);
+    if (FavoritesShell().OrganizeFavoritesDialog(m_hWnd, path) < 0) return;
+    m_nFavoritesChanged = 1;
+}
+
+void CMainFrame::OnImportFavorites()
+{
+    CString favorites;
+    GetFavoritesFolder(favorites);
+    IShellUIHelper* helper = FavoritesShell().CreateShellUIHelper();
+    if (!helper) return;
+    CAnsiBstr path(favorites);
+    helper->ImportExportFavorites(VARIANT_TRUE, path);
+    helper->Release();
+    m_nFavoritesChanged = 1;
+}
+
+void CMainFrame::OnExportFavorites()
+{
+    CString favorites;
+    GetFavoritesFolder(favorites);
+    IShellUIHelper* helper = FavoritesShell().CreateShellUIHelper();
+    if (!helper) return;
+    CAnsiBstr path(favorites);
+    helper->ImportExportFavorites(VARIANT_FALSE, path);
+    helper->Release();
+}
+
+void CMainFrame::OnResetFavoritesOrder()
+{
+    if (!ConfirmCommand(33248)) return;
+    DeleteRegKeyTree(HKEY_CURRENT_USER, kMenuOrderKey);
+    m_nFavoritesChanged = 1;
+}

@@ -1,0 +1,4 @@
+// Resource ids of favorites/.
+#pragma once
+
+#define IDS_CONFIRM_COMMAND             61372
