@@ -192,10 +192,10 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         EXPECT_EQ(PathText(c.popup), PathText(popup)) << c.id;
         EXPECT_EQ(c.text, found[0]->text) << c.id;
     }
-    // No command stands twice anywhere.
+    // No command stands twice anywhere but Set Groups, in the Groups and the View menu.
     for (const MenuEntry& e : m_entries) {
         if (e.popup) continue;
-        EXPECT_EQ(1u, Commands(e.id).size()) << e.id;
+        EXPECT_EQ(e.id == 32977 ? 2u : 1u, Commands(e.id).size()) << e.id;
     }
 }
 
