@@ -14,38 +14,6 @@ static const GUID kCGID_DocHostCommandHandler = {0xF38BC242, 0xB950, 0x11D1, {0x
 
 namespace {
 
-// The IUnknown of a fake object with one interface besides IUnknown; it starts with one
-// reference and deletes itself with the last.
-template <class Interface>
-class SingleInterfaceObject : public Interface
-{
-public:
-    explicit SingleInterfaceObject(REFIID iid) : m_iid(iid) {}
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != m_iid) return E_NOINTERFACE;
-        *out = static_cast<Interface*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG n = InterlockedDecrement(&m_ref);
-        if (n == 0) delete this;
-        return (ULONG)n;
-    }
-
-protected:
-    virtual ~SingleInterfaceObject() = default;
-
-private:
-    IID m_iid;
-    LONG m_ref = 1;
-};
-
 const UINT WM_FAKE_COMPLETE = WM_APP + 0x2F1;  // wParam: navigation sequence number
 const long CSC_FORWARD = 1, CSC_BACK = 2;
 const DISPID DISPID_DLCONTROL = -5512;

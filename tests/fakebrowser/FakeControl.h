@@ -22,6 +22,38 @@ extern const IID kDIID_DWebBrowserEvents2;
 
 class FakeControl;
 
+// The IUnknown of a fake object with one interface besides IUnknown; it starts with one
+// reference and deletes itself with the last.
+template <class Interface>
+class SingleInterfaceObject : public Interface
+{
+public:
+    explicit SingleInterfaceObject(REFIID iid) : m_iid(iid) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != m_iid) return E_NOINTERFACE;
+        *out = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG n = InterlockedDecrement(&m_ref);
+        if (n == 0) delete this;
+        return (ULONG)n;
+    }
+
+protected:
+    virtual ~SingleInterfaceObject() = default;
+
+private:
+    IID m_iid;
+    LONG m_ref = 1;
+};
+
 // Members the fake does not have.
 #define NI(name, params) STDMETHODIMP name params override { return E_NOTIMPL; }
 #define NI_VAR(name) NI(name, (VARIANT))

@@ -7,29 +7,14 @@ namespace {
 
 const DISPID kTagName = 1, kHref = 2, kParentElement = 3;
 
-class FakeChainElement final : public IDispatch
+class FakeChainElement final : public SingleInterfaceObject<IDispatch>
 {
 public:
-    FakeChainElement(FakeControl* control, size_t index) : m_control(control), m_index(index)
+    FakeChainElement(FakeControl* control, size_t index)
+        : SingleInterfaceObject<IDispatch>(IID_IDispatch), m_control(control), m_index(index)
     {
         FakeModuleLock();
         m_control->AddRef();
-    }
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
-        *out = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_ref); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG n = InterlockedDecrement(&m_ref);
-        if (n == 0) delete this;
-        return (ULONG)n;
     }
     STDMETHODIMP GetTypeInfoCount(UINT* count) override
     {
@@ -80,7 +65,6 @@ private:
         m_control->Release();
         FakeModuleUnlock();
     }
-    LONG m_ref = 1;
     FakeControl* m_control;
     size_t m_index;
 };

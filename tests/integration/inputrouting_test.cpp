@@ -56,11 +56,6 @@ protected:
         std::vector<HWND> fakes = FakeBrowserDriver::FindBelow(ActiveMdiChild(m_main));
         return FakeBrowserDriver(fakes.empty() ? nullptr : fakes[0]);
     }
-    void PostKey(HWND target, UINT key)
-    {
-        PostMessageA(target, WM_KEYDOWN, key, 1);
-        PostMessageA(target, WM_KEYUP, key, 0xC0000001);
-    }
 
     FakeBrowserRegistration m_fake;
     ProgramFolder m_folder;
@@ -80,11 +75,11 @@ TEST_F(InputRoutingProgramTest, EscapeInTheAddressBoxRestoresThePageAddressThenG
     PostMessageA(m_main, WM_COMMAND, 32849, 0);
     ASSERT_TRUE(WaitFor([&] { return Focus() == edit; }, kWait));
     SendMessageA(edit, WM_SETTEXT, 0, (LPARAM) "http://edited.test/");
-    PostKey(edit, VK_ESCAPE);
+    PostKeyPress(edit, VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return WindowText(edit) == "http://first.test/"; }, kWait)) << WindowText(edit);
     EXPECT_EQ(edit, Focus());
     // On the page's own address Escape hands the keyboard to the page.
-    PostKey(edit, VK_ESCAPE);
+    PostKeyPress(edit, VK_ESCAPE);
     HWND tab = ActiveMdiChild(m_main);
     EXPECT_TRUE(WaitFor([&] { return Focus() && IsChild(tab, Focus()); }, kWait));
     EXPECT_EQ(1, TabCount(m_strip));

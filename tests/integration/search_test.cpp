@@ -78,11 +78,6 @@ protected:
             },
             kWait);
     }
-    void PressKey(UINT key)
-    {
-        PostMessageA(m_main, WM_KEYDOWN, key, 1);
-        PostMessageA(m_main, WM_KEYUP, key, 0xC0000001);
-    }
 
     FakeBrowserRegistration m_fake;
     ProgramFolder m_folder;
@@ -151,11 +146,11 @@ TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
                               "http://two.test/?q=%E4%B8%AD%E6%96%87%20x"}));
 
     // F2 opens its two pages; F4 without a page of its own closes the tab shown.
-    PressKey(VK_F2);
+    PostKeyPress(m_main, VK_F2);
     ASSERT_TRUE(WaitForPages({"http://first.test/", "http://www.baidu.com/s?wd=%D6%D0%CE%C4%20x",
                               "http://two.test/?q=%E4%B8%AD%E6%96%87%20x", "http://qa.test/", "http://qb.test/"}));
     int before = TabCount(m_strip);
-    PressKey(VK_F4);
+    PostKeyPress(m_main, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) == before - 1; }, kWait));
 }
 
@@ -204,6 +199,6 @@ TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
     EXPECT_EQ("http://f3.test/", IniRead(m_folder.UserFile("PlenqExplorer.ini"), "Shortcuts", "F3"));
-    PressKey(VK_F3);
+    PostKeyPress(m_main, VK_F3);
     EXPECT_TRUE(WaitForPages({"http://first.test/", "http://f3.test/"}));
 }

@@ -1,5 +1,7 @@
 #include "InProcessFrame.h"
 #include "view/CustomOccManager.h"
+#include "tabs/ChildFrame.h"
+#include "view/PlenqExplorerView.h"
 
 namespace plenqtest {
 
@@ -52,6 +54,17 @@ TabsOnlyFrame* TabsOnlyFrame::CreateShown(const char* title)
 void TabsOnlyFrame::RecalcLayout(BOOL)
 {
     if (m_hWndMDIClient) ::MoveWindow(m_hWndMDIClient, 0, 40, 780, 500, TRUE);
+}
+
+std::vector<std::string> TabsOnlyFrame::TabUrls()
+{
+    std::vector<std::string> urls;
+    int count = (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT);
+    for (int i = 0; i < count; ++i) {
+        CChildFrame* f = GetTabFrame(i);
+        urls.push_back(f && f->m_pView ? (const char*)f->m_pView->GetOwnUrl() : "?");
+    }
+    return urls;
 }
 
 }  // namespace plenqtest

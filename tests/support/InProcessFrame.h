@@ -3,6 +3,8 @@
 #pragma once
 #include "frame/MainFrame.h"
 #include "FakeBrowser.h"
+#include <string>
+#include <vector>
 
 namespace plenqtest {
 
@@ -28,6 +30,8 @@ public:
     // A new frame, created as a popup without caption (Wine hides and destroys those at once)
     // and shown without activation, its tabs laid out; null when it could not be created. Destroying the window deletes it.
     static TabsOnlyFrame* CreateShown(const char* title);
+    // The own addresses of the tabs in strip order; "?" for a tab without a view.
+    std::vector<std::string> TabUrls();
 };
 
 // What a page opened in a tab of its own asks for: open mode 1, view mode 2, shown at once.

@@ -363,4 +363,10 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder)
     return out;
 }
 
+void PostKeyPress(HWND target, UINT key)
+{
+    PostMessageA(target, WM_KEYDOWN, key, 1);
+    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+}
+
 }  // namespace plenqtest

@@ -107,6 +107,8 @@ bool WaitFor(Pred pred, DWORD timeoutMs)
 
 // Runs this thread's messages for about ms milliseconds.
 void PumpMessages(DWORD ms = 30);
+// Posts a key's press and release to a window, as the keyboard would.
+void PostKeyPress(HWND target, UINT key);
 
 // A high-resolution clock in milliseconds, for timings.
 double NowMs();

@@ -291,16 +291,7 @@ protected:
         }
         return items;
     }
-    std::vector<std::string> Tabs()
-    {
-        std::vector<std::string> urls;
-        int count = (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT);
-        for (int i = 0; i < count; ++i) {
-            CChildFrame* f = m_frame->GetTabFrame(i);
-            urls.push_back(f && f->m_pView ? (const char*)f->m_pView->GetOwnUrl() : "?");
-        }
-        return urls;
-    }
+    std::vector<std::string> Tabs() { return m_frame->TabUrls(); }
     CChildFrame* Open(const char* url)
     {
         CChildFrame* frame = m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest(url));

@@ -358,8 +358,7 @@ TEST_F(OptionsDialogTest, KeysInsidePages)
                 SetForegroundWindow(self.m_hWnd);
                 SetFocus(target);
                 ASSERT_EQ(target, GetFocus()) << t.name;
-                PostMessageA(target, WM_KEYDOWN, t.key, 1);
-                PostMessageA(target, WM_KEYUP, t.key, 0xC0000001);
+                plenqtest::PostKeyPress(target, t.key);
                 PostMessageA(self.m_hWnd, plenqtest::WM_TEST_SCRIPT, 0, 0);
                 return;
             }

@@ -297,16 +297,7 @@ protected:
     void Settle() { PumpUntil([] { return false; }, 50); }
     void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id, 0); }
     // The addresses of the tabs, in strip order.
-    std::vector<std::string> Tabs()
-    {
-        std::vector<std::string> urls;
-        int count = (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT);
-        for (int i = 0; i < count; ++i) {
-            CChildFrame* f = m_frame->GetTabFrame(i);
-            urls.push_back(f && f->m_pView ? (const char*)f->m_pView->GetOwnUrl() : "?");
-        }
-        return urls;
-    }
+    std::vector<std::string> Tabs() { return m_frame->TabUrls(); }
     bool WaitForTabs(const std::vector<std::string>& urls)
     {
         return PumpUntil([&] { return Tabs() == urls; }, 5000);
