@@ -104,8 +104,10 @@ TEST_F(InputRoutingProgramTest, TheWheelScrollsThePageAndOverTheStripSwitchesTab
 
     // Over the tab strip the wheel shows the previous tab (up) or the next one (down), round
     // the ends; no page scrolls.
-    PostMessageA(m_main, WM_APPCOMMAND, (WPARAM)m_main, MAKELPARAM(0, APPCOMMAND_NEW));
-    ASSERT_TRUE(WaitFor([&] { return TabCount(m_strip) == 2 && TabSelection(m_strip) == 1; }, kWait));
+    for (int tabs = 2; tabs <= 3; ++tabs) {
+        PostMessageA(m_main, WM_APPCOMMAND, (WPARAM)m_main, MAKELPARAM(0, APPCOMMAND_NEW));
+        ASSERT_TRUE(WaitFor([&] { return TabCount(m_strip) == tabs && TabSelection(m_strip) == tabs - 1; }, kWait));
+    }
     RECT strip;
     GetWindowRect(m_strip, &strip);
     LPARAM overStrip = MAKELPARAM(strip.right - 150, strip.top + 6);
@@ -113,7 +115,7 @@ TEST_F(InputRoutingProgramTest, TheWheelScrollsThePageAndOverTheStripSwitchesTab
     {
         short delta;
         int shown;
-    } turns[] = {{120, 0}, {120, 1}, {-120, 0}, {-120, 1}, {-120, 0}};
+    } turns[] = {{120, 1}, {120, 0}, {120, 2}, {-120, 0}, {-120, 1}, {120, 0}};
     for (const auto& turn : turns) {
         PostMessageA(m_strip, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)turn.delta), overStrip);
         EXPECT_TRUE(WaitFor([&] { return TabSelection(m_strip) == turn.shown; }, kWait))
