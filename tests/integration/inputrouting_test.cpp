@@ -85,7 +85,7 @@ TEST_F(InputRoutingProgramTest, EscapeInTheAddressBoxRestoresThePageAddressThenG
     EXPECT_EQ(1, TabCount(m_strip));
 }
 
-TEST_F(InputRoutingProgramTest, TheWheelScrollsThePageButNotOverTheStrip)
+TEST_F(InputRoutingProgramTest, TheWheelScrollsThePageAndOverTheStripSwitchesTabs)
 {
     ASSERT_TRUE(Start());
     FakeBrowserDriver first = ShownControl();
@@ -97,13 +97,28 @@ TEST_F(InputRoutingProgramTest, TheWheelScrollsThePageButNotOverTheStrip)
     EXPECT_TRUE(WaitFor([&] { return first.GetInt("scrolly") == 50; }, kWait)) << first.GetInt("scrolly");
     EXPECT_EQ(2, first.GetInt("scrollcalls"));
 
-    // Over the tab strip the wheel is the strip's (it asks for the previous or next tab): the
-    // page does not scroll.
+    // Over the tab strip the wheel shows the previous tab (up) or the next one (down), round
+    // the ends; no page scrolls.
+    for (int tabs = 2; tabs <= 3; ++tabs) {
+        PostMessageA(m_main, WM_APPCOMMAND, (WPARAM)m_main, MAKELPARAM(0, APPCOMMAND_NEW));
+        ASSERT_TRUE(WaitFor([&] { return TabCount(m_strip) == tabs && TabSelection(m_strip) == tabs - 1; }, kWait));
+    }
     RECT strip;
     GetWindowRect(m_strip, &strip);
     LPARAM overStrip = MAKELPARAM(strip.right - 150, strip.top + 6);
-    PostMessageA(m_strip, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), overStrip);
-    PostMessageA(m_strip, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), overStrip);
+    const struct
+    {
+        short delta;
+        int shown;
+    } turns[] = {{120, 1}, {120, 0}, {120, 2}, {-120, 0}, {-120, 1}, {120, 0}};
+    for (const auto& turn : turns) {
+        PostMessageA(m_strip, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)turn.delta), overStrip);
+        EXPECT_TRUE(WaitFor([&] { return TabSelection(m_strip) == turn.shown; }, kWait))
+            << turn.delta << " " << TabSelection(m_strip);
+        PumpMessages(100);
+        EXPECT_EQ(turn.shown, TabSelection(m_strip));
+    }
+    ASSERT_EQ(first.Window(), ShownControl().Window());
     // The address box gives its wheel to the page.
     HWND edit = AddressEdit();
     ASSERT_TRUE(edit);

@@ -862,3 +862,56 @@ TEST_F(TabWindowTest, AFavoritesDownloadFlagsHoldFromTheNewTabsFirstPage)
     EXPECT_EQ(L"http://flags.example/", fake.Get("pending").empty() ? fake.Get("url") : fake.Get("pending"));
     EXPECT_EQ(L"144", fake.Get("navdlcontrol"));
 }
+
+// The Back and Forward drop-downs list the tab's history nearest first; the chosen entry goes
+// that many steps in the control's history, and a dismissed list goes nowhere.
+TEST_F(TabWindowTest, TheChosenTravelEntryGoesItsNumberOfSteps)
+{
+    for (bool travelLog : {false, true}) {
+        SCOPED_TRACE(travelLog ? "travel log" : "the view's own history");
+        CChildFrame* tab = m_frame->OpenUrlInNewTab(PageTabRequest("http://s1.test/"));
+        ASSERT_TRUE(tab && tab->m_pView);
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->GetActiveChildFrame() == tab; }, 3000));
+        std::vector<HWND> controls = FakeBrowserDriver::FindBelow(tab->m_hWnd);
+        ASSERT_EQ(1u, controls.size());
+        FakeBrowserDriver fake(controls[0]);
+        auto settled = [&](const wchar_t* url) {
+            return PumpUntil([&] { return fake.Get("url") == url && fake.GetInt("busy") == 0; }, 3000);
+        };
+        ASSERT_TRUE(settled(L"http://s1.test/"));
+        if (travelLog) {
+            ASSERT_TRUE(fake.Command(L"travellog", {L"1"}));
+            tab->m_pView->m_bTravelLogChecked = 0;  // looked for again at the next page
+        }
+        for (const wchar_t* url : {L"http://s2.test/", L"http://s3.test/", L"http://s4.test/"}) {
+            ASSERT_TRUE(fake.Navigate(url));
+            ASSERT_TRUE(settled(url));
+        }
+        ASSERT_EQ(travelLog, tab->m_pView->m_pTravelLog != nullptr);
+
+        struct Case
+        {
+            UINT button;
+            UINT choice;  // 0: the list was dismissed
+            size_t listed;  // the entries the travel log lists
+            const wchar_t* shown;
+        };
+        const Case cases[] = {
+            {32787, 31745, 3, L"http://s2.test/"}, {32788, 31745, 2, L"http://s4.test/"},
+            {32787, 31746, 3, L"http://s1.test/"}, {32788, 31744, 3, L"http://s2.test/"},
+            {32788, 0, 2, L"http://s2.test/"},     {32788, 31744, 2, L"http://s3.test/"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.choice));
+            MenuSeam seam;
+            g_choice = c.choice;
+            m_frame->ShowTravelSteps(c.button, POINT{10, 10}, 0);
+            ASSERT_EQ(1u, g_shown.size());
+            EXPECT_TRUE(g_shown[0].flags & TPM_RETURNCMD);
+            // The view's own history only estimates its place in the control's history.
+            if (travelLog) EXPECT_EQ(c.listed, g_shown[0].items.size());
+            else EXPECT_FALSE(g_shown[0].items.empty());
+            EXPECT_TRUE(settled(c.shown)) << fake.Get("url");
+        }
+    }
+}

@@ -220,21 +220,26 @@ TEST_F(InputRoutingTest, BoxKeysActByFocusListAndText)
     search->SendMessage(CB_SHOWDROPDOWN, FALSE);
 }
 
-TEST_F(InputRoutingTest, DeleteInAnOpenListRemovesTheSelectedItemAndSelectsItsPlace)
+TEST_F(InputRoutingTest, DeleteInAnOpenListRemovesTheItemAndItsKeywordAndSelectsItsPlace)
 {
     struct Case
     {
         int selected;
         const char* left;  // items left, joined by "|"
         int selection;
+        const char* keywords;  // the keyword list left by the search box's delete
     };
-    const Case cases[] = {{0, "b|c", 0}, {1, "a|c", 1}, {2, "a|b", 1}};
+    // The keyword list is shorter than the box: the third item has no keyword to lose.
+    const Case cases[] = {{0, "b|c", 0, "kb"}, {1, "a|c", 1, "ka"}, {2, "a|b", 1, "ka|kb"}};
     m_frame->m_typedUrlTitles.SetAt("a", "title of a");
     for (bool inSearch : {false, true}) {
         CComboBoxEx* box = inSearch ? m_frame->m_pSearchBox : m_frame->m_pAddressBox;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(inSearch ? "search " : "address ") + std::to_string(c.selected));
             box->SendMessage(CB_RESETCONTENT);
+            m_frame->m_searchKeywords.RemoveAll();
+            m_frame->m_searchKeywords.AddTail("ka");
+            m_frame->m_searchKeywords.AddTail("kb");
             for (const char* item : {"a", "b", "c"}) {
                 COMBOBOXEXITEMA it = {};
                 it.mask = CBEIF_TEXT;
@@ -255,6 +260,11 @@ TEST_F(InputRoutingTest, DeleteInAnOpenListRemovesTheSelectedItemAndSelectsItsPl
             }
             EXPECT_EQ(c.left, left);
             EXPECT_EQ(c.selection, (int)box->SendMessage(CB_GETCURSEL));
+            std::string keywords;
+            for (POSITION pos = m_frame->m_searchKeywords.GetHeadPosition(); pos;)
+                keywords += (keywords.empty() ? "" : "|") + std::string((const char*)m_frame->m_searchKeywords.GetNext(pos));
+            // The address box's delete leaves the keywords alone.
+            EXPECT_EQ(inSearch ? c.keywords : "ka|kb", keywords);
             box->SendMessage(CB_SHOWDROPDOWN, FALSE);
         }
     }
