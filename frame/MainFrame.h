@@ -913,6 +913,7 @@ public:
     afx_msg void OnTextSizeDecrease();              // 33131
     afx_msg void OnTextSizeButton();                // 32795
     afx_msg void OnEncoding(UINT id);               // the 36 encodings
+    afx_msg void OnUpdateEncoding(CCmdUI* ui);
     afx_msg void OnEncodingButton();                // 32799
     afx_msg void OnEncodingAutoSelect();            // 33021
     afx_msg void OnUpdateEncodingAutoSelect(CCmdUI* ui);

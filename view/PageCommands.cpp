@@ -88,6 +88,9 @@ const AFX_MSGMAP* PageCommandTable()
         ON_COMMAND_RANGE(32836, 32839, OnEncoding)
         ON_COMMAND_RANGE(33001, 33002, OnEncoding)
         ON_COMMAND_RANGE(33062, 33091, OnEncoding)
+        ON_UPDATE_COMMAND_UI_RANGE(32836, 32839, OnUpdateEncoding)
+        ON_UPDATE_COMMAND_UI_RANGE(33001, 33002, OnUpdateEncoding)
+        ON_UPDATE_COMMAND_UI_RANGE(33062, 33091, OnUpdateEncoding)
         ON_COMMAND(32799, OnEncodingButton)
         ON_COMMAND(33021, OnEncodingAutoSelect)
         ON_UPDATE_COMMAND_UI(33021, OnUpdateEncodingAutoSelect)
@@ -341,6 +344,9 @@ void CMainFrame::OnEncoding(UINT id)
     }
     m_nEncodingCommand = (int)id;
 }
+
+// The menu shows the encoding applied last, also before the first encoding command.
+void CMainFrame::OnUpdateEncoding(CCmdUI* ui) { SetCmdUICheck(ui, (int)ui->m_nID == m_nEncodingCommand); }
 
 void CMainFrame::OnEncodingButton()
 {

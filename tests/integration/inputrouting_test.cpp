@@ -71,6 +71,9 @@ TEST_F(InputRoutingProgramTest, EscapeInTheAddressBoxRestoresThePageAddressThenG
     ASSERT_TRUE(Start());
     HWND edit = AddressEdit();
     ASSERT_TRUE(edit);
+    FakeBrowserDriver control = ShownControl();
+    ASSERT_TRUE(control.Ok());
+    long stops = control.GetInt("stops");
     // Alt+D's command gives the address box the keyboard.
     PostMessageA(m_main, WM_COMMAND, 32849, 0);
     ASSERT_TRUE(WaitFor([&] { return Focus() == edit; }, kWait));
@@ -83,6 +86,10 @@ TEST_F(InputRoutingProgramTest, EscapeInTheAddressBoxRestoresThePageAddressThenG
     HWND tab = ActiveMdiChild(m_main);
     EXPECT_TRUE(WaitFor([&] { return Focus() && IsChild(tab, Focus()); }, kWait));
     EXPECT_EQ(1, TabCount(m_strip));
+    // The box kept its Escapes from the Stop key; on the page Escape stops it.
+    EXPECT_EQ(stops, control.GetInt("stops"));
+    PostKey(Focus(), VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return control.GetInt("stops") == stops + 1; }, kWait)) << control.GetInt("stops");
 }
 
 TEST_F(InputRoutingProgramTest, TheWheelScrollsThePageAndOverTheStripSwitchesTabs)

@@ -118,6 +118,7 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{6}, "窗口(&W)"},   {{7}, "帮助(&H)"},   {{8}, "皮肤"},
         {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{2, 8}, "撤销关闭(&U)"},
         {{5, 9}, "广告过滤(&F)"}, {{5, 15}, "搜索引擎(&E)"}, {{5, 19}, "一键通(&K)"},
+        {{2, 3}, "文字大小(&X)"}, {{2, 4}, "编码(&D)"}, {{2, 4, 9}, "&More"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -162,6 +163,50 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32893, {2, 0}, "Toolbar Text Label"},
         {32845, {2}, "全屏(&F)\tF11"},
         {33109, {2}, "页面管理器...\tCtrl+M"},
+        {32782, {2, 3}, "最大"},
+        {32783, {2, 3}, "大"},
+        {32784, {2, 3}, "中等"},
+        {32785, {2, 3}, "小"},
+        {32786, {2, 3}, "最小"},
+        {33130, {2, 3}, "变大\tCtrl+Up"},
+        {33131, {2, 3}, "缩小\tCtrl+Down"},
+        {33021, {2, 4}, "自动选择"},
+        {32836, {2, 4}, "Western European"},
+        {32837, {2, 4}, "Chinese Simplified(GB2312)"},
+        {32838, {2, 4}, "Chinese Traditional(Big5)"},
+        {32839, {2, 4}, "Japanese(Shift-JIS)"},
+        {33001, {2, 4}, "Japanese(EUC)"},
+        {33002, {2, 4}, "Japanese(Auto Select)"},
+        {33091, {2, 4}, "Chinese Simplified(HZ)"},
+        {33062, {2, 4, 9}, "Korean (Auto Select) "},
+        {33063, {2, 4, 9}, "Korean (EUC)"},
+        {33064, {2, 4, 9}, "Korean (ISO)"},
+        {33065, {2, 4, 9}, "Central European (DOS)"},
+        {33066, {2, 4, 9}, "Cyrillic Alphabet (DOS)"},
+        {33067, {2, 4, 9}, "Western Alphabet"},
+        {33068, {2, 4, 9}, "Western Alphabet (ISO)"},
+        {33069, {2, 4, 9}, "Central European Alphabet (ISO)"},
+        {33070, {2, 4, 9}, "Latin 3 Alphabet (ISO)"},
+        {33071, {2, 4, 9}, "Baltic Alphabet (ISO) "},
+        {33072, {2, 4, 9}, "Cyrillic Alphabet (ISO)"},
+        {33073, {2, 4, 9}, "Arabic Alphabet (ISO)"},
+        {33074, {2, 4, 9}, "Greek Alphabet (ISO)"},
+        {33075, {2, 4, 9}, "Hebrew Alphabet (ISO)"},
+        {33076, {2, 4, 9}, "Cyrillic Alphabet (KOI8-R)"},
+        {33077, {2, 4, 9}, "Universal Alphabet"},
+        {33078, {2, 4, 9}, "Universal Alphabet (Big-Endian)"},
+        {33079, {2, 4, 9}, "Universal Alphabet (UTF-7)"},
+        {33080, {2, 4, 9}, "Universal Alphabet (UTF-8)"},
+        {33081, {2, 4, 9}, "Central European Alphabet (Windows)"},
+        {33082, {2, 4, 9}, "Cyrillic Alphabet (Windows)"},
+        {33083, {2, 4, 9}, "Greek Alphabet (Windows)"},
+        {33084, {2, 4, 9}, "Turkish Alphabet"},
+        {33085, {2, 4, 9}, "Hebrew Alphabet (Windows)"},
+        {33086, {2, 4, 9}, "Arabic Alphabet (Windows)"},
+        {33087, {2, 4, 9}, "Baltic Alphabet (Windows)"},
+        {33088, {2, 4, 9}, "Vietnamese Alphabet (Windows)"},
+        {33089, {2, 4, 9}, "Thai (Windows)"},
+        {33090, {2, 4, 9}, "User Defined"},
         {33138, {2, 8}, "设置已关闭页面..."},
         {32975, {2, 8}, "&Undo Recently Close\tAlt+Z"},
         {32801, {3}, "添加到收藏夹(&A)...\tCtrl+D"},
@@ -221,6 +266,10 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Ctrl+2", 32940},       {"Ctrl+3", 32941},       {"Ctrl+4", 32942},       {"Ctrl+5", 32943},
         {"Ctrl+6", 32944},       {"Ctrl+7", 32945},       {"Ctrl+8", 32946},       {"Ctrl+9", 32947},
         {"Ctrl+0", 32948},       {"Alt+W", 33120},        {"Shift+F5", 32876},     {"Shift+Esc", 32879},
+        // The page keys.
+        {"Ctrl+F5", 33157},      {"Esc", 32778},          {"Ctrl+Up", 33130},      {"Ctrl+Down", 33131},
+        {"Ctrl+L", 33113},       {"Ctrl+I", 33221},       {"Ctrl+P", 57607},       {"Ctrl+Shift+T", 33047},
+        {"Ctrl+Shift+L", 33122}, {"Ctrl+Shift+U", 33125}, {"Ctrl+Shift+R", 33124},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));
@@ -252,7 +301,10 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         // The tab keys act without an item of the main menu.
         bool tabKey = (a.cmd >= 32934 && a.cmd <= 32948) || a.cmd == 33008 || a.cmd == 33136 ||
                       a.cmd == 32874 || a.cmd == 33120 || a.cmd == 32876 || a.cmd == 32879;
-        if (a.cmd == 32849 || tabKey) {
+        // So do the page keys but text size's, whose items are in the View menu.
+        bool pageKey = a.cmd == 33157 || a.cmd == 32778 || a.cmd == 33113 || a.cmd == 33221 ||
+                       a.cmd == 57607 || a.cmd == 33047 || a.cmd == 33122 || a.cmd == 33125 || a.cmd == 33124;
+        if (a.cmd == 32849 || tabKey || pageKey) {
             EXPECT_TRUE(items.empty()) << a.cmd;
             continue;
         }

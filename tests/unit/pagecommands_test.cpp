@@ -336,7 +336,7 @@ TEST_F(PageCommandsTest, HighlightColoursTheMatchesAndTheSecondTimeTakesTheColou
     EXPECT_EQ(1, g_nSearchTextSource);
 }
 
-TEST_F(PageCommandsTest, EncodingsGiveTheirCharsetToThePageAndMoveTheCheckMark)
+TEST_F(PageCommandsTest, EncodingsAndTextSizesActAndTheMainMenuChecksThem)
 {
     const struct
     {
@@ -353,15 +353,29 @@ TEST_F(PageCommandsTest, EncodingsGiveTheirCharsetToThePageAndMoveTheCheckMark)
         {33084, L"windows-1254"}, {33085, L"windows-1255"}, {33086, L"windows-1256"},  {33087, L"windows-1257"},
         {33088, L"windows-1258"}, {33089, L"windows-874"},  {33090, L"x-user-defined"}, {33091, L"HZ-GB-2312"},
     };
-    // The main menu with an encoding popup of every command.
-    HMENU main = CreateMenu(), popup = CreatePopupMenu();
-    for (const auto& e : table) AppendMenuA(popup, MF_STRING, e.id, "x");
-    AppendMenuA(main, MF_POPUP, (UINT_PTR)popup, "View");
+    // The program's own main menu: View's text size popup, its encoding popup and that
+    // one's More popup, as the frame updates them when they open.
+    HMENU main = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
+    ASSERT_TRUE(main);
+    HMENU view = GetSubMenu(main, 2), sizes = GetSubMenu(view, 3), encodings = GetSubMenu(view, 4);
+    ASSERT_TRUE(sizes && encodings);
+    HMENU more = GetSubMenu(encodings, GetMenuItemCount(encodings) - 1);
+    ASSERT_TRUE(more);
     SetFrameMainMenuOverride(main);
-    CheckMenuItem(main, 32837, MF_BYCOMMAND | MF_CHECKED);
+    auto checked = [&](std::initializer_list<HMENU> popups) {
+        std::vector<UINT> ids;
+        for (HMENU popup : popups) {
+            m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)popup, 0);
+            for (int i = 0; i < GetMenuItemCount(popup); ++i)
+                if (GetMenuState(popup, (UINT)i, MF_BYPOSITION) & MF_CHECKED) ids.push_back(GetMenuItemID(popup, i));
+        }
+        return ids;
+    };
     CChildFrame* tab = Open("http://charset.test/");
     ASSERT_TRUE(tab);
     FakeBrowserDriver fake = Fake(tab);
+    // Before any encoding command the menu shows the one a page starts with.
+    EXPECT_EQ(std::vector<UINT>{32837}, checked({encodings, more}));
     for (const auto& e : table) {
         SCOPED_TRACE(e.id);
         long refreshes = fake.GetInt("refreshes");
@@ -375,12 +389,20 @@ TEST_F(PageCommandsTest, EncodingsGiveTheirCharsetToThePageAndMoveTheCheckMark)
         if (before != e.id) {
             EXPECT_EQ(0u, GetMenuState(main, before, MF_BYCOMMAND) & MF_CHECKED);
         }
+        EXPECT_EQ(std::vector<UINT>{e.id}, checked({encodings, more}));
     }
     // The encoding button repeats the checked encoding.
     Command(32838);
     ASSERT_TRUE(fake.Command(L"pagetext", {L"x"}));
     Command(32799);
     EXPECT_EQ(L"big5", fake.Get("charset"));
+
+    // The text size popup checks the size of the active page.
+    const std::pair<UINT, UINT> sizeChecks[] = {{32784, 32784}, {32782, 32782}, {33131, 32783}, {32786, 32786}, {33130, 32785}};
+    for (const auto& c : sizeChecks) {
+        Command(c.first);
+        EXPECT_EQ(std::vector<UINT>{c.second}, checked({sizes})) << c.first;
+    }
     SetFrameMainMenuOverride(nullptr);
     DestroyMenu(main);
 }
