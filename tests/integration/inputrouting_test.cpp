@@ -88,7 +88,7 @@ TEST_F(InputRoutingProgramTest, EscapeInTheAddressBoxRestoresThePageAddressThenG
     EXPECT_EQ(1, TabCount(m_strip));
     // The box kept its Escapes from the Stop key; on the page Escape stops it.
     EXPECT_EQ(stops, control.GetInt("stops"));
-    PostKey(Focus(), VK_ESCAPE);
+    PostKeyPress(Focus(), VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return control.GetInt("stops") == stops + 1; }, kWait)) << control.GetInt("stops");
 }
 
