@@ -46,17 +46,7 @@ std::vector<std::string> RemoteBarTexts(HWND bar)
 
 RECT RemoteButtonRect(HWND bar, int index)
 {
-    RECT rc = {};
-    DWORD pid = 0;
-    GetWindowThreadProcessId(bar, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process) return rc;
-    void* remote = VirtualAllocEx(process, nullptr, sizeof rc, MEM_COMMIT, PAGE_READWRITE);
-    SIZE_T read = 0;
-    if (remote && SendMessageA(bar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote))
-        ReadProcessMemory(process, remote, &rc, sizeof rc, &read);
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
+    RECT rc = ToolbarItemRect(bar, index);
     MapWindowPoints(bar, nullptr, (POINT*)&rc, 2);
     return rc;
 }

@@ -71,17 +71,8 @@ protected:
     // Clicks a tab the way the mouse does: the strip selects it and tells the frame.
     bool ClickTab(int index)
     {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(m_strip, &pid);
-        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (!process) return false;
-        RECT r = {};
-        void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        bool ok = remote && SendMessageA(m_strip, TCM_GETITEMRECT, (WPARAM)index, (LPARAM)remote) &&
-                  ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
-        if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-        CloseHandle(process);
-        if (!ok) return false;
+        RECT r;
+        if (!RemoteItemRect(m_strip, TCM_GETITEMRECT, index, r)) return false;
         LPARAM point = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         PostMessageA(m_strip, WM_LBUTTONDOWN, MK_LBUTTON, point);
         PostMessageA(m_strip, WM_LBUTTONUP, 0, point);

@@ -182,40 +182,35 @@ std::vector<std::string> TabPages(HWND mainWindow)
     return pages;
 }
 
-RECT ToolbarItemRect(HWND toolbar, int index)
+bool RemoteItemRect(HWND window, UINT message, int index, RECT& r)
 {
-    RECT r = {};
+    r = RECT{};
     DWORD pid = 0;
-    GetWindowThreadProcessId(toolbar, &pid);
+    if (!window || !GetWindowThreadProcessId(window, &pid)) return false;
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process) return r;
+    if (!process) return false;
+    bool ok;
     {
         RemoteBuffer remote(process, sizeof r);
-        if (!remote.Remote() || !SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)remote.Remote()) ||
-            !remote.Read(&r, sizeof r))
-            r = RECT{};
+        ok = remote.Remote() && SendMessageA(window, message, (WPARAM)index, (LPARAM)remote.Remote()) &&
+             remote.Read(&r, sizeof r);
     }
     CloseHandle(process);
+    if (!ok) r = RECT{};
+    return ok;
+}
+
+RECT ToolbarItemRect(HWND toolbar, int index)
+{
+    RECT r;
+    RemoteItemRect(toolbar, TB_GETITEMRECT, index, r);
     return r;
 }
 
-}  // namespace plenqtest
-
-namespace plenqtest {
-
 bool TabItemCentre(HWND strip, int index, POINT& screen)
 {
-    DWORD pid = 0;
-    if (!strip || !GetWindowThreadProcessId(strip, &pid)) return false;
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process) return false;
-    RECT r = {};
-    void* remote = VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    bool ok = remote && SendMessageA(strip, TCM_GETITEMRECT, (WPARAM)index, (LPARAM)remote) &&
-              ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    if (!ok) return false;
+    RECT r;
+    if (!RemoteItemRect(strip, TCM_GETITEMRECT, index, r)) return false;
     screen = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     return ClientToScreen(strip, &screen) != FALSE;
 }

@@ -31,6 +31,9 @@ int TabSelection(HWND strip);
 std::vector<std::string> ListColumnTexts(HWND list, int column);
 std::vector<bool> ListChecks(HWND list);
 
+// The rectangle an item-rectangle message (TB_GETITEMRECT, TCM_GETITEMRECT ...) gives for item
+// index of a window of another process; false (and an empty rectangle) when it cannot be read.
+bool RemoteItemRect(HWND window, UINT message, int index, RECT& r);
 // The rectangle of button index of a toolbar of another process (empty when it cannot be read).
 RECT ToolbarItemRect(HWND toolbar, int index);
 
@@ -47,9 +50,6 @@ std::string TabPage(HWND frame);
 // The pages of the shown tabs (spares in the pool are hidden and not counted), in z order.
 std::vector<std::string> TabPages(HWND mainWindow);
 
-}  // namespace plenqtest
-
-namespace plenqtest {
 // The screen point at the middle of tab item index of a strip of another process; false when
 // the item's rectangle cannot be read.
 bool TabItemCentre(HWND strip, int index, POINT& screen);
