@@ -426,17 +426,25 @@ TEST_F(GroupFrameTest, OpeningAGroupPutsItsTabsAtTheEndAndRestoresThePositionMod
 
 // ---- Dialogs ----------------------------------------------------------------------------------
 
-class TestSelectDlg : public plenqtest::Scripted<CGroupSelectDlg>
+// A scripted dialog of the frame; a script that stopped at a failed check leaves the dialog
+// open: it is cancelled.
+template <class Dialog>
+class FrameScripted : public plenqtest::Scripted<Dialog>
 {
 public:
-    explicit TestSelectDlg(CMainFrame* frame) : plenqtest::Scripted<CGroupSelectDlg>(frame) {}
-    // A script that stopped at a failed check leaves the dialog open: it is cancelled.
+    explicit FrameScripted(CMainFrame* frame) : plenqtest::Scripted<Dialog>(frame) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        LRESULT r = plenqtest::Scripted<CGroupSelectDlg>::WindowProc(message, wParam, lParam);
-        if (message == plenqtest::WM_TEST_SCRIPT && Open()) EndDialog(IDCANCEL);
+        LRESULT r = plenqtest::Scripted<Dialog>::WindowProc(message, wParam, lParam);
+        if (message == plenqtest::WM_TEST_SCRIPT && this->Open()) this->EndDialog(IDCANCEL);
         return r;
     }
+};
+
+class TestSelectDlg : public FrameScripted<CGroupSelectDlg>
+{
+public:
+    explicit TestSelectDlg(CMainFrame* frame) : FrameScripted<CGroupSelectDlg>(frame) {}
 
 protected:
     void GetTime(SYSTEMTIME& t) override
@@ -551,17 +559,10 @@ TEST_F(GroupFrameTest, SavingTabsAsAGroupRefusesBadNamesAndAppendsToAnExistingGr
     EXPECT_EQ(0u, keys.count("state1") + keys.count("state2"));
 }
 
-class TestGroupDlg : public plenqtest::Scripted<CGroupDlg>
+class TestGroupDlg : public FrameScripted<CGroupDlg>
 {
 public:
-    explicit TestGroupDlg(CMainFrame* frame) : plenqtest::Scripted<CGroupDlg>(frame) {}
-    // A script that stopped at a failed check leaves the dialog open: it is cancelled.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        LRESULT r = plenqtest::Scripted<CGroupDlg>::WindowProc(message, wParam, lParam);
-        if (message == plenqtest::WM_TEST_SCRIPT && Open()) EndDialog(IDCANCEL);
-        return r;
-    }
+    explicit TestGroupDlg(CMainFrame* frame) : FrameScripted<CGroupDlg>(frame) {}
     std::vector<std::string> GroupRows()
     {
         std::vector<std::string> rows;
