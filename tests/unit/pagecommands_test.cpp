@@ -230,6 +230,26 @@ const char kCounted[] = "Highlight Keyword Count: ";
 
 }  // namespace
 
+TEST_F(PageCommandsTest, AFoundWordJoinsTheKeywordListOnceUnlessKeywordsAreNotSaved)
+{
+    CChildFrame* tab = Open("http://keywords.test/");
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(Fake(tab).Command(L"pagetext", {L"apple pie"}));
+    m_frame->m_searchKeywords.RemoveAll();
+    m_frame->m_bNotSaveKeyword = 0;
+    SetSearchText("apple");
+    Find();
+    Find();
+    ASSERT_EQ(1, m_frame->m_searchKeywords.GetCount());
+    EXPECT_STREQ("apple", m_frame->m_searchKeywords.GetHead());
+    EXPECT_EQ(1, (int)m_search.SendMessage(CB_GETCOUNT));
+    m_frame->m_bNotSaveKeyword = 1;
+    SetSearchText("pie");
+    Find();
+    EXPECT_EQ(1, m_frame->m_searchKeywords.GetCount());
+    EXPECT_EQ(1, (int)m_search.SendMessage(CB_GETCOUNT));
+}
+
 TEST_F(PageCommandsTest, FindWalksThroughTheMatchesAndWrapsBothWays)
 {
     CChildFrame* tab = Open("http://find.test/");
