@@ -304,6 +304,15 @@ BOOL IsAddressText(const char* text)
     return text[0] && text[1] == ':' && (text[2] == '\0' || text[2] == '/' || text[2] == '\\');
 }
 
+BOOL BeginsWithScriptOrMailPrefix(const char* text)
+{
+    if (!text) return FALSE;
+    static const char* const kPrefixes[] = {"javascript:", "vbscript:", "mailto:"};
+    for (const char* prefix : kPrefixes)
+        if (strncmp(text, prefix, strlen(prefix)) == 0) return TRUE;
+    return FALSE;
+}
+
 CString GetTopLevelUrl(const CString& url)
 {
     if (!IsAddressText(url)) return url;

@@ -54,6 +54,8 @@ CString GetSiteRootUrl(const CString& url);
 // "http://", "file://", "https://", "www.", "ftp://", "ftp." or "res://", is "about:blank",
 // or is a drive letter and ":" followed by the end, "/" or a backslash. Case-sensitive.
 BOOL IsAddressText(const char* text);
+// TRUE when the text begins with "javascript:", "vbscript:" or "mailto:". Case-sensitive.
+BOOL BeginsWithScriptOrMailPrefix(const char* text);
 
 // ---- Names and menus --------------------------------------------------------------------
 

@@ -794,6 +794,8 @@ public:
     // The address that the last drag action remembered (frame/PendingStages.cpp until the
     // drag actions arrive).
     CString GetDragActionAddress();
+    // Runs text drag action `action` on the text (3 opens it like the drag command "Open").
+    void RunTextDragAction(int action, CString text);
     // ---- end of later features ----
 
     // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----

@@ -210,6 +210,18 @@ TEST(UrlTextTest, IsAddressText)
     EXPECT_FALSE(IsAddressText(nullptr));
 }
 
+TEST(UrlTextTest, BeginsWithScriptOrMailPrefix)
+{
+    struct Case { const char* in; BOOL out; };
+    const Case cases[] = {
+        {"javascript:a()", TRUE}, {"vbscript:x", TRUE}, {"mailto:a@b.test", TRUE},
+        {"JavaScript:a()", FALSE}, {"MAILTO:a", FALSE}, {" javascript:", FALSE},
+        {"http://a/javascript:", FALSE}, {"javascript", FALSE}, {"", FALSE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.out, BeginsWithScriptOrMailPrefix(c.in)) << "input: " << c.in;
+    EXPECT_FALSE(BeginsWithScriptOrMailPrefix(nullptr));
+}
+
 TEST(UrlTextTest, GetSiteRootUrl)
 {
     struct Case { const char* in; const char* out; };
