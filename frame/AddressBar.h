@@ -8,6 +8,7 @@
 
 #include "address/AddressInput.h"  // GetAddressPart: the address part of an item text
 #include "address/SearchStrip.h"
+#include "address/AddressBarDropTarget.h"
 
 // Site -> index of its icon in the address box's image list. Keys compare exactly.
 class CIconIndexCache
@@ -56,13 +57,6 @@ public:
     CIconIndexCache m_iconCache;
 };
 
-// Takes text dropped on the bar; filled in by the drop handling of the address bar.
-class CAddressBarDropTarget
-{
-public:
-    BOOL Register(CWnd* owner) { m_pOwner = owner; return owner != nullptr; }
-    CWnd* m_pOwner = nullptr;
-};
 
 class CAddressBar : public CToolBar
 {

@@ -12,8 +12,6 @@ void CMainFrame::CloseExternalTools() {}
 void CMainFrame::OpenMailClient(const CString&) {}
 // Filled in by the notification-area icon.
 void CMainFrame::RemoveTrayIcon() {}
-// Filled in by drops on the tab strip.
-void CMainFrame::DeleteTabDropTarget() {}
 // Filled in by the HTML tooltip of the status bar.
 void CMainFrame::HideStatusBarTip() {}
 // Filled in by the collector and link list.

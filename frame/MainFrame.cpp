@@ -114,6 +114,7 @@ CMainFrame::~CMainFrame()
     m_hRsrc32 = nullptr;
     m_pfnFreeSystemResources = nullptr;
     FreeLanguageText();
+    DeleteTabDropTarget();
     if (s_bstrYes) {
         ::SysFreeString(s_bstrYes);
         s_bstrYes = nullptr;

@@ -581,6 +581,7 @@ public:
     void OpenMailClient(const CString& name);
     void RemoveTrayIcon();
     void DeleteTabDropTarget();
+    class CTabDropTarget* m_pTabDropTarget = nullptr;  // on the tab strip (tabs/TabDropTarget.cpp)
     // A picture of the visible part of the active tab's page, owned by the caller; null
     // when there is none.
     CBitmap* CaptureActivePage();

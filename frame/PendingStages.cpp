@@ -8,8 +8,6 @@
 void CMainFrame::LoadProxyList() {}
 // Filled in by the proxy lists.
 void CMainFrame::SaveProxyList() {}
-// Filled in by dropping text on the tab strip.
-void CMainFrame::RegisterTabDropTarget() {}
 // Filled in by the notification-area icon.
 void CMainFrame::AddTrayIcon() {}
 // Filled in by the mouse gestures.

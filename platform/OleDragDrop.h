@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <ole2.h>
 #include "Wnd.h"
+#include "String.h"
 
 typedef DWORD DROPEFFECT;
 
@@ -27,6 +28,15 @@ public:
     // A copy of the data in the format as a new movable global block that the caller frees;
     // null when it is not offered or cannot be copied.
     HGLOBAL GetGlobalData(CLIPFORMAT format) const;
+
+    // Readers of data that another program may have made: nothing is read past its block.
+    // The ANSI text of a text format, up to its first NUL or the block's end.
+    BOOL GetText(CLIPFORMAT format, CString& text) const;
+    // The file name of the first entry of a "FileGroupDescriptor" block (ANSI descriptors),
+    // only when the block counts at least one entry and holds that whole entry.
+    BOOL GetFileGroupName(CString& name) const;
+    // The first file of CF_HDROP data (ANSI or wide names), at most maxChars characters.
+    BOOL GetFirstDroppedFile(CString& path, int maxChars) const;
 
 private:
     IDataObject* m_pData = nullptr;
@@ -61,9 +71,9 @@ private:
 };
 
 // The drop target of one window. The handlers are asked as the class library asks them:
-// OnDragScroll first (an answer with DROPEFFECT_SCROLL stands and skips the others), then
-// OnDragEnter/OnDragOver; every effect is narrowed to what the source allows (a copy falls
-// back to a move, then a link). A drop asks OnDragOver once more, then OnDropEx, and when
+// OnDragScroll first (an answer with DROPEFFECT_SCROLL is the effect as it stands and skips
+// the others), then OnDragEnter/OnDragOver, whose effect is narrowed to what the source allows
+// (a copy falls back to a move, then a link). A drop asks OnDragOver once more, then OnDropEx, and when
 // that answers -1 OnDrop with the narrowed effect (OnDragLeave when that effect is none).
 class COleDropTarget
 {
@@ -77,6 +87,8 @@ public:
     HRESULT Register(CWnd* wnd);
     void Revoke();
     CWnd* GetWindow() const { return m_pWnd; }
+    // The system's interface of this target (not referenced for the caller).
+    IDropTarget* GetDropTargetInterface();
 
     virtual DROPEFFECT OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD keyState, POINT point);
     virtual DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keyState, POINT point);

@@ -118,7 +118,7 @@ TEST_F(AddressBarTest, CombosAreChildrenWithTheirIds)
     // The address box's edit is subclassed by the bar's edit object.
     ASSERT_NE(nullptr, m_bar.m_wndAddress.m_edit.m_hWnd);
     EXPECT_EQ((HWND)m_bar.m_wndAddress.SendMessage(CBEM_GETEDITCONTROL), m_bar.m_wndAddress.m_edit.m_hWnd);
-    EXPECT_EQ(&m_bar, m_bar.m_dropTarget.m_pOwner);
+    EXPECT_EQ(&m_bar, m_bar.m_dropTarget.m_pBar);
 }
 
 TEST_F(AddressBarTest, SlotTable)

@@ -1,0 +1,101 @@
+#include "address/AddressBarDropTarget.h"
+#include <commctrl.h>
+#include "address/Search.h"
+#include "address/SearchEngineList.h"
+#include "frame/AddressBar.h"
+#include "frame/MainFrame.h"
+
+namespace {
+const int kMaxDroppedFileChars = 1024;
+
+// The text without its last four characters; empty for a text of four or fewer.
+CString WithoutLastFourCharacters(const CString& text)
+{
+    const char* start = text.GetString();
+    const char* end = start + text.GetLength();
+    for (int i = 0; i < 4; ++i) {
+        if (end == start) break;
+        end = ::CharPrevA(start, end);
+    }
+    return CString(start, (int)(end - start));
+}
+}  // namespace
+
+AddressBarDropDecision DecideAddressBarDrop(bool ctrl, bool shift, int slot, int iconEngines)
+{
+    AddressBarDropDecision d;
+    if (ctrl) {
+        d.bSearch = TRUE;
+        d.nSearchMode = shift ? 4 : 2;
+        return d;
+    }
+    if (shift) return d;
+    const int first = CSearchStrip::kFirstEngineSlot;
+    if (iconEngines > 0 && slot >= first && slot <= iconEngines + first - 1) {
+        d.nIconEngine = slot - first;
+        return d;
+    }
+    // Highlight and Find in Page follow the engines and their separator.
+    const int highlight = iconEngines > 0 ? iconEngines + first + 1 : first;
+    d.bSearch = TRUE;
+    d.nSearchMode = slot == highlight ? 4 : slot == highlight + 1 ? 2 : 1;
+    return d;
+}
+
+BOOL GetAddressBarDropText(const COleDataObject& data, DROPEFFECT effect, CString& text)
+{
+    if (data.GetText(CF_TEXT, text)) {
+        CString name;
+        if (effect == DROPEFFECT_LINK && data.GetFileGroupName(name)) text = WithoutLastFourCharacters(name);
+        return TRUE;
+    }
+    return data.GetFirstDroppedFile(text, kMaxDroppedFileChars);
+}
+
+BOOL CAddressBarDropTarget::Register(CAddressBar* bar)
+{
+    m_pBar = bar;
+    return bar && SUCCEEDED(COleDropTarget::Register(bar));
+}
+
+int CAddressBarDropTarget::StripSlotAt(POINT barPoint) const
+{
+    HWND strip = m_pBar ? m_pBar->m_searchStrip.GetSafeHwnd() : nullptr;
+    if (!strip || !m_pBar->GetSafeHwnd()) return -1;
+    POINT p = barPoint;
+    ::MapWindowPoints(m_pBar->GetSafeHwnd(), strip, &p, 1);
+    RECT client;
+    ::GetClientRect(strip, &client);
+    if (!::PtInRect(&client, p)) return -1;
+    return m_pBar->m_searchStrip.HitTest(p);
+}
+
+BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, POINT point)
+{
+    CString text;
+    if (!data || !GetAddressBarDropText(*data, effect, text)) return FALSE;
+    try {
+        if (m_pBar && m_pBar->m_wndSearch.GetSafeHwnd()) {
+            HWND search = m_pBar->m_wndSearch.GetSafeHwnd();
+            HWND edit = (HWND)::SendMessageA(search, CBEM_GETEDITCONTROL, 0, 0);
+            ::SetWindowTextA(edit ? edit : search, text);
+        }
+        CMainFrame* main = g_pMainFrame;
+        if (!main || !main->GetSafeHwnd()) return TRUE;
+        const bool ctrl = (m_dwKeyState & MK_CONTROL) || ::GetAsyncKeyState(VK_CONTROL) < 0;
+        const bool shift = (m_dwKeyState & MK_SHIFT) || ::GetAsyncKeyState(VK_SHIFT) < 0;
+        CSearchEngineList& engines = main->SearchEngines();
+        const int slot = ctrl || shift ? -1 : StripSlotAt(point);
+        const AddressBarDropDecision d = DecideAddressBarDrop(ctrl, shift, slot, engines.GetIconCount());
+        if (d.nIconEngine >= 0) {
+            int engine = engines.FindIconEngine(d.nIconEngine);
+            if (engine >= 0 && engine < SearchCommand::kMaxEngines)
+                main->SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kEngineFirst + engine, 0), 0);
+        } else if (d.bSearch) {
+            main->m_nSearchOpenMode = d.nSearchMode;
+            main->SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kSearch, 0), 0);
+        }
+    } catch (...) {
+    }
+    return TRUE;
+}

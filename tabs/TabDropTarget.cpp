@@ -1,0 +1,91 @@
+#include "tabs/TabDropTarget.h"
+#include "common/Utils.h"
+#include "frame/MainFrame.h"
+#include "tabs/BrowserTabCtrl.h"
+#include "tabs/ChildFrame.h"
+#include "tabs/TabOpen.h"
+#include "view/PlenqExplorerView.h"
+
+namespace {
+// "\"http..." without its quotes: the leading one and everything from the closing one on.
+CString WithoutQuotes(const CString& text)
+{
+    if (text.GetLength() < 5 || strncmp(text, "\"http", 5) != 0) return text;
+    CString address = text.Mid(1);
+    int closing = address.Find('"');
+    return closing >= 0 ? address.Left(closing) : address;
+}
+}  // namespace
+
+TabDropDecision DecideTabDrop(const CString& dropped, BOOL onTab, BOOL useAlias, const CMapStringToString& aliases)
+{
+    TabDropDecision d;
+    if (BeginsWithScriptOrMailPrefix(dropped)) return d;
+    CString text = dropped;
+    CString aliasUrl;
+    if (useAlias && aliases.Lookup(text, aliasUrl)) text = aliasUrl;
+    if (IsAddressText(text)) {
+        d.action = onTab ? TabDropAction::OpenInTab : TabDropAction::OpenInNewTab;
+        d.strText = WithoutQuotes(text);
+    } else {
+        d.action = TabDropAction::TextAction;
+        d.strText = text;
+    }
+    return d;
+}
+
+BOOL CTabDropTarget::Register(CBrowserTabCtrl* strip)
+{
+    m_pStrip = strip;
+    return strip && SUCCEEDED(COleDropTarget::Register(strip));
+}
+
+BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point)
+{
+    CMainFrame* main = g_pMainFrame;
+    CString text;
+    if (!main || !data || !data->GetText(CF_TEXT, text)) return FALSE;
+    try {
+        CChildFrame* tab = nullptr;
+        if (m_pStrip && m_pStrip->GetSafeHwnd()) {
+            int index = m_pStrip->HitTest(point);
+            if (index >= 0) tab = main->GetTabFrame(index);
+        }
+        const TabDropDecision d = DecideTabDrop(text, tab != nullptr, main->m_bUseAlias, main->m_urlAliases);
+        switch (d.action) {
+        case TabDropAction::Refuse:
+            return FALSE;
+        case TabDropAction::OpenInTab:
+            if (tab->m_pView) tab->m_pView->Navigate(d.strText);
+            break;
+        case TabDropAction::OpenInNewTab:
+            if (CPlenqExplorerView* view = OpenBlankTabView()) view->Navigate(d.strText);
+            break;
+        case TabDropAction::TextAction:
+            RunTextAction(d.strText);
+            break;
+        }
+    } catch (...) {
+    }
+    return TRUE;
+}
+
+void CTabDropTarget::RunTextAction(const CString& text)
+{
+    if (g_pMainFrame) g_pMainFrame->RunTextDragAction(3, text);
+}
+
+// ---- The main window's target ----------------------------------------------------------------
+
+void CMainFrame::RegisterTabDropTarget()
+{
+    if (m_pTabDropTarget || !m_wndTab.GetSafeHwnd()) return;
+    m_pTabDropTarget = new CTabDropTarget;
+    m_pTabDropTarget->Register(&m_wndTab);
+}
+
+void CMainFrame::DeleteTabDropTarget()
+{
+    delete m_pTabDropTarget;  // revokes its registration
+    m_pTabDropTarget = nullptr;
+}
