@@ -439,6 +439,37 @@ TEST_F(DragFrameTest, WhatThePageTakesStaysThePages)
     data->Release();
 }
 
+TEST_F(DragFrameTest, RightButtonDragsAreTheGesturesNotThePages)
+{
+    COleDataSource text, files;
+    IDataObject* withText = TextData(text, "words");
+    files.CacheGlobalData(CF_HDROP, GlobalCopy("\0\0", 2));
+    IDataObject* withoutText = files.GetDataObject();
+    struct Case { int gestures, drag; IDataObject* data; DWORD keys; DWORD effect; int pageCalls; } cases[] = {
+        {1, 0, withText, MK_RBUTTON, DROPEFFECT_NONE, 0},
+        {0, 1, withoutText, MK_RBUTTON, DROPEFFECT_LINK, 0},
+        {0, 0, withoutText, MK_RBUTTON, DROPEFFECT_COPY, 1},  // neither on: the page's own
+        {1, 1, withText, MK_LBUTTON, DROPEFFECT_COPY, 1},
+    };
+    for (const Case& c : cases) {
+        m_frame->m_bRMouseGesture = c.gestures;
+        m_frame->m_bRMouseDrag = c.drag;
+        CPageDropTarget target;
+        PageTarget page;
+        target.SetControlTarget(&page);
+        DWORD effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, target.DragEnter(c.data, c.keys, Screen(5, 5), &effect));
+        EXPECT_EQ(c.effect, effect) << c.gestures << c.drag << " " << c.keys;
+        EXPECT_EQ(c.pageCalls, page.enters);
+        effect = DROPEFFECT_COPY;
+        target.DragOver(c.keys, Screen(6, 6), &effect);
+        EXPECT_EQ(c.effect, effect) << "over: " << c.gestures << c.drag << " " << c.keys;
+        target.SetControlTarget(nullptr);
+    }
+    withText->Release();
+    withoutText->Release();
+}
+
 TEST_F(DragFrameTest, DropsRunTheActionOfTheirKindOriginAndDirection)
 {
     m_frame->m_nTextRight = 3, m_frame->m_nTextLeft = 0, m_frame->m_nTextUp = 99;
