@@ -64,6 +64,10 @@ CString TextFromUnicodeBlock(const void* data, SIZE_T size);
 // does not lie inside the block, or the name has fewer than four characters.
 CString TitleFromFileGroupDescriptor(const void* data, SIZE_T size);
 
+// The first file of a CF_HDROP block (at most 1024 characters), read within the block; empty
+// when its list does not start inside the block.
+CString FirstDroppedFile(const void* data, SIZE_T size);
+
 // ---- Opening dragged texts and links ---------------------------------------------------------
 // A text that is searched rather than opened: no "." or "/" after its first character, no
 // backslash, not "\\" at its start and no drive path; or a text holding "@" after its first

@@ -6,6 +6,7 @@
 #include "frame/FrameOptions.h"
 #include "view/NavigationPolicy.h"
 #include <shlobj.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,18 @@ CString TitleFromFileGroupDescriptor(const void* data, SIZE_T size)
     for (int i = 0; p[i]; i += CharLen(p + i)) starts.push_back(i);
     if (starts.size() < 4) return CString();
     return name.Left(starts[starts.size() - 4]);
+}
+
+CString FirstDroppedFile(const void* data, SIZE_T size)
+{
+    if (!data || size < sizeof(DROPFILES)) return CString();
+    const DROPFILES* head = (const DROPFILES*)data;
+    if (head->pFiles < sizeof(DROPFILES) || head->pFiles >= size) return CString();
+    const char* list = (const char*)data + head->pFiles;
+    const SIZE_T left = size - head->pFiles;
+    const SIZE_T kMaxChars = 1024;
+    if (head->fWide) return TextFromUnicodeBlock(list, std::min(left, kMaxChars * sizeof(wchar_t)));
+    return TextFromAnsiBlock(list, std::min(left, kMaxChars));
 }
 
 // ---- Opening dragged texts and links ---------------------------------------------------------

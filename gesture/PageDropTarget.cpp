@@ -278,14 +278,11 @@ HRESULT CPageDropTarget::DropAction(CMainFrame& frame, IDataObject* data, POINTL
     // 3. Without text a dropped picture file.
     bool image = false;
     if (!found) {
-        FORMATETC fe = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        STGMEDIUM medium = {};
-        if (SUCCEEDED(data->GetData(&fe, &medium))) {
-            if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
-                char name[1025] = "";
-                if (::DragQueryFileA((HDROP)medium.hGlobal, 0, name, sizeof name) > 0) image = IsImageFileName(name);
-            }
-            ::ReleaseStgMedium(&medium);
+        if (Offers(data, CF_HDROP)) {
+            ReadBlock(data, CF_HDROP, [&](const void* p, SIZE_T size) {
+                CString name = FirstDroppedFile(p, size);
+                image = !name.IsEmpty() && IsImageFileName(name);
+            });
         } else {
             CString notice;
             LoadLangString(notice, IDS_DROP_NOT_IMAGE);

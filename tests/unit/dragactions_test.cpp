@@ -106,6 +106,31 @@ TEST(DragRules, DragDataIsReadWithinItsBlock)
     }
 }
 
+TEST(DragRules, DroppedFilesAreReadWithinTheirBlock)
+{
+    auto block = [](DWORD offset, BOOL wide, const std::string& names, size_t size) {
+        std::vector<BYTE> b(size, 0);
+        DROPFILES head = {};
+        head.pFiles = offset;
+        head.pt = POINT{0x58585858, 0x58585858};  // "XXXXXXXX" where a list must not start
+        head.fWide = wide;
+        memcpy(b.data(), &head, std::min(sizeof head, size));
+        if (offset < size) memcpy(b.data() + offset, names.data(), std::min<size_t>(names.size(), size - offset));
+        return b;
+    };
+    const std::string ansi("C:\\pic.jpg\0C:\\b.txt\0\0", 22);
+    const std::string wide((const char*)L"C:\\w.png\0\0", 22);
+    struct Case { std::vector<BYTE> b; const char* name; } cases[] = {
+        {block(sizeof(DROPFILES), FALSE, ansi, sizeof(DROPFILES) + ansi.size()), "C:\\pic.jpg"},
+        {block(sizeof(DROPFILES), TRUE, wide, sizeof(DROPFILES) + wide.size()), "C:\\w.png"},
+        {block(sizeof(DROPFILES), FALSE, ansi, sizeof(DROPFILES) + 5), "C:\\pi"},  // cut by the block
+        {block(4096, FALSE, ansi, sizeof(DROPFILES) + 30), ""},                     // list past the end
+        {block(4, FALSE, ansi, sizeof(DROPFILES) + 30), ""},                        // list inside the header
+        {block(sizeof(DROPFILES), FALSE, ansi, 8), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.name, FirstDroppedFile(c.b.data(), c.b.size()).str());
+}
+
 TEST(DragRules, TextsThatAreSearched)
 {
     struct Case { const char* text; bool search; } cases[] = {
