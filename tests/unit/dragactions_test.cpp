@@ -16,6 +16,8 @@
 #include "common/Utils.h"
 #include "controls/HalvexCustomToolbar.h"
 #include "controls/InputDlg.h"
+#include "controls/OwnerDrawMenu.h"
+#include "favorites/FavoritesMenu.h"
 #include "frame/CloseStubs.h"
 #include "frame/MainFrame.h"
 #include "gesture/DragActions.h"
@@ -289,6 +291,19 @@ void CALLBACK CloseBoxTimer(HWND, UINT, UINT_PTR id, DWORD)
     PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
+// The view's mouse messages while a test listens.
+std::vector<MSG> g_viewMessages;
+WNDPROC g_viewProc = nullptr;
+LRESULT CALLBACK RecordViewMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE || message == WM_RBUTTONUP) {
+        MSG m = {h, message, wParam, lParam};
+        g_viewMessages.push_back(m);
+        return 0;
+    }
+    return CallWindowProcA(g_viewProc, h, message, wParam, lParam);
+}
+
 class DragFrameTest : public ::testing::Test
 {
 protected:
@@ -491,6 +506,28 @@ TEST_F(DragFrameTest, RightButtonDragsAreTheGesturesNotThePages)
         EXPECT_EQ(c.effect, effect) << "over: " << c.gestures << c.drag << " " << c.keys;
         target.SetControlTarget(nullptr);
     }
+
+    // During a right-button drag the view hears the moves, and the release when it leaves.
+    m_frame->m_bRMouseGesture = 1;
+    g_viewMessages.clear();
+    WNDPROC old = (WNDPROC)SetWindowLongPtrA(m_view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)RecordViewMessage);
+    g_viewProc = old;
+    {
+        CPageDropTarget target;
+        DWORD effect = DROPEFFECT_COPY;
+        target.DragEnter(withText, MK_RBUTTON, Screen(5, 5), &effect);
+        POINTL over = Screen(40, 30);
+        target.DragOver(MK_RBUTTON, over, &effect);
+        target.DragLeave();
+    }
+    SetWindowLongPtrA(m_view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)old);
+    POINT client = {Screen(40, 30).x, Screen(40, 30).y};
+    ScreenToClient(m_view->m_hWnd, &client);
+    ASSERT_EQ(2u, g_viewMessages.size());
+    EXPECT_EQ((UINT)WM_MOUSEMOVE, g_viewMessages[0].message);
+    EXPECT_EQ((WPARAM)MK_RBUTTON, g_viewMessages[0].wParam);
+    EXPECT_EQ(MAKELPARAM(client.x, client.y), g_viewMessages[0].lParam);
+    EXPECT_EQ((UINT)WM_RBUTTONUP, g_viewMessages[1].message);
     withText->Release();
     withoutText->Release();
 }
@@ -591,6 +628,46 @@ TEST_F(DragFrameTest, ForeignOrDamagedDragDataIsPassedOver)
     Settle();
     EXPECT_EQ("http://after.test/", NewTabs());
     data->Release();
+}
+
+TEST_F(DragFrameTest, AFavoriteDraggedOutOfThisProgramsMenuOpens)
+{
+    const std::string url = m_dir / "Fav.url";
+    IniWrite(url, "InternetShortcut", "URL", "http://fav.test/");
+    COwnerDrawMenuItem dragged;
+    dragged.m_pszTarget = new char[url.size() + 1];
+    strcpy(dragged.m_pszTarget, url.c_str());
+    m_frame->m_cfFavorites = RegisterClipboardFormatA("RuRedidadAvedoz");
+    m_frame->m_pFavMenuDropTarget = new CFavoritesMenuDropTarget;
+    m_frame->m_pFavMenuDropTarget->m_pDragging = &dragged;
+    const int favInNew = g_bFavInNewWindow;
+    g_bFavInNewWindow = 1;
+    // The block names the item whose drag runs: it opens. Any other item of this process
+    // (or another process's block) opens nothing; the text after it decides then.
+    struct Case { DWORD pid; COwnerDrawMenuItem* item; const char* tabs; } cases[] = {
+        {GetCurrentProcessId(), &dragged, "http://fav.test/"},
+        {GetCurrentProcessId() + 4, &dragged, "http://text.test/"},
+        {GetCurrentProcessId(), &dragged + 1, "http://text.test/"},
+    };
+    for (const Case& c : cases) {
+        struct { DWORD pid; DWORD item; } block = {c.pid, (DWORD)(UINT_PTR)c.item};
+        COleDataSource source;
+        source.CacheGlobalData((CLIPFORMAT)m_frame->m_cfFavorites, GlobalCopy(&block, sizeof block));
+        source.CacheGlobalData(CF_TEXT, MakeTextBlock("http://text.test/"));
+        IDataObject* data = source.GetDataObject();
+        EXPECT_EQ(S_OK, DragAndDrop(data, DROPEFFECT_MOVE, kRight));
+        Settle();
+        EXPECT_EQ(c.tabs, NewTabs());
+        data->Release();
+        while (m_frame->TabUrls().size() > 1) {
+            m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(1), 1));
+            Settle();
+        }
+    }
+    g_bFavInNewWindow = favInNew;
+    m_frame->m_pFavMenuDropTarget->m_pDragging = nullptr;
+    m_frame->m_pFavMenuDropTarget->Release();
+    m_frame->m_pFavMenuDropTarget = nullptr;
 }
 
 TEST_F(DragFrameTest, OpenersSearchOrOpen)
