@@ -36,8 +36,3 @@ void AddToCollector(const CString& text, int kind)
     line.nKind = kind;
     PendingCollectorLines().Add(line);
 }
-// Filled in by the drag actions: the address the last drag action remembered (an image's
-// address asked from the page when the action concerns an image).
-CString CMainFrame::GetDragActionAddress() { return CString(); }
-// Filled in by the drag actions.
-void CMainFrame::RunTextDragAction(int, CString) {}

@@ -381,6 +381,7 @@ HRESULT FakeControl::InPlaceActivate(bool show)
     m_server = CreateWindowExW(WS_EX_CLIENTEDGE, L"Internet Explorer_Server", L"",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, c.right, c.bottom, m_docView, nullptr,
                                g_fakeModule, this);
+    FakeRegisterDropTarget(this);
     return S_OK;
 }
 
@@ -404,6 +405,7 @@ STDMETHODIMP FakeControl::UIDeactivate()
 void FakeControl::Deactivate(bool destroyWindow)
 {
     UIDeactivate();
+    FakeRevokeDropTarget(this);
     HWND h = m_hwnd;
     m_hwnd = m_docView = m_server = nullptr;
     if (destroyWindow && h && IsWindow(h)) DestroyWindow(h);
@@ -1186,6 +1188,8 @@ std::wstring FakeControl::State() const
         {L"rect", rect},
         {L"live", std::to_wstring(g_liveControls)},
         {L"elementpoint", m_elementPoint},
+        {L"droptarget", m_dropTargetKind},
+        {L"pagedrops", std::to_wstring(m_pageDrops)},
     };
     std::vector<std::pair<std::wstring, std::wstring>> all;
     for (const auto& item : items) all.push_back({item.first, item.second});
@@ -1339,6 +1343,10 @@ LRESULT CALLBACK FakeControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
             control->CompleteNavigation((UINT)wParam);
             return 0;
         }
+        break;
+    case WM_DESTROY:
+        // The page window is still there: its drop target goes first.
+        if (control && hwnd == control->m_hwnd) FakeRevokeDropTarget(control);
         break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
