@@ -1,7 +1,8 @@
 // Another program dragging text onto the running program's tab strip and address bar with real
 // mouse input through the system's OLE drag and drop: an address dropped on a tab opens in
-// that tab, one dropped beside the tabs in a new tab, a script text is refused; a word dropped
-// on the search button fills the search box and searches, a linked shortcut gives its name.
+// that tab, one dropped beside the tabs in a new tab, a script text is refused, a word is
+// searched; a word dropped on the search button fills the search box and searches, a linked
+// shortcut gives its name.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <ole2.h>
@@ -23,6 +24,11 @@ const char kMainClass[] = "XTPMainFrame";
 const int kAddressBar = 32958;
 const int kSearchBox = 59395;
 const int kSearchStrip = 59392;
+
+void AddText(CraftedData& data, const char* text)
+{
+    data.blocks.push_back({CF_TEXT, std::vector<BYTE>(text, text + strlen(text) + 1)});
+}
 
 bool HasPage(HWND main, const std::string& part)
 {
@@ -64,7 +70,7 @@ TEST(Drops, TextDroppedOnTheTabStripAndTheAddressBarFromAnotherProgram)
     const int tabs = TabCount(strip);
     {
         CraftedData data;
-        data.AddText(CF_TEXT, "http://ontab.test/");
+        AddText(data, "http://ontab.test/");
         EXPECT_EQ((DWORD)DROPEFFECT_COPY, DragTo(data, DROPEFFECT_COPY | DROPEFFECT_MOVE, source, tab));
         EXPECT_TRUE(WaitFor([&] { return HasPage(main, "http://ontab.test/"); }, 5000));
         EXPECT_EQ(tabs, TabCount(strip));
@@ -72,7 +78,7 @@ TEST(Drops, TextDroppedOnTheTabStripAndTheAddressBarFromAnotherProgram)
     // A script text is refused and changes nothing.
     {
         CraftedData data;
-        data.AddText(CF_TEXT, "javascript:alert(1)");
+        AddText(data, "javascript:alert(1)");
         EXPECT_EQ((DWORD)DROPEFFECT_NONE, DragTo(data, DROPEFFECT_COPY, source, tab));
         PumpMessages(500);
         EXPECT_EQ(tabs, TabCount(strip));
@@ -88,10 +94,20 @@ TEST(Drops, TextDroppedOnTheTabStripAndTheAddressBarFromAnotherProgram)
         ClientToScreen(strip, &beside);
         ASSERT_EQ(strip, WindowFromPoint(beside));
         CraftedData data;
-        data.AddText(CF_TEXT, "www.beside.test");
+        AddText(data, "www.beside.test");
         EXPECT_EQ((DWORD)DROPEFFECT_COPY, DragTo(data, DROPEFFECT_COPY, source, beside));
         EXPECT_TRUE(WaitFor([&] { return TabCount(strip) == tabs + 1; }, 5000));
         EXPECT_TRUE(WaitFor([&] { return HasPage(main, "beside.test"); }, 5000));
+    }
+    // A text that is no address, dropped on a tab, is opened as the text drag action "Open"
+    // opens it: a word is searched in a new tab, and the tab's page stays.
+    {
+        const int before = TabCount(strip);
+        CraftedData data;
+        AddText(data, "hello");
+        EXPECT_EQ((DWORD)DROPEFFECT_COPY, DragTo(data, DROPEFFECT_COPY, source, tab));
+        EXPECT_TRUE(WaitFor([&] { return TabCount(strip) == before + 1 && HasPage(main, "wd=hello"); }, 5000));
+        EXPECT_TRUE(HasPage(main, "http://ontab.test/"));
     }
     // A word on the search button goes into the search box and is searched in a new tab.
     RECT slot = ToolbarItemRect(searchStrip, 1);
@@ -101,7 +117,7 @@ TEST(Drops, TextDroppedOnTheTabStripAndTheAddressBarFromAnotherProgram)
     {
         const int before = TabCount(strip);
         CraftedData data;
-        data.AddText(CF_TEXT, "apple");
+        AddText(data, "apple");
         EXPECT_NE((DWORD)DROPEFFECT_NONE, DragTo(data, DROPEFFECT_COPY, source, button));
         EXPECT_TRUE(WaitFor([&] { return WindowText(searchEdit) == "apple"; }, 5000));
         EXPECT_TRUE(WaitFor([&] { return TabCount(strip) == before + 1 && HasPage(main, "wd=apple"); }, 5000));
@@ -109,11 +125,11 @@ TEST(Drops, TextDroppedOnTheTabStripAndTheAddressBarFromAnotherProgram)
     // A linked shortcut gives the search box its name without ".url".
     {
         CraftedData data;
-        data.AddText(CF_TEXT, "http://news.test/");
+        AddText(data, "http://news.test/");
         std::vector<BYTE> group(sizeof(FILEGROUPDESCRIPTORA), 0);
         ((FILEGROUPDESCRIPTORA*)group.data())->cItems = 1;
         strcpy(((FILEGROUPDESCRIPTORA*)group.data())->fgd[0].cFileName, "pear.url");
-        data.Add((CLIPFORMAT)RegisterClipboardFormatA(CFSTR_FILEDESCRIPTORA), group);
+        data.blocks.push_back({(CLIPFORMAT)RegisterClipboardFormatA(CFSTR_FILEDESCRIPTORA), group});
         EXPECT_NE((DWORD)DROPEFFECT_NONE, DragTo(data, DROPEFFECT_LINK, source, button));
         EXPECT_TRUE(WaitFor([&] { return WindowText(searchEdit) == "pear"; }, 5000));
         EXPECT_TRUE(WaitFor([&] { return HasPage(main, "wd=pear"); }, 5000));

@@ -22,6 +22,19 @@ inline void SendMouseAt(POINT screen, DWORD flags = 0)
     SendInput(1, &in, sizeof in);
 }
 
+// A copy of bytes as a new movable global block (one byte for none), as drag data carries them.
+inline HGLOBAL GlobalCopy(const void* data, size_t size)
+{
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size ? size : 1);
+    if (h && size) {
+        memcpy(GlobalLock(h), data, size);
+        GlobalUnlock(h);
+    }
+    return h;
+}
+// A CF_TEXT block holding text and its terminator.
+inline HGLOBAL MakeTextBlock(const char* text) { return GlobalCopy(text, strlen(text) + 1); }
+
 // Drag data of the customisable toolbars written byte by byte, as any program could.
 struct ArchiveBytes
 {
@@ -47,26 +60,14 @@ struct ArchiveBytes
         return i(1).i(2).i(3).i(4).i(332).i(0);
     }
     // The bytes as a new movable global block.
-    HGLOBAL Global() const
-    {
-        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, v.empty() ? 1 : v.size());
-        if (h && !v.empty()) {
-            memcpy(GlobalLock(h), v.data(), v.size());
-            GlobalUnlock(h);
-        }
-        return h;
-    }
+    HGLOBAL Global() const { return GlobalCopy(v.data(), v.size()); }
 };
 
-// Drag data that offers blocks in given formats, the way any program can, and is its own
-// drop source (the left button's release drops).
+// Offers blocks in given formats, the way any program can.
 class CraftedData : public IDataObject, public IDropSource
 {
 public:
     std::vector<std::pair<CLIPFORMAT, std::vector<BYTE>>> blocks;
-
-    void Add(CLIPFORMAT format, const std::vector<BYTE>& bytes) { blocks.push_back({format, bytes}); }
-    void AddText(CLIPFORMAT format, const char* text) { Add(format, std::vector<BYTE>(text, text + strlen(text) + 1)); }
 
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
@@ -82,10 +83,8 @@ public:
     {
         for (auto& b : blocks) {
             if (b.first != fe->cfFormat || !(fe->tymed & TYMED_HGLOBAL)) continue;
-            ArchiveBytes bytes;
-            bytes.v = b.second;
             m->tymed = TYMED_HGLOBAL;
-            m->hGlobal = bytes.Global();
+            m->hGlobal = GlobalCopy(b.second.data(), b.second.size());
             m->pUnkForRelease = nullptr;
             return S_OK;
         }
@@ -100,7 +99,7 @@ public:
     }
     STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
     STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC** out) override
+    STDMETHODIMP EnumFormatEtc(DWORD dir, IEnumFORMATETC** out) override
     {
         std::vector<FORMATETC> f;
         for (auto& b : blocks) f.push_back(FORMATETC{b.first, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
@@ -117,27 +116,28 @@ public:
     STDMETHODIMP GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 };
 
-// Drags the data with real mouse input through the system's DoDragDrop, from the middle of a
-// window of this process (the source) to a screen point, and drops it there. The effect of
-// the drop, DROPEFFECT_NONE when nothing took it.
+struct DragPath
+{
+    POINT from, to;
+};
+
+// Once the drag runs: to the target in steps, then the release.
+inline DWORD WINAPI MoveAndRelease(void* param)
+{
+    const DragPath* p = (const DragPath*)param;
+    Sleep(300);
+    for (int i = 1; i <= 10; ++i) {
+        SendMouseAt(POINT{p->from.x + (p->to.x - p->from.x) * i / 10, p->from.y + (p->to.y - p->from.y) * i / 10}, 0);
+        Sleep(80);
+    }
+    Sleep(300);
+    SendMouseAt(p->to, MOUSEEVENTF_LEFTUP);
+    return 0;
+}
+
+// Drags the data from a small window of this process to the point; the effect of the drop.
 inline DWORD DragTo(CraftedData& data, DWORD allowed, HWND source, POINT target)
 {
-    struct Path
-    {
-        POINT from, to;
-        static DWORD WINAPI MoveAndRelease(void* param)
-        {
-            const Path* p = (const Path*)param;
-            Sleep(300);
-            for (int i = 1; i <= 10; ++i) {
-                SendMouseAt(POINT{p->from.x + (p->to.x - p->from.x) * i / 10, p->from.y + (p->to.y - p->from.y) * i / 10}, 0);
-                Sleep(80);
-            }
-            Sleep(300);
-            SendMouseAt(p->to, MOUSEEVENTF_LEFTUP);
-            return 0;
-        }
-    };
     RECT r;
     GetWindowRect(source, &r);
     POINT from = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -146,8 +146,8 @@ inline DWORD DragTo(CraftedData& data, DWORD allowed, HWND source, POINT target)
     SendMouseAt(from, MOUSEEVENTF_LEFTDOWN);
     WaitFor([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, 3000);
     PumpMessages(100);
-    Path path = {from, target};
-    HANDLE thread = CreateThread(nullptr, 0, Path::MoveAndRelease, &path, 0, nullptr);
+    DragPath path = {from, target};
+    HANDLE thread = CreateThread(nullptr, 0, MoveAndRelease, &path, 0, nullptr);
     DWORD effect = 0xFFFF;
     HRESULT hr = DoDragDrop(&data, &data, allowed, &effect);
     WaitForSingleObject(thread, 10000);
@@ -156,7 +156,8 @@ inline DWORD DragTo(CraftedData& data, DWORD allowed, HWND source, POINT target)
     return hr == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
 }
 
-// A small topmost window of this process near the bottom left of the screen, where drags start.
+// A small topmost window of this process near the bottom left of the screen, away from the
+// program's windows, where the drags start.
 inline HWND CreateDragSourceWindow()
 {
     WNDCLASSA wc = {};
