@@ -1,25 +1,11 @@
 #include "address/AddressBarDropTarget.h"
 #include <commctrl.h>
+#include <shlobj.h>
 #include "address/Search.h"
 #include "address/SearchEngineList.h"
 #include "frame/AddressBar.h"
 #include "frame/MainFrame.h"
-
-namespace {
-const int kMaxDroppedFileChars = 1024;
-
-// The text without its last four characters; empty for a text of four or fewer.
-CString WithoutLastFourCharacters(const CString& text)
-{
-    const char* start = text.GetString();
-    const char* end = start + text.GetLength();
-    for (int i = 0; i < 4; ++i) {
-        if (end == start) break;
-        end = ::CharPrevA(start, end);
-    }
-    return CString(start, (int)(end - start));
-}
-}  // namespace
+#include "gesture/DragActions.h"
 
 AddressBarDropDecision DecideAddressBarDrop(bool ctrl, bool shift, int slot, int iconEngines)
 {
@@ -44,12 +30,21 @@ AddressBarDropDecision DecideAddressBarDrop(bool ctrl, bool shift, int slot, int
 
 BOOL GetAddressBarDropText(const COleDataObject& data, DROPEFFECT effect, CString& text)
 {
-    if (data.GetText(CF_TEXT, text)) {
-        CString name;
-        if (effect == DROPEFFECT_LINK && data.GetFileGroupName(name)) text = WithoutLastFourCharacters(name);
+    auto readText = [&text](const void* p, SIZE_T size) { text = TextFromAnsiBlock(p, size); };
+    if (data.ReadGlobalData(CF_TEXT, readText)) {
+        if (effect != DROPEFFECT_LINK) return TRUE;
+        // A descriptor without an entry, or whose first entry does not lie inside its block,
+        // is passed over.
+        static const UINT group = ::RegisterClipboardFormatA(CFSTR_FILEDESCRIPTORA);
+        data.ReadGlobalData((CLIPFORMAT)group, [&text](const void* p, SIZE_T size) {
+            if (size >= sizeof(FILEGROUPDESCRIPTORA) && ((const FILEGROUPDESCRIPTORA*)p)->cItems >= 1)
+                text = TitleFromFileGroupDescriptor(p, size);
+        });
         return TRUE;
     }
-    return data.GetFirstDroppedFile(text, kMaxDroppedFileChars);
+    text.Empty();
+    data.ReadGlobalData(CF_HDROP, [&text](const void* p, SIZE_T size) { text = FirstDroppedFile(p, size); });
+    return !text.IsEmpty();
 }
 
 BOOL CAddressBarDropTarget::Register(CAddressBar* bar)

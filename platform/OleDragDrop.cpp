@@ -1,8 +1,6 @@
 #include "OleDragDrop.h"
 #include <shlobj.h>
 #include <cstring>
-#include <cstddef>
-#include <string>
 #include <vector>
 
 namespace {
@@ -83,92 +81,6 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT format) const
     if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) result = CopyGlobal(medium.hGlobal);
     ::ReleaseStgMedium(&medium);
     return result;
-}
-
-namespace {
-// A locked copy of a block of the data; empty when the format is not offered.
-class LockedBlock
-{
-public:
-    LockedBlock(const COleDataObject& data, CLIPFORMAT format) : m_block(data.GetGlobalData(format))
-    {
-        if (m_block) {
-            m_size = ::GlobalSize(m_block);
-            m_bytes = (const BYTE*)::GlobalLock(m_block);
-        }
-    }
-    ~LockedBlock()
-    {
-        if (m_bytes) ::GlobalUnlock(m_block);
-        if (m_block) ::GlobalFree(m_block);
-    }
-    LockedBlock(const LockedBlock&) = delete;
-    LockedBlock& operator=(const LockedBlock&) = delete;
-    const BYTE* Bytes() const { return m_bytes; }
-    SIZE_T Size() const { return m_bytes ? m_size : 0; }
-
-private:
-    HGLOBAL m_block = nullptr;
-    const BYTE* m_bytes = nullptr;
-    SIZE_T m_size = 0;
-};
-
-// The bytes from the start up to the first NUL, at most size of them.
-CString TextWithin(const char* start, SIZE_T size)
-{
-    const void* nul = memchr(start, 0, size);
-    return CString(start, (int)(nul ? (const char*)nul - start : (SIZE_T)size));
-}
-}  // namespace
-
-BOOL COleDataObject::GetText(CLIPFORMAT format, CString& text) const
-{
-    LockedBlock block(*this, format);
-    if (!block.Bytes()) return FALSE;
-    text = TextWithin((const char*)block.Bytes(), block.Size());
-    return TRUE;
-}
-
-BOOL COleDataObject::GetFileGroupName(CString& name) const
-{
-    static const UINT cf = ::RegisterClipboardFormatA(CFSTR_FILEDESCRIPTORA);
-    LockedBlock block(*this, (CLIPFORMAT)cf);
-    const SIZE_T nameOffset = offsetof(FILEGROUPDESCRIPTORA, fgd) + offsetof(FILEDESCRIPTORA, cFileName);
-    const SIZE_T entryEnd = nameOffset + sizeof(((FILEDESCRIPTORA*)nullptr)->cFileName);
-    if (block.Size() < entryEnd) return FALSE;
-    if (((const FILEGROUPDESCRIPTORA*)block.Bytes())->cItems < 1) return FALSE;
-    name = TextWithin((const char*)block.Bytes() + nameOffset, entryEnd - nameOffset);
-    return TRUE;
-}
-
-BOOL COleDataObject::GetFirstDroppedFile(CString& path, int maxChars) const
-{
-    LockedBlock block(*this, CF_HDROP);
-    const SIZE_T size = block.Size();
-    if (size < sizeof(DROPFILES) || maxChars < 0) return FALSE;
-    const DROPFILES* drop = (const DROPFILES*)block.Bytes();
-    if (drop->pFiles < sizeof(DROPFILES) || drop->pFiles >= size) return FALSE;
-    const BYTE* first = block.Bytes() + drop->pFiles;
-    SIZE_T left = size - drop->pFiles;
-    if (drop->fWide) {
-        const wchar_t* w = (const wchar_t*)first;
-        SIZE_T count = 0, limit = left / sizeof(wchar_t);
-        while (count < limit && count < (SIZE_T)maxChars && w[count]) ++count;
-        std::wstring wide(w, count);
-        path = CString(wide.c_str());
-    } else {
-        // maxChars characters: a double-byte character counts one.
-        const char* a = (const char*)first;
-        SIZE_T bytes = 0;
-        int chars = 0;
-        while (bytes < left && a[bytes] && chars < maxChars) {
-            SIZE_T step = ::IsDBCSLeadByte((BYTE)a[bytes]) && bytes + 1 < left && a[bytes + 1] ? 2 : 1;
-            bytes += step;
-            ++chars;
-        }
-        path = CString(a, (int)bytes);
-    }
-    return !path.IsEmpty();
 }
 
 // ---- COleDataSource -------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <ole2.h>
 #include "Wnd.h"
-#include "String.h"
 
 typedef DWORD DROPEFFECT;
 
@@ -29,14 +28,20 @@ public:
     // null when it is not offered or cannot be copied.
     HGLOBAL GetGlobalData(CLIPFORMAT format) const;
 
-    // Readers of data that another program may have made: nothing is read past its block.
-    // The ANSI text of a text format, up to its first NUL or the block's end.
-    BOOL GetText(CLIPFORMAT format, CString& text) const;
-    // The file name of the first entry of a "FileGroupDescriptor" block (ANSI descriptors),
-    // only when the block counts at least one entry and holds that whole entry.
-    BOOL GetFileGroupName(CString& name) const;
-    // The first file of CF_HDROP data (ANSI or wide names), at most maxChars characters.
-    BOOL GetFirstDroppedFile(CString& path, int maxChars) const;
+    // Calls read(bytes, size) on a copy of the data in the format, the whole block and no more;
+    // FALSE (read not called) when the format is not offered.
+    template <class Read>
+    BOOL ReadGlobalData(CLIPFORMAT format, Read read) const
+    {
+        HGLOBAL block = GetGlobalData(format);
+        const void* bytes = block ? ::GlobalLock(block) : nullptr;
+        if (bytes) {
+            read(bytes, ::GlobalSize(block));
+            ::GlobalUnlock(block);
+        }
+        if (block) ::GlobalFree(block);
+        return bytes != nullptr;
+    }
 
 private:
     IDataObject* m_pData = nullptr;

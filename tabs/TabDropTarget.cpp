@@ -1,21 +1,11 @@
 #include "tabs/TabDropTarget.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
+#include "gesture/DragActions.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
-
-namespace {
-// "\"http..." without its quotes: the leading one and everything from the closing one on.
-CString WithoutQuotes(const CString& text)
-{
-    if (text.GetLength() < 5 || strncmp(text, "\"http", 5) != 0) return text;
-    CString address = text.Mid(1);
-    int closing = address.Find('"');
-    return closing >= 0 ? address.Left(closing) : address;
-}
-}  // namespace
 
 TabDropDecision DecideTabDrop(const CString& dropped, BOOL onTab, BOOL useAlias, const CMapStringToString& aliases)
 {
@@ -26,7 +16,7 @@ TabDropDecision DecideTabDrop(const CString& dropped, BOOL onTab, BOOL useAlias,
     if (useAlias && aliases.Lookup(text, aliasUrl)) text = aliasUrl;
     if (IsAddressText(text)) {
         d.action = onTab ? TabDropAction::OpenInTab : TabDropAction::OpenInNewTab;
-        d.strText = WithoutQuotes(text);
+        d.strText = StripAddressQuotes(text);
     } else {
         d.action = TabDropAction::TextAction;
         d.strText = text;
@@ -44,7 +34,9 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
 {
     CMainFrame* main = g_pMainFrame;
     CString text;
-    if (!main || !data || !data->GetText(CF_TEXT, text)) return FALSE;
+    if (!main || !data ||
+        !data->ReadGlobalData(CF_TEXT, [&text](const void* p, SIZE_T size) { text = TextFromAnsiBlock(p, size); }))
+        return FALSE;
     try {
         CChildFrame* tab = nullptr;
         if (m_pStrip && m_pStrip->GetSafeHwnd()) {

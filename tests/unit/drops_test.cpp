@@ -1,7 +1,8 @@
 // Text dropped on the tab strip and on the address bar, through the system's drop target
-// interface of the real targets: the class library's order of the drop handlers, the readers
-// of drag data that other programs make (damaged blocks among them), and what each drop does
-// in a frame of this process with the fake browser control and a real address bar.
+// interface of the real targets: the class library's order of the drop handlers, the text the
+// address bar takes from drag data that other programs make (damaged blocks among them), and
+// what each drop does in a frame of this process with the fake browser control and a real
+// address bar.
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include "tabs/TabDropTarget.h"
 #include "view/PlenqExplorerView.h"
 #include "AddressBoxes.h"
+#include "DragInput.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
@@ -53,21 +55,6 @@ Bytes DropFiles(DWORD offset, bool wide, const Bytes& names)
     return b;
 }
 
-Bytes WideBytes(const wchar_t* text)
-{
-    return Bytes((const BYTE*)text, (const BYTE*)(text + wcslen(text) + 1));
-}
-
-HGLOBAL Block(const Bytes& bytes)
-{
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.empty() ? 1 : bytes.size());
-    if (!bytes.empty()) {
-        memcpy(GlobalLock(h), bytes.data(), bytes.size());
-        GlobalUnlock(h);
-    }
-    return h;
-}
-
 UINT FileGroupFormat() { return RegisterClipboardFormatA(CFSTR_FILEDESCRIPTORA); }
 
 // Real data offered by a data source of the platform, in the order given.
@@ -76,7 +63,7 @@ struct Offer
     COleDataSource source;
     Offer& Add(UINT format, const Bytes& bytes)
     {
-        source.CacheGlobalData((CLIPFORMAT)format, Block(bytes));
+        source.CacheGlobalData((CLIPFORMAT)format, plenqtest::GlobalCopy(bytes.data(), bytes.size()));
         return *this;
     }
     IDataObject* Data() { return source.GetDataObject(); }
@@ -183,51 +170,6 @@ TEST(DropDispatchTest, ScrollAnswerFirstThenEnterOrOverNarrowedAndTheDropThrough
 }
 
 // ---- Drag data from other programs ---------------------------------------------------------
-
-TEST(DropDataTest, ReadersStayInsideTheirBlocks)
-{
-    const std::string longName(2000, 'n');
-    const std::string name260(260, 'q');
-    struct Case
-    {
-        const char* what;
-        UINT format;
-        Bytes bytes;
-        BOOL ok;
-        std::string read;
-    };
-    const Case cases[] = {
-        {"text", CF_TEXT, TextBytes("hello"), TRUE, "hello"},
-        {"text without its terminator", CF_TEXT, TextBytes("hello", false), TRUE, "hello"},
-        {"empty text block", CF_TEXT, Bytes(), TRUE, ""},
-        {"descriptor", FileGroupFormat(), FileGroup(1, "新闻.url"), TRUE, "新闻.url"},
-        {"descriptor without entries", FileGroupFormat(), FileGroup(0, "a.url"), FALSE, ""},
-        {"descriptor cut inside its first name", FileGroupFormat(), FileGroup(1, "a.url", 76 + 259), FALSE, ""},
-        {"descriptor name filling all 260 bytes", FileGroupFormat(), FileGroup(1, name260.c_str()), TRUE, name260},
-        {"dropped file", CF_HDROP, DropFiles(sizeof(DROPFILES), false, TextBytes("C:\\a\\b.txt\0", true)), TRUE, "C:\\a\\b.txt"},
-        {"dropped wide file", CF_HDROP, DropFiles(sizeof(DROPFILES), true, WideBytes(L"C:\\中.txt")), TRUE, "C:\\中.txt"},
-        {"dropped file name cut at 1024", CF_HDROP, DropFiles(sizeof(DROPFILES), false, TextBytes(longName.c_str())), TRUE,
-         longName.substr(0, 1024)},
-        {"dropped name without terminator", CF_HDROP, DropFiles(sizeof(DROPFILES), false, TextBytes("C:\\x", false)), TRUE,
-         "C:\\x"},
-        {"names' offset past the block", CF_HDROP, DropFiles(4096, false, TextBytes("C:\\x")), FALSE, ""},
-        {"names' offset inside the header", CF_HDROP, DropFiles(4, false, TextBytes("C:\\x")), FALSE, ""},
-        {"block shorter than the header", CF_HDROP, Bytes(8, 0), FALSE, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Offer offer;
-        offer.Add(c.format, c.bytes);
-        COleDataObject data;
-        data.Attach(offer.Data(), FALSE);
-        CString read;
-        BOOL ok = c.format == CF_TEXT ? data.GetText(CF_TEXT, read)
-                  : c.format == CF_HDROP ? data.GetFirstDroppedFile(read, 1024)
-                                         : data.GetFileGroupName(read);
-        EXPECT_EQ(c.ok, ok);
-        if (ok) EXPECT_EQ(c.read, read.str());
-    }
-}
 
 TEST(DropDataTest, AddressBarTextFromTextShortcutNameOrFile)
 {
