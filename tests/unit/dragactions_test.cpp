@@ -858,6 +858,26 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
     EXPECT_EQ("needle", m_boxes.SearchText());
 }
 
+TEST_F(DragFrameTest, OpeningInTheBackgroundOrOnTheOtherSide)
+{
+    g_nDragKind = kDragText;
+    m_frame->m_bActiveNew = 1;
+    m_frame->m_nNewTabPos = 0;
+    // In the background: ActiveNew is off while the tab opens, and on again afterwards.
+    g_strDragAddress = "http://back.test/";
+    m_frame->SendMessage(WM_COMMAND, ID_DRAG_OPEN_BACKGROUND);
+    Settle();
+    EXPECT_EQ("http://back.test/", NewTabs());
+    EXPECT_EQ(m_view, m_frame->GetActivePageView());
+    EXPECT_EQ(1, m_frame->m_bActiveNew);
+    // On the other side: next to the current tab instead of at the end, then as before.
+    g_strDragAddress = "http://side.test/";
+    m_frame->SendMessage(WM_COMMAND, ID_DRAG_OPEN_OTHER_SIDE);
+    Settle();
+    EXPECT_EQ("http://side.test/ http://back.test/", NewTabs());
+    EXPECT_EQ(0, m_frame->m_nNewTabPos);
+}
+
 TEST_F(DragFrameTest, SavingDraggedText)
 {
     // Save Text: the name up to the first forbidden character, cut to the dialog's buffer.
