@@ -14,6 +14,7 @@
 #include "controls/StatusBarWithProgress.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
+#include "gesture/GestureList.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -850,8 +851,6 @@ public:
     void GetIeStartPage(CString& startPage);
     // The notification-area icon.
     void AddTrayIcon();
-    // The mouse gestures of section MouseGesture.
-    void LoadGestureList();
     // Shows or hides the monitor window (command 33106).
     afx_msg void ToggleMonitorWindow();
     // Creates the collector window when missing; shows it when show is set.
@@ -1090,6 +1089,21 @@ public:
     int m_bUploadingMobileFavorites = 0;
     // ---- end of adding and organizing favorites ----
 
+    // ---- mouse gestures and page dragging (gesture/GestureCommands.cpp) ----
+    // Commands 61206, 61207 and 32789 with their update handlers; with extra ==
+    // AFX_CMD_PROBE only reports that they are handled.
+    BOOL HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result);
+    // 61206 and 61207: page dragging and gestures switched; switched on, each turns the
+    // other off.
+    afx_msg void OnMouseDragPage();
+    afx_msg void OnMouseGesture();
+    afx_msg void OnUpdateMouseDragPage(CCmdUI* ui);
+    afx_msg void OnUpdateMouseGesture(CCmdUI* ui);
+    // 32789: the active tab goes to its home page, or with HomeInNewWindow (or without a
+    // tab) the home page opens in a new tab.
+    afx_msg void OnHomePage();
+    CGestureList m_gestureList;  // the gestures of section MouseGesture
+    // ---- end of mouse gestures ----
     // ---- drag actions (gesture/DragActions.cpp) ----
     // The drag commands of the three drag menus and 33225-33227; TRUE when handled.
     BOOL HandleDragCommand(UINT id, int code, void* extra, LRESULT* result);

@@ -12,8 +12,6 @@ void CMainFrame::SaveProxyList() {}
 void CMainFrame::RegisterTabDropTarget() {}
 // Filled in by the notification-area icon.
 void CMainFrame::AddTrayIcon() {}
-// Filled in by the mouse gestures.
-void CMainFrame::LoadGestureList() {}
 // Filled in by the monitor window.
 void CMainFrame::ToggleMonitorWindow() {}
 // Filled in by the collector window.

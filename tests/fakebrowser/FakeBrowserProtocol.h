@@ -73,6 +73,8 @@
 // More state keys: scrollx, scrolly (totals of the document window's scrollBy calls),
 // scrollcalls (their number), wheelrolls (registered "MSWHEEL_ROLLMSG" messages the control's
 // window received) and lastwheelroll (the last one's "wParam,lParam", decimal).
+// More page keys: rbuttonups (the WM_RBUTTONUP messages that reached "Internet
+// Explorer_Server", each "x,y,keys" in decimal, separated by '|').
 // Page keys: charset (the last put_charset), docexec (the document's IOleCommandTarget::Exec
 // calls in order, "group,id,option" separated by '|', group "0" for none, "webbrowser" for
 // CGID_IWebBrowser, else "other"), execwbs (every ExecWB, "command,option" separated by '|'),

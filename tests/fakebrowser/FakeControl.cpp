@@ -374,10 +374,11 @@ HRESULT FakeControl::InPlaceActivate(bool show)
     }
     RECT c;
     GetClientRect(m_hwnd, &c);
-    // The inner windows do not tell the host about themselves; only the outer one does.
-    m_docView = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"Shell DocObject View", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+    // As in the real control, a mouse press in the page is told to every window up to the
+    // host (WM_PARENTNOTIFY); WS_EX_NOPARENTNOTIFY on an inner window would stop it there.
+    m_docView = CreateWindowExW(0, L"Shell DocObject View", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                 0, 0, c.right, c.bottom, m_hwnd, nullptr, g_fakeModule, this);
-    m_server = CreateWindowExW(WS_EX_NOPARENTNOTIFY | WS_EX_CLIENTEDGE, L"Internet Explorer_Server", L"",
+    m_server = CreateWindowExW(WS_EX_CLIENTEDGE, L"Internet Explorer_Server", L"",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, c.right, c.bottom, m_docView, nullptr,
                                g_fakeModule, this);
     FakeRegisterDropTarget(this);
@@ -1315,6 +1316,11 @@ LRESULT CALLBACK FakeControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
         break;
     case WM_KEYDOWN:
         if (control && hwnd == control->m_server) control->m_page.keyDowns.push_back(std::to_wstring(wParam));
+        break;
+    case WM_RBUTTONUP:
+        if (control && hwnd == control->m_server)
+            control->m_page.rightUps.push_back(std::to_wstring((short)LOWORD(lParam)) + L"," +
+                                               std::to_wstring((short)HIWORD(lParam)) + L"," + std::to_wstring(wParam));
         break;
     case WM_COPYDATA: {
         const COPYDATASTRUCT* cds = (const COPYDATASTRUCT*)lParam;
