@@ -198,7 +198,9 @@ TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1043, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1043));
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
-    EXPECT_EQ("http://f3.test/", IniRead(m_folder.UserFile("PlenqExplorer.ini"), "Shortcuts", "F3"));
+    // The frame writes the keys after the dialog has gone.
+    std::string profile = m_folder.UserFile("PlenqExplorer.ini");
+    EXPECT_TRUE(WaitFor([&] { return IniRead(profile, "Shortcuts", "F3") == "http://f3.test/"; }, kWait));
     PostKeyPress(m_main, VK_F3);
     EXPECT_TRUE(WaitForPages({"http://first.test/", "http://f3.test/"}));
 }

@@ -670,6 +670,53 @@ TEST_F(DragFrameTest, AFavoriteDraggedOutOfThisProgramsMenuOpens)
     m_frame->m_pFavMenuDropTarget = nullptr;
 }
 
+TEST_F(DragFrameTest, AFavoritesBarButtonDroppedOnThePageOpens)
+{
+    const std::string url = m_dir / "Bar.url";
+    IniWrite(url, "InternetShortcut", "URL", "http://bar.test/");
+    COwnerDrawMenuItem favorite;
+    favorite.m_pszTarget = new char[url.size() + 1];
+    strcpy(favorite.m_pszTarget, url.c_str());
+    CHalvexCustomToolbar& bar = m_frame->m_wndFavoritesBar;
+    bar.m_nBarId = 2;
+    ASSERT_TRUE(bar.CreateEx(m_frame, TBSTYLE_FLAT | TBSTYLE_LIST, WS_CHILD | CBRS_TOP, RECT{0, 0, 0, 0}, 32953));
+    TBBUTTON b = {};
+    b.iBitmap = I_IMAGENONE;
+    b.idCommand = 5120;
+    b.fsState = TBSTATE_ENABLED;
+    b.fsStyle = BTNS_BUTTON;
+    b.dwData = (DWORD_PTR)&favorite;
+    b.iString = -1;
+    ASSERT_TRUE(bar.SendMessage(TB_ADDBUTTONSA, 1, (LPARAM)&b));
+    const int favInNew = g_bFavInNewWindow;
+    g_bFavInNewWindow = 1;
+    // Only the button still at the source index with the dragged command counts; its data
+    // comes from the bar, never from the drag data (0x41414141 here).
+    struct Case { int command, index, barId; const char* tabs; } cases[] = {
+        {5120, 0, 2, "http://bar.test/"},
+        {5121, 0, 2, "http://text.test/"},
+        {5120, 3, 2, "http://text.test/"},
+        {5120, 0, 1, "http://text.test/"},
+    };
+    for (const Case& c : cases) {
+        COleDataSource source;
+        source.CacheGlobalData((CLIPFORMAT)GetCustomToolbarFormat(),
+                               ArchiveBytes().head(c.command, c.index).w(0).i(c.barId).Global());
+        source.CacheGlobalData(CF_TEXT, MakeTextBlock("http://text.test/"));
+        IDataObject* data = source.GetDataObject();
+        EXPECT_EQ(S_OK, DragAndDrop(data, DROPEFFECT_MOVE, kRight));
+        Settle();
+        EXPECT_EQ(c.tabs, NewTabs()) << c.command << " " << c.index << " " << c.barId;
+        data->Release();
+        while (m_frame->TabUrls().size() > 1) {
+            m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(1), 1));
+            Settle();
+        }
+    }
+    g_bFavInNewWindow = favInNew;
+    bar.DestroyWindow();
+}
+
 TEST_F(DragFrameTest, OpenersSearchOrOpen)
 {
     struct Case { const char* text; const char* tabs; const char* searchBox; } cases[] = {
@@ -809,6 +856,26 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
     g_strPageText = "needle";
     m_frame->SendMessage(WM_COMMAND, ID_DRAG_FIND_IN_PAGE);
     EXPECT_EQ("needle", m_boxes.SearchText());
+}
+
+TEST_F(DragFrameTest, OpeningInTheBackgroundOrOnTheOtherSide)
+{
+    g_nDragKind = kDragText;
+    m_frame->m_bActiveNew = 1;
+    m_frame->m_nNewTabPos = 0;
+    // In the background: ActiveNew is off while the tab opens, and on again afterwards.
+    g_strDragAddress = "http://back.test/";
+    m_frame->SendMessage(WM_COMMAND, ID_DRAG_OPEN_BACKGROUND);
+    Settle();
+    EXPECT_EQ("http://back.test/", NewTabs());
+    EXPECT_EQ(m_view, m_frame->GetActivePageView());
+    EXPECT_EQ(1, m_frame->m_bActiveNew);
+    // On the other side: next to the current tab instead of at the end, then as before.
+    g_strDragAddress = "http://side.test/";
+    m_frame->SendMessage(WM_COMMAND, ID_DRAG_OPEN_OTHER_SIDE);
+    Settle();
+    EXPECT_EQ("http://side.test/ http://back.test/", NewTabs());
+    EXPECT_EQ(0, m_frame->m_nNewTabPos);
 }
 
 TEST_F(DragFrameTest, SavingDraggedText)
