@@ -36,6 +36,9 @@ CString WideToAnsi(const WCHAR* text)
 {
     CString out;
     if (!text || !*text) return out;
+    // Most texts fit the stack buffer: one conversion instead of two.
+    char small[512];
+    if (::WideCharToMultiByte(CP_ACP, 0, text, -1, small, sizeof small, nullptr, nullptr) > 0) return small;
     int length = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (length <= 1) return out;
     char* buffer = out.GetBuffer(length);
@@ -240,8 +243,10 @@ bool CHistoryPanel::AddEntry(const STATURL& entry, int position, const CString& 
     LONGLONG day = DayStart(LocalSecondsOf(visited));
     HistoryPeriod period = HistoryPeriodOf(day, m_weekStart, m_nTodayWeekday);
     CString periodText;
-    if (period.weeks > 1) periodText.Format("%d", period.weeks);
-    periodText += Text(period.textId);
+    if (!IndexOf(TVI_ROOT).byKey.count(period.key)) {  // the text only for a new period
+        if (period.weeks > 1) periodText.Format("%d", period.weeks);
+        periodText += Text(period.textId);
+    }
     HTREEITEM periodItem = FindOrInsertChild(TVI_ROOT, periodText, kHistoryPeriodImage, kHistoryPeriodImage, period.key);
     if (!periodItem) return false;
     HTREEITEM siteItem = FindOrInsertChild(periodItem, site, kHistorySiteImage, kHistoryOpenSiteImage, 0);
@@ -261,7 +266,7 @@ CHistoryPanel::ChildIndex& CHistoryPanel::IndexOf(HTREEITEM parent)
         index.byKey.emplace((int)m_tree.GetItemData(child), child);
         CString name = m_tree.GetItemText(child);
         name.MakeLower();
-        index.byName.emplace((const char*)name, child);
+        index.byName.emplace((const char*)name, std::make_pair(child, (int)m_tree.GetItemData(child)));
     }
     return index;
 }
@@ -269,54 +274,42 @@ CHistoryPanel::ChildIndex& CHistoryPanel::IndexOf(HTREEITEM parent)
 HTREEITEM CHistoryPanel::FindOrInsertChild(HTREEITEM parent, const char* text, int image, int selectedImage, int key)
 {
     // Periods (key below 0) stay in key order: a new one goes before the first child with a
-    // greater key. Sites stay in the order of their lower-case texts. Either way an equal
-    // child is taken instead.
+    // greater key. Sites stay in the order of their lower-case texts: a new one goes before
+    // the first child whose text is greater (the index finds it at once, where the control's
+    // own sorted insertion would compare the text with the children one by one). Either way
+    // an equal child is taken instead.
     ChildIndex& index = IndexOf(parent);
-    std::string name;
-    auto lowerName = [&] {
-        CString lower = text;
-        lower.MakeLower();
-        name = (const char*)lower;
-    };
-    if (key >= 0) lowerName();
-    HTREEITEM found = nullptr;
-    HTREEITEM after = TVI_LAST;
+    CString lower = text;
+    lower.MakeLower();
+    std::string name = key < 0 ? std::string() : std::string((const char*)lower);
+    HTREEITEM next = nullptr;  // the child the new item goes before
     if (key < 0) {
         auto same = index.byKey.find(key);
-        if (same != index.byKey.end()) {
-            found = same->second;
-        } else {
-            auto greater = index.byKey.upper_bound(key);
-            if (greater != index.byKey.end()) {
-                HTREEITEM previous = m_tree.GetPrevSiblingItem(greater->second);
-                after = previous ? previous : TVI_FIRST;
-            }
-        }
+        if (same != index.byKey.end()) return same->second;  // its data is the key already
+        auto greater = index.byKey.upper_bound(key);
+        if (greater != index.byKey.end()) next = greater->second;
     } else {
         auto same = index.byName.find(name);
         if (same != index.byName.end()) {
-            found = same->second;
-        } else {
-            // In its sorted place: before the first child whose text is greater. The index
-            // finds that child at once, where the control's own sorted insertion would
-            // compare the text with the children one by one.
-            auto greater = index.byName.upper_bound(name);
-            if (greater != index.byName.end()) {
-                HTREEITEM previous = m_tree.GetPrevSiblingItem(greater->second);
-                after = previous ? previous : TVI_FIRST;
+            if (same->second.second != key) {
+                same->second.second = key;
+                m_tree.SetItemData(same->second.first, (DWORD_PTR)(LONG_PTR)key);
             }
+            return same->second.first;
         }
+        auto greater = index.byName.upper_bound(name);
+        if (greater != index.byName.end()) next = greater->second.first;
     }
-    if (found) {
-        if ((int)m_tree.GetItemData(found) != key) m_tree.SetItemData(found, (DWORD_PTR)(LONG_PTR)key);
-        return found;
+    HTREEITEM after = TVI_LAST;
+    if (next) {
+        HTREEITEM previous = m_tree.GetPrevSiblingItem(next);
+        after = previous ? previous : TVI_FIRST;
     }
     HTREEITEM item = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image,
                                        selectedImage, 0, 0, (LPARAM)key, parent, after);
     if (item) {
-        if (key < 0) lowerName();
         index.byKey.emplace(key, item);
-        index.byName.emplace(name, item);
+        index.byName.emplace((const char*)lower, std::make_pair(item, key));
     }
     return item;
 }

@@ -93,7 +93,7 @@ private:
     struct ChildIndex
     {
         std::map<int, HTREEITEM> byKey;
-        std::map<std::string, HTREEITEM> byName;
+        std::map<std::string, std::pair<HTREEITEM, int>> byName;  // item and its key
     };
     ChildIndex& IndexOf(HTREEITEM parent);
     std::map<HTREEITEM, ChildIndex> m_childIndex;

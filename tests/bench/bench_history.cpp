@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "favorites/HistoryPanel.h"
 #include "favorites/HistoryRules.h"
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -55,28 +56,38 @@ int main()
     Host host;
     if (!host.Create()) return 1;
 
-    // Baseline: the same number of items into a plain tree of the same styles.
-    CTreeCtrl plain;
-    RECT rc = {0, 0, 240, 580};
-    plain.Create(WS_CHILD | WS_VISIBLE | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_FULLROWSELECT, rc,
-                 &host, 101);
-    double t0 = NowMs();
-    HTREEITEM parent = plain.InsertItem("Site", 1, 3, TVI_ROOT, TVI_LAST);
-    for (int i = 0; i < kEntries; ++i) {
-        char text[32];
-        sprintf(text, "Page %d", i);
-        plain.InsertItem(text, 2, 2, parent, TVI_LAST);
+    // Baseline: the same number of items into a plain tree of the same styles. Each side is
+    // timed three times and the best run counts.
+    const int kRuns = 3;
+    double baseline = 1e9;
+    int plainCount = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        CTreeCtrl plain;
+        RECT rc = {0, 0, 240, 580};
+        plain.Create(WS_CHILD | WS_VISIBLE | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_FULLROWSELECT,
+                     rc, &host, 101);
+        double t0 = NowMs();
+        HTREEITEM parent = plain.InsertItem("Site", 1, 3, TVI_ROOT, TVI_LAST);
+        for (int i = 0; i < kEntries; ++i) {
+            char text[32];
+            sprintf(text, "Page %d", i);
+            plain.InsertItem(text, 2, 2, parent, TVI_LAST);
+        }
+        baseline = std::min(baseline, NowMs() - t0);
+        plainCount = (int)plain.GetCount();
+        plain.DestroyWindow();
     }
-    double baseline = NowMs() - t0;
-    int plainCount = (int)plain.GetCount();
-    plain.DestroyWindow();
 
     CSideBarPanel* panel = NewHistoryPanel();
     if (!panel || !panel->Create(&host)) return 1;
-    t0 = NowMs();
-    panel->Load();
-    double build = NowMs() - t0;
     CHistoryPanel* history = static_cast<CHistoryPanel*>(panel);
+    double build = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        panel->Clear();
+        double t0 = NowMs();
+        panel->Load();
+        build = std::min(build, NowMs() - t0);
+    }
     int pages = (int)history->m_tree.m_urls.GetSize();
     int items = (int)history->m_tree.GetCount();
 
