@@ -5,6 +5,7 @@
 // longer). Goal: the build within 5x of the plain inserts.
 #include "platform/Afx.h"
 #include "FakeUrlHistory.h"
+#include "HostWindow.h"
 #include "TestSupport.h"
 #include "favorites/HistoryPanel.h"
 #include "favorites/HistoryRules.h"
@@ -19,16 +20,6 @@ namespace {
 const int kEntries = 10000;
 const int kSites = 300;
 const int kDays = 28;
-
-class Host : public CWnd
-{
-public:
-    bool Create()
-    {
-        const char* cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
-        return CreateEx(0, cls, "bench", WS_OVERLAPPEDWINDOW, 0, 0, 260, 600, nullptr, nullptr) != FALSE;
-    }
-};
 
 }  // namespace
 
@@ -47,14 +38,11 @@ int main()
     HistorySources sources;
     sources.noHistoryFolder = TRUE;
     sources.createStore = &FakeUrlHistory::Create;
-    SYSTEMTIME st = {2024, 1, 3, 17, 10, 0, 0, 0};
-    FILETIME now;
-    SystemTimeToFileTime(&st, &now);
-    sources.now = LocalSeconds(now);
+    sources.now = LocalSeconds(LocalFileTime(2024, 1, 17, 10));
     SetHistorySources(&sources);
 
-    Host host;
-    if (!host.Create()) return 1;
+    CWnd host;
+    if (!CreateHostWindow(host, "bench", WS_OVERLAPPEDWINDOW, 0, 0, 260, 600)) return 1;
 
     // Baseline: the same number of items into a plain tree of the same styles. Each side is
     // timed three times and the best run counts.

@@ -17,8 +17,8 @@ struct FakeUrlEntry
     FILETIME updated;  // UTC
 };
 
-// A UTC FILETIME of a local date and time.
-inline FILETIME LocalTimeToUtc(WORD year, WORD month, WORD day, WORD hour = 12, WORD minute = 0)
+// A local date and time as a FILETIME, and as the UTC FILETIME the store keeps.
+inline FILETIME LocalFileTime(WORD year, WORD month, WORD day, WORD hour = 12, WORD minute = 0)
 {
     SYSTEMTIME st = {};
     st.wYear = year;
@@ -26,8 +26,13 @@ inline FILETIME LocalTimeToUtc(WORD year, WORD month, WORD day, WORD hour = 12, 
     st.wDay = day;
     st.wHour = hour;
     st.wMinute = minute;
-    FILETIME local = {}, utc = {};
+    FILETIME local = {};
     SystemTimeToFileTime(&st, &local);
+    return local;
+}
+inline FILETIME LocalTimeToUtc(WORD year, WORD month, WORD day, WORD hour = 12, WORD minute = 0)
+{
+    FILETIME local = LocalFileTime(year, month, day, hour, minute), utc = {};
     LocalFileTimeToFileTime(&local, &utc);
     return utc;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "DragInput.h"
 #include "FakeUrlHistory.h"
+#include "HostWindow.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -26,15 +27,7 @@ namespace {
 
 LONGLONG LocalAt(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0)
 {
-    SYSTEMTIME st = {};
-    st.wYear = year;
-    st.wMonth = month;
-    st.wDay = day;
-    st.wHour = hour;
-    st.wMinute = minute;
-    FILETIME ft = {};
-    SystemTimeToFileTime(&st, &ft);
-    return LocalSeconds(ft);
+    return LocalSeconds(LocalFileTime(year, month, day, hour, minute));
 }
 
 std::string Text(UINT id)
@@ -154,16 +147,6 @@ TEST(HistoryPageText, TheTitleElseTheAddressAfterItsLastSlash)
 
 // ---- The panel in a plain window ---------------------------------------------------------
 
-class PanelHost : public CWnd
-{
-public:
-    bool Create()
-    {
-        const char* cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
-        return CreateEx(0, cls, "history", WS_OVERLAPPEDWINDOW, 40, 40, 260, 420, nullptr, nullptr) != FALSE;
-    }
-};
-
 // The tree as texts: "text" per root, "  text" per child and so on, children only of
 // expanded or filled items.
 void Dump(CTreeCtrl& tree, HTREEITEM parent, int depth, std::vector<std::string>& out)
@@ -204,7 +187,7 @@ protected:
         m_sources.now = LocalAt(2024, 1, 17, 10);
         SetHistorySources(&m_sources);
         FakeUrlHistory::Entries().clear();
-        ASSERT_TRUE(m_host.Create());
+        ASSERT_TRUE(CreateHostWindow(m_host, "history", WS_OVERLAPPEDWINDOW, 40, 40, 260, 420));
     }
     void TearDown() override
     {
@@ -229,7 +212,7 @@ protected:
     CString UrlOf(HTREEITEM item) { return m_panel->m_tree.GetPageUrl(item); }
 
     HistorySources m_sources;
-    PanelHost m_host;
+    CWnd m_host;
     CHistoryPanel* m_panel = nullptr;
 };
 
