@@ -307,6 +307,48 @@ TEST_F(UrlHistoryPanelTest, TheLightRefreshRebuildsOnlyTodayAndTheFullOneEveryth
     EXPECT_EQ(0, m_panel->m_tree.m_urls.GetSize());
 }
 
+TEST_F(UrlHistoryPanelTest, TheTreeIsChildOneHundredWithFourMaskedPictures)
+{
+    Open();
+    CHistoryTree& tree = m_panel->m_tree;
+    EXPECT_EQ(&tree, m_panel->GetWnd());
+    EXPECT_EQ(m_host.m_hWnd, ::GetParent(tree.m_hWnd));
+    EXPECT_EQ(100, ::GetDlgCtrlID(tree.m_hWnd));
+    DWORD style = (DWORD)::GetWindowLongA(tree.m_hWnd, GWL_STYLE);
+    const DWORD wanted = WS_CHILD | WS_VISIBLE | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_FULLROWSELECT;
+    EXPECT_EQ(wanted, style & (wanted | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS));
+    EXPECT_FALSE(::GetWindowLongA(tree.m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    HIMAGELIST images = tree.GetImageList(TVSIL_NORMAL);
+    ASSERT_TRUE(images);
+    EXPECT_EQ(4, ImageList_GetImageCount(images));
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(images, &cx, &cy);
+    EXPECT_EQ(16, cx);
+    EXPECT_EQ(16, cy);
+    // Magenta is see-through: drawn on green, each picture's corner stays green and its
+    // middle does not.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    const COLORREF green = RGB(0, 255, 0);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        RECT all = {0, 0, 16, 16};
+        HBRUSH brush = CreateSolidBrush(green);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ASSERT_TRUE(ImageList_Draw(images, i, dc, 0, 0, ILD_TRANSPARENT));
+        EXPECT_EQ(green, GetPixel(dc, 0, 0));
+        EXPECT_NE(green, GetPixel(dc, 8, 8));
+        EXPECT_NE(RGB(255, 0, 255), GetPixel(dc, 8, 8));
+    }
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
+
 TEST_F(UrlHistoryPanelTest, WithoutAStoreTheTreeStaysEmpty)
 {
     m_sources.createStore = [](IUrlHistoryStg2** out) -> HRESULT {
