@@ -307,6 +307,27 @@ TEST_F(UrlHistoryPanelTest, TheLightRefreshRebuildsOnlyTodayAndTheFullOneEveryth
     EXPECT_EQ(0, m_panel->m_tree.m_urls.GetSize());
 }
 
+TEST_F(UrlHistoryPanelTest, TheLightRefreshKeepsTheWeekdayOfTheLastFullBuild)
+{
+    Add(L"http://www.example.com/mon.htm", L"Monday", 2024, 1, 15);
+    Add(L"http://www.example.com/wed.htm", L"Wednesday", 2024, 1, 17, 8);
+    Open();
+    // The next morning, before a full build: the weekday comes from the today item's key
+    // (Wednesday), so Thursday's visits go under Thursday's own name.
+    m_sources.now = LocalAt(2024, 1, 18, 9);
+    Add(L"http://www.example.com/thu.htm", L"Thursday", 2024, 1, 18, 8);
+    m_panel->Refresh(FALSE);
+    EXPECT_EQ(std::vector<std::string>({Text(IDS_WEEKDAY_MONDAY), "  www.example.com", "    Monday",
+                                        Text(IDS_WEEKDAY_THURSDAY), "  www.example.com", "    Thursday"}),
+              Dump(m_panel->m_tree));
+    EXPECT_EQ(4, m_panel->m_nTodayWeekday);
+    // A full build takes the day anew.
+    m_panel->Load();
+    EXPECT_EQ(5, m_panel->m_nTodayWeekday);
+    EXPECT_TRUE(FindPath(m_panel->m_tree, {Text(IDS_TODAY), "www.example.com", "Thursday"}));
+    EXPECT_TRUE(FindPath(m_panel->m_tree, {Text(IDS_WEEKDAY_WEDNESDAY), "www.example.com", "Wednesday"}));
+}
+
 TEST_F(UrlHistoryPanelTest, TheTreeIsChildOneHundredWithFourMaskedPictures)
 {
     Open();
