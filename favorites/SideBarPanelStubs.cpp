@@ -3,8 +3,6 @@
 
 // Filled in by the favorites panel.
 CSideBarPanel* NewFavoritesPanel() { return nullptr; }
-// Filled in by the history panel.
-CSideBarPanel* NewHistoryPanel() { return nullptr; }
 // Filled in by the folder panel.
 CSideBarPanel* NewFolderPanel() { return nullptr; }
 // Filled in by the resource panel.
