@@ -6,7 +6,6 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
-#include <algorithm>
 
 namespace {
 
@@ -17,11 +16,23 @@ BOOL IsReadOnlyTargetText(const CString& text)
     return text == "360浏览器" || text == "遨游3浏览器";
 }
 
-int ChildCount(const CTreeCtrl& tree, HTREEITEM item)
+// The number of stored rows of a folder: the position after its last item.
+int RowCount(CFavoritesDb& db, const GUID& folder)
 {
-    int n = 0;
-    for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c)) ++n;
+    CPtrArray* rows = db.ListFolder(nullptr, folder);
+    const int n = rows ? (int)rows->GetSize() : 0;
+    DeleteFavoriteList(rows);
     return n;
+}
+
+// Mirrors a database shift on the entries of one level (parent null: the root): every entry
+// but except at position from or later moves by delta.
+void ShiftLevel(const CTreeCtrl& tree, HTREEITEM parent, int from, int delta, const FavoriteEntry* except)
+{
+    for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+        FavoriteEntry* e = (FavoriteEntry*)tree.GetItemData(c);
+        if (e && e != except && e->orderid >= from) e->orderid += delta;
+    }
 }
 
 }  // namespace
@@ -274,13 +285,14 @@ BOOL CFavoritesTree::DropItem(HTREEITEM source, HTREEITEM target, BOOL into, BOO
     int newPos = targetEntry->orderid;
     if (intoFolder) {
         insertAfter = otherFolder ? TVI_LAST : TVI_FIRST;
-        newPos = otherFolder ? std::max(targetEntry->count, ChildCount(*this, target)) : 0;
-    } else if (otherFolder) {
+        newPos = 0;
+    } else if (otherFolder || entry->orderid > targetEntry->orderid) {
         newPos = targetEntry->orderid + 1;
     }
 
     CFavoritesDb db;
     db.Init();
+    if (intoFolder && otherFolder) newPos = RowCount(db, targetEntry->id);
     BOOL done = FALSE;
     if (isFolder) copy = FALSE;
     if (otherFolder) {
@@ -305,10 +317,12 @@ BOOL CFavoritesTree::DropItem(HTREEITEM source, HTREEITEM target, BOOL into, BOO
         moved->orderid = newPos;
         CopyFieldText(moved->ParentFolder, sizeof moved->ParentFolder,
                       newParent ? GetItemText(newParent) : CString());
-        if (copy)
+        if (copy) {
             db.SaveItem(moved, FALSE);
-        else
-            db.MoveToFolder(entry->id, oldParentId, oldPos, newPos, newParentId);
+        } else if (db.MoveToFolder(entry->id, oldParentId, oldPos, newPos, newParentId)) {
+            ShiftLevel(*this, oldParent, oldPos + 1, -1, entry);
+            ShiftLevel(*this, newParent, newPos, 1, entry);
+        }
         // A folder that was never opened shows the new item when it is filled.
         const BOOL showNew = !intoFolder || GetChildItem(target) || isFolder;
         HTREEITEM item = nullptr;
@@ -343,7 +357,10 @@ BOOL CFavoritesTree::DropItem(HTREEITEM source, HTREEITEM target, BOOL into, BOO
         if (source == m_hStartItem) m_hStartItem = item;
         DeleteItem(source);
         entry->orderid = newPos;
-        db.MoveToFolder(entry->id, entry->pid, oldPos, newPos, entry->pid);
+        if (db.MoveToFolder(entry->id, entry->pid, oldPos, newPos, entry->pid)) {
+            ShiftLevel(*this, newParent, oldPos + 1, -1, entry);
+            ShiftLevel(*this, newParent, newPos, 1, entry);
+        }
         done = TRUE;
     }
     db.Close();
