@@ -389,9 +389,10 @@ TEST_F(FavoritesPanelTest, ABadNameOrAFailedRenameKeepsTheOldNameEverywhere)
     for (const Case& c : cases) {
         m_messages.clear();
         TypeLabel(Tree(), Find("News"), c.typed);
-        EXPECT_NE(nullptr, Find("News")) << c.typed;
+        HTREEITEM news = Find("News");
+        ASSERT_NE(nullptr, news) << c.typed;
         EXPECT_TRUE(Exists("News.url")) << c.typed;
-        EXPECT_STREQ("News.url", Tree().GetEntry(Find("News"))->urlname) << c.typed;
+        EXPECT_STREQ("News.url", Tree().GetEntry(news)->urlname) << c.typed;
         EXPECT_EQ(c.message, !m_messages.empty()) << c.typed;
     }
     EXPECT_EQ(Names({"Alpha", "Zoo", "b.lnk", "News.url", "Taken.url"}), Rows(GUID_NULL));
@@ -519,6 +520,7 @@ TEST(FavoritesTreeRules, TheDropTargetFollowsTheHalfOfTheItemUnderTheCursor)
     } cases[] = {
         {a, a, FALSE, prev, parent, a, TRUE, TRUE},          // lower half: into or onto A
         {a, b, FALSE, prev, parent, prev, FALSE, FALSE},     // upper half: after the item before A
+        {a, b, FALSE, prev, nullptr, prev, FALSE, FALSE},    // the same at the root
         {a, b, FALSE, nullptr, parent, parent, TRUE, FALSE}, // upper half of a first child: into its parent
         {a, nullptr, TRUE, nullptr, nullptr, a, TRUE, TRUE}, // the first root item: always A
         {a, b, FALSE, nullptr, nullptr, nullptr, FALSE, FALSE},
