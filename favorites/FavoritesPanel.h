@@ -98,7 +98,6 @@ public:
     afx_msg void OnLButtonUp(UINT flags, POINT pt);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     void UpdateDropTarget(POINT pt);

@@ -258,16 +258,6 @@ void CFavoritesTree::OnRClick(NMHDR*, LRESULT* result)
     }
 }
 
-BOOL CFavoritesTree::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && m_hContextItem) {
-        RunCommand(id);
-        return TRUE;
-    }
-    return CTreeCtrl::OnCommand(wParam, lParam);
-}
-
 // ---- commands -----------------------------------------------------------------------------
 
 void CFavoritesTree::RunCommand(UINT id)

@@ -7,6 +7,7 @@
 #include "favorites/FavoritesDb.h"
 #include "favorites/FavoritesPanel.h"
 #include "common/Utils.h"
+#include "frame/FrameMessages.h"
 #include "frame/MainFrame.h"
 #include <gtest/gtest.h>
 #include "TestSupport.h"
@@ -326,6 +327,58 @@ TEST_F(FavoritesPanelTest, AddToStartupFolderCopiesTheFileWithAnEntryAndRowOfIts
     menu = Tree().BuildItemMenu(Find("News"));
     EXPECT_EQ((UINT)MF_GRAYED, GetMenuState(menu, 32858, MF_BYCOMMAND) & MF_GRAYED);
     DestroyMenu(menu);
+}
+
+TEST_F(FavoritesPanelTest, ResetOrderForgetsTheSystemOrderAndEmptiesTheFolderUntilItOpensAgain)
+{
+    const std::string key = std::string(kOrderKey) + "Zoo";
+    HKEY h = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
+                                             nullptr));
+    const BYTE order[] = {1, 2, 3, 4};
+    RegSetValueExA(h, "Order", 0, REG_BINARY, order, sizeof order);
+    RegSetValueExA(h, "Other", 0, REG_BINARY, order, sizeof order);
+    Open();
+    HTREEITEM zoo = Find("Zoo");
+    Tree().FillFolderItem(zoo);
+    Tree().Expand(zoo, TVE_EXPAND);
+    Run(zoo, 32981);
+    EXPECT_NE(ERROR_SUCCESS, RegQueryValueExA(h, "Order", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(h, "Other", nullptr, nullptr, nullptr, nullptr));
+    RegCloseKey(h);
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+    EXPECT_EQ(nullptr, Tree().GetChildItem(zoo));
+    EXPECT_EQ(0u, Tree().GetItemState(zoo, TVIS_EXPANDED));
+    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(Names({"inner.url"}), Rows(Tree().GetEntry(zoo)->id)) << "the rows stay";
+    Tree().FillFolderItem(zoo);
+    EXPECT_EQ(Names({"inner"}), Texts(zoo));
+}
+
+TEST_F(FavoritesPanelTest, TheAddressOfTheFavoriteUnderThePointerGoesToTheStatusBar)
+{
+    Url("Other.url", "http://other.example/");
+    Open();
+    MSG msg;
+    while (PeekMessageA(&msg, m_frame->m_hWnd, WM_FRAME_INTERNAL, WM_FRAME_INTERNAL, PM_REMOVE)) DispatchMessageA(&msg);
+    RECT rc;
+    struct Case
+    {
+        const char* item;
+        const char* status;  // null: none
+    } cases[] = {{"News", "http://news.example/"}, {"News", nullptr}, {"Zoo", nullptr},
+                 {"Other", "http://other.example/"}, {"News", "http://news.example/"}};
+    for (const Case& c : cases) {
+        Tree().GetItemRect(Find(c.item), &rc, TRUE);
+        Tree().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 2, (rc.top + rc.bottom) / 2));
+        std::string shown;
+        if (PeekMessageA(&msg, m_frame->m_hWnd, WM_FRAME_INTERNAL, WM_FRAME_INTERNAL, PM_NOREMOVE) &&
+            msg.wParam == IM_STATUS_TEXT)
+            shown = (const char*)msg.lParam;
+        while (PeekMessageA(&msg, m_frame->m_hWnd, WM_FRAME_INTERNAL, WM_FRAME_INTERNAL, PM_REMOVE))
+            DispatchMessageA(&msg);
+        EXPECT_EQ(c.status ? c.status : "", shown) << c.item;
+    }
 }
 
 // ---- renaming -------------------------------------------------------------------------------
