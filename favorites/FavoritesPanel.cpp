@@ -11,22 +11,28 @@ const int kBarHeight = 26;
 // The last path component of a folder path (one trailing backslash ignored).
 CString LastComponent(const CString& path)
 {
-    CString p = path;
-    if (!p.IsEmpty() && p[p.GetLength() - 1] == '\\') p = p.Left(p.GetLength() - 1);
-    const char* s = p.GetString();
-    const char* last = s;
-    for (const char* c = s; *c; c = CharNextA(c))
+    const CString p = WithoutTrailingBackslash(path);
+    const char* last = p.GetString();
+    for (const char* c = last; *c; c = CharNextA(c))
         if (*c == '\\') last = c + 1;
     return CString(last);
 }
 
 CString WithBackslash(const CString& path)
 {
-    if (!path.IsEmpty() && path[path.GetLength() - 1] == '\\') return path;
-    return path + "\\";
+    return WithoutTrailingBackslash(path) + "\\";
 }
 
 }  // namespace
+
+CString WithoutTrailingBackslash(const CString& path)
+{
+    // The last character, not a trail byte that looks like a backslash.
+    const char* s = path.GetString();
+    const char* last = nullptr;
+    for (const char* c = s; *c; c = CharNextA(c)) last = c;
+    return last && *last == '\\' ? path.Left((int)(last - s)) : path;
+}
 
 // ---- the panel --------------------------------------------------------------------------
 

@@ -37,6 +37,9 @@ int FavoritesScrollInterval(int distance);
 // not empty.
 BOOL IsValidFavoriteName(const CString& name);
 
+// The path without one trailing backslash (a double-byte character's trail byte is not one).
+CString WithoutTrailingBackslash(const CString& path);
+
 class CFavoritesTree : public CTreeCtrl
 {
     DECLARE_MESSAGE_MAP()

@@ -82,6 +82,7 @@ CString CFavoritesTree::GetItemPath(HTREEITEM item) const
 {
     CString favorites;
     if (!Frame() || !Frame()->GetFavoritesFolder(favorites) || favorites.IsEmpty()) return CString();
+    favorites = WithoutTrailingBackslash(favorites);
     CString path;
     for (HTREEITEM p = item ? GetParentItem(item) : nullptr; p; p = GetParentItem(p)) path = GetItemText(p) + "\\" + path;
     return favorites + "\\" + path;

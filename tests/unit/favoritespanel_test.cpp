@@ -225,7 +225,13 @@ TEST_F(FavoritesPanelTest, FoldersOnlyHidesTheFavoritesAndBringsThemBack)
 {
     Open();
     CFavoritesPaneWnd& pane = m_panel->m_wndPane;
-    pane.SendMessage(WM_COMMAND, 32894, 0);
+    // A click on the toolbar's third button.
+    CToolBarCtrl& tools = pane.m_wndToolBar.GetToolBarCtrl();
+    RECT rc = {};
+    tools.GetRect(32894, &rc);
+    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    tools.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    tools.SendMessage(WM_LBUTTONUP, 0, at);
     EXPECT_EQ(Names({"Alpha", "Zoo"}), Texts());
     EXPECT_TRUE(pane.m_wndToolBar.GetToolBarCtrl().IsButtonChecked(32894));
     // The folder menu's switch shows the state and flips it back.
@@ -609,6 +615,13 @@ TEST(FavoritesTreeRules, FavoriteNames)
     } cases[] = {{"News", true}, {"a b.c", true}, {"乗亅", true}, {"", false}, {"a/b", false},
                  {"a\\b", false}, {"NUL", false}, {"aux.txt", false}, {"COM0", true}, {"CONSOLE", true}};
     for (const Case& c : cases) EXPECT_EQ(c.ok, IsValidFavoriteName(c.name) != FALSE) << c.name;
+
+    struct PathCase
+    {
+        const char *path, *expected;
+    } paths[] = {{"C:\\Fav\\", "C:\\Fav"}, {"C:\\Fav", "C:\\Fav"}, {"C:\\Fav\\乗", "C:\\Fav\\乗"},
+                 {"C:\\乗\\", "C:\\乗"}, {"", ""}};
+    for (const PathCase& c : paths) EXPECT_STREQ(c.expected, WithoutTrailingBackslash(c.path)) << c.path;
 }
 
 // ---- real mouse drags ------------------------------------------------------------------------
