@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include "TestSupport.h"
 #include "FavoritesFrame.h"
+#include "FakeBrowser.h"
+#include "InProcessFrame.h"
+#include "app/Globals.h"
 #include "DragInput.h"
 #include <shlobj.h>
 #include <malloc.h>
@@ -63,7 +66,7 @@ protected:
             s_messages->push_back(text ? text : "");
             return IDNO;
         });
-        m_frame = plenqtest::FavoritesFrame::Create(m_fav.substr(0, m_fav.size() - 1), m_fav + "Links\\");
+        m_frame = MakeFrame(m_fav.substr(0, m_fav.size() - 1));
         ASSERT_NE(nullptr, m_frame);
         m_frame->m_imgFavIcons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 1);
         // The side bar's stand-in: a plain shown window.
@@ -90,6 +93,11 @@ protected:
         m_program.reset();
     }
 
+    // The main frame: one with the favorites menus and bars.
+    virtual CMainFrame* MakeFrame(const std::string& favorites)
+    {
+        return plenqtest::FavoritesFrame::Create(favorites, m_fav + "Links\\");
+    }
     void Folder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA((m_fav + name).c_str(), nullptr)) << name; }
     void Url(const std::string& name, const std::string& url)
     {
@@ -162,7 +170,7 @@ protected:
     std::string m_fav;
     CString m_oldAppPath;
     std::string m_oldProfile;
-    plenqtest::FavoritesFrame* m_frame = nullptr;
+    CMainFrame* m_frame = nullptr;
     std::unique_ptr<CWnd> m_parent;
     std::unique_ptr<CFavoritesPanel> m_panel;
     std::vector<std::string> m_messages;
@@ -622,6 +630,84 @@ TEST(FavoritesTreeRules, FavoriteNames)
     } paths[] = {{"C:\\Fav\\", "C:\\Fav"}, {"C:\\Fav", "C:\\Fav"}, {"C:\\Fav\\乗", "C:\\Fav\\乗"},
                  {"C:\\乗\\", "C:\\乗"}, {"", ""}};
     for (const PathCase& c : paths) EXPECT_STREQ(c.expected, WithoutTrailingBackslash(c.path)) << c.path;
+}
+
+// ---- opening favorites in tabs ----------------------------------------------------------------
+
+class FavoritesPanelTabsTest : public FavoritesPanelTest
+{
+protected:
+    static void SetUpTestSuite() { plenqtest::FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { plenqtest::FakeBrowserSuite::TearDown(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
+        m_savedFavInNew = g_bFavInNewWindow;
+        FavoritesPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FavoritesPanelTest::TearDown();
+        plenqtest::PumpUntil([] { return false; }, 20);
+        g_bFavInNewWindow = m_savedFavInNew;
+    }
+    // The main frame with its tabs.
+    CMainFrame* MakeFrame(const std::string& favorites) override
+    {
+        m_tabs = plenqtest::TabsOnlyFrame::CreateShown("favorites tabs");
+        if (!m_tabs) return nullptr;
+        m_tabs->m_strFavPath = favorites.c_str();
+        m_tabs->m_bUseDefaultFavPath = 0;
+        return m_tabs;
+    }
+    // A click on an item as the tree reports it, with the pointer over the item.
+    void Click(HTREEITEM item)
+    {
+        RECT rc = {};
+        Tree().GetItemRect(item, &rc, TRUE);
+        POINT pt = {rc.left + 2, (rc.top + rc.bottom) / 2};
+        ::ClientToScreen(Tree().m_hWnd, &pt);
+        SetCursorPos(pt.x, pt.y);
+        NMHDR nm = {Tree().m_hWnd, CFavoritesPaneWnd::kTreeId, NM_CLICK};
+        m_panel->m_wndPane.SendMessage(WM_NOTIFY, nm.idFrom, (LPARAM)&nm);
+    }
+    typedef std::vector<std::string> Urls;
+    bool WaitForUrls(const Urls& urls)
+    {
+        return plenqtest::PumpUntil([&] { return m_tabs->TabUrls() == urls; }, 5000);
+    }
+
+    plenqtest::TabsOnlyFrame* m_tabs = nullptr;
+    int m_savedFavInNew = 0;
+};
+
+TEST_F(FavoritesPanelTabsTest, AClickOpensTheFavoriteInTheActiveTabOrANewOneAndOpensFolders)
+{
+    Open();
+    // No tab yet: a new one either way.
+    g_bFavInNewWindow = 0;
+    Click(Find("News"));
+    EXPECT_TRUE(WaitForUrls({"http://news.example/"})) << m_tabs->TabUrls().size();
+    Url("Other.url", "http://other.example/");
+    m_panel->Refresh(TRUE);
+    // The active tab's page changes.
+    Click(Find("Other"));
+    EXPECT_TRUE(WaitForUrls({"http://other.example/"})) << m_tabs->TabUrls().size();
+    // With FavInNewWindow a tab of its own.
+    g_bFavInNewWindow = 1;
+    Click(Find("News"));
+    EXPECT_TRUE(WaitForUrls({"http://other.example/", "http://news.example/"})) << m_tabs->TabUrls().size();
+    // "Open in New Window" from the menu.
+    Run(Find("Other"), 32890);
+    EXPECT_TRUE(WaitForUrls({"http://other.example/", "http://news.example/", "http://other.example/"}))
+        << m_tabs->TabUrls().size();
+    // A folder opens and closes.
+    HTREEITEM zoo = Find("Zoo");
+    Click(zoo);
+    EXPECT_EQ(Names({"inner"}), Texts(zoo));
+    EXPECT_EQ((UINT)TVIS_EXPANDED, Tree().GetItemState(zoo, TVIS_EXPANDED));
+    Click(zoo);
+    EXPECT_EQ(0u, Tree().GetItemState(zoo, TVIS_EXPANDED));
 }
 
 // ---- real mouse drags ------------------------------------------------------------------------
