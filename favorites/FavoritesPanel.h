@@ -104,6 +104,8 @@ public:
 
 private:
     void UpdateDropTarget(POINT pt);
+    // Drop-highlights item, or no item.
+    void HighlightDropTarget(HTREEITEM item);
     void EndDrag();
     void EndDragAndDrop(POINT pt);
     void MarkChanged();

@@ -107,7 +107,7 @@ void CFavoritesTree::UpdateDropTarget(POINT pt)
                                                            under ? GetParentItem(under) : nullptr);
     if (!choice.target) return;
     if (m_pDragImage) CImageList::DragShowNolock(FALSE);
-    SelectDropTarget(choice.highlight ? choice.target : nullptr);
+    HighlightDropTarget(choice.highlight ? choice.target : nullptr);
     if (m_pDragImage) CImageList::DragShowNolock(TRUE);
     if (choice.target != m_hDropTarget || choice.into != m_bDropInto) {
         m_hDropTarget = choice.target;
@@ -176,7 +176,7 @@ void CFavoritesTree::OnTimer(UINT_PTR id)
                         if (!GetItemRect(n, &r, FALSE) || r.bottom > rc.bottom) break;
                         show = n;
                     }
-                SelectDropTarget(show);
+                HighlightDropTarget(show);
                 m_hDropTarget = show;
                 m_bDropInto = TRUE;
                 if (m_pDragImage) CImageList::DragShowNolock(TRUE);
@@ -202,6 +202,14 @@ void CFavoritesTree::OnTimer(UINT_PTR id)
     Default();
 }
 
+void CFavoritesTree::HighlightDropTarget(HTREEITEM item)
+{
+    const HTREEITEM old = GetDropHilightItem();
+    SelectDropTarget(item);
+    // Some trees keep the old item marked when asked for none.
+    if (!item && old && GetItemState(old, TVIS_DROPHILITED)) SetItemState(old, 0, TVIS_DROPHILITED);
+}
+
 void CFavoritesTree::EndDrag()
 {
     if (m_nScrollTimer) KillTimer(kScrollTimer);
@@ -216,7 +224,7 @@ void CFavoritesTree::EndDrag()
         m_pDragImage = nullptr;
     }
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if (m_hWnd) SelectDropTarget(nullptr);
+    if (m_hWnd) HighlightDropTarget(nullptr);
 }
 
 void CFavoritesTree::OnLButtonUp(UINT flags, POINT pt)

@@ -14,6 +14,7 @@
 #include "FavoritesFrame.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
+#include "TreeItems.h"
 #include "app/Globals.h"
 #include "DragInput.h"
 #include <shlobj.h>
@@ -506,6 +507,11 @@ TEST_F(FavoritesPanelTest, ReadOnlyNamesAreNeitherRenamedNorDragged)
     EXPECT_FALSE(Tree().DropItem(Find("News"), browser, TRUE, FALSE));
     EXPECT_EQ(Names({"对不起不能移动到此收藏夹，此收藏夹是只读的!!!"}), m_messages);
     EXPECT_TRUE(Exists("News.url"));
+    // Into the mobile favorites: asked about the upload, moved whatever the answer.
+    m_messages.clear();
+    EXPECT_TRUE(Tree().DropItem(Find("News"), Find("我的移动收藏夹"), TRUE, FALSE));
+    EXPECT_EQ(Names({"是否立即上传到服务器？"}), m_messages);
+    EXPECT_TRUE(Exists("我的移动收藏夹\\News.url"));
 }
 
 // ---- drops ----------------------------------------------------------------------------------
@@ -774,6 +780,47 @@ TEST_F(FavoritesPanelMouseTest, DraggingAFavoriteOntoAFolderMovesItAndWithCtrlCo
     EXPECT_FALSE(Exists("b.lnk"));
     EXPECT_EQ(nullptr, Find("b"));
     EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+}
+
+TEST_F(FavoritesPanelMouseTest, DraggingBelowTheTreeScrollsItDown)
+{
+    for (int i = 0; i < 60; ++i) Url("Many " + std::to_string(100 + i) + ".url", "http://many.example/");
+    Open();
+    ASSERT_EQ(0, GetScrollPos(Tree().m_hWnd, SB_VERT));
+    RECT rc;
+    Tree().GetClientRect(&rc);
+    POINT below = {rc.right / 2, rc.bottom + 40};
+    ::ClientToScreen(Tree().m_hWnd, &below);
+    const POINT a = ItemPoint(Find("b"));
+    volatile bool done = false;
+    plenqtest::SendMouseAt(a);
+    plenqtest::PumpMessages(200);
+    std::thread input([&] {
+        plenqtest::SendMouseAt(a, MOUSEEVENTF_LEFTDOWN);
+        Sleep(100);
+        for (int i = 1; i <= 8; ++i) {
+            plenqtest::SendMouseAt(POINT{a.x + (below.x - a.x) * i / 8, a.y + (below.y - a.y) * i / 8});
+            Sleep(30);
+        }
+        Sleep(1500);
+        done = true;
+    });
+    for (DWORD start = GetTickCount(); !done && GetTickCount() - start < 20000;) plenqtest::PumpMessages(20);
+    input.join();
+    const int scrolled = GetScrollPos(Tree().m_hWnd, SB_VERT);
+    // 40 pixels beyond the edge: a line every 4 ticks of 75 ms, about 5 lines in 1.5 s.
+    EXPECT_GE(scrolled, 3);
+    EXPECT_LE(scrolled, 8);
+    EXPECT_EQ(Tree().GetDropHilightItem(), Tree().m_hDropTarget);
+    // Released back over the first visible item: nothing is left of the drag.
+    Tree().GetItemRect(Tree().GetFirstVisibleItem(), &rc, TRUE);
+    POINT back = {rc.left + 2, rc.top + 2};
+    ::ClientToScreen(Tree().m_hWnd, &back);
+    plenqtest::SendMouseAt(back, MOUSEEVENTF_LEFTUP);
+    plenqtest::PumpMessages(200);
+    EXPECT_FALSE(Tree().m_bDragging);
+    for (HTREEITEM i : plenqtest::VisibleTreeItems(Tree().m_hWnd))
+        EXPECT_EQ(0u, Tree().GetItemState(i, TVIS_DROPHILITED)) << Tree().GetItemText(i).str();
 }
 
 TEST_F(FavoritesPanelMouseTest, HoveringADraggedItemOverAFolderForTwoSecondsOpensIt)
