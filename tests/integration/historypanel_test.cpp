@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 #include "FakeBrowser.h"
-#include "RemoteBuffer.h"
 #include "TabReader.h"
 #include "TestSupport.h"
 
@@ -24,29 +23,9 @@ const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Expl
 // The texts of the root items of a tree of another process.
 std::vector<std::string> RemoteRootTexts(HWND tree)
 {
-    std::vector<std::string> texts;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(tree, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process) return texts;
-    {
-        RemoteBuffer buffer(process, sizeof(TVITEMA) + 260);
-        char* remoteText = (char*)buffer.Remote() + sizeof(TVITEMA);
-        for (HTREEITEM i = TreeView_GetRoot(tree); i && buffer.Remote(); i = TreeView_GetNextSibling(tree, i)) {
-            TVITEMA item = {};
-            item.mask = TVIF_TEXT;
-            item.hItem = i;
-            item.pszText = remoteText;
-            item.cchTextMax = 260;
-            char text[260 + sizeof(TVITEMA)] = "";
-            if (!buffer.Write(&item, sizeof item) || !SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)buffer.Remote()) ||
-                !buffer.Read(text, sizeof text))
-                break;
-            texts.push_back(text + sizeof(TVITEMA));
-        }
-    }
-    CloseHandle(process);
-    return texts;
+    std::vector<HTREEITEM> roots;
+    for (HTREEITEM i = TreeView_GetRoot(tree); i; i = TreeView_GetNextSibling(tree, i)) roots.push_back(i);
+    return RemoteTreeTexts(tree, roots);
 }
 
 class HistoryPanelRun : public ::testing::Test

@@ -216,3 +216,30 @@ bool TabItemCentre(HWND strip, int index, POINT& screen)
 }
 
 }  // namespace plenqtest
+
+std::vector<std::string> plenqtest::RemoteTreeTexts(HWND tree, const std::vector<HTREEITEM>& items)
+{
+    std::vector<std::string> texts;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return texts;
+    {
+        RemoteBuffer buffer(process, sizeof(TVITEMA) + 261);
+        char* remoteText = (char*)buffer.Remote() + sizeof(TVITEMA);
+        for (HTREEITEM i : items) {
+            TVITEMA item = {};
+            item.mask = TVIF_TEXT | TVIF_HANDLE;
+            item.hItem = i;
+            item.pszText = remoteText;
+            item.cchTextMax = 260;
+            char text[261 + sizeof(TVITEMA)] = "";
+            if (!buffer.Remote() || !buffer.Write(&item, sizeof item) ||
+                !SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)buffer.Remote()) || !buffer.Read(text, sizeof text))
+                break;
+            texts.push_back(text + sizeof(TVITEMA));
+        }
+    }
+    CloseHandle(process);
+    return texts;
+}

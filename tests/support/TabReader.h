@@ -2,6 +2,7 @@
 // the strip's items are copied through memory allocated in the program's process.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ int TabSelection(HWND strip);
 // rows are checked (lists with check boxes).
 std::vector<std::string> ListColumnTexts(HWND list, int column);
 std::vector<bool> ListChecks(HWND list);
+
+// The texts of the given items of a tree of another process, in the given order (the list
+// stops at the first item that cannot be read).
+std::vector<std::string> RemoteTreeTexts(HWND tree, const std::vector<HTREEITEM>& items);
 
 // The rectangle an item-rectangle message (TB_GETITEMRECT, TCM_GETITEMRECT ...) gives for item
 // index of a window of another process; false (and an empty rectangle) when it cannot be read.
