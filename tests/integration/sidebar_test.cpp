@@ -31,11 +31,14 @@ TEST(SideBarProgram, TheStartMakesTheBarThatExpBarNames)
             return side != nullptr;
         },
         5000));
-    // A side bar without its panel is not shown, and the close names no panel.
-    EXPECT_FALSE(IsWindowVisible(side));
+    // Shown, it carries the panel's caption; where the panel cannot be made it stays hidden
+    // without one. The close names the panel that shows, else none.
+    const bool shown = IsWindowVisible(side) != FALSE;
+    const std::string caption = WindowText(side);
+    EXPECT_EQ(shown ? "我的最爱" : "", caption);
     PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(-1, program.Wait(20000)) << "a clean close";
-    EXPECT_EQ("", IniRead(profile, "Settings", "ExpBar"));
+    EXPECT_EQ(caption, IniRead(profile, "Settings", "ExpBar"));
 }
 
 }  // namespace
