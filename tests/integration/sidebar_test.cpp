@@ -31,6 +31,9 @@ TEST(SideBarProgram, TheStartMakesTheBarThatExpBarNames)
             return side != nullptr;
         },
         5000));
+    // The window's thread ends the panel command before it answers another message.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer));
     // Shown, it carries the panel's caption; where the panel cannot be made it stays hidden
     // without one. The close names the panel that shows, else none.
     const bool shown = IsWindowVisible(side) != FALSE;
