@@ -225,6 +225,35 @@ TEST_F(SizingBarWindow, ItsButtonHidesItWhenReleasedOverIt)
     EXPECT_EQ(200, ViewInFrame().left);
 }
 
+TEST_F(SizingBarWindow, ItsButtonShowsThePointerOverItAndThePress)
+{
+    const RECT w = ScreenRect(m_bar.m_hWnd);
+    const POINT button = {w.left + m_bar.m_biHide.ptOrg.x + 6, w.top + m_bar.m_biHide.ptOrg.y + 6};
+    struct Case
+    {
+        POINT pt;
+        DWORD flags;
+        BOOL pushed, raised;
+    };
+    const Case cases[] = {
+        {button, 0, FALSE, TRUE},
+        {button, MOUSEEVENTF_LEFTDOWN, TRUE, FALSE},
+        {POINT{w.left + 60, w.top + 200}, 0, FALSE, FALSE},  // the button still held
+        {button, 0, TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SendMouseAt(c.pt, c.flags);
+        plenqtest::PumpMessages(150);
+        // The frame's idle update.
+        m_bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        EXPECT_EQ(c.pushed, m_bar.m_biHide.bPushed) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(c.raised, m_bar.m_biHide.bRaised) << c.pt.x << "," << c.pt.y;
+    }
+    SendMouseAt(button, MOUSEEVENTF_LEFTUP);
+    plenqtest::PumpMessages(150);
+    EXPECT_FALSE(m_bar.IsVisible());
+}
+
 TEST_F(SizingBarWindow, DraggedByItsGripperItFloatsAndDocksWhereDropped)
 {
     const RECT w = ScreenRect(m_bar.m_hWnd);
