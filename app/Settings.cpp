@@ -1,5 +1,6 @@
 // The option values of the profile: what the frame's constructor reads, what LoadSettings
 // reads before the frame's window exists, and the fixed set that SaveSettings writes.
+#include "favorites/SideBarPanel.h"
 #include "app/PlenqExplorerApp.h"
 #include "app/Globals.h"
 #include "common/Language.h"
@@ -12,32 +13,9 @@ namespace {
 const char kSettings[] = "Settings";
 const char kIeMainKey[] = "Software\\Microsoft\\Internet Explorer\\Main";
 
-// The side-bar panels: caption string, built-in caption and the command that opens it.
-struct SideBarPanel
-{
-    UINT captionId;
-    const char* builtInCaption;
-    UINT command;
-};
-const SideBarPanel kSideBarPanels[] = {
-    {152, "历史", 32842},      // history
-    {761, "我的最爱", 33258},  // favorites
-    {781, "目录", 32964},      // folder
-    {782, "资源", 32969},      // resources
-};
-
 int Clamp(int value, int low, int high)
 {
     return value < low ? low : (value > high ? high : value);
-}
-
-// The caption of a panel as the side bar shows it: from the language file or the
-// resources, else the built-in text.
-CString PanelCaption(const SideBarPanel& panel)
-{
-    CString caption;
-    if (!LoadLangString(caption, panel.captionId) || caption.IsEmpty()) caption = panel.builtInCaption;
-    return caption;
 }
 
 // Keeps the system browser's script-debugger switch in step with Silent.
@@ -202,14 +180,7 @@ void CPlenqExplorerApp::LoadSettings()
     // yet, so the command waits until the deferred start posts it.
     try {
         f->m_nStartPanelCommand = 0;
-        if (!f->m_strExpBar.IsEmpty()) {
-            for (const SideBarPanel& panel : kSideBarPanels) {
-                if (f->m_strExpBar == PanelCaption(panel)) {
-                    f->m_nStartPanelCommand = (int)panel.command;
-                    break;
-                }
-            }
-        }
+        f->m_nStartPanelCommand = (int)SideBarPanelCommand(f->m_strExpBar);
         if (f->m_nStartPanelCommand && f->GetSafeHwnd()) {
             f->PostMessage(WM_COMMAND, (WPARAM)f->m_nStartPanelCommand, 0);
             f->m_nStartPanelCommand = 0;

@@ -44,6 +44,14 @@ CString PanelTitle(UINT captionId)
 
 }  // namespace
 
+UINT SideBarPanelCommand(const CString& caption)
+{
+    if (caption.IsEmpty()) return 0;
+    for (const PanelKind& kind : kPanels)
+        if (caption == PanelTitle(kind.captionId)) return kind.command;
+    return 0;
+}
+
 CWnd* CMainFrame::GetSideBar()
 {
     return m_wndSideBar.m_hWnd ? &m_wndSideBar : nullptr;

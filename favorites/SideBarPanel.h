@@ -26,3 +26,7 @@ CSideBarPanel* NewFavoritesPanel();
 CSideBarPanel* NewHistoryPanel();
 CSideBarPanel* NewFolderPanel();
 CSideBarPanel* NewResourcePanel();
+
+// The command that opens the panel whose caption is the text (as the side bar shows it, from
+// the language file or built in); 0 when no panel has that caption.
+UINT SideBarPanelCommand(const CString& caption);
