@@ -5,7 +5,3 @@
 CSideBarPanel* NewFavoritesPanel() { return nullptr; }
 // Filled in by the history panel.
 CSideBarPanel* NewHistoryPanel() { return nullptr; }
-// Filled in by the folder panel.
-CSideBarPanel* NewFolderPanel() { return nullptr; }
-// Filled in by the resource panel.
-CSideBarPanel* NewResourcePanel() { return nullptr; }
