@@ -3,6 +3,7 @@
 // deleting the panel while its fill thread runs, and the resource page in the fake control.
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,22 +351,75 @@ TEST_F(PanelTest, MissingPathsAreReportedAsFolderNotFound)
     EXPECT_EQ("C:\\plenq_no_such_folder", g_boxes[1].text);
 }
 
-// The fill thread sends its work to the tree, so right after Load it waits for this thread:
-// the panel must still go at once, take the thread's messages meanwhile, free every record,
-// give the update lock back and report nothing for the fill it stopped.
+// Ends a panel from inside the tree's handling of the n-th item that the fill thread inserts,
+// once the thread has its answer: the thread is then halfway through a level, with records
+// alive, and goes on sending while the panel goes.
+struct MidFill
+{
+    static HHOOK hook;
+    static HWND tree;
+    static int itemsLeft;
+    static std::function<void()> end;
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPRETSTRUCT* call = (const CWPRETSTRUCT*)lParam;
+        if (code == HC_ACTION && call->hwnd == tree && call->message == TVM_INSERTITEMA && call->lResult &&
+            --itemsLeft == 0) {
+            ReplyMessage(call->lResult);
+            end();
+        }
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+};
+HHOOK MidFill::hook;
+HWND MidFill::tree;
+int MidFill::itemsLeft;
+std::function<void()> MidFill::end;
+
+// The fill thread sends its work to the tree and waits for this thread to take it: the panel
+// must still go at once, before the fill began or halfway through a level, take the thread's
+// messages meanwhile, free every record, give the update lock back and report nothing for the
+// fill it stopped.
 TEST_F(PanelTest, PanelGoesWhileItsFillRuns)
 {
     FolderOnDriveC drive;
     theApp.m_strSavePath = (drive.Root() + "missing").c_str();
-    for (int destroySideBarFirst = 0; destroySideBarFirst < 2; ++destroySideBarFirst) {
-        SCOPED_TRACE(destroySideBarFirst ? "side bar destroyed first" : "panel deleted");
+    struct Case
+    {
+        int itemsFirst;  // items filled in before the panel goes
+        bool destroySideBarFirst;
+    } cases[] = {{0, false}, {3, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.itemsFirst) + (c.destroySideBarFirst ? " side bar destroyed first" : ""));
         CFolderPanel* panel = NewLoadedFolderPanel();
         ASSERT_TRUE(panel && panel->GetWnd()->m_hWnd);
-        EXPECT_TRUE(panel->m_wndPane.IsFilling());
-        DWORD start = GetTickCount();
-        if (destroySideBarFirst) m_sideBar->DestroyWindow();
-        delete panel;
-        EXPECT_LT(GetTickCount() - start, 10000u);
+        LONG recordsAtEnd = -1;
+        bool fillingAtEnd = false;
+        DWORD took = 0;
+        auto end = [&] {
+            fillingAtEnd = panel->m_wndPane.IsFilling();
+            recordsAtEnd = CFolderTree::LiveRecords();
+            DWORD start = GetTickCount();
+            if (c.destroySideBarFirst) m_sideBar->DestroyWindow();
+            delete panel;
+            panel = nullptr;
+            took = GetTickCount() - start;
+        };
+        if (c.itemsFirst) {
+            MidFill::tree = panel->m_wndPane.m_wndTree.m_hWnd;
+            MidFill::itemsLeft = c.itemsFirst;
+            MidFill::end = end;
+            MidFill::hook = SetWindowsHookExA(WH_CALLWNDPROCRET, &MidFill::Proc, nullptr, GetCurrentThreadId());
+            ASSERT_TRUE(MidFill::hook);
+            EXPECT_TRUE(PumpUntil([&] { return panel == nullptr; }, 10000));
+            UnhookWindowsHookEx(MidFill::hook);
+            EXPECT_GE(recordsAtEnd, c.itemsFirst);
+        } else {
+            end();
+        }
+        ASSERT_FALSE(panel);
+        EXPECT_TRUE(fillingAtEnd);
+        EXPECT_LT(took, 10000u);
         EXPECT_EQ(0, CFolderTree::LiveRecords());
         PumpMessages(100);
         EXPECT_TRUE(g_boxes.empty());
@@ -375,14 +429,15 @@ TEST_F(PanelTest, PanelGoesWhileItsFillRuns)
     }
 }
 
-// The same under Wine's heap checks, in a process of its own: nothing freed twice or written
-// past its block.
+// The same in a process of its own under Wine's heap checks, which report a block freed twice
+// or written after its end on the error output that this test shares with the run: the
+// suite fails a run whose output holds such a report (tests/CMakeLists.txt).
 TEST_F(PanelTest, PanelGoesWhileItsFillRunsUnderHeapChecks)
 {
     if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) GTEST_SKIP() << "Wine only";
     char exe[MAX_PATH] = "";
     ASSERT_TRUE(GetModuleFileNameA(nullptr, exe, MAX_PATH));
-    std::string log = m_temp / "heap.log";
+    std::string log = m_temp / "run.log";
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE out = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, out);
@@ -390,11 +445,11 @@ TEST_F(PanelTest, PanelGoesWhileItsFillRunsUnderHeapChecks)
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = out;
-    si.hStdError = out;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     std::string command = std::string("\"") + exe + "\" --gtest_filter=PanelTest.PanelGoesWhileItsFillRuns";
     char oldDebug[256] = "";
     DWORD hadDebug = GetEnvironmentVariableA("WINEDEBUG", oldDebug, sizeof oldDebug);
-    SetEnvironmentVariableA("WINEDEBUG", "warn+heap");
+    SetEnvironmentVariableA("WINEDEBUG", "-all,warn+heap,err+heap");
     PROCESS_INFORMATION pi = {};
     BOOL started = CreateProcessA(exe, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     SetEnvironmentVariableA("WINEDEBUG", hadDebug ? oldDebug : nullptr);
@@ -410,7 +465,6 @@ TEST_F(PanelTest, PanelGoesWhileItsFillRunsUnderHeapChecks)
     ASSERT_EQ(WAIT_OBJECT_0, waited);
     EXPECT_EQ(0u, code) << output;
     EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
-    EXPECT_EQ(std::string::npos, output.find("err:heap")) << output;
 }
 
 // ---- The resource panel ----------------------------------------------------------------------
