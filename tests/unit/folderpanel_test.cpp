@@ -3,6 +3,7 @@
 // deleting the panel while its fill thread runs, and the resource page in the fake control.
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
+#include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "favorites/FolderPanel.h"
 #include "favorites/ResourcePanel.h"
@@ -349,6 +351,101 @@ TEST_F(PanelTest, MissingPathsAreReportedAsFolderNotFound)
     panel->m_wndPane.m_wndTree.SelectPath("C:\\plenq_no_such_folder");
     ASSERT_EQ(2u, g_boxes.size());
     EXPECT_EQ("C:\\plenq_no_such_folder", g_boxes[1].text);
+}
+
+// A click reaches the tree as NM_CLICK at the cursor's place: on a file's label it opens the
+// file in a tab (FileInNewWindow: a new one) or starts a program, on a folder it opens or
+// closes the folder; a virtual item or a click beside the label does nothing.
+TEST_F(PanelTest, ClickOpensFilesInTabsStartsProgramsAndTogglesFolders)
+{
+    TabsOnlyFrame* frame = TabsOnlyFrame::CreateShown("tabs");
+    ASSERT_TRUE(frame);
+    HWND frameWnd = frame->m_hWnd;
+    int oldFileInNewWindow = g_bFileInNewWindow;
+    FolderOnDriveC drive;
+    std::string deeper = drive.Folder("Sub\\Deeper");
+    drive.Folder("Sub\\Deeper\\Inner\\Innermost");
+    for (const char* name : {"page.htm", "run.Exe", "start.EXE"}) WriteFileText(deeper + name, "x");
+    IniWrite(m_ini, "Settings", "FileTypes", "*.htm;*.exe;");
+    theApp.m_strSavePath = deeper.c_str();
+    std::unique_ptr<CFolderPanel> panel(NewLoadedFolderPanel());
+    ASSERT_TRUE(panel && panel->GetWnd()->m_hWnd);
+    ASSERT_TRUE(WaitForFill(panel.get()));
+    CFolderTree& tree = panel->m_wndPane.m_wndTree;
+    auto itemOf = [&](const std::string& path) -> HTREEITEM {
+        for (HTREEITEM i = tree.GetChildItem(tree.GetSelectedItem()); i; i = tree.GetNextSiblingItem(i))
+            if (tree.GetItemPath(i).str() == path) return i;
+        return nullptr;
+    };
+    HTREEITEM deeperItem = tree.GetSelectedItem();
+    HTREEITEM virtualItem = tree.GetRootItem();
+    while (virtualItem && !tree.GetItemPath(virtualItem).IsEmpty()) virtualItem = tree.GetNextSiblingItem(virtualItem);
+    ASSERT_TRUE(virtualItem);
+    // The addresses that the tabs' controls were sent to.
+    auto pages = [&] {
+        std::vector<std::string> urls;
+        for (HWND control : FakeBrowserDriver::FindBelow(frameWnd)) {
+            std::wstring url = FakeBrowserDriver(control).Get("url");
+            if (!url.empty()) urls.push_back(CString(url.c_str()).str());
+        }
+        std::sort(urls.begin(), urls.end());
+        return urls;
+    };
+    // Sends the tree a click at a point of an item's label (or beside it).
+    auto click = [&](HTREEITEM item, bool beside) {
+        tree.EnsureVisible(item);
+        RECT rc = {};
+        tree.GetItemRect(item, &rc, TRUE);
+        POINT pt = {beside ? rc.right + 30 : (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        ClientToScreen(tree.m_hWnd, &pt);
+        SetCursorPos(pt.x, pt.y);
+        PostMessageA(tree.m_hWnd, WM_NULL, 0, 0);  // the message position becomes the cursor's
+        PumpMessages(20);
+        NMHDR nm = {tree.m_hWnd, 100, (UINT)NM_CLICK};
+        panel->m_wndPane.SendMessage(WM_NOTIFY, 100, (LPARAM)&nm);
+        PumpMessages(50);
+    };
+
+    struct Case
+    {
+        std::string path;  // empty: the virtual item
+        int fileInNewWindow;
+        bool beside;
+        std::vector<std::string> pages;  // the tabs' pages afterwards
+    } cases[] = {
+        {deeper + "page.htm", 1, false, {deeper + "page.htm"}},
+        {deeper + "page.htm", 0, false, {deeper + "page.htm"}},  // the active tab's page is replaced
+        {deeper + "page.htm", 1, true, {deeper + "page.htm"}},
+        {deeper + "run.Exe", 1, false, {deeper + "page.htm", deeper + "run.Exe"}},
+        {deeper + "start.EXE", 1, false, {deeper + "page.htm", deeper + "run.Exe"}},  // started instead
+        {"", 1, false, {deeper + "page.htm", deeper + "run.Exe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + (c.beside ? " beside" : "") + " new window " + std::to_string(c.fileInNewWindow));
+        g_bFileInNewWindow = c.fileInNewWindow;
+        tree.SelectItem(deeperItem);
+        HTREEITEM item = c.path.empty() ? virtualItem : itemOf(c.path);
+        ASSERT_TRUE(item);
+        UINT expandedBefore = tree.GetItemState(virtualItem, TVIS_EXPANDED) & TVIS_EXPANDED;
+        click(item, c.beside);
+        std::vector<std::string> shown;
+        PumpUntil([&] { return (shown = pages()) == c.pages; }, 3000);
+        EXPECT_EQ(c.pages, shown);
+        EXPECT_EQ(expandedBefore, tree.GetItemState(virtualItem, TVIS_EXPANDED) & TVIS_EXPANDED);
+    }
+
+    // A folder opens and closes.
+    tree.SelectItem(deeperItem);
+    HTREEITEM inner = itemOf(deeper + "Inner");
+    ASSERT_TRUE(inner);
+    for (UINT expanded : {(UINT)TVIS_EXPANDED, 0u}) {
+        click(inner, false);
+        EXPECT_EQ(expanded, tree.GetItemState(inner, TVIS_EXPANDED) & TVIS_EXPANDED);
+    }
+    g_bFileInNewWindow = oldFileInNewWindow;
+    panel.reset();
+    if (IsWindow(frameWnd)) frame->DestroyWindow();
+    PumpMessages(20);
 }
 
 // Ends a panel from inside the tree's handling of the n-th item that the fill thread inserts,
