@@ -448,6 +448,61 @@ TEST_F(PanelTest, ClickOpensFilesInTabsStartsProgramsAndTogglesFolders)
     PumpMessages(20);
 }
 
+// What the shell menu of a right click held; the menu is closed as soon as it shows.
+struct ShellMenuProbe
+{
+    static int items;  // -1: no menu showed
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND menu = FindWindowA("#32768", nullptr);
+        if (!menu || !IsWindowVisible(menu)) return;
+        HMENU handle = (HMENU)SendMessageA(menu, MN_GETHMENU, 0, 0);
+        items = handle ? GetMenuItemCount(handle) : 0;
+        EndMenu();
+    }
+};
+int ShellMenuProbe::items = -1;
+
+// A right click selects the item at the cursor and, on its icon or label, shows the shell's
+// own menu for it.
+TEST_F(PanelTest, RightClickSelectsTheItemAndShowsItsShellMenu)
+{
+    FolderOnDriveC drive;
+    std::string deeper = drive.Folder("Sub\\Deeper");
+    WriteFileText(deeper + "page.htm", "x");
+    theApp.m_strSavePath = deeper.c_str();
+    std::unique_ptr<CFolderPanel> panel(NewLoadedFolderPanel());
+    ASSERT_TRUE(panel && panel->GetWnd()->m_hWnd);
+    ASSERT_TRUE(WaitForFill(panel.get()));
+    CFolderTree& tree = panel->m_wndPane.m_wndTree;
+    HTREEITEM deeperItem = tree.GetSelectedItem();
+    HTREEITEM page = tree.GetChildItem(deeperItem);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(deeper + "page.htm", tree.GetItemPath(page).str());
+    for (bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the label" : "on the label");
+        tree.SelectItem(deeperItem);
+        RECT rc = {};
+        tree.GetItemRect(page, &rc, TRUE);
+        POINT pt = {beside ? rc.right + 30 : (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        ClientToScreen(tree.m_hWnd, &pt);
+        SetCursorPos(pt.x, pt.y);
+        PostMessageA(tree.m_hWnd, WM_NULL, 0, 0);
+        PumpMessages(20);
+        ShellMenuProbe::items = -1;
+        UINT_PTR timer = SetTimer(nullptr, 0, 200, &ShellMenuProbe::Look);
+        NMHDR nm = {tree.m_hWnd, 100, (UINT)NM_RCLICK};
+        EXPECT_EQ(0, panel->m_wndPane.SendMessage(WM_NOTIFY, 100, (LPARAM)&nm));
+        if (beside) PumpMessages(400);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(page, tree.GetSelectedItem());
+        if (beside)
+            EXPECT_EQ(-1, ShellMenuProbe::items);
+        else
+            EXPECT_GT(ShellMenuProbe::items, 0);
+    }
+}
+
 // Ends a panel from inside the tree's handling of the n-th item that the fill thread inserts,
 // once the thread has its answer: the thread is then halfway through a level, with records
 // alive, and goes on sending while the panel goes.
