@@ -309,6 +309,11 @@ TEST_F(PanelTest, SelectPathWalksDownFromTheDrive)
     FolderOnDriveC drive;
     std::string deeper = drive.Folder("Sub\\Deeper");
     std::string data = DistFolder() + "Resource";  // on another drive
+    // A name whose second byte is a backslash in code page 936 (誠 is D5 5C) on the way.
+    std::string trailByte = drive.Root() + "Sub\\誠";
+    ASSERT_TRUE(CreateDirectoryA(trailByte.c_str(), nullptr));
+    trailByte += "\\Leaf";
+    ASSERT_TRUE(CreateDirectoryA(trailByte.c_str(), nullptr));
     std::string lowerDeeper = deeper;
     CharLowerA(&lowerDeeper[0]);
     struct Case
@@ -318,6 +323,7 @@ TEST_F(PanelTest, SelectPathWalksDownFromTheDrive)
         {deeper, deeper.substr(0, deeper.size() - 1)},
         {lowerDeeper.substr(0, lowerDeeper.size() - 1), deeper.substr(0, deeper.size() - 1)},  // case aside
         {data, data},
+        {trailByte, trailByte},
         {drive.Root() + "Sub\\Deeper\\Missing", ""},  // a path that does not exist selects nothing
     };
     std::unique_ptr<CFolderPanel> panel(NewLoadedFolderPanel());
