@@ -180,13 +180,18 @@ void CInputDlg::OnUpUrl()
 
 BOOL CInputDlg::ChooseSaveFile(const CString& proposedName, const CString& filter, CString& path)
 {
+    return RunSaveFileDialog(m_hWnd, proposedName, filter, path);
+}
+
+BOOL RunSaveFileDialog(HWND owner, const CString& proposedName, const CString& filter, CString& path)
+{
     char file[MAX_PATH];
     CopyCut(file, MAX_PATH, proposedName);
     std::string filterBuffer = MakeFilterBuffer(filter);
 
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_hWnd;
+    ofn.hwndOwner = owner;
     ofn.lpstrFilter = filterBuffer.size() > 2 ? filterBuffer.c_str() : nullptr;
     ofn.lpstrFile = file;
     ofn.nMaxFile = MAX_PATH;

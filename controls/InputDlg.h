@@ -35,6 +35,11 @@ protected:
 // the whole text with every such character replaced by "_".
 CString ProposeFileNameForText(const CString& text);
 
+// The save dialog for a text file (default extension "txt", a read-only box hidden, a
+// question before overwriting): the proposed name cut to the dialog's buffer, the filter in
+// the "a|b||" form. TRUE with the chosen path, FALSE when the user cancels.
+BOOL RunSaveFileDialog(HWND owner, const CString& proposedName, const CString& filter, CString& path);
+
 // Writes the bytes of text (no terminator) to a new or emptied file; FALSE when the file
 // cannot be opened or not every byte was written.
 BOOL WriteTextToFile(const char* path, const CString& text);

@@ -14,6 +14,7 @@
 #include "controls/StatusBarWithProgress.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
+#include "gesture/GestureList.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -791,8 +792,7 @@ public:
     void SaveExternalToolsNow();
     // Starts the next external tool marked to start with the browser; FALSE at the end.
     BOOL StartNextAutoRunTool();
-    // The address that the last drag action remembered (frame/PendingStages.cpp until the
-    // drag actions arrive).
+    // The address that the last drag action remembered (gesture/DragActions.cpp).
     CString GetDragActionAddress();
     // Runs text drag action `action` on the text (3 opens it like the drag command "Open").
     void RunTextDragAction(int action, CString text);
@@ -851,8 +851,6 @@ public:
     void GetIeStartPage(CString& startPage);
     // The notification-area icon.
     void AddTrayIcon();
-    // The mouse gestures of section MouseGesture.
-    void LoadGestureList();
     // Shows or hides the monitor window (command 33106).
     afx_msg void ToggleMonitorWindow();
     // Creates the collector window when missing; shows it when show is set.
@@ -1090,6 +1088,66 @@ public:
     CMobileFavoriteList m_mobileFavoriteList;
     int m_bUploadingMobileFavorites = 0;
     // ---- end of adding and organizing favorites ----
+
+    // ---- mouse gestures and page dragging (gesture/GestureCommands.cpp) ----
+    // Commands 61206, 61207 and 32789 with their update handlers; with extra ==
+    // AFX_CMD_PROBE only reports that they are handled.
+    BOOL HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result);
+    // 61206 and 61207: page dragging and gestures switched; switched on, each turns the
+    // other off.
+    afx_msg void OnMouseDragPage();
+    afx_msg void OnMouseGesture();
+    afx_msg void OnUpdateMouseDragPage(CCmdUI* ui);
+    afx_msg void OnUpdateMouseGesture(CCmdUI* ui);
+    // 32789: the active tab goes to its home page, or with HomeInNewWindow (or without a
+    // tab) the home page opens in a new tab.
+    afx_msg void OnHomePage();
+    CGestureList m_gestureList;  // the gestures of section MouseGesture
+    // ---- end of mouse gestures ----
+    // ---- drag actions (gesture/DragActions.cpp) ----
+    // The drag commands of the three drag menus and 33225-33227; TRUE when handled.
+    BOOL HandleDragCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The executors a drop on a page runs, with the action index of its direction.
+    void RunImageDragAction(int action);
+    void RunLinkDragAction(int action, CString address, CString title);
+    // (RunTextDragAction is declared with the later features above.)
+    // Hands the dropped data to the collector window as a drop at (0, 0).
+    void PassDropToCollector(IDataObject* data, DWORD effect);
+    // Openers: mode 1 open, 2 foreground, 4 background, 9 other side; activate is the new
+    // tab's activate flag.
+    void OpenDraggedLink(CString address, int mode);
+    void OpenDraggedText(CString text, BOOL activate);
+    void OpenJumpUrl(CString address);
+    // The src of the IMG element at a page point of the active tab; empty otherwise.
+    CString GetImageSrcAt(int x, int y);
+    afx_msg void OnShowDraggedUrl();          // 33160
+    afx_msg void OnEditDraggedUrl();          // 33182
+    afx_msg void OnEditImageUrl();            // 33245
+    afx_msg void OnEditDraggedText();         // 33181
+    afx_msg void OnCopyDraggedUrl();          // 33183
+    afx_msg void OnCopyDraggedText();         // 33187
+    afx_msg void OnShowImage();               // 33237
+    afx_msg void OnDragOpen();                // 33184
+    afx_msg void OnDragOpenForeground();      // 33185
+    afx_msg void OnDragOpenBackground();      // 33203
+    afx_msg void OnDragOpenOtherSide();       // 33229
+    afx_msg void OnDragOpenInIE();            // 33186
+    afx_msg void OnOpenJumpUrl();             // 33170
+    afx_msg void OnDragSearch();              // 33175
+    afx_msg void OnDragHighlight();           // 33188
+    afx_msg void OnDragFindInPage();          // 33189
+    afx_msg void OnDragOpenSelectedLinks();   // 33190
+    afx_msg void OnSaveDraggedText();         // 33180
+    afx_msg void OnAutoSaveDraggedText();     // 33179
+    afx_msg void OnOpenLink();                // 33225
+    afx_msg void OnOpenLinkForeground();      // 33226
+    afx_msg void OnOpenLinkBackground();      // 33227
+    // Handled by later features (gesture/DragStubs.cpp until they arrive).
+    afx_msg void OnAddTextToCollector();      // 33192
+    afx_msg void OnAddLinkToCollector();      // 33193
+    afx_msg void OnOpenFtpUrl();              // 33230
+    CString m_strCurrentSaveFolder;  // the folder of the last automatic save
+    // ---- end of drag actions ----
 };
 
 extern CMainFrame* g_pMainFrame;

@@ -12,8 +12,6 @@ void CMainFrame::SaveProxyList() {}
 void CMainFrame::RegisterTabDropTarget() {}
 // Filled in by the notification-area icon.
 void CMainFrame::AddTrayIcon() {}
-// Filled in by the mouse gestures.
-void CMainFrame::LoadGestureList() {}
 // Filled in by the monitor window.
 void CMainFrame::ToggleMonitorWindow() {}
 // Filled in by the collector window.
@@ -38,8 +36,3 @@ void AddToCollector(const CString& text, int kind)
     line.nKind = kind;
     PendingCollectorLines().Add(line);
 }
-// Filled in by the drag actions: the address the last drag action remembered (an image's
-// address asked from the page when the action concerns an image).
-CString CMainFrame::GetDragActionAddress() { return CString(); }
-// Filled in by the drag actions.
-void CMainFrame::RunTextDragAction(int, CString) {}

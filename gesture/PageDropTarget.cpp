@@ -1,4 +1,104 @@
 #include "gesture/PageDropTarget.h"
+#include "gesture/DragActions.h"
+#include "common/Language.h"
+#include "common/Utils.h"
+#include "controls/HalvexCustomToolbar.h"
+#include "controls/OwnerDrawMenu.h"
+#include "frame/MainFrame.h"
+#include "res/resource.h"
+#include "view/PlenqExplorerView.h"
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace {
+
+const DWORD kOfferedByShell = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+// A drop this long after the last input in the page comes from another program.
+const double kOutsideSeconds = 3.0;
+
+UINT FileGroupDescriptorFormat()
+{
+    static UINT format = ::RegisterClipboardFormatA("FileGroupDescriptor");
+    return format;
+}
+
+BOOL Offers(IDataObject* data, CLIPFORMAT format)
+{
+    FORMATETC fe = {format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    return data && data->QueryGetData(&fe) == S_OK;
+}
+
+// Runs read on the bytes of the data in a format, within its block.
+template <class Read>
+void ReadBlock(IDataObject* data, CLIPFORMAT format, Read read)
+{
+    FORMATETC fe = {format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium = {};
+    if (!data || FAILED(data->GetData(&fe, &medium))) return;
+    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
+        SIZE_T size = ::GlobalSize(medium.hGlobal);
+        if (const void* p = ::GlobalLock(medium.hGlobal)) {
+            read(p, size);
+            ::GlobalUnlock(medium.hGlobal);
+        }
+    }
+    ::ReleaseStgMedium(&medium);
+}
+
+// Opens the target of a favorite: a ".url" file by its address and download flags, any
+// other file as a shortcut resolved to what it points at.
+void OpenDroppedFavorite(CMainFrame& frame, const COwnerDrawMenuItem* item)
+{
+    if (!item || !item->m_pszTarget || !item->m_pszTarget[0]) return;
+    CString target = item->m_pszTarget;
+    if (target.GetLength() >= 4 && target.Right(4).CompareNoCase(".url") == 0) {
+        int property = (int)::GetPrivateProfileIntA("InternetShortcut", "Property", -1, target);
+        frame.OpenFavoriteItem(0, ReadInternetShortcutUrl(target), property);
+        return;
+    }
+    char resolved[MAX_PATH] = "";
+    if (!frame.ResolveShortcut(target, resolved)) return;
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.nViewMode = 2;
+    request.strText = resolved;
+    request.bActivate = FALSE;
+    frame.OpenUrlInNewTab(request);
+}
+
+// The favorite of a dragged favorites-bar or links-bar button: the button must still be at
+// the item's source index with the dragged command; its data is read from the bar, never
+// from the drag data.
+COwnerDrawMenuItem* ToolbarFavorite(CMainFrame& frame, IDataObject* data)
+{
+    FORMATETC fe = {(CLIPFORMAT)GetCustomToolbarFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium = {};
+    if (FAILED(data->GetData(&fe, &medium))) return nullptr;
+    CToolBarDragItem item;
+    BOOL ok = medium.tymed == TYMED_HGLOBAL && item.LoadFromGlobal(medium.hGlobal);
+    ::ReleaseStgMedium(&medium);
+    if (!ok || item.m_nCommand <= 0) return nullptr;
+    CHalvexCustomToolbar* bar = item.m_nSourceBarId == 1   ? &frame.m_wndLinksBar
+                                : item.m_nSourceBarId == 2 ? &frame.m_wndFavoritesBar
+                                                           : nullptr;
+    if (!bar || !bar->m_hWnd || item.m_nSourceIndex < 0 || item.m_nSourceIndex >= bar->GetCount()) return nullptr;
+    TBBUTTON b = {};
+    if (!bar->SendMessage(TB_GETBUTTON, (WPARAM)item.m_nSourceIndex, (LPARAM)&b)) return nullptr;
+    if ((b.fsStyle & TBSTYLE_SEP) || b.idCommand != item.m_nCommand) return nullptr;
+    return (COwnerDrawMenuItem*)b.dwData;
+}
+
+CPlenqExplorerView* ActiveView(CMainFrame& frame) { return frame.GetActivePageView(); }
+
+// A screen point in the client coordinates of the view's page window (the press point's).
+POINT PagePoint(CPlenqExplorerView* view, POINT screen)
+{
+    HWND page = view->GetPageWindow();
+    ::ScreenToClient(page ? page : view->m_hWnd, &screen);
+    return screen;
+}
+
+}  // namespace
 
 CPageDropTarget::~CPageDropTarget()
 {
@@ -32,31 +132,192 @@ STDMETHODIMP_(ULONG) CPageDropTarget::Release()
     return (ULONG)n;
 }
 
+BOOL CPageDropTarget::RightButtonDrag(DWORD keys) const
+{
+    CMainFrame* frame = g_pMainFrame;
+    return (keys & MK_RBUTTON) && frame && (frame->m_bRMouseDrag || frame->m_bRMouseGesture);
+}
+
 STDMETHODIMP CPageDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect)
 {
     if (!effect) return E_INVALIDARG;
-    if (m_pControlTarget) return m_pControlTarget->DragEnter(data, keys, pt, effect);
-    *effect = DROPEFFECT_NONE;
+    try {
+        if (!data) {
+            *effect = DROPEFFECT_COPY;
+            return S_OK;
+        }
+        if (*effect == kOfferedByShell) *effect = DROPEFFECT_COPY;
+        m_dwKeyState = keys;
+        if (RightButtonDrag(keys)) {
+            m_bNoText = !Offers(data, CF_TEXT) && !Offers(data, CF_UNICODETEXT);
+            *effect = m_bNoText ? DROPEFFECT_LINK : DROPEFFECT_NONE;
+            return S_OK;
+        }
+        if (m_pControlTarget) return m_pControlTarget->DragEnter(data, keys, pt, effect);
+        *effect = DROPEFFECT_NONE;
+    } catch (...) {
+    }
     return S_OK;
 }
 
 STDMETHODIMP CPageDropTarget::DragOver(DWORD keys, POINTL pt, DWORD* effect)
 {
     if (!effect) return E_INVALIDARG;
-    if (m_pControlTarget) return m_pControlTarget->DragOver(keys, pt, effect);
-    *effect = DROPEFFECT_NONE;
+    try {
+        if (*effect == kOfferedByShell) *effect = DROPEFFECT_COPY;
+        const DWORD offered = *effect;
+        if (m_pControlTarget) m_pControlTarget->DragOver(keys, pt, effect);
+        // The page keeps its answer only for the pairs of effects it gives to what it takes.
+        const DWORD now = *effect, prev = m_dwPrevEffect;
+        m_bPageAccepts = (prev == 1 && now == 1) || (prev == 3 && (now == 1 || now == 2)) ||
+                         (prev == 7 && (now == 1 || now == 2));
+        if (!m_bPageAccepts) *effect = offered;
+        m_dwPrevEffect = *effect;
+        m_dwKeyState = keys;
+        if (RightButtonDrag(keys)) {
+            // Gestures go on during the drag.
+            if (CPlenqExplorerView* view = ActiveView(*g_pMainFrame)) {
+                POINT client = {pt.x, pt.y};
+                ::ScreenToClient(view->m_hWnd, &client);
+                view->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
+            }
+            *effect = m_bNoText ? DROPEFFECT_LINK : DROPEFFECT_NONE;
+        }
+    } catch (...) {
+    }
     return S_OK;
 }
 
 STDMETHODIMP CPageDropTarget::DragLeave()
 {
-    return m_pControlTarget ? m_pControlTarget->DragLeave() : S_OK;
+    try {
+        CMainFrame* frame = g_pMainFrame;
+        if ((m_dwKeyState & MK_RBUTTON) && frame && frame->m_bRMouseGesture) {
+            if (CPlenqExplorerView* view = ActiveView(*frame)) {
+                POINT client;
+                ::GetCursorPos(&client);
+                ::ScreenToClient(view->m_hWnd, &client);
+                view->SendMessage(WM_RBUTTONUP, m_dwKeyState, MAKELPARAM(client.x, client.y));
+            }
+        }
+        if (m_pControlTarget) m_pControlTarget->DragLeave();
+    } catch (...) {
+    }
+    return S_OK;
 }
 
 STDMETHODIMP CPageDropTarget::Drop(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect)
 {
     if (!effect) return E_INVALIDARG;
-    if (m_pControlTarget) return m_pControlTarget->Drop(data, keys, pt, effect);
-    *effect = DROPEFFECT_NONE;
+    try {
+        BOOL outside = FALSE;
+        if (*effect == kOfferedByShell) {
+            *effect = DROPEFFECT_COPY;
+            outside = TRUE;
+        }
+        if (m_bPageAccepts) {
+            if (m_pControlTarget) return m_pControlTarget->Drop(data, keys, pt, effect);
+            *effect = DROPEFFECT_NONE;
+            return S_OK;
+        }
+        CMainFrame* frame = g_pMainFrame;
+        if (!frame || !data) return S_OK;
+        return DropAction(*frame, data, pt, effect, outside);
+    } catch (...) {
+    }
+    return S_OK;
+}
+
+HRESULT CPageDropTarget::DropAction(CMainFrame& frame, IDataObject* data, POINTL pt, DWORD* effect, BOOL outside)
+{
+    // 1. What was dropped: the first format of these that the data offers decides.
+    CString text, title;
+    bool found = false;
+    IEnumFORMATETC* formats = nullptr;
+    if (SUCCEEDED(data->EnumFormatEtc(DATADIR_GET, &formats)) && formats) {
+        FORMATETC fe;
+        ULONG fetched = 0;
+        while (!found && formats->Next(1, &fe, &fetched) == S_OK && fetched == 1) {
+            if (fe.ptd) ::CoTaskMemFree(fe.ptd);
+            const UINT format = fe.cfFormat;
+            if (format == CF_TEXT || format == FileGroupDescriptorFormat()) {
+                ReadBlock(data, CF_TEXT, [&](const void* p, SIZE_T size) { text = TextFromAnsiBlock(p, size); });
+                found = true;
+            } else if (format == CF_UNICODETEXT) {
+                ReadBlock(data, CF_UNICODETEXT,
+                          [&](const void* p, SIZE_T size) { text = TextFromUnicodeBlock(p, size); });
+                found = true;
+            } else if (format == GetCustomToolbarFormat()) {
+                if (COwnerDrawMenuItem* favorite = ToolbarFavorite(frame, data)) {
+                    formats->Release();
+                    OpenDroppedFavorite(frame, favorite);
+                    return S_OK;
+                }
+            } else if (format && format == frame.m_cfFavorites) {
+                // Only this process's own favorites-menu drag names an item.
+                COleDataObject wrapped;
+                wrapped.Attach(data, FALSE);
+                COwnerDrawMenuItem* favorite = frame.GetFavoritesDragItem(&wrapped);
+                wrapped.Detach();
+                if (favorite) {
+                    formats->Release();
+                    OpenDroppedFavorite(frame, favorite);
+                    return S_OK;
+                }
+            }
+        }
+        formats->Release();
+    }
+
+    // 2. A dropped link's title from its shortcut's name.
+    if (found && *effect == DROPEFFECT_LINK && Offers(data, (CLIPFORMAT)FileGroupDescriptorFormat())) {
+        ReadBlock(data, (CLIPFORMAT)FileGroupDescriptorFormat(),
+                  [&](const void* p, SIZE_T size) { title = TitleFromFileGroupDescriptor(p, size); });
+    }
+
+    // 3. Without text a dropped picture file.
+    bool image = false;
+    if (!found) {
+        if (Offers(data, CF_HDROP)) {
+            ReadBlock(data, CF_HDROP, [&](const void* p, SIZE_T size) {
+                CString name = FirstDroppedFile(p, size);
+                image = !name.IsEmpty() && IsImageFileName(name);
+            });
+        } else {
+            CString notice;
+            LoadLangString(notice, IDS_DROP_NOT_IMAGE);
+            frame.PostStatusText(notice);
+        }
+    }
+
+    // 4. The direction from the press point, and whether the drag came from another program.
+    DragDirection direction = kDirRight;
+    CPlenqExplorerView* view = ActiveView(frame);
+    if (view) {
+        POINT drop = PagePoint(view, POINT{pt.x, pt.y});
+        direction = GetDragDirection(drop.x - frame.m_ptPress.x, drop.y - frame.m_ptPress.y);
+        LARGE_INTEGER frequency = {}, now = {};
+        ::QueryPerformanceFrequency(&frequency);
+        ::QueryPerformanceCounter(&now);
+        if (frequency.QuadPart != 0 &&
+            (double)(now.QuadPart - view->m_inputTime) / (double)frequency.QuadPart > kOutsideSeconds)
+            outside = TRUE;
+    }
+
+    // 5. The action.
+    const int kind = image ? kDragImage : *effect == DROPEFFECT_LINK ? kDragLink : kDragText;
+    DropChoice choice = ChooseDropAction(kind, outside, direction, frame);
+    switch (choice.executor) {
+    case kDropCollector: frame.PassDropToCollector(data, kind == kDragLink ? DROPEFFECT_LINK : *effect); break;
+    case kDropRefused: return E_INVALIDARG;
+    case kDropImageAction: frame.RunImageDragAction(choice.nValue); break;
+    case kDropLinkAction: frame.RunLinkDragAction(choice.nValue, text, title); break;
+    case kDropTextAction: frame.RunTextDragAction(choice.nValue, text); break;
+    case kDropOutsideImage:
+        frame.PassDropToCollector(data, *effect);
+        frame.RunTextDragAction(choice.nValue, text);
+        break;
+    default: break;
+    }
     return S_OK;
 }

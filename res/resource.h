@@ -12,6 +12,7 @@
 #include "pagecmds_res.h"
 #include "favorites_res.h"
 #include "folderpanel_res.h"
+#include "gesture_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

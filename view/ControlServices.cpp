@@ -220,3 +220,27 @@ BOOL ScrollDocumentWindow(IDispatch* document, long dx, long dy)
     window->Release();
     return ok;
 }
+
+BOOL CallDispatchMethod(IDispatch* object, const wchar_t* name, long first, long second, VARIANT* result)
+{
+    if (result) VariantInit(result);
+    if (!object) return FALSE;
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return FALSE;
+    VARIANT args[2];  // in reverse order
+    VariantInit(&args[0]);
+    VariantInit(&args[1]);
+    args[0].vt = VT_I4;
+    args[0].lVal = second;
+    args[1].vt = VT_I4;
+    args[1].lVal = first;
+    DISPPARAMS params = {args, nullptr, 2, 0};
+    VARIANT ignored;
+    VariantInit(&ignored);
+    HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                                result ? result : &ignored, nullptr, nullptr);
+    VariantClear(&ignored);
+    if (FAILED(hr) && result) VariantClear(result);
+    return SUCCEEDED(hr);
+}

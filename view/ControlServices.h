@@ -16,6 +16,9 @@ BOOL GetDispatchProperty(IUnknown* object, const wchar_t* name, VARIANT* out);
 IDispatch* GetDispatchObject(IUnknown* object, const wchar_t* name);
 // A string property; empty when it cannot be read or is no string.
 CString GetDispatchString(IUnknown* object, const wchar_t* name);
+// Calls a method of an object by name with two integer arguments; the result (VT_EMPTY on
+// failure) goes to result when given. TRUE when the call succeeded.
+BOOL CallDispatchMethod(IDispatch* object, const wchar_t* name, long first, long second, VARIANT* result);
 
 // The text of the current event of a document's window ("messageText" of
 // document.parentWindow.event); empty when any step fails.

@@ -31,6 +31,8 @@ bool BeginsWith(const CString& text, const char* prefix) { return strncmp(text, 
 BEGIN_MESSAGE_MAP(CPlenqExplorerView, CFixedHtmlView)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
     ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONUP()
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()

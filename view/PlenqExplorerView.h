@@ -84,9 +84,23 @@ public:
     static DWORD DefaultDownloadFlags();
     // Empties the gesture recording shared by all views.
     static void ResetGestureState();
+    // Copies the recorded letters (from the read to the write position) into the letters
+    // buffer; returns their number.
+    static int CopyGestureLetters();
 
     afx_msg LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonUp(UINT flags, POINT pt);
+    // While the right button is tracked: page dragging scrolls, gestures record letters; the
+    // release runs the gesture's command or gives the page its plain right click
+    // (view/ViewGestures.cpp).
+    afx_msg void OnMouseMove(UINT flags, POINT pt);
+    afx_msg void OnRButtonUp(UINT flags, POINT pt);
+    // The letter ('U', 'D', 'L', 'R') of a move from m_gestureStart to a page point; 0 for a
+    // move of 8 pixels or less and for a diagonal.
+    char GetGestureDirection(POINT page) const;
+    // Records a letter of the gesture being drawn (a repeat of the last one is dropped) and
+    // shows the gesture in the status bar when ShowGesture is on.
+    void AddGestureLetter(char letter);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();

@@ -27,32 +27,6 @@ const UINT kImportExportCommand = 374;  // of the control's document window
 const int kMaxParentElements = 1000;
 
 
-// Calls a method of an object by name with two integer arguments; the result (VT_EMPTY on
-// failure) goes to result when given.
-BOOL CallDispatchMethod(IDispatch* object, const wchar_t* name, long first, long second, VARIANT* result)
-{
-    if (result) VariantInit(result);
-    if (!object) return FALSE;
-    DISPID id = DISPID_UNKNOWN;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return FALSE;
-    VARIANT args[2];  // in reverse order
-    VariantInit(&args[0]);
-    VariantInit(&args[1]);
-    args[0].vt = VT_I4;
-    args[0].lVal = second;
-    args[1].vt = VT_I4;
-    args[1].lVal = first;
-    DISPPARAMS params = {args, nullptr, 2, 0};
-    VARIANT ignored;
-    VariantInit(&ignored);
-    HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
-                                result ? result : &ignored, nullptr, nullptr);
-    VariantClear(&ignored);
-    if (FAILED(hr) && result) VariantClear(result);
-    return SUCCEEDED(hr);
-}
-
 // The link of the element at a point of the document: the href of the first "A" among the
 // element and its parents; else the tag name of the last element looked at.
 CString LinkAtPoint(IDispatch* document, int x, int y)

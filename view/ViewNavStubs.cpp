@@ -3,8 +3,5 @@
 #include "view/PlenqExplorerView.h"
 #include "frame/MainFrame.h"
 
-// Filled in by the drag actions (the simulated click on the link at m_ptLink).
-void CMainFrame::SimulateLinkClick(int) {}
-
 // Filled in by the automatic saving of pages.
 void CPlenqExplorerView::AutoSavePage() {}

@@ -37,7 +37,8 @@
 //   elements [tag[=href]]...    the elements under every point of the page, innermost first
 //                               (document.elementFromPoint gives the first, each one's
 //                               parentElement the next; "href" only where given); none
-//                               without fields (the default): elementFromPoint gives null
+//                               without fields (the default): elementFromPoint gives null.
+//                               An IMG's value is also its "src" ("IMG=http://x/a.jpg").
 //   pagetext <text>             the page's body text (the selection, links and highlight go)
 //   selection <start> <end>     the page's selection: characters start to end of the text
 //   link <href> <text>          a link whose text is the next occurrence of text in the page
@@ -66,9 +67,14 @@
 // (keys the control took), objectrects (SetObjectRects calls), rect ("left,top,right,bottom"
 // in the parent's client area), live (fake controls alive in the process).
 // More state keys: elementpoint (the "x,y" of the last elementFromPoint, empty before).
+// More state keys: droptarget (what the page window has registered: "host" the host's answer
+// to IDocHostUIHandler::GetDropTarget, "own" the fake's own target, "failed", "none") and
+// pagedrops (drops that reached the fake's own target, which takes nothing).
 // More state keys: scrollx, scrolly (totals of the document window's scrollBy calls),
 // scrollcalls (their number), wheelrolls (registered "MSWHEEL_ROLLMSG" messages the control's
 // window received) and lastwheelroll (the last one's "wParam,lParam", decimal).
+// More page keys: rbuttonups (the WM_RBUTTONUP messages that reached "Internet
+// Explorer_Server", each "x,y,keys" in decimal, separated by '|').
 // Page keys: charset (the last put_charset), docexec (the document's IOleCommandTarget::Exec
 // calls in order, "group,id,option" separated by '|', group "0" for none, "webbrowser" for
 // CGID_IWebBrowser, else "other"), execwbs (every ExecWB, "command,option" separated by '|'),

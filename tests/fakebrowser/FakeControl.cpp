@@ -374,12 +374,14 @@ HRESULT FakeControl::InPlaceActivate(bool show)
     }
     RECT c;
     GetClientRect(m_hwnd, &c);
-    // The inner windows do not tell the host about themselves; only the outer one does.
-    m_docView = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"Shell DocObject View", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+    // As in the real control, a mouse press in the page is told to every window up to the
+    // host (WM_PARENTNOTIFY); WS_EX_NOPARENTNOTIFY on an inner window would stop it there.
+    m_docView = CreateWindowExW(0, L"Shell DocObject View", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                 0, 0, c.right, c.bottom, m_hwnd, nullptr, g_fakeModule, this);
-    m_server = CreateWindowExW(WS_EX_NOPARENTNOTIFY | WS_EX_CLIENTEDGE, L"Internet Explorer_Server", L"",
+    m_server = CreateWindowExW(WS_EX_CLIENTEDGE, L"Internet Explorer_Server", L"",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, c.right, c.bottom, m_docView, nullptr,
                                g_fakeModule, this);
+    FakeRegisterDropTarget(this);
     return S_OK;
 }
 
@@ -403,6 +405,7 @@ STDMETHODIMP FakeControl::UIDeactivate()
 void FakeControl::Deactivate(bool destroyWindow)
 {
     UIDeactivate();
+    FakeRevokeDropTarget(this);
     HWND h = m_hwnd;
     m_hwnd = m_docView = m_server = nullptr;
     if (destroyWindow && h && IsWindow(h)) DestroyWindow(h);
@@ -1185,6 +1188,8 @@ std::wstring FakeControl::State() const
         {L"rect", rect},
         {L"live", std::to_wstring(g_liveControls)},
         {L"elementpoint", m_elementPoint},
+        {L"droptarget", m_dropTargetKind},
+        {L"pagedrops", std::to_wstring(m_pageDrops)},
     };
     std::vector<std::pair<std::wstring, std::wstring>> all;
     for (const auto& item : items) all.push_back({item.first, item.second});
@@ -1312,6 +1317,11 @@ LRESULT CALLBACK FakeControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_KEYDOWN:
         if (control && hwnd == control->m_server) control->m_page.keyDowns.push_back(std::to_wstring(wParam));
         break;
+    case WM_RBUTTONUP:
+        if (control && hwnd == control->m_server)
+            control->m_page.rightUps.push_back(std::to_wstring((short)LOWORD(lParam)) + L"," +
+                                               std::to_wstring((short)HIWORD(lParam)) + L"," + std::to_wstring(wParam));
+        break;
     case WM_COPYDATA: {
         const COPYDATASTRUCT* cds = (const COPYDATASTRUCT*)lParam;
         if (!control || hwnd != control->m_hwnd || !cds || cds->dwData != kFakeBrowserCommand) break;
@@ -1333,6 +1343,10 @@ LRESULT CALLBACK FakeControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
             control->CompleteNavigation((UINT)wParam);
             return 0;
         }
+        break;
+    case WM_DESTROY:
+        // The page window is still there: its drop target goes first.
+        if (control && hwnd == control->m_hwnd) FakeRevokeDropTarget(control);
         break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -204,6 +204,11 @@ public:
     // of each (empty for none); and the point of the last elementFromPoint ("x,y").
     std::vector<std::pair<std::wstring, std::wstring>> m_elementChain;
     std::wstring m_elementPoint;
+    // The page window's drop target (FakeDropTarget.cpp): the fake's own, what is registered
+    // ("host", "own", "failed" or "none") and the drops its own target received.
+    IDropTarget* m_dropTarget = nullptr;
+    std::wstring m_dropTargetKind = L"none";
+    int m_pageDrops = 0;
     // window.scrollBy(dx, dy) of the document's window: kept as totals.
     void ScrollBy(long dx, long dy)
     {
@@ -349,6 +354,8 @@ public:
     // The scripting channel: a command line, split at tabs.
     bool RunCommand(const std::vector<std::wstring>& args);
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    friend void FakeRegisterDropTarget(FakeControl* control);
+    friend void FakeRevokeDropTarget(FakeControl* control);
 
 private:
     class EventPoint : public IConnectionPoint
@@ -465,3 +472,8 @@ private:
 HRESULT FakeElementFromPoint(FakeControl* control, DISPPARAMS* params, VARIANT* result);
 // Sets the element chain from "tag" or "tag=href" fields.
 void FakeSetElementChain(FakeControl* control, const std::vector<std::wstring>& fields);
+
+// Offers the fake's own drop target to the host and registers the answer on the page window
+// (FakeDropTarget.cpp); revoked before the window goes.
+void FakeRegisterDropTarget(FakeControl* control);
+void FakeRevokeDropTarget(FakeControl* control);

@@ -1,11 +1,11 @@
 // The fake page's elements under a point: a chain of elements from the innermost outwards,
-// reached by name through IDispatch ("tagName", "href", "parentElement") as the program
-// reads them.
+// reached by name through IDispatch ("tagName", "href", "parentElement", and an IMG's
+// "src") as the program reads them.
 #include "FakeControl.h"
 
 namespace {
 
-const DISPID kTagName = 1, kHref = 2, kParentElement = 3;
+const DISPID kTagName = 1, kHref = 2, kParentElement = 3, kSrc = 4;
 
 class FakeChainElement final : public SingleInterfaceObject<IDispatch>
 {
@@ -32,6 +32,7 @@ public:
             if (i == 0 && !_wcsicmp(n, L"tagName")) ids[i] = kTagName;
             else if (i == 0 && !_wcsicmp(n, L"href")) ids[i] = kHref;
             else if (i == 0 && !_wcsicmp(n, L"parentElement")) ids[i] = kParentElement;
+            else if (i == 0 && !_wcsicmp(n, L"src")) ids[i] = kSrc;
             else {
                 ids[i] = DISPID_UNKNOWN;
                 hr = DISP_E_UNKNOWNNAME;
@@ -45,6 +46,9 @@ public:
         const auto& chain = m_control->m_elementChain;
         if (!(flags & DISPATCH_PROPERTYGET) || m_index >= chain.size()) return DISP_E_MEMBERNOTFOUND;
         if (dispid == kHref && chain[m_index].second.empty()) return DISP_E_MEMBERNOTFOUND;
+        // Only a picture has a source: the value given with its tag.
+        if (dispid == kSrc && _wcsicmp(chain[m_index].first.c_str(), L"IMG") != 0) return DISP_E_MEMBERNOTFOUND;
+        if (dispid == kSrc) dispid = kHref;
         if (dispid != kTagName && dispid != kHref && dispid != kParentElement) return DISP_E_MEMBERNOTFOUND;
         if (!result) return S_OK;
         VariantInit(result);

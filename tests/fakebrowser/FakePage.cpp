@@ -446,4 +446,5 @@ void FakePage::AppendState(std::vector<std::pair<std::wstring, std::wstring>>& i
     items.push_back({L"scrolls", std::to_wstring(scrolls)});
     items.push_back({L"docviewcommands", Join(docViewCommands, L",")});
     items.push_back({L"keydowns", Join(keyDowns, L",")});
+    items.push_back({L"rbuttonups", Join(rightUps, L"|")});
 }

@@ -45,6 +45,7 @@ public:
     int scrolls = 0;
     std::vector<std::wstring> docViewCommands;  // WM_COMMAND ids on "Shell DocObject View"
     std::vector<std::wstring> keyDowns;         // WM_KEYDOWN keys on "Internet Explorer_Server"
+    std::vector<std::wstring> rightUps;         // "x,y,keys" of WM_RBUTTONUP on "Internet Explorer_Server"
 };
 
 // The document's parts, created on request; each holds the control.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "DragInput.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
@@ -836,16 +837,22 @@ TEST_F(ViewTest, DropTargetFallsBackToTheControlsTarget)
     EXPECT_NE(static_cast<IDropTarget*>(&control), out);
     EXPECT_EQ(static_cast<IDropTarget*>(theApp.m_pDropTarget), out);  // the application's current one
     EXPECT_EQ(2, control.refs);
+    // What the page takes (it answers a copy twice running) goes to the control's target.
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, plenqtest::MakeTextBlock("text"));
+    IDataObject* data = source.GetDataObject();
     DWORD effect = DROPEFFECT_COPY;
     POINTL pt = {1, 1};
-    EXPECT_EQ(S_OK, out->DragEnter(nullptr, 0, pt, &effect));
+    EXPECT_EQ(S_OK, out->DragEnter(data, 0, pt, &effect));
+    EXPECT_EQ(S_OK, out->DragOver(0, pt, &effect));
     EXPECT_EQ(S_OK, out->DragOver(0, pt, &effect));
     EXPECT_EQ(S_OK, out->DragLeave());
-    EXPECT_EQ(S_OK, out->Drop(nullptr, 0, pt, &effect));
+    EXPECT_EQ(S_OK, out->Drop(data, 0, pt, &effect));
     EXPECT_EQ(1, control.enters);
-    EXPECT_EQ(1, control.overs);
+    EXPECT_EQ(2, control.overs);
     EXPECT_EQ(1, control.leaves);
     EXPECT_EQ(1, control.drops);
+    data->Release();
 
     // A new page gets a new target; the old one lives while its page holds it.
     CountingDropTarget second;
@@ -862,11 +869,11 @@ TEST_F(ViewTest, DropTargetFallsBackToTheControlsTarget)
     theApp.m_pDropTarget = nullptr;
     EXPECT_EQ(1, second.refs);
 
-    // Without the control's target nothing can be dropped.
+    // Without the control's target the page takes nothing; a drag without data is a copy.
     CPageDropTarget* bare = new CPageDropTarget;
-    effect = DROPEFFECT_COPY;
+    effect = DROPEFFECT_MOVE;
     EXPECT_EQ(S_OK, bare->DragEnter(nullptr, 0, pt, &effect));
-    EXPECT_EQ((DWORD)DROPEFFECT_NONE, effect);
+    EXPECT_EQ((DWORD)DROPEFFECT_COPY, effect);
     EXPECT_EQ(E_INVALIDARG, bare->DragOver(0, pt, nullptr));
     bare->Release();
 }
