@@ -1,6 +1,7 @@
 // Adding pages to the favorites, the system's organise, import and export, and the reset of
 // the system's stored menu order.
 #include "favorites/FavoritesShell.h"
+#include "favorites/SideBarPanel.h"
 #include "frame/MainFrame.h"
 #include "app/Globals.h"
 #include "address/AddressInput.h"
@@ -95,9 +96,8 @@ void CMainFrame::AddFavoriteViaShell(BSTR address, VARIANT title)
     helper->AddFavorite(address, &title);
     helper->Release();
     m_nFavoritesChanged = 1;
-    // The side bar's favorites panel is refreshed lightly here once the side bar exists.
-    if (IsSideBarPanel(761)) {
-    }
+    // The side bar's favorites panel, lightly.
+    if (IsSideBarPanel(761)) m_pSideBarPanel->Refresh(FALSE);
 }
 
 void CMainFrame::OnAddDraggedLinkToFavorites()

@@ -2,6 +2,7 @@
 // the right clicks on favorites.
 #include "favorites/FavoritesMenu.h"
 #include "favorites/FavoritesDb.h"
+#include "favorites/SideBarPanel.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/BandLayout.h"
@@ -166,11 +167,6 @@ BOOL ReadMaxthonFavorites(const char* path, std::vector<ForeignFavorite>& out)
     return ok;
 }
 
-// ---- least versions of later features ----------------------------------------------------
-
-// Filled in by the side bar: no panel shows until it exists.
-BOOL CMainFrame::IsSideBarPanel(UINT) { return FALSE; }
-
 // ---- messages and commands -------------------------------------------------------------
 
 BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -200,7 +196,9 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
         return OnFavoritesBarToolTip(header, result);
     }
     case WM_DESTROY:
-        // The bars' button records and the menu drop target go with the window.
+        // The side bar's panel, the bars' button records and the menu drop target go with
+        // the window.
+        DestroySideBarPanel();
         ClearFavoritesBar(m_wndLinksBar, kBandLinksBar);
         ClearFavoritesBar(m_wndFavoritesBar, kBandFavoritesBar);
         if (m_pFavMenuDropTarget) {
@@ -334,9 +332,8 @@ LRESULT CMainFrame::OnFavoritesChanged(WPARAM source, LPARAM)
 {
     try {
         RebuildFavoritesMenu();
-        // Filled in by the side bar: its favorites panel is refreshed here (string 761).
-        if (source != 2 && IsSideBarPanel(761)) {
-        }
+        // The favorites panel, unless the change came from it.
+        if (source != 2 && IsSideBarPanel(761)) m_pSideBarPanel->Refresh(TRUE);
     } catch (...) {
     }
     return 0;

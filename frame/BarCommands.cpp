@@ -516,7 +516,8 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
         return TRUE;
     }
     case kFavoritesButton:
-        // Filled in by the side bar: the favorites panel opens or closes here.
+        // The favorites panel opens, or the side bar shows or hides.
+        OnSideBarPanel(33258);
         return TRUE;
     case kUndoCloseButton:
         if (HMENU undo = GetUndoCloseMenu()) s_pfnTrackBarMenu(undo, flags, screen.x, screen.y, m_hWnd);

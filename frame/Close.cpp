@@ -198,6 +198,7 @@ void CMainFrame::OnClose()
         SaveChangedFilterLists();
         UnregisterContentFilter();
         CloseRasCounter();
+        DestroySideBarPanel();
     });
 
     // Stage 3: the writers still running get a bounded time to finish their files; then the

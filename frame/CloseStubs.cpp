@@ -21,8 +21,6 @@ CWnd* CMainFrame::GetCollectorWindow() { return nullptr; }
 CWnd* CMainFrame::GetLinkListWindow() { return nullptr; }
 // Filled in by the monitor window.
 CWnd* CMainFrame::GetMonitorWindow() { return nullptr; }
-// Filled in by the side bar.
-CWnd* CMainFrame::GetSideBar() { return nullptr; }
 
 // Filled in by the status information pane.
 void CloseRasCounter() {}

@@ -22,6 +22,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (HandleBarCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleGroupCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleFavoritesCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleSideBarCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleOptionsCommand(nID, nCode, extra, result)) return TRUE;
     if (HandlePageCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleSearchCommand(nID, nCode, extra, result)) return TRUE;

@@ -14,12 +14,14 @@
 #include "controls/StatusBarWithProgress.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
+#include "controls/SizingControlBar.h"
 #include "gesture/GestureList.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
 struct FavoriteEntry;
 struct ForeignFavorite;
+class CSideBarPanel;
 
 class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions
 {
@@ -213,7 +215,8 @@ public:
     // The commands of adding and organizing favorites: 32801, 32865, 33191, 32802, 32804,
     // 32806, 33248 and 33257 (favorites/FavoritesAdd.cpp).
     void OnOrganizeFavoritesCommand(UINT id);
-    // Least version until the side bar arrives.
+    // TRUE when the side bar exists, a panel is current and the side bar's caption is the
+    // text of the string id (favorites/SideBar.cpp).
     BOOL IsSideBarPanel(UINT stringId);
     CIconIndexCache m_favIconCache;  // site icons of the favorites menus' image list
 
@@ -860,6 +863,19 @@ public:
     CString GetSideBarPanelCaption();
     BOOL GetSideBarWidth(int& width);
     // ---- end of settings store ----
+    // ---- side bar (favorites/SideBar.cpp) ----
+    CSizingControlBarCF m_wndSideBar;          // 127, docked at the left
+    CSideBarPanel* m_pSideBarPanel = nullptr;  // the panel showing, null when none
+    // Creates the side bar with the caption, docked at the left and hidden.
+    BOOL CreateSideBar(const char* title);
+    // Clears and deletes the current panel.
+    void DestroySideBarPanel();
+    // Commands 32842, 33258, 32964 and 32969: show, hide or switch the panel.
+    void OnSideBarPanel(UINT id);
+    // Checked while the side bar shows that panel; 32793 is checked like 33258.
+    void OnUpdateSideBarPanel(CCmdUI* ui);
+    BOOL HandleSideBarCommand(UINT id, int code, void* extra, LRESULT* result);
+    // ---- end of side bar ----
     // ---- tab view commands (view/ViewCommands.cpp; view/ViewNavStubs.cpp until they arrive) ----
     // Clicks the link at m_ptLink of the active tab's page, with link-open flags mode.
     void SimulateLinkClick(int mode);

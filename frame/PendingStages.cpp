@@ -16,10 +16,6 @@ void CMainFrame::AddTrayIcon() {}
 void CMainFrame::ToggleMonitorWindow() {}
 // Filled in by the collector window.
 void CMainFrame::ToggleCollectorWindow(BOOL) {}
-// Filled in by the side bar.
-CString CMainFrame::GetSideBarPanelCaption() { return CString(); }
-// Filled in by the side bar.
-BOOL CMainFrame::GetSideBarWidth(int&) { return FALSE; }
 // Filled in by the default-browser registration.
 void CheckDefaultBrowser() {}
 // Filled in by the collector window: its output page takes the lines. Until then they are

@@ -1,4 +1,5 @@
 #include "Frame.h"
+#include "Docking.h"
 #include "WinApp.h"
 
 // ---- CControlBar -----------------------------------------------------------------------
@@ -27,6 +28,11 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (owner && owner->m_hWnd) return owner->SendMessage(message, wParam, lParam);
         break;
     }
+    case WM_DESTROY:
+        // A docked or floating bar leaves its dock bar with its window.
+        if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
+        m_pDockBar = nullptr;
+        break;
     case WM_IDLEUPDATECMDUI: {
         CFrameWnd* target = dynamic_cast<CFrameWnd*>(GetOwner());
         if (!target) target = GetParentFrame();
@@ -142,38 +148,63 @@ HWND CFrameWnd::GetLayoutClient() const
 void CFrameWnd::RecalcLayout(BOOL)
 {
     if (!m_hWnd) return;
-    RECT rc;
-    GetClientRect(&rc);
-    // Bars in window order: top bars stack downward, bottom bars upward, left bars rightward.
-    for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
-        CControlBar* bar = dynamic_cast<CControlBar*>(FromHandlePermanent(c));
-        if (!bar || !bar->IsVisible()) continue;
-        SIZE sz = bar->CalcFixedLayout(TRUE, (bar->m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0);
-        if (bar->m_dwStyle & CBRS_ALIGN_BOTTOM) {
-            ::MoveWindow(c, rc.left, rc.bottom - sz.cy, rc.right - rc.left, sz.cy, TRUE);
-            rc.bottom -= sz.cy;
-        } else if (bar->m_dwStyle & CBRS_ALIGN_LEFT) {
-            ::MoveWindow(c, rc.left, rc.top, sz.cx, rc.bottom - rc.top, TRUE);
-            rc.left += sz.cx;
-        } else if (bar->m_dwStyle & CBRS_ALIGN_RIGHT) {
-            ::MoveWindow(c, rc.right - sz.cx, rc.top, sz.cx, rc.bottom - rc.top, TRUE);
-            rc.right -= sz.cx;
-        } else {
-            ::MoveWindow(c, rc.left, rc.top, rc.right - rc.left, sz.cy, TRUE);
-            rc.top += sz.cy;
-        }
+    // A bar that moves during the layout may ask for another one: it runs once more after
+    // this one instead of inside it.
+    if (m_nInRecalc) {
+        m_bRecalcAgain = TRUE;
+        return;
     }
-    if (rc.bottom < rc.top) rc.bottom = rc.top;
-    if (rc.right < rc.left) rc.right = rc.left;
-    if (HWND client = GetLayoutClient())
-        ::MoveWindow(client, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    ++m_nInRecalc;
+    for (int pass = 0; pass < 4; ++pass) {
+        m_bRecalcAgain = FALSE;
+        RECT rc;
+        GetClientRect(&rc);
+        // Bars in window order: top bars stack downward, bottom bars upward, left bars
+        // rightward. A dock bar learns the length it gets before it is asked for its size.
+        for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
+            CControlBar* bar = dynamic_cast<CControlBar*>(FromHandlePermanent(c));
+            if (!bar) continue;
+            bar->ApplyDelayedShow();
+            if (!bar->IsVisible()) continue;
+            const BOOL horz = (bar->m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+            if (CDockBar* dock = dynamic_cast<CDockBar*>(bar))
+                dock->m_nLayoutLength = horz ? rc.right - rc.left : rc.bottom - rc.top;
+            SIZE sz = bar->CalcFixedLayout(TRUE, horz);
+            if (bar->m_dwStyle & CBRS_ALIGN_BOTTOM) {
+                ::MoveWindow(c, rc.left, rc.bottom - sz.cy, rc.right - rc.left, sz.cy, TRUE);
+                rc.bottom -= sz.cy;
+            } else if (bar->m_dwStyle & CBRS_ALIGN_LEFT) {
+                ::MoveWindow(c, rc.left, rc.top, sz.cx, rc.bottom - rc.top, TRUE);
+                rc.left += sz.cx;
+            } else if (bar->m_dwStyle & CBRS_ALIGN_RIGHT) {
+                ::MoveWindow(c, rc.right - sz.cx, rc.top, sz.cx, rc.bottom - rc.top, TRUE);
+                rc.right -= sz.cx;
+            } else {
+                ::MoveWindow(c, rc.left, rc.top, rc.right - rc.left, sz.cy, TRUE);
+                rc.top += sz.cy;
+            }
+        }
+        if (rc.bottom < rc.top) rc.bottom = rc.top;
+        if (rc.right < rc.left) rc.right = rc.left;
+        if (HWND client = GetLayoutClient())
+            ::MoveWindow(client, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+        if (!m_bRecalcAgain) break;
+    }
+    m_bRecalcAgain = FALSE;
+    --m_nInRecalc;
 }
 
-void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL)
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay)
 {
     if (!bar || !bar->m_hWnd) return;
-    bar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-    RecalcLayout();
+    bar->DelayShow(show);
+    if (delay) {
+        // The next layout of the dock site shows or hides it.
+        if (CFrameWnd* site = bar->m_pDockSite ? bar->m_pDockSite : this) site->RecalcLayout();
+        return;
+    }
+    bar->ApplyDelayedShow();
+    if (CFrameWnd* site = bar->m_pDockSite ? bar->m_pDockSite : this) site->RecalcLayout();
 }
 
 namespace {

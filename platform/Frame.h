@@ -61,7 +61,19 @@ public:
     void SetBarStyle(DWORD style) { m_dwStyle = style; }
     // The bar's own visible flag: a bar in a hidden frame still counts as shown.
     BOOL IsVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }
-    BOOL IsFloating() const { return FALSE; }
+    BOOL IsFloating() const;
+    // Docking (platform/Docking.h): the dock bar holding the bar, the sides it may dock to
+    // (CBRS_ALIGN_*), the context that drags it, and a show or hide waiting for the next
+    // layout of the dock site (-1 none).
+    class CDockBar* m_pDockBar = nullptr;
+    class CDockContext* m_pDockContext = nullptr;
+    DWORD m_dwDockStyle = 0;
+    int m_nPendingShow = -1;
+    void EnableDocking(DWORD style);
+    void DelayShow(BOOL show) { m_nPendingShow = show ? 1 : 0; }
+    // Carries out a delayed show or hide; TRUE when the visibility changed.
+    BOOL ApplyDelayedShow();
+    ~CControlBar() override;
     // The size the bar wants along its edge (height of a top bar).
     virtual SIZE CalcFixedLayout(BOOL stretch, BOOL horz);
     virtual SIZE CalcDynamicLayout(int length, DWORD mode) { return CalcFixedLayout(FALSE, TRUE); }
@@ -96,6 +108,14 @@ public:
     virtual void SetActiveView(CView* view, BOOL notify = TRUE) { m_pActiveView = view; }
     virtual CFrameWnd* GetActiveFrame() { return this; }
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+    // Creates the dock bars (59419-59422) for the sides in style (CBRS_ALIGN_*).
+    void EnableDocking(DWORD style);
+    // Docks the bar in the dock bar with the id (0: the first side the bar allows) as a new
+    // last row.
+    void DockControlBar(CControlBar* bar, UINT dockBarId = 0);
+    // Floats the bar in a mini frame whose top-left corner is at the screen point.
+    void FloatControlBar(CControlBar* bar, POINT screen);
+    class CDockBar* GetDockBar(UINT id) const;
     CControlBar* GetControlBar(UINT id) const;
     // Sends WM_IDLEUPDATECMDUI to the frame's bars.
     void UpdateBars(BOOL disableIfNoHandler = TRUE);
@@ -111,6 +131,8 @@ public:
 
 protected:
     CView* m_pActiveView = nullptr;
+    int m_nInRecalc = 0;       // RecalcLayout runs
+    BOOL m_bRecalcAgain = FALSE;  // asked for again while it ran
 };
 
 class CMDIFrameWnd : public CFrameWnd

@@ -119,6 +119,7 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{2, 8}, "撤销关闭(&U)"},
         {{5, 9}, "广告过滤(&F)"}, {{5, 15}, "搜索引擎(&E)"}, {{5, 19}, "一键通(&K)"},
         {{2, 3}, "文字大小(&X)"}, {{2, 4}, "编码(&D)"}, {{2, 4, 9}, "&More"},
+        {{2, 1}, "浏览器栏(&E)"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -161,6 +162,10 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {59393, {2, 0}, "&Status Bar"},
         {33041, {2, 0}, "Lock Tool&bars"},
         {32893, {2, 0}, "Toolbar Text Label"},
+        {33258, {2, 1}, "收藏夹(&F)"},
+        {32842, {2, 1}, "&History"},
+        {32964, {2, 1}, "F&older"},
+        {32969, {2, 1}, "&Resource"},
         {32845, {2}, "全屏(&F)\tF11"},
         {33109, {2}, "页面管理器...\tCtrl+M"},
         {32782, {2, 3}, "最大"},

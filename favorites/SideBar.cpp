@@ -1,0 +1,161 @@
+// The side bar of the main frame: one sizing bar docked at the left that shows one panel at
+// a time (favorites, history, folders or resources), and the commands that switch them.
+#include "frame/MainFrame.h"
+#include "favorites/SideBarPanel.h"
+#include "common/Language.h"
+
+namespace {
+
+const UINT kSideBarId = 127;
+const UINT kHistoryPanel = 32842, kFavoritesPanel = 33258, kFolderPanel = 32964, kResourcePanel = 32969;
+const UINT kFavoritesButton = 32793;
+
+struct PanelKind
+{
+    UINT command;
+    UINT captionId;
+    const char* builtInCaption;
+    CSideBarPanel* (*make)();
+};
+const PanelKind kPanels[] = {
+    {kHistoryPanel, 152, "历史", NewHistoryPanel},
+    {kFavoritesPanel, 761, "我的最爱", NewFavoritesPanel},
+    {kFolderPanel, 781, "目录", NewFolderPanel},
+    {kResourcePanel, 782, "资源", NewResourcePanel},
+};
+
+const PanelKind* FindPanel(UINT command)
+{
+    if (command == kFavoritesButton) command = kFavoritesPanel;
+    for (const PanelKind& kind : kPanels)
+        if (kind.command == command) return &kind;
+    return nullptr;
+}
+
+// A panel's title as the side bar shows it: the language file's or the built-in text.
+CString PanelTitle(UINT captionId)
+{
+    CString title;
+    if (LoadLangString(title, captionId) && !title.IsEmpty()) return title;
+    for (const PanelKind& kind : kPanels)
+        if (kind.captionId == captionId) return CString(kind.builtInCaption);
+    return title;
+}
+
+}  // namespace
+
+CWnd* CMainFrame::GetSideBar()
+{
+    return m_wndSideBar.m_hWnd ? &m_wndSideBar : nullptr;
+}
+
+BOOL CMainFrame::CreateSideBar(const char* title)
+{
+    if (m_wndSideBar.m_hWnd) return TRUE;
+    m_wndSideBar.SetVertDockWidth(m_nExpWidth);
+    if (!m_wndSideBar.Create(title ? title : "", this, kSideBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return FALSE;
+    m_wndSideBar.SetSCBStyle(m_wndSideBar.GetSCBStyle() | SCBS_SIZECHILD);
+    m_wndSideBar.SetBarStyle(m_wndSideBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    m_wndSideBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndSideBar, AFX_IDW_DOCKBAR_LEFT);
+    ShowControlBar(&m_wndSideBar, FALSE, FALSE);
+    return TRUE;
+}
+
+void CMainFrame::DestroySideBarPanel()
+{
+    CSideBarPanel* panel = m_pSideBarPanel;
+    if (!panel) return;
+    m_pSideBarPanel = nullptr;
+    try {
+        panel->Clear();
+    } catch (...) {
+    }
+    delete panel;
+}
+
+BOOL CMainFrame::IsSideBarPanel(UINT stringId)
+{
+    if (!m_wndSideBar.m_hWnd || !m_pSideBarPanel) return FALSE;
+    return m_wndSideBar.GetWindowText() == PanelTitle(stringId);
+}
+
+CString CMainFrame::GetSideBarPanelCaption()
+{
+    if (!m_wndSideBar.m_hWnd || !m_pSideBarPanel || !m_wndSideBar.IsVisible()) return CString();
+    return m_wndSideBar.GetWindowText();
+}
+
+BOOL CMainFrame::GetSideBarWidth(int& width)
+{
+    if (!m_wndSideBar.m_hWnd) return FALSE;
+    width = m_wndSideBar.m_szVert.cx;
+    return TRUE;
+}
+
+void CMainFrame::OnSideBarPanel(UINT id)
+{
+    const PanelKind* kind = FindPanel(id);
+    if (!kind) return;
+    try {
+        if (!m_wndSideBar.m_hWnd && !CreateSideBar("")) return;
+        const BOOL visible = m_wndSideBar.IsVisible();
+        if (m_pSideBarPanel && m_wndSideBar.GetWindowText() == PanelTitle(kind->captionId)) {
+            // The same panel again: shown or hidden.
+            if (kind->command == kHistoryPanel && !visible) m_pSideBarPanel->Refresh(FALSE);
+            if (kind->command == kResourcePanel) m_pSideBarPanel->Refresh(visible);
+            ShowControlBar(&m_wndSideBar, !visible, FALSE);
+            return;
+        }
+        DestroySideBarPanel();
+        CSideBarPanel* panel = kind->make();
+        if (panel && !panel->Create(&m_wndSideBar)) {
+            delete panel;
+            panel = nullptr;
+        }
+        if (!panel) {
+            // Nothing to show: the bar does not stay open on an empty panel.
+            if (visible) ShowControlBar(&m_wndSideBar, FALSE, FALSE);
+            m_wndSideBar.SetWindowText("");
+            return;
+        }
+        m_pSideBarPanel = panel;
+        const CString title = panel->GetTitle();
+        RECT client;
+        m_wndSideBar.GetClientRect(&client);
+        m_wndSideBar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        m_wndSideBar.SetWindowText(title);
+        if (kind->command == kHistoryPanel) {
+            ShowControlBar(&m_wndSideBar, TRUE, FALSE);
+            panel->Load();
+        } else {
+            panel->Load();
+            if (kind->command != kResourcePanel || !m_wndSideBar.IsVisible()) ShowControlBar(&m_wndSideBar, TRUE, FALSE);
+        }
+    } catch (...) {
+    }
+}
+
+void CMainFrame::OnUpdateSideBarPanel(CCmdUI* ui)
+{
+    const PanelKind* kind = ui ? FindPanel(ui->m_nID) : nullptr;
+    if (!kind) return;
+    ui->SetCheck(m_wndSideBar.m_hWnd && m_wndSideBar.IsVisible() && IsSideBarPanel(kind->captionId) ? 1 : 0);
+}
+
+BOOL CMainFrame::HandleSideBarCommand(UINT id, int code, void* extra, LRESULT* result)
+{
+    if (!FindPanel(id)) return FALSE;
+    if (code == CN_UPDATE_COMMAND_UI) {
+        if (!extra) return FALSE;
+        OnUpdateSideBarPanel((CCmdUI*)extra);
+        return TRUE;
+    }
+    // The Favorites button's command drops the favorites menu (frame/BarCommands.cpp).
+    if (code != CN_COMMAND || id == kFavoritesButton) return FALSE;
+    if (extra == AFX_CMD_PROBE) return TRUE;
+    if (result) *result = 0;
+    OnSideBarPanel(id);
+    return TRUE;
+}
