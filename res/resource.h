@@ -11,6 +11,7 @@
 #include "tools_res.h"
 #include "pagecmds_res.h"
 #include "favorites_res.h"
+#include "folderpanel_res.h"
 #include "gesture_res.h"
 
 #define IDR_MAINFRAME                   127
