@@ -47,15 +47,7 @@ protected:
     // The fake control of the active tab once it shows the page, and its page window.
     FakeBrowserDriver ShownPage(const std::string& url, HWND& page)
     {
-        HWND control = nullptr;
-        WaitFor(
-            [&] {
-                HWND frame = ActiveMdiChild(m_main);
-                std::vector<HWND> found = FakeBrowserDriver::FindBelow(frame);
-                control = found.empty() ? nullptr : found[0];
-                return control && TabPage(frame) == url;
-            },
-            kWait);
+        HWND control = ShownTabControl(m_main, url, kWait);
         HWND docView = control ? FindWindowExA(control, nullptr, "Shell DocObject View", nullptr) : nullptr;
         page = docView ? FindWindowExA(docView, nullptr, "Internet Explorer_Server", nullptr) : nullptr;
         return FakeBrowserDriver(control);

@@ -47,15 +47,7 @@ protected:
     // The fake control of the tab shown, once it shows the page.
     FakeBrowserDriver ShownControl(const std::string& page)
     {
-        HWND control = nullptr;
-        WaitFor(
-            [&] {
-                HWND frame = ActiveMdiChild(m_main);
-                std::vector<HWND> found = FakeBrowserDriver::FindBelow(frame);
-                control = found.empty() ? nullptr : found[0];
-                return control && TabPage(frame) == page;
-            },
-            kWait);
+        HWND control = ShownTabControl(m_main, page, kWait);
         return FakeBrowserDriver(control);
     }
     std::string StatusText() const

@@ -175,6 +175,18 @@ std::string TabPage(HWND frame)
     return text.data();
 }
 
+HWND ShownTabControl(HWND mainWindow, const std::string& page, DWORD waitMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HWND frame = ActiveMdiChild(mainWindow);
+        std::vector<HWND> found = frame ? FakeBrowserDriver::FindBelow(frame) : std::vector<HWND>();
+        if (!found.empty() && TabPage(frame) == page) return found[0];
+        if (GetTickCount() - start >= waitMs) return nullptr;
+        Sleep(20);
+    }
+}
+
 std::vector<std::string> TabPages(HWND mainWindow)
 {
     std::vector<std::string> pages;

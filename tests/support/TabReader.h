@@ -52,6 +52,9 @@ HWND ActiveMdiChild(HWND mainWindow);
 // The page that a tab's frame shows: the address of the fake browser control inside it (""
 // without one; see FakeBrowser.h).
 std::string TabPage(HWND frame);
+// The fake control of the active tab once it shows the page (waiting at most waitMs); null when
+// it does not by then.
+HWND ShownTabControl(HWND mainWindow, const std::string& page, DWORD waitMs);
 // The pages of the shown tabs (spares in the pool are hidden and not counted), in z order.
 std::vector<std::string> TabPages(HWND mainWindow);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "CountingDropTarget.h"
 #include "address/Search.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
@@ -191,35 +192,8 @@ TEST(DragRules, NamesOfSavedTexts)
 
 // ---- A frame with tabs ---------------------------------------------------------------------------
 
-// The page's own drop target: answers an effect of its choosing and counts what reaches it.
-class PageTarget : public IDropTarget
-{
-public:
-    LONG refs = 1;
-    DWORD answer = DROPEFFECT_COPY;
-    DWORD offered = 0;  // the effect the last call offered
-    int enters = 0, overs = 0, leaves = 0, drops = 0;
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid != IID_IUnknown && iid != IID_IDropTarget) return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* e) override { return Answer(enters, e); }
-    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* e) override { return Answer(overs, e); }
-    STDMETHODIMP DragLeave() override { ++leaves; return S_OK; }
-    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* e) override { return Answer(drops, e); }
-    HRESULT Answer(int& count, DWORD* e)
-    {
-        ++count;
-        offered = *e;
-        *e = answer;
-        return S_OK;
-    }
-};
+// The page's own drop target.
+typedef plenqtest::CountingDropTarget PageTarget;
 
 // What the drag menus showed: each item as "id" or "-" (a separator) or "[popup]" with its
 // items, and the chosen command posted to the owner.

@@ -1,6 +1,7 @@
 // The tab view and its control site, hosted in real windows with the fake web browser control:
 // an MDI frame holds one tab frame whose view hosts the control, and a frame object (without a
 // window of its own) supplies the tab strip and the status bar the view reports to.
+#include "CountingDropTarget.h"
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
 #include "ComTest.h"
@@ -119,26 +120,7 @@ PropertyBag* MessageDocument(const wchar_t* messageText)
     return document;
 }
 
-// A drop target that counts what reaches it.
-class CountingDropTarget : public IDropTarget
-{
-public:
-    LONG refs = 1;
-    int enters = 0, overs = 0, leaves = 0, drops = 0;
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid != IID_IUnknown && iid != IID_IDropTarget) return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* e) override { ++enters; *e = DROPEFFECT_COPY; return S_OK; }
-    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* e) override { ++overs; *e = DROPEFFECT_COPY; return S_OK; }
-    STDMETHODIMP DragLeave() override { ++leaves; return S_OK; }
-    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* e) override { ++drops; *e = DROPEFFECT_COPY; return S_OK; }
-};
+using plenqtest::CountingDropTarget;
 
 // A frame's dispatch (a frame inside the page): an object of its own.
 class FrameDispatch : public PropertyBag
