@@ -41,7 +41,15 @@ protected:
     {
         plenqtest::TabStripTest::SetUp();
         if (HasFatalFailure()) return;
+        // The panels' captions come from the program's string table.
+        m_oldResources = AfxGetResourceHandle();
+        AfxSetResourceHandle(plenqtest::ProgramResources());
         g_calls.clear();
+    }
+    void TearDown() override
+    {
+        plenqtest::TabStripTest::TearDown();
+        AfxSetResourceHandle(m_oldResources);
     }
     void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id, 0); }
     int Check(UINT id)
@@ -65,30 +73,31 @@ protected:
         m_frame->ShowControlBar(&m_frame->m_wndSideBar, TRUE, FALSE);
     }
     bool Shown() { return m_frame->m_wndSideBar.m_hWnd && m_frame->m_wndSideBar.IsVisible(); }
+    HINSTANCE m_oldResources = nullptr;
 };
 
-TEST_F(SideBarTest, TheFirstPanelCommandMakesTheBarDockedLeftAtItsWidthAndWithoutAPanelItStaysHidden)
+TEST_F(SideBarTest, TheFirstPanelCommandMakesTheBarDockedLeftAtItsWidth)
 {
     m_frame->m_nExpWidth = 250;
     EXPECT_EQ(nullptr, m_frame->GetSideBar());
     int width = 0;
     EXPECT_FALSE(m_frame->GetSideBarWidth(width));
-    for (UINT id : {33258u, 32842u, 32964u, 32969u}) {
-        Command(id);
-        CWnd* side = m_frame->GetSideBar();
-        ASSERT_NE(nullptr, side) << id;
-        EXPECT_EQ(127, GetDlgCtrlID(side->m_hWnd));
-        EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, GetDlgCtrlID(GetParent(side->m_hWnd)));
-        EXPECT_FALSE(Shown()) << id;
-        EXPECT_EQ(nullptr, m_frame->m_pSideBarPanel) << id;
-        EXPECT_EQ(0, Check(id)) << id;
-    }
+    EXPECT_EQ(0, Check(33258));
+    Command(33258);
+    CWnd* side = m_frame->GetSideBar();
+    ASSERT_NE(nullptr, side);
+    EXPECT_EQ(127, GetDlgCtrlID(side->m_hWnd));
+    EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, GetDlgCtrlID(GetParent(side->m_hWnd)));
+    EXPECT_TRUE(Shown());
+    EXPECT_NE(nullptr, m_frame->m_pSideBarPanel);
+    EXPECT_EQ(1, Check(33258));
+    EXPECT_EQ(0, Check(32842));
     EXPECT_TRUE(m_frame->m_wndSideBar.GetSCBStyle() & SCBS_SIZECHILD);
     EXPECT_EQ(CBRS_ALIGN_ANY, m_frame->m_wndSideBar.m_dwDockStyle);
     EXPECT_TRUE(m_frame->GetSideBarWidth(width));
     EXPECT_EQ(250, width);
-    EXPECT_STREQ("", m_frame->GetSideBarPanelCaption());
-    EXPECT_FALSE(m_frame->IsSideBarPanel(761));
+    EXPECT_STREQ("我的最爱", m_frame->GetSideBarPanelCaption());
+    EXPECT_TRUE(m_frame->IsSideBarPanel(761));
 }
 
 TEST_F(SideBarTest, TheSamePanelsCommandHidesAndShowsTheBarWithoutMakingThePanelAgain)
@@ -145,14 +154,16 @@ TEST_F(SideBarTest, HistoryAndResourcesAreRefreshedWhenTheirCommandComesAgain)
     }
 }
 
-TEST_F(SideBarTest, AnotherPanelReplacesTheCurrentOneAndWithoutItTheBarCloses)
+TEST_F(SideBarTest, AnotherPanelReplacesTheCurrentOne)
 {
     ShowPanel("我的最爱");
-    Command(32842);  // the history panel cannot be made here
+    Command(32842);
     EXPECT_EQ((std::vector<std::string>{"clear 我的最爱", "delete 我的最爱"}), g_calls);
-    EXPECT_EQ(nullptr, m_frame->m_pSideBarPanel);
-    EXPECT_FALSE(Shown());
+    EXPECT_NE(nullptr, m_frame->m_pSideBarPanel);
+    EXPECT_TRUE(Shown());
     EXPECT_FALSE(m_frame->IsSideBarPanel(761));
+    EXPECT_TRUE(m_frame->IsSideBarPanel(152));
+    EXPECT_STREQ("历史", m_frame->GetSideBarPanelCaption());
 }
 
 TEST_F(SideBarTest, FavoritesChangesRefreshTheFavoritesPanelUnlessItMadeThem)
