@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 #include <windowsx.h>
+#include <vector>
 
 const char kDefaultFileTypes[] = "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;";
 const char kFolderNotFoundCaption[] = "Folder not found";
@@ -19,6 +20,26 @@ const char kFileTypesKey[] = "FileTypes";
 const UINT kMsgFolderNotFound = WM_APP + 0x61;
 
 volatile LONG g_liveRecords = 0;
+
+// Reports of missing paths from the fill thread, shown once that thread has its answer: the
+// box then belongs to no panel, which may go (and wait for its thread) while the box is open.
+struct NotFoundReport
+{
+    HWND owner;
+    CString path;
+};
+std::vector<NotFoundReport> g_notFoundReports;
+
+void CALLBACK ShowNotFoundReports(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    std::vector<NotFoundReport> reports;
+    reports.swap(g_notFoundReports);
+    for (const NotFoundReport& report : reports) {
+        HWND owner = ::IsWindow(report.owner) ? report.owner : nullptr;
+        AfxShowMessageBox(owner, report.path, kFolderNotFoundCaption, MB_OK | MB_ICONERROR);
+    }
+}
 
 // The shell's allocator, with one reference for the caller; null when there is none.
 IMalloc* ShellMalloc()
@@ -298,7 +319,15 @@ BOOL CFolderTree::FindChildByPath(HTREEITEM first, const char* wanted, int mode)
 LRESULT CFolderTree::OnFolderNotFound(WPARAM, LPARAM lParam)
 {
     // A fill that is being stopped reports nothing.
-    if (!IsStopping()) AfxShowMessageBox(m_hWnd, (const char*)lParam, kFolderNotFoundCaption, MB_OK | MB_ICONERROR);
+    if (IsStopping()) return 0;
+    if (::InSendMessage()) {
+        // From the fill thread: it goes on at once and the box follows on this thread.
+        NotFoundReport report = {::GetAncestor(m_hWnd, GA_ROOT), CString((const char*)lParam)};
+        g_notFoundReports.push_back(report);
+        ::SetTimer(nullptr, 0, 0, ShowNotFoundReports);
+        return 0;
+    }
+    AfxShowMessageBox(m_hWnd, (const char*)lParam, kFolderNotFoundCaption, MB_OK | MB_ICONERROR);
     return 0;
 }
 

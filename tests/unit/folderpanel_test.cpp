@@ -348,6 +348,8 @@ TEST_F(PanelTest, MissingPathsAreReportedAsFolderNotFound)
     std::unique_ptr<CFolderPanel> panel(NewLoadedFolderPanel());
     ASSERT_TRUE(panel && panel->GetWnd()->m_hWnd);
     ASSERT_TRUE(WaitForFill(panel.get()));
+    // The fill's report shows once the fill thread has gone on.
+    PumpUntil([&] { return !g_boxes.empty(); }, 5000);
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ(missing, g_boxes[0].text);
     EXPECT_EQ("Folder not found", g_boxes[0].caption);
