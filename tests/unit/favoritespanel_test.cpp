@@ -20,6 +20,7 @@
 #include <shlobj.h>
 #include <malloc.h>
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <memory>
 #include <string>
@@ -729,12 +730,11 @@ protected:
         ::ClientToScreen(Tree().m_hWnd, &pt);
         return pt;
     }
-    // Presses on from, moves in steps to to (the lower half of its item) and releases there
-    // after waitMs, with Ctrl held when copy. The input comes from another thread: the tree
-    // watches a press in a loop of its own until the pointer moves.
-    void Drag(HTREEITEM from, HTREEITEM to, bool copy, DWORD waitMs = 200)
+    // Presses at a and moves in 8 steps to b; then, still on the input thread, runs `then`.
+    // The input comes from another thread: the tree watches a press in a loop of its own
+    // until the pointer moves, so messages are pumped here until the input is done.
+    void PressAndMove(POINT a, POINT b, const std::function<void()>& then)
     {
-        const POINT a = ItemPoint(from), b = ItemPoint(to, 3);
         volatile bool done = false;
         plenqtest::SendMouseAt(a);
         plenqtest::PumpMessages(200);
@@ -745,15 +745,24 @@ protected:
                 plenqtest::SendMouseAt(POINT{a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8});
                 Sleep(30);
             }
+            then();
+            done = true;
+        });
+        for (DWORD start = GetTickCount(); !done && GetTickCount() - start < 20000;) plenqtest::PumpMessages(20);
+        input.join();
+    }
+    // Presses on from, moves in steps to to (the lower half of its item) and releases there
+    // after waitMs, with Ctrl held when copy.
+    void Drag(HTREEITEM from, HTREEITEM to, bool copy, DWORD waitMs = 200)
+    {
+        const POINT b = ItemPoint(to, 3);
+        PressAndMove(ItemPoint(from), b, [&] {
             if (copy) KeyPress(VK_CONTROL, 0);
             Sleep(waitMs);
             plenqtest::SendMouseAt(b, MOUSEEVENTF_LEFTUP);
             Sleep(100);
             if (copy) KeyPress(VK_CONTROL, KEYEVENTF_KEYUP);
-            done = true;
         });
-        for (DWORD start = GetTickCount(); !done && GetTickCount() - start < 20000;) plenqtest::PumpMessages(20);
-        input.join();
         plenqtest::PumpMessages(100);
     }
     static void KeyPress(WORD key, DWORD flags)
@@ -791,22 +800,7 @@ TEST_F(FavoritesPanelMouseTest, DraggingBelowTheTreeScrollsItDown)
     Tree().GetClientRect(&rc);
     POINT below = {rc.right / 2, rc.bottom + 40};
     ::ClientToScreen(Tree().m_hWnd, &below);
-    const POINT a = ItemPoint(Find("b"));
-    volatile bool done = false;
-    plenqtest::SendMouseAt(a);
-    plenqtest::PumpMessages(200);
-    std::thread input([&] {
-        plenqtest::SendMouseAt(a, MOUSEEVENTF_LEFTDOWN);
-        Sleep(100);
-        for (int i = 1; i <= 8; ++i) {
-            plenqtest::SendMouseAt(POINT{a.x + (below.x - a.x) * i / 8, a.y + (below.y - a.y) * i / 8});
-            Sleep(30);
-        }
-        Sleep(1500);
-        done = true;
-    });
-    for (DWORD start = GetTickCount(); !done && GetTickCount() - start < 20000;) plenqtest::PumpMessages(20);
-    input.join();
+    PressAndMove(ItemPoint(Find("b")), below, [] { Sleep(1500); });
     const int scrolled = GetScrollPos(Tree().m_hWnd, SB_VERT);
     // 40 pixels beyond the edge: a line every 4 ticks of 75 ms, about 5 lines in 1.5 s.
     EXPECT_GE(scrolled, 3);
