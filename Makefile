@@ -1,7 +1,6 @@
 # The two everyday commands: `make run` and `make test` (see README.md).
-BUILD_DIR := build
-JOBS := $(shell nproc 2>/dev/null || echo 2)
-
+# build/dist/ is always the 32-bit product; the tests and the run use the architecture this
+# machine runs (scripts/arch.sh; PLENQ_ARCH=x86_64 forces the 64-bit test tree).
 .PHONY: all deps build run test bench clean
 
 all: build
@@ -10,8 +9,7 @@ deps:
 	@scripts/setup.sh
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake >/dev/null
-	@cmake --build $(BUILD_DIR) -j$(JOBS)
+	@scripts/build.sh
 
 run: build
 	@scripts/run.sh
@@ -23,4 +21,4 @@ bench: build
 	@scripts/bench.sh
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf build build-x86_64

@@ -89,7 +89,7 @@ HRESULT StartFilteredRequest(const wchar_t* url, IInternetProtocolSink* sink, II
     try {
         DWORD bindFlags = 0;
         if (bindInfo) {
-            static_assert(sizeof(BINDINFO) == 84, "the bind information of the 32-bit system");
+            static_assert(sizeof(BINDINFO) == (sizeof(void*) == 8 ? 128 : 84), "the system's bind information");
             BINDINFO info;
             memset(&info, 0, sizeof info);
             info.cbSize = sizeof info;

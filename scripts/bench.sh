@@ -4,8 +4,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
 export DISPLAY
-export PLENQ_DIST="$PLENQ_ROOT/build/dist"
-for b in "$PLENQ_ROOT"/build/tests/bench_*.exe; do
+export PLENQ_DIST="$PLENQ_ROOT/$PLENQ_BUILD/dist"
+for b in "$PLENQ_ROOT/$PLENQ_BUILD"/tests/bench_*.exe; do
     case "$b" in *bench_minimal_window.exe) continue;; esac
     [ -e "$b" ] || continue
     wine "$b"

@@ -18,8 +18,8 @@ headless=$check
 { [ -z "${DISPLAY:-}" ] || ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; } && headless=1
 DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
 export DISPLAY
-dist=${PLENQ_DIST:-$PLENQ_ROOT/build/dist}
-bin=${PLENQ_BIN:-$PLENQ_ROOT/build/tests}
+dist=${PLENQ_DIST:-$PLENQ_ROOT/$PLENQ_BUILD/dist}
+bin=${PLENQ_BIN:-$PLENQ_ROOT/$PLENQ_BUILD/tests}
 shot=$PLENQ_ROOT/build/screenshot.png
 probe=$bin/window_probe.exe
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and is missing (Debian, as root).
 set -euo pipefail
-packages=(g++-mingw-w64-i686-posix mingw-w64-i686-dev cmake make wine wine32:i386 wine64 xvfb xauth
+packages=(g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake make wine wine32:i386 wine64 xvfb xauth
           fonts-wqy-microhei googletest locales x11-utils imagemagick python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,5 +4,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
 export DISPLAY
-cd "$PLENQ_ROOT/build"
+echo "test suite: $PLENQ_ARCH ($PLENQ_BUILD/)"
+cd "$PLENQ_ROOT/$PLENQ_BUILD"
 ctest --output-on-failure -j "$(nproc)" "$@"

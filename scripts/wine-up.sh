@@ -27,7 +27,7 @@ if [ -z "${DISPLAY:-}" ] || ! display_alive "$DISPLAY"; then
 fi
 export DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+    wine wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
     wineserver -w 9>&- || true
 fi
 # One persistent wineserver for the whole run: every later start is cheap. A second

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "Arch.h"
 #include "RemoteBuffer.h"
 #include "TestSupport.h"
 
@@ -94,12 +95,14 @@ std::string CurrentFolderOf(HANDLE process)
     if (!query) return "";
     PROCESS_BASIC_INFORMATION basic = {};
     if (query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0 || !basic.PebBaseAddress) return "";
-    // 32-bit layout: PEB.ProcessParameters at 0x10; CurrentDirectory.DosPath at 0x24.
     BYTE* parameters = nullptr;
-    if (!ReadProcessMemory(process, (BYTE*)basic.PebBaseAddress + 0x10, &parameters, sizeof parameters, nullptr))
+    if (!ReadProcessMemory(process, (BYTE*)basic.PebBaseAddress + kPebProcessParameters, &parameters,
+                           sizeof parameters, nullptr))
         return "";
     UNICODE_STRING path = {};
-    if (!ReadProcessMemory(process, parameters + 0x24, &path, sizeof path, nullptr) || !path.Buffer) return "";
+    if (!ReadProcessMemory(process, parameters + kParametersCurrentDirectory, &path, sizeof path, nullptr) ||
+        !path.Buffer)
+        return "";
     std::wstring wide(path.Length / sizeof(WCHAR), L'\0');
     if (!ReadProcessMemory(process, path.Buffer, &wide[0], path.Length, nullptr)) return "";
     char text[MAX_PATH * 2] = "";
