@@ -11,6 +11,7 @@
 #include <vector>
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
+#include "view/PlenqExplorerView.h"
 #include "TestSupport.h"
 
 namespace {
@@ -119,7 +120,8 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{0, 0}, "新建(&N)\tCtrl+N"}, {{2, 0}, "工具栏(&T)"}, {{2, 8}, "撤销关闭(&U)"},
         {{5, 9}, "广告过滤(&F)"}, {{5, 15}, "搜索引擎(&E)"}, {{5, 19}, "一键通(&K)"},
         {{2, 3}, "文字大小(&X)"}, {{2, 4}, "编码(&D)"}, {{2, 4, 9}, "&More"},
-        {{2, 1}, "浏览器栏(&E)"},
+        {{2, 1}, "浏览器栏(&E)"}, {{0, 7}, "保存(&S)"}, {{0, 11}, "关闭所有... &A"},
+        {{5, 0}, "自动滚屏(&S)"}, {{5, 3}, "背景色(&B)"}, {{5, 4}, "下载控制(&D)"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -234,6 +236,39 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32789, {2}, "&Home Page"},
         {33011, {5, 15}, "Set Search Engine..."},
         {33228, {5, 15}, "Not Save Keyword"},
+        {32874, {0, 11}, "全部关闭(保留当前页)(&K)\tCtrl+K"},
+        {33218, {0, 11}, "全部关闭(右边标签=>)"},
+        {33217, {0, 11}, "全部关闭(左边标签<=)"},
+        {33219, {0, 11}, "全部关闭(未标记的)"},
+        {33216, {0, 11}, "全部关闭(相似标题)..."},
+        {33215, {0, 11}, "全部关闭(相似地址)..."},
+        {57635, {1}, "剪切(&T)\tCtrl+X"},
+        {57634, {1}, "复制(&C)\tCtrl+C"},
+        {57637, {1}, "粘贴(&P)\tCtrl+V"},
+        {32960, {1}, "编辑(&D)"},
+        {57642, {1}, "全部选中(&A)\tCtrl+A"},
+        {57636, {1}, "查找(&F)...\tCtrl+F"},
+        {32974, {5, 0}, "Auto Scroll Current Window"},
+        {33043, {5, 0}, "Auto Scroll All Windows"},
+        {32970, {5, 0}, "Auto Scroll After Downloading"},
+        {32971, {5, 0}, "Slow"},
+        {32972, {5, 0}, "Medium"},
+        {32973, {5, 0}, "Fast"},
+        {33037, {5, 0}, "Use Mouse to Control Speed"},
+        {33053, {5, 0}, "Auto Scroll Once One Line"},
+        {33054, {5, 0}, "Auto Scroll Once 1/4 Page"},
+        {33055, {5, 0}, "Auto Scroll Once 1/2 Page"},
+        {33056, {5, 0}, "Auto Scroll Once One Page"},
+        {32992, {5, 3}, "Set Background Color..."},
+        {32991, {5, 3}, "Show Background Color for &Current Window"},
+        {33010, {5, 3}, "Show Background Color for All Windows"},
+        {33020, {5, 3}, "Auto Show Background Color"},
+        {32808, {5, 4}, "Show &Images"},
+        {32809, {5, 4}, "Play &Videos"},
+        {32810, {5, 4}, "Play &Sounds"},
+        {32812, {5, 4}, "Enable Sc&ripts"},
+        {32832, {5, 4}, "Enable &Java"},
+        {32833, {5, 4}, "Enable Active&X"},
         {32963, {6}, "隐藏/显示Plenq浏览器"},
         {32853, {7}, "Plenq浏览器帮助 (&H)"},
         {57664, {7}, "关于 Plenq浏览器(&A)..."},
@@ -306,9 +341,10 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
             EXPECT_TRUE(items.empty());
             continue;
         }
-        // The tab keys act without an item of the main menu.
+        // The tab keys act without an item of the main menu (Ctrl+K has one among the
+        // closing commands).
         bool tabKey = (a.cmd >= 32934 && a.cmd <= 32948) || a.cmd == 33008 || a.cmd == 33136 ||
-                      a.cmd == 32874 || a.cmd == 33120 || a.cmd == 32876 || a.cmd == 32879;
+                      a.cmd == 33120 || a.cmd == 32876 || a.cmd == 32879;
         // So do the page keys but text size's, whose items are in the View menu.
         bool pageKey = a.cmd == 33157 || a.cmd == 32778 || a.cmd == 33113 || a.cmd == 33221 ||
                        a.cmd == 57607 || a.cmd == 33047 || a.cmd == 33122 || a.cmd == 33125 || a.cmd == 33124;
@@ -321,10 +357,17 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         ASSERT_NE(std::string::npos, tab) << a.cmd;
         EXPECT_EQ(KeyText(a), items[0]->text.substr(tab + 1)) << a.cmd;
     }
-    // And every key an item shows is bound to its command.
+    // And every key an item shows is bound to its command, but the edit keys, which the
+    // page takes itself (and the address and search boxes theirs).
+    const std::vector<UINT> pageEditKeys = {57634, 57635, 57636, 57637, 57642};
     for (const MenuEntry& e : m_entries) {
         size_t tab = e.text.find('\t');
         if (e.popup || tab == std::string::npos) continue;
+        if (std::find(pageEditKeys.begin(), pageEditKeys.end(), e.id) != pageEditKeys.end()) {
+            EXPECT_TRUE(std::none_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) { return a.cmd == e.id; }))
+                << e.id << ": the main window's keys would take it from the boxes";
+            continue;
+        }
         bool bound = std::any_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) {
             auto action = quickKeyActions.find(a.cmd);
             UINT runs = action == quickKeyActions.end() ? a.cmd : action->second;
@@ -335,19 +378,26 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
 }
 
 // The frame's command routing (features, the frame, the application) answers for every item
-// and key; the probe only asks, nothing runs.
+// and key, or the tab's view does, to which the frame offers a command first; the probe only
+// asks, nothing runs. The page's own commands are only those of the view's table.
 TEST_F(MainMenuTest, EveryItemAndKeyReachesAHandler)
 {
     CMainFrame frame;
+    CPlenqExplorerView* view = new CPlenqExplorerView;
     std::vector<UINT> ids;
     for (const MenuEntry& e : m_entries)
         if (!e.popup) ids.push_back(e.id);
     for (const ACCEL& a : m_keys) ids.push_back(a.cmd);
     ASSERT_FALSE(ids.empty());
+    const std::vector<UINT> viewCommands = {57634, 57635, 57636, 57637, 57642, 32808, 32809, 32810,
+                                            32812, 32832, 32833, 32970, 32974};
     for (UINT id : ids) {
         LRESULT result = 0;
-        EXPECT_TRUE(frame.OnCmdMsg(id, CN_COMMAND, AFX_CMD_PROBE, &result)) << id;
+        bool ofTheView = std::find(viewCommands.begin(), viewCommands.end(), id) != viewCommands.end();
+        CCmdTarget& target = ofTheView ? (CCmdTarget&)*view : (CCmdTarget&)frame;
+        EXPECT_TRUE(target.OnCmdMsg(id, CN_COMMAND, AFX_CMD_PROBE, &result)) << id;
     }
+    delete view;
 }
 
 // Exit closes the main window the way its own close button does.
