@@ -458,6 +458,13 @@ BOOL CMainFrame::OnBarRightClick(HWND window, POINT screen)
     // Only the rebar and what it holds; the tab strip has its own menus.
     if (window != m_wndReBar.m_hWnd && !::IsChild(m_wndReBar.m_hWnd, window)) return FALSE;
     if (m_wndTab.m_hWnd && (window == m_wndTab.m_hWnd || ::IsChild(m_wndTab.m_hWnd, window))) return FALSE;
+    // The strip's unanswered right click comes up through the rebar's default handling, which
+    // may name the rebar itself: where the click was tells.
+    if (m_wndTab.m_hWnd && ::IsWindowVisible(m_wndTab.m_hWnd)) {
+        RECT strip = {};
+        ::GetWindowRect(m_wndTab.m_hWnd, &strip);
+        if (::PtInRect(&strip, screen)) return FALSE;
+    }
     try {
         // Nothing over the address box or the side bar.
         if (m_pAddressBox && m_pAddressBox->m_hWnd &&

@@ -366,7 +366,8 @@ public:
     // refuses a protected one in the background (null then).
     CChildFrame* GetTargetTab(int* index);
     CChildFrame* GetCommandTarget(int* index);
-    // NM_RCLICK of the strip: the tab context menu for the tab under the cursor.
+    // NM_RCLICK of the strip: the tab context menu for the tab under the cursor. Nonzero
+    // when the click was the strip's (a menu, a refusal or the Ctrl action), 0 beside the tabs.
     LRESULT OnTabRightClick();
     void ToggleTabMark(CChildFrame* frame);
     void ToggleTabProtection(CChildFrame* frame, int index);

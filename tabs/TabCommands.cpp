@@ -140,8 +140,12 @@ void CMainFrame::ReloadTabMenu()
 
 LRESULT CMainFrame::OnTabRightClick()
 {
+    // The answer tells the strip whether the right click was taken here (nonzero): a taken
+    // click goes no further, so no context menu of the bars follows the tab's own. Only a
+    // click beside every tab is left to the default handling.
+    const LRESULT taken = 1;
     // Ctrl with the right button is the strip's own click action.
-    if (::GetKeyState(VK_CONTROL) < 0) return 0;
+    if (::GetKeyState(VK_CONTROL) < 0) return taken;
     HWND strip = m_wndTab.GetSafeHwnd();
     if (!strip) return 0;
     POINT screen;
@@ -154,11 +158,11 @@ LRESULT CMainFrame::OnTabRightClick()
         return 0;
     }
     // A protected tab in the background opens no menu, and the tab commands keep their target.
-    if (!CanCommandTab(index)) return 0;
+    if (!CanCommandTab(index)) return taken;
     m_nCurSel = index;
     CChildFrame* frame = GetTabFrame(index);
     HMENU popup = m_menuTab.m_hMenu ? ::GetSubMenu(m_menuTab.m_hMenu, 0) : nullptr;
-    if (!frame || !popup) return 0;
+    if (!frame || !popup) return taken;
     CPlenqExplorerView* view = ViewOf(frame);
     auto check = [popup](UINT id, int on) { ::CheckMenuItem(popup, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
     check(ID_TAB_LOCK, frame->m_bLocked);
@@ -172,7 +176,7 @@ LRESULT CMainFrame::OnTabRightClick()
     }
     g_bFromTabMenu = 1;
     ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
-    return 0;
+    return taken;
 }
 
 LRESULT CMainFrame::OnActivateChild(WPARAM, LPARAM childFrame)

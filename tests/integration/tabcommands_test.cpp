@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "DragInput.h"
 #include "FakeBrowser.h"
 #include "TabReader.h"
 #include "TestSupport.h"
@@ -97,6 +98,28 @@ protected:
         PostMessageA(m_strip, WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
         return true;
     }
+    // A right click on tab index with the real pointer.
+    bool PointerRightClickTab(int index)
+    {
+        POINT screen;
+        if (!TabItemCentre(m_strip, index, screen)) return false;
+        SendMouseAt(screen);
+        Sleep(50);
+        SendMouseAt(screen, MOUSEEVENTF_RIGHTDOWN);
+        Sleep(50);
+        SendMouseAt(screen, MOUSEEVENTF_RIGHTUP);
+        return true;
+    }
+    static void PressKey(WORD key)
+    {
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wVk = in[1].ki.wVk = key;
+        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+    }
+    // True when a menu of the program opens within ms.
+    bool AMenuOpens(DWORD ms) { return WaitFor([&] { return FindProcessWindow(m_process.Id(), "#32768") != nullptr; }, ms); }
     // The stops and refreshes of the fake control of every shown tab, in z order.
     std::vector<long> FakeCounts(const char* key)
     {
@@ -222,6 +245,49 @@ TEST_F(TabCommandsTest, EveryWayOfReachingATabKeepsItsLockAndProtection)
         EXPECT_TRUE(step.effect()) << "tabs: " << Texts().size() << ", shown " << ShownPage();
         ASSERT_TRUE(m_process.Running());
     }
+}
+
+// A right click on a tab shows the tab's menu and nothing after it; on a protected tab in the
+// background only the refusal. (The click must not go on to the bars' context menu.)
+TEST_F(TabCommandsTest, ARightClickOnATabShowsOneMenuOrOnlyTheRefusal)
+{
+    const std::string a = "http://a.test/", b = "http://b.test/";
+    ASSERT_TRUE(StartOn({{a, 9}, {b, 9}}));
+    ASSERT_TRUE(WaitFor([&] { return Texts() == std::vector<std::string>({a, b}); }, kWait));
+    ASSERT_FALSE(AMenuOpens(0));
+
+    for (int index : {0, 1}) {
+        SCOPED_TRACE("tab " + std::to_string(index));
+        ASSERT_TRUE(PointerRightClickTab(index));
+        ASSERT_TRUE(AMenuOpens(kWait)) << "the tab menu";
+        Sleep(200);
+        PressKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitFor([&] { return !FindProcessWindow(m_process.Id(), "#32768"); }, kWait));
+        EXPECT_FALSE(AMenuOpens(1500)) << "a second menu after the tab menu";
+        PostMessageA(m_main, WM_CANCELMODE, 0, 0);
+        WaitFor([&] { return !FindProcessWindow(m_process.Id(), "#32768"); }, kWait);
+    }
+
+    // The second tab protected, the first shown.
+    PostMessageA(m_main, WM_COMMAND, 32940, 0);
+    ASSERT_TRUE(WaitFor([&] { return ShownPage() == b; }, kWait));
+    PostMessageA(m_main, WM_COMMAND, 33220, 0);
+    HWND dialog = WaitForWindow("#32770", kPasswordEdit);
+    ASSERT_TRUE(dialog);
+    SendMessageA(GetDlgItem(dialog, kPasswordEdit), WM_SETTEXT, 0, (LPARAM) "pw");
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return Image(1) == 6; }, kWait));
+    PostMessageA(m_main, WM_COMMAND, 32939, 0);
+    ASSERT_TRUE(WaitFor([&] { return ShownPage() == a; }, kWait));
+
+    ASSERT_TRUE(PointerRightClickTab(1));
+    HWND box = WaitForWindow("#32770");
+    ASSERT_TRUE(box);
+    EXPECT_EQ("无法做到, 该页面已被保护!请使用左键点击进入.", StaticTexts(box));
+    EXPECT_FALSE(FindProcessWindow(m_process.Id(), "#32768")) << "a menu beside the refusal";
+    Press(box, IDOK);
+    EXPECT_FALSE(AMenuOpens(1500)) << "a menu after the refusal";
+    EXPECT_TRUE(m_process.Running());
 }
 
 }  // namespace

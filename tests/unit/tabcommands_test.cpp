@@ -785,9 +785,16 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
     m_frame->ToggleTabMark(tabs[0]);
     tabs[2]->m_bProtected = 1;
     tabs[2]->m_strPassword = "pw";
-    auto rightClick = [&](int index, bool ctrl) {
+    // The answer of the frame: nonzero when the click was the strip's, so that it goes no
+    // further (no context menu of the bars after the tab's). Index -1: beside the last tab.
+    auto rightClick = [&](int index, bool ctrl) -> LRESULT {
         RECT r = {};
-        m_frame->m_wndTab.SendMessage(TCM_GETITEMRECT, index, (LPARAM)&r);
+        if (index >= 0) {
+            m_frame->m_wndTab.SendMessage(TCM_GETITEMRECT, index, (LPARAM)&r);
+        } else {
+            m_frame->m_wndTab.SendMessage(TCM_GETITEMRECT, m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT) - 1, (LPARAM)&r);
+            OffsetRect(&r, r.right - r.left + 40, 0);
+        }
         POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         ClientToScreen(m_frame->m_wndTab.m_hWnd, &pt);
         POINT before = {};
@@ -802,16 +809,17 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
         g_bFromTabMenu = 0;
         NMHDR header = {m_frame->m_wndTab.m_hWnd, 59394, (UINT)NM_RCLICK};
         UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadAndCloseMenu);
-        m_frame->SendMessage(WM_NOTIFY, 59394, (LPARAM)&header);
+        LRESULT answer = m_frame->SendMessage(WM_NOTIFY, 59394, (LPARAM)&header);
         KillTimer(nullptr, timer);
         keys[VK_CONTROL] = 0;
         SetKeyboardState(keys);
         SetCursorPos(before.x, before.y);  // the pointer goes back for the tests that follow
         Settle();
+        return answer;
     };
 
     m_frame->m_nCurSel = 0;
-    rightClick(1, false);
+    EXPECT_NE(0, rightClick(1, false));
     EXPECT_TRUE(g_menuSeen.opened);
     EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.locked);
     EXPECT_EQ(0u, g_menuSeen.marked);
@@ -829,18 +837,23 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
 
     // With Ctrl the strip's own action runs instead.
     m_frame->m_nCurSel = 0;
-    rightClick(1, true);
+    EXPECT_NE(0, rightClick(1, true));
     EXPECT_FALSE(g_menuSeen.opened);
     EXPECT_EQ(0, m_frame->m_nCurSel);
 
     // A protected tab in the background: the message, no menu, the menu tab stays.
     m_frame->m_nCurSel = 1;
-    rightClick(2, false);
+    EXPECT_NE(0, rightClick(2, false));
     EXPECT_FALSE(g_menuSeen.opened);
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ(kProtectedMessage, g_boxes[0]);
     EXPECT_EQ(1, m_frame->m_nCurSel);
     EXPECT_EQ(0, g_bFromTabMenu);
+
+    // Beside the tabs: no menu, and the click is left to the default handling.
+    EXPECT_EQ(0, rightClick(-1, false));
+    EXPECT_FALSE(g_menuSeen.opened);
+    EXPECT_TRUE(g_boxes.empty());
 }
 
 }  // namespace
