@@ -205,6 +205,53 @@ TEST(SingleInstance, ForbidMultDecidesWhetherASecondStartWithoutAddressOpensAWin
     }
 }
 
+// With ForbidMult a second start without an address raises the running window: restored when
+// it was minimised, and in the foreground when another window stood in front of it.
+TEST(SingleInstance, ASecondStartWithoutAddressBringsTheRunningWindowForward)
+{
+    ProgramFolder folder;
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    // The deferred start brings the frame forward itself: begin once that has happened.
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, 10000));
+    IniWrite(folder.UserFile("PlenqExplorer.ini"), "Settings", "ForbidMult", "1");
+
+    // A window of this test that takes the foreground.
+    HWND other = CreateWindowExA(0, "Static", "in front", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 400, 300,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, other);
+    struct Case
+    {
+        const char* what;
+        bool minimise;
+    };
+    for (const Case& c : {Case{"minimised", true}, Case{"behind another window", false}}) {
+        SCOPED_TRACE(c.what);
+        SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetForegroundWindow(other);
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }, 5000));
+        if (c.minimise) {
+            ShowWindow(main, SW_MINIMIZE);
+            ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }, 5000));
+        }
+        Sleep(300);
+        ASSERT_NE(main, GetForegroundWindow());
+
+        Process second;
+        ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
+        EXPECT_EQ(0, second.Wait(20000)) << "the second start ends without a window of its own";
+        EXPECT_EQ(nullptr, FindProcessWindow(second.Id(), kMainClass, false));
+        EXPECT_TRUE(WaitFor([&] { return !IsIconic(main) && IsWindowVisible(main) && GetForegroundWindow() == main; },
+                            10000))
+            << "iconic " << IsIconic(main) << ", foreground " << (GetForegroundWindow() == main);
+        second.Kill();
+    }
+    DestroyWindow(other);
+    EXPECT_TRUE(first.Running());
+    first.Kill();
+}
+
 TEST(HandOver, SecondStartHandsItsAddressToTheRunningInstance)
 {
     FakeBrowserRegistration fake;
