@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -397,6 +399,148 @@ TEST_F(BarCommandsTest, ABarsDropDownShowsTheTablesPopupAtTheButton)
     DropDown(stranger, 32777);
     EXPECT_TRUE(g_shown.empty());
     DestroyWindow(stranger);
+}
+
+// ---- Every main-menu drop-down with a tab shown ----------------------------------------------
+
+// The bars' frame with one tab of the fake control, so that the commands of the tab's view
+// are reached as in the program.
+class DropDownMenusTest : public BarCommandsTest
+{
+protected:
+    static void SetUpTestSuite() { FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { FakeBrowserSuite::TearDown(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(FakeBrowserSuite::Ok());
+        AfxSetResourceHandle(ProgramResources());
+        BarCommandsTest::SetUp();
+        m_savedFrame = g_pMainFrame;
+        g_pMainFrame = m_frame;
+    }
+    void TearDown() override
+    {
+        g_pMainFrame = m_savedFrame;
+        BarCommandsTest::TearDown();
+        PumpUntil([] { return false; }, 20);
+        AfxSetResourceHandle(nullptr);
+    }
+    // The commands of popup and its submenus; the submenus that hold no command.
+    void Walk(HMENU popup, std::vector<UINT>& commands, std::vector<HMENU>& empty)
+    {
+        bool any = false;
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            if (HMENU sub = GetSubMenu(popup, i)) {
+                Walk(sub, commands, empty);
+                any = true;
+                continue;
+            }
+            UINT id = GetMenuItemID(popup, i);
+            if (id == 0 || id == (UINT)-1) continue;  // a separator
+            commands.push_back(id);
+            any = true;
+        }
+        if (!any) empty.push_back(popup);
+    }
+    CMainFrame* m_savedFrame = nullptr;
+};
+
+// Each button of the table that opens a popup of the main menu opens one that holds commands,
+// and each of them reaches a handler of the frame or of the tab's view (an item without one
+// would be shown disabled). Only the popups whose features are still to come hold nothing.
+TEST_F(DropDownMenusTest, EveryMainMenuDropDownHoldsCommandsThatReachAHandler)
+{
+    MenuSeam seam;
+    CChildFrame* tab = m_frame->OpenUrlInNewTab(PageTabRequest("http://tab.example/"));
+    ASSERT_TRUE(tab && tab->m_pView);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetActiveChildFrame() == tab; }, 3000));
+
+    // Saving, form filling, cleaning and the external tools.
+    const std::vector<HMENU> toCome = {PopupAt(m_main, {0, 7}), PopupAt(m_main, {5, 2}), PopupAt(m_main, {5, 6}),
+                                       PopupAt(m_main, {5, 7})};
+    m_frame->m_bGoProxyMenu = FALSE;
+    const UINT buttons[] = {1,     61212, 32775, 32777, 33156, 32793, 32795, 32799, 32808, 32827, 32974,
+                            32980, 32975, 32991, 33015, 33024, 61373, 63006, 65000, 65001, 65002};
+    for (UINT button : buttons) {
+        const DropDownEntry* entry = FindDropDownEntry(button, FALSE);
+        ASSERT_TRUE(entry && entry->menu == kDropMainPopup) << button;
+        g_shown.clear();
+        AddDropDownButton(button);
+        DropDown(m_frame->m_wndFavoritesBar.m_hWnd, button);
+        ASSERT_EQ(1u, g_shown.size()) << button;
+        std::vector<UINT> commands;
+        std::vector<HMENU> empty;
+        Walk(g_shown[0].menu, commands, empty);
+        for (HMENU popup : empty)
+            EXPECT_NE(toCome.end(), std::find(toCome.begin(), toCome.end(), popup)) << button << ": an empty submenu";
+        bool coming = std::find(toCome.begin(), toCome.end(), g_shown[0].menu) != toCome.end();
+        if (!coming) EXPECT_FALSE(commands.empty()) << button;
+        for (UINT id : commands) {
+            LRESULT result = 0;
+            EXPECT_TRUE(m_frame->OnCmdMsg(id, CN_COMMAND, AFX_CMD_PROBE, &result)) << button << ": " << id;
+        }
+    }
+}
+
+// The switches of the filled Tools submenus show the tab's and the frame's state when their
+// menu opens.
+TEST_F(DropDownMenusTest, TheToolsSubmenusShowTheirSwitchesCheckMarks)
+{
+    CChildFrame* tab = m_frame->OpenUrlInNewTab(PageTabRequest("http://tab.example/"));
+    ASSERT_TRUE(tab && tab->m_pView);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetActiveChildFrame() == tab; }, 3000));
+    CPlenqExplorerView* view = tab->m_pView;
+    const int savedAutoSetBG = g_bAutoSetBG;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+        std::vector<UINT> ids;
+        std::vector<bool> checked;
+    };
+    const Case cases[] = {
+        {"download control: images, sounds, no scripts, Java",
+         [&] { view->m_dwDlFlags = 0x10 | 0x40 | 0x80; },
+         {32808, 32809, 32810, 32812, 32832, 32833},
+         {true, false, true, false, true, true}},
+        {"download control: videos, no Java and no ActiveX",
+         [&] { view->m_dwDlFlags = 0x20 | 0x100 | 0x200; },
+         {32808, 32809, 32810, 32812, 32832, 32833},
+         {false, true, false, true, false, false}},
+        {"automatic scrolling of this tab, medium, half a page",
+         [&] {
+             view->m_bAutoScroll = 1;
+             view->m_bScrollAfterLoad = 0;
+             view->m_nScrollSpeed = 2;
+             m_frame->m_bAutoScrollAll = 0;
+             m_frame->m_bMouseCtrlSpeed = 0;
+             m_frame->m_nAutoScrollPage = 2;
+         },
+         {32974, 33043, 32970, 32971, 32972, 32973, 33037, 33053, 33054, 33055, 33056},
+         {true, false, false, false, true, false, false, false, false, true, false}},
+        {"every tab after loading, fast, by the mouse, a line",
+         [&] {
+             view->m_bAutoScroll = 0;
+             view->m_bScrollAfterLoad = 1;
+             view->m_nScrollSpeed = 3;
+             m_frame->m_bAutoScrollAll = 1;
+             m_frame->m_bMouseCtrlSpeed = 1;
+             m_frame->m_nAutoScrollPage = 0;
+         },
+         {32974, 33043, 32970, 32971, 32972, 32973, 33037, 33053, 33054, 33055, 33056},
+         {false, true, true, false, false, true, true, true, false, false, false}},
+        {"background shown on every page", [&] { g_bAutoSetBG = 1; }, {33020}, {true}},
+        {"background left alone", [&] { g_bAutoSetBG = 0; }, {33020}, {false}},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        std::vector<bool> checked = Checks(c.ids);
+        EXPECT_EQ(c.checked, checked) << c.what;
+    }
+    m_frame->m_bAutoScrollAll = 0;
+    m_frame->m_bMouseCtrlSpeed = 0;
+    g_bAutoSetBG = savedAutoSetBG;
 }
 
 // The bars that hold the senders pass the notices on to the frame: the status bar its
