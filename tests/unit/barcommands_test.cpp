@@ -455,9 +455,10 @@ TEST_F(DropDownMenusTest, EveryMainMenuDropDownHoldsCommandsThatReachAHandler)
     ASSERT_TRUE(tab && tab->m_pView);
     ASSERT_TRUE(PumpUntil([&] { return m_frame->GetActiveChildFrame() == tab; }, 3000));
 
-    // Saving, form filling, cleaning and the external tools.
+    // Saving, form filling, cleaning and the external tools; and the groups, listed in their
+    // submenu when it opens.
     const std::vector<HMENU> toCome = {PopupAt(m_main, {0, 7}), PopupAt(m_main, {5, 2}), PopupAt(m_main, {5, 6}),
-                                       PopupAt(m_main, {5, 7})};
+                                       PopupAt(m_main, {5, 7}), PopupAt(m_main, {4, 2})};
     m_frame->m_bGoProxyMenu = FALSE;
     const UINT buttons[] = {1,     61212, 32775, 32777, 33156, 32793, 32795, 32799, 32808, 32827, 32974,
                             32980, 32975, 32991, 33015, 33024, 61373, 63006, 65000, 65001, 65002};
