@@ -460,7 +460,7 @@ BOOL CMainFrame::OnBarRightClick(HWND window, POINT screen)
     if (m_wndTab.m_hWnd && (window == m_wndTab.m_hWnd || ::IsChild(m_wndTab.m_hWnd, window))) return FALSE;
     // The strip's unanswered right click comes up through the rebar's default handling, which
     // may name the rebar itself: where the click was tells.
-    if (m_wndTab.m_hWnd && ::IsWindowVisible(m_wndTab.m_hWnd)) {
+    if (m_wndTab.m_hWnd && (::GetWindowLongA(m_wndTab.m_hWnd, GWL_STYLE) & WS_VISIBLE)) {
         RECT strip = {};
         ::GetWindowRect(m_wndTab.m_hWnd, &strip);
         if (::PtInRect(&strip, screen)) return FALSE;

@@ -734,8 +734,8 @@ void CBrowserTabCtrl::OnRButtonUp(UINT flags, POINT pt)
     }
     // The right click goes to the owner as NM_RCLICK, and only an unanswered one (0) goes on
     // to the default handling and its WM_CONTEXTMENU, which the bars would answer with a
-    // second menu. Sent here rather than left to the control: not every tab control honours
-    // the answer.
+    // second menu. Sent here rather than left to the control: tab controls differ in what
+    // follows the notification (Wine's sends no WM_CONTEXTMENU at all).
     HWND owner = main ? main->m_hWnd : ::GetParent(m_hWnd);
     NMHDR header = {m_hWnd, (UINT_PTR)::GetDlgCtrlID(m_hWnd), (UINT)NM_RCLICK};
     if (owner && ::SendMessageA(owner, WM_NOTIFY, header.idFrom, (LPARAM)&header)) return;

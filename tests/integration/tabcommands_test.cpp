@@ -262,7 +262,8 @@ TEST_F(TabCommandsTest, ARightClickOnATabShowsOneMenuOrOnlyTheRefusal)
         ASSERT_TRUE(AMenuOpens(kWait)) << "the tab menu";
         Sleep(200);
         PressKey(VK_ESCAPE);
-        ASSERT_TRUE(WaitFor([&] { return !FindProcessWindow(m_process.Id(), "#32768"); }, kWait));
+        ASSERT_TRUE(WaitFor([&] { return !FindProcessWindow(m_process.Id(), "#32768"); }, kWait))
+            << "the tab menu closes, and no other menu takes its place";
         EXPECT_FALSE(AMenuOpens(1500)) << "a second menu after the tab menu";
         PostMessageA(m_main, WM_CANCELMODE, 0, 0);
         WaitFor([&] { return !FindProcessWindow(m_process.Id(), "#32768"); }, kWait);

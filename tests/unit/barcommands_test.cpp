@@ -805,10 +805,18 @@ TEST_F(BarCommandsTest, ARightClickShowsOneMenuByWhereItWas)
         EXPECT_EQ(screen.x, g_shown[0].at.x) << c.where;
         EXPECT_EQ(screen.y, g_shown[0].at.y) << c.where;
     }
-    // The tab strip keeps its own menus: the click goes on unhandled.
+    // The tab strip keeps its own menus: the click goes on unhandled, also when the rebar's
+    // default handling passes it up in its own name.
     g_shown.clear();
     LRESULT handledByBars = m_frame->HandleBarMessage(WM_CONTEXTMENU, (WPARAM)m_frame->m_wndTab.m_hWnd, MAKELPARAM(5, 5),
                                                       nullptr);
+    EXPECT_FALSE(handledByBars);
+    EXPECT_TRUE(g_shown.empty());
+    RECT strip = {};
+    m_frame->m_wndTab.GetWindowRect(&strip);
+    ASSERT_EQ(m_frame->m_wndReBar.m_hWnd, GetParent(m_frame->m_wndTab.m_hWnd));
+    handledByBars = m_frame->HandleBarMessage(WM_CONTEXTMENU, (WPARAM)m_frame->m_wndReBar.m_hWnd,
+                                              MAKELPARAM(strip.left + 5, strip.top + 5), nullptr);
     EXPECT_FALSE(handledByBars);
     EXPECT_TRUE(g_shown.empty());
 }
