@@ -232,11 +232,14 @@ TEST(SingleInstance, ASecondStartWithoutAddressBringsTheRunningWindowForward)
         SetForegroundWindow(other);
         ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }, 5000));
         if (c.minimise) {
+            // (Wine may leave the minimised window the active one: its being minimised is
+            // what the second start must undo.)
             ShowWindow(main, SW_MINIMIZE);
             ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }, 5000));
+        } else {
+            Sleep(300);
+            ASSERT_EQ(other, GetForegroundWindow());
         }
-        Sleep(300);
-        ASSERT_NE(main, GetForegroundWindow());
 
         Process second;
         ASSERT_TRUE(second.Start(folder.Exe(), "", folder.Path()));
