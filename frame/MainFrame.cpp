@@ -85,7 +85,7 @@ CString TodayText()
 
 // ---- Construction ----------------------------------------------------------------------
 
-CMainFrame::CMainFrame() : m_wndStatusBar(100)
+CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
 {
     g_pMainFrame = this;
     m_bToolbarsLocked = 0;
