@@ -88,6 +88,7 @@ CString TodayText()
 CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
 {
     g_pMainFrame = this;
+    WireControlCallbacks();
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);

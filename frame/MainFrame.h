@@ -85,7 +85,7 @@ public:
     int LoadExternalTools();
     void BuildExternalToolsMenu();
     // Every owner-drawn menu item of the window is measured and drawn by a temporary
-    // COwnerDrawMenu (controls/OwnerDrawMenu.cpp).
+    // COwnerDrawMenu (frame/ControlWiring.cpp).
     void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
     // The name of the external tool at index (the external-tools bar's button there); empty
@@ -1122,5 +1122,8 @@ public:
 };
 
 extern CMainFrame* g_pMainFrame;
+// Wires the controls' callbacks to the main frame (frame/ControlWiring.cpp; run when a frame
+// is made).
+void WireControlCallbacks();
 // The target of the menu item selected last (kept after the menu closes).
 extern CString g_strLastMenuTarget;
