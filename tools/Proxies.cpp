@@ -282,7 +282,8 @@ void CProxies::OnSelectProxyServer(UINT id)
     CProxyEntry* entry = m_list.FindEntry((int)(id - ID_PROXY_SERVER_FIRST), &category);
     if (!entry || !category) return;
     CFrameOptions& o = m_host.FrameOptions();
-    if (entry->m_strAddress == o.m_strCurrentProxy && entry->m_strAlias == o.m_strCurrentProxyName) {
+    // The server in use chosen again switches the proxy off; chosen once more, on.
+    if (o.m_bEnableProxy && entry->m_strAddress == o.m_strCurrentProxy && entry->m_strAlias == o.m_strCurrentProxyName) {
         o.m_bEnableProxy = 0;
     } else {
         o.m_bEnableProxy = 1;

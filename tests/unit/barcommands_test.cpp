@@ -440,6 +440,7 @@ TEST_F(BarCommandsTest, TheNoticesReachTheFrameThroughTheBarsHoldingTheSenders)
 TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
 {
     MenuSeam seam;
+    AfxSetResourceHandle(ProgramResources());  // the texts of the built menus
     AddDropDownButton(61212);
     m_frame->m_bGoProxyMenu = 0;
     DropDown(m_frame->m_wndAddressBar.m_hWnd, IDOK);
@@ -456,13 +457,14 @@ TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
     EXPECT_EQ((UINT)IDOK, m_frame->m_nWebProxyButton);
     ASSERT_EQ(1u, g_shown.size());
     ASSERT_FALSE(g_shown[0].items.empty());
-    EXPECT_EQ(32829u, GetMenuItemID(g_shown[0].menu, 0)) << "the web proxies begin with Set Proxy";
+    EXPECT_EQ("设置代理服务器...", g_shown[0].items[0]) << "the web proxies begin with Set Proxy";
     for (UINT proxies : {32828u, 32830u}) {
         g_shown.clear();
         AddDropDownButton(proxies);
         EXPECT_EQ(0, DropDown(m_frame->m_wndFavoritesBar.m_hWnd, proxies)) << proxies;
         ASSERT_EQ(1u, g_shown.size()) << proxies;
-        EXPECT_EQ(32829u, GetMenuItemID(g_shown[0].menu, 0)) << proxies;
+        ASSERT_FALSE(g_shown[0].items.empty()) << proxies;
+        EXPECT_EQ("设置代理服务器...", g_shown[0].items[0]) << proxies;
     }
     EXPECT_EQ(32830u, m_frame->m_nWebProxyButton);
     g_shown.clear();

@@ -163,7 +163,8 @@ TEST(ProxyListFile, LoadEdgeCases)
     ASSERT_NE(std::string::npos, first);
     EXPECT_EQ(std::string::npos, text.substr(first + 1, section2 - first - 1).find("TestPort"));
 
-    for (const char* content : {"[Proxy]\r\nproxy1=a:1\r\n[Proxy1]\r\nCategoryName=Later\r\nproxy1=b:1\r\n", "", nullptr}) {
+    const char* const contents[] = {"[Proxy]\r\nproxy1=a:1\r\n[Proxy1]\r\nCategoryName=Later\r\nproxy1=b:1\r\n", "", nullptr};
+    for (const char* content : contents) {
         if (content) plenqtest::WriteFileText(path, content);
         else DeleteFileA(path.c_str());
         CProxyList builtIns;
