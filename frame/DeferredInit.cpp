@@ -157,7 +157,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     });
 
     // 3. The proxy list.
-    RunStage([&] { LoadProxyList(); });
+    RunStage([&] { m_proxies.Load(); });
 
     // 4. The filter lists and the URL tables built from them.
     RunStage([&] {

@@ -28,6 +28,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (HandleSearchCommand(nID, nCode, extra, result)) return TRUE;
     if (m_gestures.HandleGestureCommand(nID, nCode, extra, result)) return TRUE;
     if (m_gestures.HandleDragCommand(nID, nCode, extra, result)) return TRUE;
+    if (m_proxies.HandleProxyCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {
         // The skins menu and the address bar's menu buttons.
         bool skinCommand = (nID >= 65000 && nID <= 65003) || (nID >= 32256 && nID <= 32511);

@@ -17,6 +17,7 @@
 #include "controls/SizingControlBar.h"
 #include "frame/FrameSeam.h"
 #include "gesture/PageGestures.h"
+#include "frame/ProxyHost.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -777,8 +778,6 @@ public:
     // with a menu of their own.
     BOOL OnAddressButtonRightClick(POINT screen);
     // What later features build (frame/BarMenuStubs.cpp until they arrive).
-    void BuildProxyServerMenu(CMenu* menu);
-    void BuildWebProxyMenu(CMenu* menu, int kind);
     void EditPageExternally(const CString& command, const CString& address);
     // Shows the bar menus; a test replaces it to see the menus and choose in them.
     typedef UINT(WINAPI* TrackMenuProc)(HMENU menu, UINT flags, int x, int y, HWND owner);
@@ -834,9 +833,6 @@ public:
     void BuildKillTagScript();
     void RebuildUrlFilterTables();
     HRESULT RegisterContentFilter();
-    // Proxy.ini into the frame's proxy list, and back.
-    void LoadProxyList();
-    void SaveProxyList();
     // The tab strip's drop target, created and registered on the strip.
     void RegisterTabDropTarget();
     // The typed addresses into the address box.
@@ -998,9 +994,6 @@ public:
     // The colour dialog (a test replaces it): IDOK with the chosen colour.
     typedef INT_PTR (*RunColorDialogProc)(class CColorDialog& dialog);
     static RunColorDialogProc s_pfnRunColorDialog;
-    // Later features reached from the page commands (view/PageCommandStubs.cpp until they
-    // arrive): the system proxy.
-    void ReadIeProxy();
     int m_bAutoScrollAll = 0;       // "Auto Scroll All Windows"
     int m_bFindReposted = 0;        // the find command running was posted by a wrapped find
     // ---- end of page commands ----
@@ -1100,6 +1093,9 @@ public:
     // ---- the parts: features owned by the frame, reaching it through the seam ----
     // Mouse gestures, page dragging and the drag actions on pages (gesture/).
     CPageGestures m_gestures;
+    // Proxy lists and switching (tools/Proxies.cpp; the frame's side in frame/ProxyHost.cpp).
+    CFrameProxyHost m_proxyHost{*this};
+    CProxies m_proxies{m_proxyHost};
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----

@@ -4,10 +4,6 @@
 #include "frame/Settings.h"
 #include "frame/CloseStubs.h"
 
-// Filled in by the proxy lists.
-void CMainFrame::LoadProxyList() {}
-// Filled in by the proxy lists.
-void CMainFrame::SaveProxyList() {}
 // Filled in by the notification-area icon.
 void CMainFrame::AddTrayIcon() {}
 // Filled in by the monitor window.

@@ -50,6 +50,9 @@ DIALOG_SECTIONS = {
     "IDD_GROUP": "DialogGroup",
     "IDD_GROUP_URL": "DialogGroupUrl",
     "IDD_GROUP_SELECT": "DialogGroupSelect",
+    "IDD_PROXY": "DialogProxy",
+    "IDD_PROXY_INFO": "DialogProxyInfo",
+    "IDD_SELECT_PROXY_CATEGORY": "DialogSelectProxy",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}
