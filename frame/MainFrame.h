@@ -1159,12 +1159,24 @@ public:
     afx_msg void OnOpenLink();                // 33225
     afx_msg void OnOpenLinkForeground();      // 33226
     afx_msg void OnOpenLinkBackground();      // 33227
-    // Handled by later features (gesture/DragStubs.cpp until they arrive).
+    // Handled by the collector (tools/ToolsFrame.cpp) and by later features
+    // (gesture/DragStubs.cpp until they arrive).
     afx_msg void OnAddTextToCollector();      // 33192
     afx_msg void OnAddLinkToCollector();      // 33193
     afx_msg void OnOpenFtpUrl();              // 33230
     CString m_strCurrentSaveFolder;  // the folder of the last automatic save
     // ---- end of drag actions ----
+
+    // ---- form filler, collector and link list (tools/ToolsFrame.cpp) ----
+    // Their commands and the collector lines posted from other threads; TRUE when handled.
+    BOOL HandleToolsCommand(UINT id, int code, void* extra, LRESULT* result);
+    BOOL HandleToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A new CollectorTrans reaches the collector window.
+    void SetCollectorTransparency(int alpha);
+    // The three tools, made on first use and deleted with the frame.
+    class CToolParts& ToolParts();
+    class CToolParts* m_pToolParts = nullptr;
+    // ---- end of form filler, collector and link list ----
 };
 
 extern CMainFrame* g_pMainFrame;
