@@ -3,6 +3,7 @@
 // on a frame without and with the collector window, and the window's commands.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "app/PlenqExplorerApp.h"
@@ -228,14 +229,17 @@ TEST_F(CollectorFrameTest, AFullFileTakesNoLine)
     EXPECT_EQ("more\r\n" + full.substr(1), File(1));
 }
 
+DWORD WINAPI AddFromWorker(LPVOID)
+{
+    AddToCollector("from a worker", 12);
+    return 0;
+}
+
 TEST_F(CollectorFrameTest, LinesFromAnotherThreadArePostedToTheFrame)
 {
     CMainFrame* frame = WindowedFrame();
     ASSERT_TRUE(frame);
-    HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD {
-        AddToCollector("from a worker", 12);
-        return 0;
-    }, nullptr, 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, AddFromWorker, nullptr, 0, nullptr);
     WaitForSingleObject(thread, 5000);
     CloseHandle(thread);
     EXPECT_FALSE(FileExists(CollectorFileName(1).str())) << "nothing written off the user-interface thread";

@@ -5,8 +5,20 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "app/PlenqExplorerApp.h"
+#include "controls/PasswordDlg.h"
+#include "frame/MainFrame.h"
+#include "res/tools_res.h"
+#include "tools/FormFiller.h"
 #include "tools/FormRules.h"
+#include "tools/LinkList.h"
+#include "tools/ToolsFrame.h"
+#include "view/PlenqExplorerView.h"
+#include "FakeBrowser.h"
+#include "InProcessFrame.h"
 #include "TestSupport.h"
+
+using namespace plenqtest;
 
 namespace {
 
@@ -240,6 +252,224 @@ TEST(FormSaveFill, FillIsATableOfChanges)
     EXPECT_EQ(1u, plan.changes[0].nElement);
     EXPECT_EQ(CString("plain"), plan.changes[0].strValue);
     EXPECT_EQ(-1, plan.nSubmitForm);
+}
+
+// ---- With the fake control: the commands over a page's fields ------------------------------------
+
+// The password typed into the filler's password prompts; other dialogs are cancelled.
+std::string g_typedPassword;
+int g_passwordPrompts = 0;
+INT_PTR AnswerPassword(CDialog& dialog)
+{
+    if (CPasswordDlg* password = dynamic_cast<CPasswordDlg*>(&dialog)) {
+        ++g_passwordPrompts;
+        password->m_strPassword = g_typedPassword.c_str();
+        return IDOK;
+    }
+    return IDCANCEL;
+}
+
+class FormFrameTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { FakeBrowserSuite::SetUp(); }
+    static void TearDownTestSuite() { FakeBrowserSuite::TearDown(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
+        AfxSetResourceHandle(ProgramResources());
+        m_oldProfile = theApp.m_pszProfileName ? theApp.m_pszProfileName : "";
+        m_oldDataFile = theApp.m_strFormDataFile;
+        theApp.SetProfilePath((m_dir.Path() + "PlenqExplorer.ini").c_str());
+        theApp.m_strFormDataFile = (m_dir.Path() + "FormData.ini").c_str();
+        m_frame = TabsOnlyFrame::CreateShown("forms");
+        ASSERT_TRUE(m_frame);
+        m_frame->m_bKeepOnePage = 0;
+        ASSERT_TRUE(m_frame->OpenUrlInNewTab(PageTabRequest("http://www.site.test/login.htm")));
+        PumpUntil([] { return false; }, 60);
+        CPlenqExplorerView* view = m_frame->GetActivePageView();
+        ASSERT_TRUE(view);
+        m_fake = FakeBrowserDriver(FakeBrowserDriver::FindBelow(view->m_hWnd).at(0));
+        m_oldRun = CFormFiller::s_pfnRunDialog;
+        CFormFiller::s_pfnRunDialog = AnswerPassword;
+        g_passwordPrompts = 0;
+        AfxSetMessageBoxHook([](HWND, const char* text, const char*, UINT) {
+            s_boxes.push_back(text ? text : "");
+            return IDOK;
+        });
+        s_boxes.clear();
+    }
+    void TearDown() override
+    {
+        CFormFiller::s_pfnRunDialog = m_oldRun;
+        AfxSetMessageBoxHook(nullptr);
+        if (m_frame && IsWindow(m_frame->m_hWnd)) m_frame->DestroyWindow();
+        PumpUntil([] { return false; }, 10);
+        theApp.SetProfilePath(m_oldProfile.c_str());
+        theApp.m_strFormDataFile = m_oldDataFile;
+        AfxSetResourceHandle(nullptr);
+    }
+    void Field(const wchar_t* kind, const wchar_t* name, const wchar_t* value, bool checked = false, int index = -1,
+               int form = 0)
+    {
+        ASSERT_TRUE(m_fake.Command(L"field", {kind, name, value, checked ? L"1" : L"0", std::to_wstring(index),
+                                              std::to_wstring(form)}));
+    }
+    void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id); }
+    std::string Data(const char* section, const char* key)
+    {
+        char value[8192] = "";
+        GetPrivateProfileStringA(section, key, "<none>", value, sizeof value, theApp.m_strFormDataFile);
+        return value;
+    }
+
+    TempFolder m_dir;
+    TabsOnlyFrame* m_frame = nullptr;
+    FakeBrowserDriver m_fake;
+    std::string m_oldProfile;
+    CString m_oldDataFile;
+    CFormFiller::RunDialogProc m_oldRun = nullptr;
+    static std::vector<std::string> s_boxes;
+};
+std::vector<std::string> FormFrameTest::s_boxes;
+
+TEST_F(FormFrameTest, SaveAndFillThePageFields)
+{
+    const char* page = "http://www.site.test/login.htm";
+    Field(L"text", L"user", L"bob");
+    Field(L"password", L"pass", L"secret");
+    Field(L"radio", L"sex", L"m");
+    Field(L"radio", L"sex", L"f", true);
+    Field(L"checkbox", L"news", L"on", true);
+    Field(L"select", L"city", L"", false, 2);
+    Field(L"textarea", L"note", L"l1\r\nl2");
+    Field(L"text", L"FormAutoSubmit", L"1");
+    // A guard and a switch set before stay when the page is saved again.
+    WritePrivateProfileStringA(page, "FormAutoSubmit", "0", theApp.m_strFormDataFile);
+    WritePrivateProfileStringA(page, "stale", "x", theApp.m_strFormDataFile);
+    Command(ID_FORM_SAVE);
+    EXPECT_EQ("bob", Data(page, "user"));
+    EXPECT_EQ(0, Data(page, "pass").find("DPAPI:")) << "a password field is always sealed";
+    EXPECT_EQ(std::string::npos, ReadFileText(m_dir / "FormData.ini").find("secret"));
+    EXPECT_EQ("1", Data(page, "sex"));
+    EXPECT_EQ("1", Data(page, "news"));
+    EXPECT_EQ("2", Data(page, "city"));
+    EXPECT_EQ("0", Data(page, "FormAutoSubmit")) << "the page's own switch, not the field named like it";
+    EXPECT_EQ("<none>", Data(page, "stale")) << "the page's section is replaced";
+
+    // The page changes, then is filled again.
+    ASSERT_TRUE(m_fake.Command(L"fields"));
+    Field(L"text", L"user", L"");
+    Field(L"password", L"pass", L"");
+    Field(L"radio", L"sex", L"m", true);
+    Field(L"radio", L"sex", L"f");
+    Field(L"checkbox", L"news", L"on");
+    Field(L"select", L"city", L"", false, 0);
+    Field(L"textarea", L"note", L"");
+    Command(ID_FORM_FILL);
+    EXPECT_EQ(L"user:bob:0:-1|pass:secret:0:-1|sex:m:0:-1|sex:f:1:-1|news:on:1:-1|city::0:2|note:l1\r\nl2:0:-1",
+              m_fake.Get("fields"));
+    EXPECT_EQ(L"", m_fake.Get("submits"));
+}
+
+TEST_F(FormFrameTest, AutoSubmitFollowsTheSwitchAndTheKeys)
+{
+    const char* page = "http://www.site.test/login.htm";
+    WritePrivateProfileStringA(page, "user", "bob", theApp.m_strFormDataFile);
+    WritePrivateProfileStringA(page, "FormAutoSubmit", "1", theApp.m_strFormDataFile);
+    Field(L"text", L"user", L"", false, -1, 4);
+    Command(ID_FORM_FILL);
+    EXPECT_EQ(L"4:1", m_fake.Get("submits"));
+    // Shift forces it off.
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    Command(ID_FORM_FILL);
+    keys[VK_SHIFT] = 0;
+    EXPECT_EQ(L"4:1", m_fake.Get("submits"));
+    // Ctrl forces it on.
+    WritePrivateProfileStringA(page, "FormAutoSubmit", "0", theApp.m_strFormDataFile);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    Command(ID_FORM_FILL);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(L"4:2", m_fake.Get("submits"));
+}
+
+TEST_F(FormFrameTest, APagePasswordGuardsTheFill)
+{
+    const char* page = "http://www.site.test/login.htm";
+    WritePrivateProfileStringA(page, "user", "bob", theApp.m_strFormDataFile);
+    WritePrivateProfileStringA(page, "FormFillPwd", MakePasswordVerifier("open sesame"), theApp.m_strFormDataFile);
+    Field(L"text", L"user", L"");
+    g_typedPassword = "wrong";
+    Command(ID_FORM_FILL);
+    EXPECT_EQ(1, g_passwordPrompts);
+    EXPECT_EQ(L"user::0:-1", m_fake.Get("fields")) << "a wrong password fills nothing";
+    ASSERT_EQ(1u, s_boxes.size());
+    g_typedPassword = "open sesame";
+    Command(ID_FORM_FILL);
+    EXPECT_EQ(L"user:bob:0:-1", m_fake.Get("fields"));
+    // Saving the page keeps its guard.
+    Command(ID_FORM_SAVE);
+    EXPECT_EQ(0, Data(page, "FormFillPwd").find("PBKDF2:200000:"));
+    // Set Form Data asks for the master password first.
+    m_frame->m_strFormMainPwd = MakePasswordVerifier("master");
+    g_passwordPrompts = 0;
+    g_typedPassword = "nope";
+    Command(ID_FORM_SET_DATA);
+    EXPECT_EQ(1, g_passwordPrompts);
+    EXPECT_EQ(2u, s_boxes.size());
+    // Clean Saved Form Data deletes the file; a missing file is no error.
+    Command(ID_FORM_CLEAN);
+    EXPECT_FALSE(FileExists(m_dir / "FormData.ini"));
+    Command(ID_FORM_CLEAN);
+    EXPECT_EQ(2u, s_boxes.size());
+}
+
+TEST_F(FormFrameTest, TheLinkListShowsThePageLinks)
+{
+    ASSERT_TRUE(m_fake.Command(L"pagetext", {L"News \"today\" and Mail here"}));
+    ASSERT_TRUE(m_fake.Command(L"link", {L"http://www.site.test/news?a=1&b=\"2\"", L"News \"today\""}));
+    ASSERT_TRUE(m_fake.Command(L"link", {L"http://mail.test/", L"Mail"}));
+    Command(ID_LINK_LIST);
+    CLinkListDlg* dlg = m_frame->ToolParts().links.Window();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(m_frame->GetLinkListWindow(), dlg);
+    ASSERT_EQ(2, dlg->m_list.GetItemCount());
+    EXPECT_EQ(CString("News \\\"today\\\""), dlg->m_list.GetItemText(0, 0)) << "the text is escaped";
+    EXPECT_EQ(CString("http://www.site.test/news?a=1&b=\"2\""), dlg->m_list.GetItemText(0, 1)) << "the address is not";
+    EXPECT_EQ(0, dlg->GetWindowText().Find("Link List - Current/Total: 2/2"));
+
+    // Filter the addresses, check all shown, save: the checked rows that are shown.
+    dlg->FillRows("mail", TRUE);
+    EXPECT_EQ(1, dlg->m_list.GetItemCount());
+    dlg->SendMessage(WM_COMMAND, ID_LINKS_ALL);
+    static std::string s_path;
+    s_path = m_dir.Path() + "links.txt";
+    CLinkListDlg::SaveDialogProc oldSave = CLinkListDlg::s_pfnSaveDialog;
+    CLinkListDlg::s_pfnSaveDialog = [](HWND, const CString&, CString& path) {
+        path = s_path.c_str();
+        return TRUE;
+    };
+    dlg->SendMessage(WM_COMMAND, ID_LINKS_SAVE);
+    CLinkListDlg::s_pfnSaveDialog = oldSave;
+    std::string saved = ReadFileText(s_path);
+    EXPECT_EQ(0u, saved.find("http://www.site.test/login.htm\r\n"));
+    EXPECT_NE(std::string::npos, saved.find("\t\r\n\r\n\r\n\thttp://mail.test/\t\r\n"));
+    EXPECT_EQ(std::string::npos, saved.find("news"));
+
+    // Open the checked row; cut it.
+    size_t tabs = m_frame->TabUrls().size();
+    dlg->SendMessage(WM_COMMAND, ID_LINKS_OPEN);
+    PumpUntil([] { return false; }, 60);
+    EXPECT_EQ(tabs + 1, m_frame->TabUrls().size());
+    dlg->SendMessage(WM_COMMAND, ID_LINKS_CUT);
+    EXPECT_EQ(0, dlg->m_list.GetItemCount());
+    EXPECT_EQ(0, dlg->GetWindowText().Find("Link List - Current/Total: 0/2"));
 }
 
 }  // namespace
