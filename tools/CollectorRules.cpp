@@ -62,7 +62,7 @@ CString CaretLineTarget(const CString& line, int caretColumn)
     if (to >= 0) {
         int back = line.Find(" <= ", to + 4);
         if (back < 0) target = line.Mid(to + 4);
-        else if (caretColumn > back) target = line.Mid(back + 4);
+        else if (caretColumn >= back + 4) target = line.Mid(back + 4);
         else target = line.Mid(to + 4, back - to - 4);
     }
     target.Trim();

@@ -31,7 +31,8 @@ CString CollectorFileName(int page);
 BOOL ReplaceFileContent(const CString& path, const CString& text);
 
 // What the caret's line opens: with " => " and no " <= ", the text after " => "; with both,
-// the text after " <= " when the caret (a column of the line) stands after " <= ", else the
+// the text after " <= " when the caret (a byte column of the line) stands after the whole
+// " <= ", else the
 // text between them; without " => ", the line. Trimmed.
 CString CaretLineTarget(const CString& line, int caretColumn);
 

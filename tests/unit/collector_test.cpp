@@ -74,7 +74,8 @@ TEST(CollectorRules, TheCaretLineOpens)
         {"title => http://a/ ", 0, "http://a/"},
         {"Image Saved => C:\\p\\a.jpg <= http://site/", 3, "C:\\p\\a.jpg"},
         {"Image Saved => C:\\p\\a.jpg <= http://site/", 30, "http://site/"},
-        {"Image Saved => C:\\p\\a.jpg <= http://site/", 26, "C:\\p\\a.jpg"},
+        {"Image Saved => C:\\p\\a.jpg <= http://site/", 26, "C:\\p\\a.jpg"},  // inside " <= "
+        {"Image Saved => C:\\p\\a.jpg <= http://site/", 29, "http://site/"},
         {"  http://plain/  ", 0, "http://plain/"},
         {"x <= http://b/", 8, "x <= http://b/"},
     };
@@ -119,7 +120,7 @@ TEST(LinkRules, FilterAndCheckButtons)
 TEST(LinkRules, TextsCopiesAndTheSavedFile)
 {
     EXPECT_EQ(CString("a\\nb \\\"q\\\" \\'s\\'"), EscapeLinkText("  a\nb \"q\" 's'  "));
-    EXPECT_EQ(CString("a\\r\\n"), EscapeLinkText("a\r\n"));
+    EXPECT_EQ(CString("a\\r\\nb"), EscapeLinkText("a\r\nb"));
     std::vector<LinkRecord> rows = {{"T1", "http://1/"}, {"T2", "http://2/"}};
     EXPECT_EQ(CString("http://1/\r\nhttp://2/\r\n"), ComposeLinkCopyText(rows, FALSE));
     EXPECT_EQ(CString("T1          http://1/\r\nT2          http://2/\r\n"), ComposeLinkCopyText(rows, TRUE));

@@ -321,9 +321,19 @@ protected:
         g_nDragKind = kDragNone;
         g_bFromTabMenu = 0;
         StartCollectorLog(*m_frame);
+        // Drops that go to the collector save pictures here; message boxes are answered and
+        // their text kept.
+        m_oldImagePath = theApp.m_strImagePath;
+        theApp.m_strImagePath = (m_dir.Path() + "pictures\\").c_str();
+        AfxSetMessageBoxHook([](HWND, const char* text, const char*, UINT) {
+            g_boxText = text ? text : "";
+            return IDOK;
+        });
     }
     void TearDown() override
     {
+        AfxSetMessageBoxHook(nullptr);
+        theApp.m_strImagePath = m_oldImagePath;
         g_pfnTrackDragMenu = s_menu;
         g_pfnDragSaveDialog = s_save;
         g_pfnDragInputDialog = s_input;
@@ -337,6 +347,7 @@ protected:
     }
 
     void Settle() { PumpUntil([] { return false; }, 60); }
+    CString m_oldImagePath;
     std::string Tabs()
     {
         std::string all;

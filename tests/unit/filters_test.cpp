@@ -261,6 +261,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
 
 TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
 {
+    m_frame->m_bOutputSaveUrlFilter = 1;
     m_frame->LogBlockedItem("http://a/", kBlockedAutoPopup);
     m_frame->LogBlockedItem("http://b/", kBlockedByList);
     m_frame->LogBlockedItem("http://c/", kBlockedDialog);

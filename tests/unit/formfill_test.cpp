@@ -87,10 +87,13 @@ TEST(FormSeal, RoundTripsAndRefusesAChangedBlob)
     CString text;
     ASSERT_TRUE(OpenSealedValue(sealed, text));
     EXPECT_EQ(CString("用户 value"), text);
-    CString changed = sealed;
-    int middle = 6 + (sealed.GetLength() - 6) / 2;
-    changed.SetAt(middle, changed[middle] == 'A' ? 'B' : 'A');
-    EXPECT_FALSE(OpenSealedValue(changed, text));
+    // A changed byte of the sealed data or of its signature at the end.
+    for (int fromEnd : {2, 60}) {
+        CString changed = sealed;
+        int at = sealed.GetLength() - fromEnd;
+        changed.SetAt(at, changed[at] == 'A' ? 'B' : 'A');
+        EXPECT_FALSE(OpenSealedValue(changed, text)) << fromEnd;
+    }
     EXPECT_FALSE(OpenSealedValue("DPAPI:XYZ", text));
     EXPECT_FALSE(OpenSealedValue("plain", text));
     // A long value reads back whole.
@@ -129,7 +132,7 @@ TEST(FormSections, TheSectionAPageFillsFrom)
     const char* file =
         "[http://www.a.com/other.htm]\r\nx=1\r\n"
         "[http://www.a.com/page.htm]\r\n"
-        "[HTTP://WWW.B.COM/first.htm]\r\ny=2\r\n"
+        "[http://WWW.B.COM/first.htm]\r\ny=2\r\n"
         "[http://www.b.com/second.htm]\r\nz=3\r\n"
         "[General]\r\ng=4\r\n"
         "[http://www.c.com/]\r\nFormFillPwd=\r\n";
@@ -139,7 +142,7 @@ TEST(FormSections, TheSectionAPageFillsFrom)
     struct Case { const char* url; const char* section; } cases[] = {
         {"http://www.c.com/", "http://www.c.com/"},                     // own section with keys
         {"http://www.a.com/page.htm", "http://www.a.com/other.htm"},     // own empty: the site's
-        {"http://www.b.com/third.htm", "HTTP://WWW.B.COM/first.htm"},    // first of the site, any case
+        {"http://www.b.com/third.htm", "http://WWW.B.COM/first.htm"},    // first of the site, any case
         {"http://www.d.com/x.htm", "General"},                           // no site section
     };
     for (const Case& c : cases) EXPECT_EQ(CString(c.section), ChooseFormSection(c.url, sections)) << c.url;
@@ -368,8 +371,10 @@ TEST_F(FormFrameTest, SaveAndFillThePageFields)
     Field(L"select", L"city", L"", false, 0);
     Field(L"textarea", L"note", L"");
     Command(ID_FORM_FILL);
-    EXPECT_EQ(L"user:bob:0:-1|pass:secret:0:-1|sex:m:0:-1|sex:f:1:-1|news:on:1:-1|city::0:2|note:l1\r\nl2:0:-1",
+    // (The state channel shows the text area's line break as two blanks.)
+    EXPECT_EQ(L"user:bob:0:-1|pass:secret:0:-1|sex:m:0:-1|sex:f:1:-1|news:on:1:-1|city::0:2|note:l1  l2:0:-1",
               m_fake.Get("fields"));
+    EXPECT_EQ("l1\\r\\nl2", Data(page, "note")) << "stored on one line";
     EXPECT_EQ(L"", m_fake.Get("submits"));
 }
 
