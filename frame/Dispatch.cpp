@@ -9,6 +9,7 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleBarMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleFavoritesMessage(message, wParam, lParam, result)) return TRUE;
+    if (HandleToolsMessage(message, wParam, lParam, result)) return TRUE;
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
@@ -29,6 +30,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (m_gestures.HandleGestureCommand(nID, nCode, extra, result)) return TRUE;
     if (m_gestures.HandleDragCommand(nID, nCode, extra, result)) return TRUE;
     if (m_proxies.HandleProxyCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleToolsCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {
         // The skins menu and the address bar's menu buttons.
         bool skinCommand = (nID >= 65000 && nID <= 65003) || (nID >= 32256 && nID <= 32511);

@@ -13,6 +13,7 @@
 #include "common/Utils.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
+#include "tools/ToolsFrame.h"
 #include "res/resource.h"
 #include <ctime>
 
@@ -116,6 +117,7 @@ CMainFrame::~CMainFrame()
     m_pfnFreeSystemResources = nullptr;
     FreeLanguageText();
     DeleteTabDropTarget();
+    DeleteToolParts(m_pToolParts);
     if (s_bstrYes) {
         ::SysFreeString(s_bstrYes);
         s_bstrYes = nullptr;

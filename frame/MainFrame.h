@@ -1115,6 +1115,17 @@ public:
     // IM_RUN_TASK: runs a task that PostToUiThread handed out, and frees it.
     void RunPostedTask(LPARAM task);
     // ---- end of the seam ----
+
+    // ---- form filler, collector and link list (tools/ToolsFrame.cpp) ----
+    // Their commands and the collector lines posted from other threads; TRUE when handled.
+    BOOL HandleToolsCommand(UINT id, int code, void* extra, LRESULT* result);
+    BOOL HandleToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A new CollectorTrans reaches the collector window.
+    void SetCollectorTransparency(int alpha);
+    // The three tools, made on first use and deleted with the frame.
+    class CToolParts& ToolParts();
+    class CToolParts* m_pToolParts = nullptr;
+    // ---- end of form filler, collector and link list ----
 };
 
 extern CMainFrame* g_pMainFrame;

@@ -53,6 +53,9 @@ DIALOG_SECTIONS = {
     "IDD_PROXY": "DialogProxy",
     "IDD_PROXY_INFO": "DialogProxyInfo",
     "IDD_SELECT_PROXY_CATEGORY": "DialogSelectProxy",
+    "IDD_FORM_DATA": "DialogFormData",
+    "IDD_COLLECTOR": "DialogCollector",
+    "IDD_LINK_LIST": "DialogLinkList",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

@@ -31,6 +31,7 @@
 #include "DragInput.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
+#include "CollectorLog.h"
 #include "TestSupport.h"
 
 using namespace plenqtest;
@@ -319,10 +320,20 @@ protected:
         g_strPageText.Empty();
         g_nDragKind = kDragNone;
         g_bFromTabMenu = 0;
-        PendingCollectorLines().RemoveAll();
+        StartCollectorLog(*m_frame);
+        // Drops that go to the collector save pictures here; message boxes are answered and
+        // their text kept.
+        m_oldImagePath = theApp.m_strImagePath;
+        theApp.m_strImagePath = (m_dir.Path() + "pictures\\").c_str();
+        AfxSetMessageBoxHook([](HWND, const char* text, const char*, UINT) {
+            g_boxText = text ? text : "";
+            return IDOK;
+        });
     }
     void TearDown() override
     {
+        AfxSetMessageBoxHook(nullptr);
+        theApp.m_strImagePath = m_oldImagePath;
         g_pfnTrackDragMenu = s_menu;
         g_pfnDragSaveDialog = s_save;
         g_pfnDragInputDialog = s_input;
@@ -336,6 +347,7 @@ protected:
     }
 
     void Settle() { PumpUntil([] { return false; }, 60); }
+    CString m_oldImagePath;
     std::string Tabs()
     {
         std::string all;
@@ -875,16 +887,14 @@ TEST_F(DragFrameTest, SavingDraggedText)
     const std::string folder = m_dir.Path() + "save\\site\\";
     EXPECT_EQ("saved words", ReadFileText(folder + "page.htm.txt"));
     EXPECT_EQ("saved words", ReadFileText(folder + "page.htm[1].txt"));
-    ASSERT_EQ(2, PendingCollectorLines().GetSize());
-    EXPECT_EQ("保存文本为 => " + folder + "page.htm[1].txt <= http://www.site.test/dir/page.htm",
-              PendingCollectorLines()[1].strText.str());
-    EXPECT_EQ(14, PendingCollectorLines()[1].nKind);
+    ASSERT_EQ(2u, CollectorLogLines().size());
+    EXPECT_EQ("保存文本为 => " + folder + "page.htm[1].txt <= http://www.site.test/dir/page.htm", CollectorLogLines()[1]);
 
     // A folder that cannot be made: nothing is written, nothing is logged.
     WriteTextToFile((m_dir.Path() + "blocked").c_str(), "a file");
     theApp.m_strSavePath = (m_dir.Path() + "blocked\\").c_str();
     m_frame->SendMessage(WM_COMMAND, ID_DRAG_AUTO_SAVE_TEXT);
-    EXPECT_EQ(2, PendingCollectorLines().GetSize());
+    EXPECT_EQ(2u, CollectorLogLines().size());
 }
 
 }  // namespace
