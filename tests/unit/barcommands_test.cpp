@@ -455,10 +455,10 @@ TEST_F(DropDownMenusTest, EveryMainMenuDropDownHoldsCommandsThatReachAHandler)
     ASSERT_TRUE(tab && tab->m_pView);
     ASSERT_TRUE(PumpUntil([&] { return m_frame->GetActiveChildFrame() == tab; }, 3000));
 
-    // Saving, form filling, cleaning and the external tools; and the groups, listed in their
-    // submenu when it opens.
-    const std::vector<HMENU> toCome = {PopupAt(m_main, {0, 7}), PopupAt(m_main, {5, 2}), PopupAt(m_main, {5, 6}),
-                                       PopupAt(m_main, {5, 7}), PopupAt(m_main, {4, 2})};
+    // Saving, cleaning and the external tools; and the groups, listed in their submenu when
+    // it opens.
+    const std::vector<HMENU> toCome = {PopupAt(m_main, {0, 7}), PopupAt(m_main, {5, 6}), PopupAt(m_main, {5, 7}),
+                                       PopupAt(m_main, {4, 2})};
     m_frame->m_bGoProxyMenu = FALSE;
     const UINT buttons[] = {1,     61212, 32775, 32777, 33156, 32793, 32795, 32799, 32808, 32827, 32974,
                             32980, 32975, 32991, 33015, 33024, 61373, 63006, 65000, 65001, 65002};
@@ -580,11 +580,12 @@ TEST_F(BarCommandsTest, TheNoticesReachTheFrameThroughTheBarsHoldingTheSenders)
 }
 
 // The Go button's menu is the engine submenu or the web proxies, by GoProxyMenu; the engine
-// menu is told from where it opened. Built menus without entries (their features are still
-// missing) show nothing.
+// menu is told from where it opened. The proxy menus always offer Set Proxy; built menus
+// whose lists are empty (no tab: no steps back, forward or up) show nothing.
 TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
 {
     MenuSeam seam;
+    AfxSetResourceHandle(ProgramResources());  // the texts of the built menus
     AddDropDownButton(61212);
     m_frame->m_bGoProxyMenu = 0;
     DropDown(m_frame->m_wndAddressBar.m_hWnd, IDOK);
@@ -599,7 +600,20 @@ TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
     m_frame->m_bGoProxyMenu = 1;
     DropDown(m_frame->m_wndAddressBar.m_hWnd, IDOK);
     EXPECT_EQ((UINT)IDOK, m_frame->m_nWebProxyButton);
-    for (UINT built : {32828u, 32830u, 60000u, 32787u, 32788u}) {
+    ASSERT_EQ(1u, g_shown.size());
+    ASSERT_FALSE(g_shown[0].items.empty());
+    EXPECT_EQ("设置代理服务器...", g_shown[0].items[0]) << "the web proxies begin with Set Proxy";
+    for (UINT proxies : {32828u, 32830u}) {
+        g_shown.clear();
+        AddDropDownButton(proxies);
+        EXPECT_EQ(0, DropDown(m_frame->m_wndFavoritesBar.m_hWnd, proxies)) << proxies;
+        ASSERT_EQ(1u, g_shown.size()) << proxies;
+        ASSERT_FALSE(g_shown[0].items.empty()) << proxies;
+        EXPECT_EQ("设置代理服务器...", g_shown[0].items[0]) << proxies;
+    }
+    EXPECT_EQ(32830u, m_frame->m_nWebProxyButton);
+    g_shown.clear();
+    for (UINT built : {60000u, 32787u, 32788u}) {
         AddDropDownButton(built);
         EXPECT_EQ(0, DropDown(m_frame->m_wndFavoritesBar.m_hWnd, built)) << built;
     }
