@@ -6,6 +6,3 @@ void CMainFrame::BuildProxyServerMenu(CMenu*) {}
 
 // Filled in by the proxy lists: the web and translation proxies; until then no menu shows.
 void CMainFrame::BuildWebProxyMenu(CMenu*, int) {}
-
-// Filled in by save and send page: the page opened in the chosen HTML editor.
-void CMainFrame::EditPageExternally(const CString&, const CString&) {}

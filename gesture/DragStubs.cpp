@@ -8,5 +8,3 @@ void CMainFrame::PassDropToCollector(IDataObject*, DWORD) {}
 void CMainFrame::OnAddTextToCollector() {}
 // Filled in by the collector window: the dragged link as a link-page line.
 void CMainFrame::OnAddLinkToCollector() {}
-// Filled in by the downloads and FTP feature: the dragged address opened as an FTP address.
-void CMainFrame::OnOpenFtpUrl() {}
