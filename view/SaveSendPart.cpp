@@ -22,6 +22,9 @@
 
 namespace {
 
+// IHTMLElementRender's interface id (MinGW's import libraries lack it).
+const IID kIidElementRender = {0x3050f669, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
+
 const char kPageIncomplete[] = "网页不完整,请等待网页下载完成后再保存!!!";
 const char kPageContentIncomplete[] = "网页内容不完整，请下载完成后再保存";
 const char kSaveFailed[] = "保存文件失败!!!";
@@ -227,7 +230,7 @@ void CSaveSendPart::OnSavePageAsPicture()
     }
     PageRef<IHTMLElement> element;
     PageRef<IHTMLElementRender> render;
-    if (!GetScrollingElement(document, element) || !render.From(element, IID_IHTMLElementRender)) {
+    if (!GetScrollingElement(document, element) || !render.From(element, kIidElementRender)) {
         ShowMessageBox(kPageIncomplete);
         return;
     }
@@ -304,7 +307,7 @@ CBitmap* CSaveSendPart::CaptureActivePage()
     PageRef<IHTMLElement> element;
     PageRef<IHTMLElementRender> render;
     if (!view || !GetPageDocument(view, document) || !GetScrollingElement(document, element) ||
-        !render.From(element, IID_IHTMLElementRender))
+        !render.From(element, kIidElementRender))
         return nullptr;
     const long width = GetNumberAttribute(element, L"clientWidth");
     const long height = GetNumberAttribute(element, L"clientHeight");
