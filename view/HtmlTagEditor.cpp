@@ -95,7 +95,10 @@ BOOL CHtmlTagEditor::NextTag(const char* const* names)
     const size_t length = m_text.size();
     while (m_nPos < length) {
         const char* lt = (const char*)memchr(text + m_nPos, '<', length - m_nPos);
-        if (!lt) break;
+        if (!lt) {
+            Emit(text + m_nPos, length - m_nPos);
+            break;
+        }
         const size_t at = lt - text;
         Emit(text + m_nPos, at - m_nPos);
         if (at + 2 < length && text[at + 1] == '!' && text[at + 2] == '-') {

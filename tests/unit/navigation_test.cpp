@@ -829,8 +829,9 @@ TEST_F(NavigationTabsTest, FtpAddressesGoWhereTheirTypeSends)
         m_frame->m_nFtpOpenType = c.type;
         m_frame->m_strFtpExePath = c.client;
         g_shellOpened.clear();
+        const int cancelled = fake.GetInt("cancelled");
         ASSERT_TRUE(fake.Navigate(L"ftp://ftp.example.test/"));
-        EXPECT_EQ(c.handed ? 1 : 0, fake.GetInt("cancelled"));
+        EXPECT_EQ(cancelled + (c.handed ? 1 : 0), fake.GetInt("cancelled"));
         if (c.handed) {
             EXPECT_EQ(std::vector<std::string>{c.opened}, g_shellOpened);
         } else {

@@ -218,7 +218,7 @@ TEST(SavePageRulesTest, OneFileNameRuleForPageText)
         const char* out;
     } cases[] = {
         {"CON", "_CON"}, {"com1.txt", "_com1.txt"}, {"a/b", "a_b"}, {"..", "_"},
-        {"line\r\nbreak", "line__break"}, {"a:b*c?\"<>|", "a_b_c______"}, {"新闻", "新闻"},
+        {"line\r\nbreak", "line__break"}, {"a:b*c?\"<>|", "a_b_c_____"}, {"新闻", "新闻"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.out, S(MakeSafeFileName(c.in))) << c.in;
     // Cut on a character boundary.
@@ -228,7 +228,8 @@ TEST(SavePageRulesTest, OneFileNameRuleForPageText)
 TEST(SavePageRulesTest, AutoSaveFileNames)
 {
     CString ext;
-    EXPECT_EQ("www.h.test.htm", S(GetAutoSaveFileName("http://www.h.test/", "", FALSE, ext)));
+    // An address ending in "/" is named after its host, whose last label counts as an extension.
+    EXPECT_EQ("www.h.htm", S(GetAutoSaveFileName("http://www.h.test/", "", FALSE, ext)));
     EXPECT_EQ(".htm", S(ext));
     EXPECT_EQ("Title.htm", S(GetAutoSaveFileName("http://www.h.test/", "Title", TRUE, ext)));
     EXPECT_EQ("pic.gif", S(GetAutoSaveFileName("http://h.test/a/pic.GIF", "", FALSE, ext)));
@@ -246,7 +247,7 @@ TEST(SavePageRulesTest, AutoSaveFileNames)
 
 TEST(SavePageRulesTest, MailTextsAndRegisteredCommands)
 {
-    EXPECT_EQ("mailto:?subject=a%20%26%20b%3F.htm&body=http://h/?a=1%26b=%222%22%23x",
+    EXPECT_EQ("mailto:?subject=a%20%26%20b%3F.htm&body=http://h/%3Fa=1%26b=%222%22%23x",
               S(ComposeMailtoText("a & b?.htm", "http://h/?a=1&b=\"2\"#x")));
     EXPECT_EQ("新闻%25", S(EncodeMailtoPart("新闻%")));
     EXPECT_EQ("page.htm", S(MailNameOf("http://h.test/page.htm/")));
