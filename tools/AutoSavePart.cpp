@@ -77,7 +77,8 @@ SortSaveDialogProc g_pfnRunSortSaveDialog = RunSortSaveDialog;
 
 BOOL CAutoSavePart::AutoSavePage(CPlenqExplorerView* view)
 {
-    if (!view) return FALSE;
+    // Without a save folder (the start has not set it) nothing is stored.
+    if (!view || m_host.SaveFolder().IsEmpty()) return FALSE;
     CFrameOptions& o = m_host.Options();
     const CString address = view->m_strUrl.IsEmpty() ? view->GetLocationURL() : view->m_strUrl;
     CChildFrame* frame = view->GetChildFrame();
