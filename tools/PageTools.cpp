@@ -1,5 +1,6 @@
 #include "tools/PageTools.h"
 #include "res/pagetools_res.h"
+#include "view/PlenqExplorerView.h"
 
 BOOL CPageTools::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
 {
@@ -23,6 +24,7 @@ BOOL CPageTools::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
     case ID_AUTO_SAVE_CURRENT:
     case ID_AUTO_SAVE_ALL:
     case ID_AUTO_SORT_SAVE:
+    case ID_VIEW_SAVE_AS:
         break;
     default:
         if (!category) return FALSE;
@@ -37,6 +39,10 @@ BOOL CPageTools::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
         case ID_AUTO_SAVE_CURRENT: m_autoSave.OnAutoSaveCurrent(); break;
         case ID_AUTO_SAVE_ALL: m_autoSave.OnAutoSaveAll(); break;
         case ID_AUTO_SORT_SAVE: m_autoSave.OnAutoSortSave(); break;
+        case ID_VIEW_SAVE_AS:
+            // The save menu's and the key's Save As is the active tab view's.
+            if (CPlenqExplorerView* view = m_pHost->ActiveView()) view->SendMessage(WM_COMMAND, ID_VIEW_SAVE_AS);
+            break;
         default: m_autoSave.OnSaveToCategory(id); break;
         }
     } catch (...) {

@@ -25,7 +25,8 @@ public:
     IPageToolsHost& Host() { return *m_pHost; }
 
     // The frame's commands of the parts: 32987, 33256, 32986, 32988, 33028, 33123 (with its
-    // update, which rebuilds the save submenu's categories), 33206 and 31488-31743.
+    // update, which rebuilds the save submenu's categories), 33206, 31488-31743 and Save As
+    // (32777) of the save menu and its key, which goes to the active tab's view.
     // TRUE when handled; with extra == AFX_CMD_PROBE only reports that they are handled.
     BOOL HandleCommand(UINT id, int code, void* extra, LRESULT* result);
 
