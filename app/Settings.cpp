@@ -198,10 +198,7 @@ void CPlenqExplorerApp::SaveSettings()
     CMainFrame* f = g_pMainFrame;
     if (!f) return;
     try {
-        if (g_bProxyListChanged) {
-            f->SaveProxyList();
-            g_bProxyListChanged = 0;
-        }
+        if (g_bProxyListChanged) f->m_proxies.Save();
 
         WriteProfileInt(kSettings, "KillPop", g_bKillPop);
         WriteProfileInt(kSettings, "KillAutoWin", g_bKillAutoWin);

@@ -392,10 +392,10 @@ void CMainFrame::ShowDropDownMenu(const DropDownEntry& entry, UINT button, POINT
         CBuiltPopup popup;
         if (!popup.Handle()) return;
         if (entry.menu == kDropProxyServers) {
-            BuildProxyServerMenu(popup.Get());
+            m_proxies.BuildProxyServerMenu(popup.Get());
         } else if (entry.menu == kDropWebProxy) {
             m_nWebProxyButton = button;
-            BuildWebProxyMenu(popup.Get(), 2);
+            m_proxies.BuildWebProxyMenu(popup.Get(), 2);
         } else {
             BuildUpMenu(popup.Get());
         }

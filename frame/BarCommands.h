@@ -8,8 +8,8 @@
 enum DropDownMenu
 {
     kDropMainPopup,     // a popup of the main menu (nPopup, nItem)
-    kDropProxyServers,  // a new popup filled by BuildProxyServerMenu
-    kDropWebProxy,      // a new popup filled by BuildWebProxyMenu (web and translation)
+    kDropProxyServers,  // a new popup filled by CProxies::BuildProxyServerMenu
+    kDropWebProxy,      // a new popup filled by CProxies::BuildWebProxyMenu (web and translation)
     kDropTravelLog,     // the active tab's back or forward list
     kDropMailClients,   // the mail programs of the machine
     kDropEditors,       // the page editors of the machine

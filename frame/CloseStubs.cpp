@@ -9,9 +9,6 @@ void CMainFrame::CloseExternalTools() {}
 void CMainFrame::RemoveTrayIcon() {}
 // Filled in by the HTML tooltip of the status bar.
 void CMainFrame::HideStatusBarTip() {}
-// Filled in by the collector and link list.
-CWnd* CMainFrame::GetCollectorWindow() { return nullptr; }
-CWnd* CMainFrame::GetLinkListWindow() { return nullptr; }
 // Filled in by the monitor window.
 CWnd* CMainFrame::GetMonitorWindow() { return nullptr; }
 

@@ -5,12 +5,6 @@
 // Releases the network counters of the status information pane.
 void CloseRasCounter();
 
-// Adds a line to the collector's output page; kind says which output switch shows it.
+// Adds a line to the collector: kind 0 the text page, the others its output page, each kind
+// by its switch (tools/Collector.cpp).
 void AddToCollector(const CString& text, int kind);
-// Until the collector exists, the lines given to AddToCollector, oldest first.
-struct CollectorLine
-{
-    CString strText;
-    int nKind;
-};
-CArray<CollectorLine>& PendingCollectorLines();

@@ -10,6 +10,7 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleBarMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleFavoritesMessage(message, wParam, lParam, result)) return TRUE;
+    if (HandleToolsMessage(message, wParam, lParam, result)) return TRUE;
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
@@ -27,8 +28,10 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (HandleOptionsCommand(nID, nCode, extra, result)) return TRUE;
     if (HandlePageCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleSearchCommand(nID, nCode, extra, result)) return TRUE;
-    if (HandleGestureCommand(nID, nCode, extra, result)) return TRUE;
-    if (HandleDragCommand(nID, nCode, extra, result)) return TRUE;
+    if (m_gestures.HandleGestureCommand(nID, nCode, extra, result)) return TRUE;
+    if (m_gestures.HandleDragCommand(nID, nCode, extra, result)) return TRUE;
+    if (m_proxies.HandleProxyCommand(nID, nCode, extra, result)) return TRUE;
+    if (HandleToolsCommand(nID, nCode, extra, result)) return TRUE;
     if (PageTools().HandleCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {
         // The skins menu and the address bar's menu buttons.

@@ -14,6 +14,7 @@
 #include "common/Utils.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
+#include "tools/ToolsFrame.h"
 #include "res/resource.h"
 #include <ctime>
 
@@ -86,9 +87,10 @@ CString TodayText()
 
 // ---- Construction ----------------------------------------------------------------------
 
-CMainFrame::CMainFrame() : m_wndStatusBar(100)
+CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
 {
     g_pMainFrame = this;
+    WireControlCallbacks();
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
@@ -118,6 +120,7 @@ CMainFrame::~CMainFrame()
     m_pfnFreeSystemResources = nullptr;
     FreeLanguageText();
     DeleteTabDropTarget();
+    DeleteToolParts(m_pToolParts);
     if (s_bstrYes) {
         ::SysFreeString(s_bstrYes);
         s_bstrYes = nullptr;

@@ -1,5 +1,6 @@
 // The frame's side of the download, save-and-send and automatic-save parts.
 #include "frame/MainFrame.h"
+#include "gesture/PageGestures.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
@@ -47,7 +48,7 @@ public:
     void AddLogLine(const CString& text, int kind) override { m_frame->AddFilterLogLine(text, kind); }
     BOOL IsFullScreen() override { return m_frame->m_bFullScreen; }
     void ToggleFullScreen() override { m_frame->OnFullScreen(); }
-    CString DragActionAddress() override { return m_frame->GetDragActionAddress(); }
+    CString DragActionAddress() override { return m_frame->m_gestures.GetDragActionAddress(); }
     BOOL IsKeyDown(int key) override { return ::GetKeyState(key) < 0; }
     HMENU SaveMenu() override
     {
@@ -93,7 +94,10 @@ BOOL CMainFrame::OpenLinkTarget(const CString& url, BOOL userInput)
 {
     return PageTools().Downloads().OpenLinkTarget(url, userInput);
 }
-void CMainFrame::OnOpenFtpUrl() { PageTools().Downloads().OnOpenFtpUrl(); }
+void CPageGestures::OnOpenFtpUrl()
+{
+    if (g_pMainFrame) g_pMainFrame->PageTools().Downloads().OnOpenFtpUrl();
+}
 CBitmap* CMainFrame::CaptureActivePage() { return PageTools().SaveSend().CaptureActivePage(); }
 void CMainFrame::OpenMailClient(const CString& name) { PageTools().SaveSend().OpenMailClient(name); }
 void CMainFrame::EditPageExternally(const CString& command, const CString& address)

@@ -13,6 +13,7 @@
 #include "favorites_res.h"
 #include "folderpanel_res.h"
 #include "gesture_res.h"
+#include "proxy_res.h"
 #include "pagetools_res.h"
 
 #define IDR_MAINFRAME                   127

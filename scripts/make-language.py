@@ -51,6 +51,12 @@ DIALOG_SECTIONS = {
     "IDD_GROUP": "DialogGroup",
     "IDD_GROUP_URL": "DialogGroupUrl",
     "IDD_GROUP_SELECT": "DialogGroupSelect",
+    "IDD_PROXY": "DialogProxy",
+    "IDD_PROXY_INFO": "DialogProxyInfo",
+    "IDD_SELECT_PROXY_CATEGORY": "DialogSelectProxy",
+    "IDD_FORM_DATA": "DialogFormData",
+    "IDD_COLLECTOR": "DialogCollector",
+    "IDD_LINK_LIST": "DialogLinkList",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

@@ -8,6 +8,8 @@
   closed folder with a globe), a page and an opened site.
 - FavoritesPanel.bmp: the favorites panel's buttons, 16 x 16: add, organize, folders only.
 - FolderRefresh.bmp: the folder panel's refresh button, one 13 x 15 picture.
+- ProxyCategories.bmp: the Set Proxy dialog's category pictures, 16 x 16: a page with a globe
+  (web and translation proxies), a screen with a plug (proxy servers).
 """
 import importlib.util
 import os
@@ -65,6 +67,16 @@ def main():
     refresh = skin.Strip(15, 1)
     skin.refresh(refresh.cell(0), skin.DEFAULT)
     crop_width(refresh, 13).save(os.path.join(out, "FolderRefresh.bmp"))
+
+    def web_page(c, p):
+        skin.page(c, p)
+        skin.globe_mark(c, p)
+
+    def server(c, p):
+        skin.screen(c, p)
+        skin.plug(c, p)
+
+    skin.draw(os.path.join(out, "ProxyCategories.bmp"), 16, [web_page, server], skin.DEFAULT)
 
 
 if __name__ == "__main__":

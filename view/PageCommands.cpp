@@ -455,7 +455,7 @@ void CMainFrame::OnInternetOptions()
     CString startPage;
     GetIeStartPage(startPage);
     m_strLockedHomePage = startPage;
-    ReadIeProxy();
+    m_proxies.ReadIeProxy();
 }
 
 void CMainFrame::OnEditPage()

@@ -43,6 +43,12 @@
 //   selection <start> <end>     the page's selection: characters start to end of the text
 //   link <href> <text>          a link whose text is the next occurrence of text in the page
 //                               (after the last link's); anchors in document.links order
+//   field <kind> <name> <value> <checked 0|1> <index> <form>
+//                               a form field of the page (document.all in order): kind text,
+//                               password, textarea, checkbox, radio or select; an input offers
+//                               the text-input and option-button interfaces whatever its type,
+//                               as the real engine's does; "fields" without arguments empties
+//   fields                      the page's fields
 //   scriptfail <0|1>            the page window's execScript fails (0x80020101) from now on
 //   scriptopens [url]           every execScript then opens a window for url as "newwindow"
 //                               does (without url: none)
@@ -73,6 +79,9 @@
 // More state keys: scrollx, scrolly (totals of the document window's scrollBy calls),
 // scrollcalls (their number), wheelrolls (registered "MSWHEEL_ROLLMSG" messages the control's
 // window received) and lastwheelroll (the last one's "wParam,lParam", decimal).
+// More page keys: fields (each field "name:value:checked:index" separated by '|'), submits
+// (each submitted form "form:times" separated by '|'). A link's element gives its text as
+// innerText.
 // More page keys: rbuttonups (the WM_RBUTTONUP messages that reached "Internet
 // Explorer_Server", each "x,y,keys" in decimal, separated by '|').
 // Page keys: charset (the last put_charset), docexec (the document's IOleCommandTarget::Exec

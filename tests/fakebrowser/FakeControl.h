@@ -90,7 +90,8 @@ public:
     STDMETHODIMP QueryStatus(const GUID*, ULONG, OLECMD*, OLECMDTEXT*) override { return E_NOTIMPL; }
     STDMETHODIMP Exec(const GUID* group, DWORD id, DWORD option, VARIANT* in, VARIANT* out) override;
     NI(get_Script, (IDispatch**))
-    NI_COLL(get_all) NI_COLL(get_images) NI_COLL(get_applets)
+    STDMETHODIMP get_all(IHTMLElementCollection** p) override;
+    NI_COLL(get_images) NI_COLL(get_applets)
     NI_COLL(get_forms) NI_COLL(get_anchors) NI_COLL(get_scripts) NI_COLL(get_embeds)
     NI_COLL(get_plugins)
     NI(get_activeElement, (IHTMLElement**))

@@ -265,6 +265,11 @@ STDMETHODIMP FakeDocument::get_links(IHTMLElementCollection** p)
     return HandOut(NewFakeLinks(m_control), p, IID_IHTMLElementCollection);
 }
 
+STDMETHODIMP FakeDocument::get_all(IHTMLElementCollection** p)
+{
+    return HandOut(NewFakeAll(m_control), p, IID_IHTMLElementCollection);
+}
+
 STDMETHODIMP FakeDocument::get_parentWindow(IHTMLWindow2** p)
 {
     return HandOut(NewFakeWindow(m_control), p, IID_IHTMLWindow2);

@@ -309,3 +309,144 @@ public:
     STDMETHODIMP resizeBy(LONG x, LONG y) override { return E_NOTIMPL; }
     STDMETHODIMP get_external(IDispatch **p) override { return E_NOTIMPL; }
 };
+
+class NotImplIHTMLInputTextElement : public IHTMLInputTextElement
+{
+public:
+    STDMETHODIMP get_type(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_value(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_value(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_name(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_name(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_status(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_status(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_disabled(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_disabled(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_form(IHTMLFormElement **p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_defaultValue(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_defaultValue(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_size(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_size(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_maxLength(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_maxLength(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP select() override { return E_NOTIMPL; }
+    STDMETHODIMP put_onchange(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onchange(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onselect(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onselect(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_readOnly(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_readOnly(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP createTextRange(IHTMLTxtRange **range) override { return E_NOTIMPL; }
+};
+
+class NotImplIHTMLOptionButtonElement : public IHTMLOptionButtonElement
+{
+public:
+    STDMETHODIMP put_value(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_value(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_type(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_name(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_name(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_checked(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_checked(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_defaultChecked(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_defaultChecked(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onchange(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onchange(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_disabled(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_disabled(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_status(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_status(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_indeterminate(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_indeterminate(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_form(IHTMLFormElement **p) override { return E_NOTIMPL; }
+};
+
+class NotImplIHTMLTextAreaElement : public IHTMLTextAreaElement
+{
+public:
+    STDMETHODIMP get_type(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_value(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_value(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_name(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_name(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_status(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_status(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_disabled(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_disabled(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_form(IHTMLFormElement **p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_defaultValue(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_defaultValue(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP select() override { return E_NOTIMPL; }
+    STDMETHODIMP put_onchange(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onchange(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onselect(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onselect(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_readOnly(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_readOnly(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_rows(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_rows(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_cols(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_cols(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_wrap(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_wrap(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP createTextRange(IHTMLTxtRange **range) override { return E_NOTIMPL; }
+};
+
+class NotImplIHTMLSelectElement : public IHTMLSelectElement
+{
+public:
+    STDMETHODIMP put_size(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_size(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_multiple(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_multiple(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_name(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_name(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_options(IDispatch **p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onchange(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onchange(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_selectedIndex(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_selectedIndex(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_type(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_value(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_value(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_disabled(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_disabled(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_form(IHTMLFormElement **p) override { return E_NOTIMPL; }
+    STDMETHODIMP add(IHTMLElement *element, VARIANT before) override { return E_NOTIMPL; }
+    STDMETHODIMP remove(LONG index) override { return E_NOTIMPL; }
+    STDMETHODIMP put_length(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_length(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get__newEnum(IUnknown **p) override { return E_NOTIMPL; }
+    STDMETHODIMP item(VARIANT name, VARIANT index, IDispatch **pdisp) override { return E_NOTIMPL; }
+    STDMETHODIMP tags(VARIANT tagName, IDispatch **pdisp) override { return E_NOTIMPL; }
+};
+
+class NotImplIHTMLFormElement : public IHTMLFormElement
+{
+public:
+    STDMETHODIMP put_action(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_action(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_dir(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_dir(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_encoding(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_encoding(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_method(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_method(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_elements(IDispatch **p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_target(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_target(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_name(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_name(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onsubmit(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onsubmit(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onreset(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onreset(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP submit() override { return E_NOTIMPL; }
+    STDMETHODIMP reset() override { return E_NOTIMPL; }
+    STDMETHODIMP put_length(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_length(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get__newEnum(IUnknown **p) override { return E_NOTIMPL; }
+    STDMETHODIMP item(VARIANT name, VARIANT index, IDispatch **pdisp) override { return E_NOTIMPL; }
+    STDMETHODIMP tags(VARIANT tagName, IDispatch **pdisp) override { return E_NOTIMPL; }
+};

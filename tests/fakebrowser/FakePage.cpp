@@ -198,6 +198,13 @@ public:
         return NewBstr(m_index < links.size() ? links[m_index].href : L"", p);
     }
     STDMETHODIMP get_tagName(BSTR* p) override { return NewBstr(L"A", p); }
+    STDMETHODIMP get_innerText(BSTR* p) override
+    {
+        const FakePage& page = Page();
+        if (m_index >= page.links.size()) return NewBstr(L"", p);
+        const FakeLink& link = page.links[m_index];
+        return NewBstr(page.text.substr(link.start, link.end - link.start), p);
+    }
     size_t Index() const { return m_index; }
 
 private:
@@ -360,7 +367,165 @@ private:
     IDispatch* m_names;
 };
 
+// A form of the page: submitting it is counted.
+class FakeForm final : public PartBase, public NotImplIHTMLFormElement
+{
+public:
+    FakeForm(FakeControl* control, int form) : PartBase(control), m_form(form) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLFormElement) return E_NOINTERFACE;
+        *out = static_cast<IHTMLFormElement*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP submit() override
+    {
+        ++Page().submits[m_form];
+        return S_OK;
+    }
+
+private:
+    int m_form;
+};
+
+// A form field: an input offers the text-input and the option-button interfaces, a text area
+// and a selection list their own, as the real engine's elements do.
+class FakeFieldElement final : public PartBase,
+                               public NotImplIHTMLElement,
+                               public NotImplIHTMLInputTextElement,
+                               public NotImplIHTMLOptionButtonElement,
+                               public NotImplIHTMLTextAreaElement,
+                               public NotImplIHTMLSelectElement
+{
+public:
+    FakeFieldElement(FakeControl* control, size_t index) : PartBase(control), m_index(index) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        const std::wstring& kind = Field().kind;
+        bool input = kind != L"textarea" && kind != L"select";
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLElement)
+            *out = static_cast<IHTMLElement*>(this);
+        else if (input && iid == IID_IHTMLInputTextElement)
+            *out = static_cast<IHTMLInputTextElement*>(this);
+        else if (input && iid == IID_IHTMLOptionButtonElement)
+            *out = static_cast<IHTMLOptionButtonElement*>(this);
+        else if (kind == L"textarea" && iid == IID_IHTMLTextAreaElement)
+            *out = static_cast<IHTMLTextAreaElement*>(this);
+        else if (kind == L"select" && iid == IID_IHTMLSelectElement)
+            *out = static_cast<IHTMLSelectElement*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_tagName(BSTR* p) override
+    {
+        const std::wstring& kind = Field().kind;
+        return NewBstr(kind == L"textarea" ? L"TEXTAREA" : kind == L"select" ? L"SELECT" : L"INPUT", p);
+    }
+    STDMETHODIMP get_type(BSTR* p) override
+    {
+        const std::wstring& kind = Field().kind;
+        return NewBstr(kind == L"select" ? L"select-one" : kind, p);
+    }
+    STDMETHODIMP get_name(BSTR* p) override { return NewBstr(Field().name, p); }
+    STDMETHODIMP get_value(BSTR* p) override { return NewBstr(Field().value, p); }
+    STDMETHODIMP put_value(BSTR v) override
+    {
+        Field().value = BstrText(v);
+        return S_OK;
+    }
+    STDMETHODIMP get_checked(VARIANT_BOOL* p) override
+    {
+        if (!p) return E_POINTER;
+        *p = Field().checked ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    STDMETHODIMP put_checked(VARIANT_BOOL v) override
+    {
+        FakeField& f = Field();
+        f.checked = v != VARIANT_FALSE;
+        // Checking a radio button clears the others of its group.
+        if (f.checked && f.kind == L"radio")
+            for (FakeField& other : Page().fields)
+                if (&other != &f && other.kind == L"radio" && other.name == f.name) other.checked = false;
+        return S_OK;
+    }
+    STDMETHODIMP get_selectedIndex(LONG* p) override
+    {
+        if (!p) return E_POINTER;
+        *p = Field().index;
+        return S_OK;
+    }
+    STDMETHODIMP put_selectedIndex(LONG v) override
+    {
+        Field().index = v;
+        return S_OK;
+    }
+    STDMETHODIMP get_form(IHTMLFormElement** p) override
+    {
+        if (!p) return E_POINTER;
+        *p = new FakeForm(m_control, Field().form);
+        return S_OK;
+    }
+
+private:
+    FakeField& Field()
+    {
+        static FakeField none;
+        std::vector<FakeField>& fields = Page().fields;
+        return m_index < fields.size() ? fields[m_index] : none;
+    }
+    size_t m_index;
+};
+
+// document.all: the fields of the page, in order.
+class FakeAll final : public PartBase, public NotImplIHTMLElementCollection
+{
+public:
+    explicit FakeAll(FakeControl* control) : PartBase(control) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLElementCollection) return E_NOINTERFACE;
+        *out = static_cast<IHTMLElementCollection*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_length(LONG* p) override
+    {
+        if (!p) return E_POINTER;
+        *p = (LONG)Page().fields.size();
+        return S_OK;
+    }
+    STDMETHODIMP item(VARIANT name, VARIANT, IDispatch** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        VARIANT index;
+        VariantInit(&index);
+        if (FAILED(VariantChangeType(&index, &name, 0, VT_I4))) return E_INVALIDARG;
+        if (index.lVal < 0 || (size_t)index.lVal >= Page().fields.size()) return S_OK;
+        *out = static_cast<IHTMLElement*>(new FakeFieldElement(m_control, (size_t)index.lVal));
+        return S_OK;
+    }
+};
+
 }  // namespace
+
+IDispatch* NewFakeAll(FakeControl* control) { return new FakeAll(control); }
 
 IDispatch* NewFakeBody(FakeControl* control) { return static_cast<IHTMLElement*>(new FakeBody(control)); }
 IDispatch* NewFakeSelection(FakeControl* control) { return new FakeSelection(control); }
@@ -418,6 +583,22 @@ bool FakePage::RunCommand(const std::vector<std::wstring>& args)
         links.push_back(link);
         return true;
     }
+    if (cmd == L"field" && n >= 7) {
+        FakeField field;
+        field.kind = args[1];
+        field.name = args[2];
+        field.value = args[3];
+        field.checked = args[4] == L"1";
+        field.index = wcstol(args[5].c_str(), nullptr, 10);
+        field.form = (int)wcstol(args[6].c_str(), nullptr, 10);
+        fields.push_back(field);
+        return true;
+    }
+    if (cmd == L"fields") {
+        fields.clear();
+        submits.clear();
+        return true;
+    }
     if (cmd == L"scriptopens") {
         scriptOpens = n >= 2 ? args[1] : L"";
         return true;
@@ -447,4 +628,10 @@ void FakePage::AppendState(std::vector<std::pair<std::wstring, std::wstring>>& i
     items.push_back({L"docviewcommands", Join(docViewCommands, L",")});
     items.push_back({L"keydowns", Join(keyDowns, L",")});
     items.push_back({L"rbuttonups", Join(rightUps, L"|")});
+    std::vector<std::wstring> fieldList, submitList;
+    for (const FakeField& f : fields)
+        fieldList.push_back(f.name + L":" + f.value + L":" + (f.checked ? L"1" : L"0") + L":" + std::to_wstring(f.index));
+    for (const auto& s : submits) submitList.push_back(std::to_wstring(s.first) + L":" + std::to_wstring(s.second));
+    items.push_back({L"fields", Join(fieldList, L"|")});
+    items.push_back({L"submits", Join(submitList, L"|")});
 }

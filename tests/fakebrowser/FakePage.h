@@ -16,6 +16,16 @@ struct FakeLink
     size_t start = 0, end = 0;  // the link's text in the page text
 };
 
+// A form field of the page: kind "text", "password", "textarea", "checkbox", "radio" or
+// "select", its name and value, whether it is checked, the selected index and its form.
+struct FakeField
+{
+    std::wstring kind, name, value;
+    bool checked = false;
+    long index = -1;
+    int form = 0;
+};
+
 class FakePage
 {
 public:
@@ -31,6 +41,8 @@ public:
     bool hasSelection = false;
     size_t selStart = 0, selEnd = 0;
     std::vector<FakeLink> links;
+    std::vector<FakeField> fields;
+    std::map<int, int> submits;  // form -> times submitted
     std::wstring background, bgColor;
     int bodyWrites = 0;
     std::wstring charset;
@@ -53,3 +65,4 @@ IDispatch* NewFakeBody(FakeControl* control);
 IDispatch* NewFakeSelection(FakeControl* control);
 IDispatch* NewFakeLinks(FakeControl* control);
 IDispatch* NewFakeWindow(FakeControl* control);
+IDispatch* NewFakeAll(FakeControl* control);

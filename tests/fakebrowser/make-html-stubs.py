@@ -9,7 +9,9 @@ import re
 import sys
 
 INTERFACES = ["IHTMLTxtRange", "IHTMLBodyElement", "IHTMLElement", "IHTMLAnchorElement",
-              "IHTMLSelectionObject", "IHTMLElementCollection", "IHTMLWindow2"]
+              "IHTMLSelectionObject", "IHTMLElementCollection", "IHTMLWindow2",
+              "IHTMLInputTextElement", "IHTMLOptionButtonElement", "IHTMLTextAreaElement",
+              "IHTMLSelectElement", "IHTMLFormElement"]
 
 
 def methods(text, name):

@@ -435,11 +435,12 @@ TEST_F(BarCommandsTest, TheNoticesReachTheFrameThroughTheBarsHoldingTheSenders)
 }
 
 // The Go button's menu is the engine submenu or the web proxies, by GoProxyMenu; the engine
-// menu is told from where it opened. Built menus without entries (their features are still
-// missing) show nothing.
+// menu is told from where it opened. The proxy menus always offer Set Proxy; built menus
+// whose lists are empty (no tab: no steps back, forward or up) show nothing.
 TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
 {
     MenuSeam seam;
+    AfxSetResourceHandle(ProgramResources());  // the texts of the built menus
     AddDropDownButton(61212);
     m_frame->m_bGoProxyMenu = 0;
     DropDown(m_frame->m_wndAddressBar.m_hWnd, IDOK);
@@ -454,7 +455,20 @@ TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
     m_frame->m_bGoProxyMenu = 1;
     DropDown(m_frame->m_wndAddressBar.m_hWnd, IDOK);
     EXPECT_EQ((UINT)IDOK, m_frame->m_nWebProxyButton);
-    for (UINT built : {32828u, 32830u, 60000u, 32787u, 32788u}) {
+    ASSERT_EQ(1u, g_shown.size());
+    ASSERT_FALSE(g_shown[0].items.empty());
+    EXPECT_EQ("设置代理服务器...", g_shown[0].items[0]) << "the web proxies begin with Set Proxy";
+    for (UINT proxies : {32828u, 32830u}) {
+        g_shown.clear();
+        AddDropDownButton(proxies);
+        EXPECT_EQ(0, DropDown(m_frame->m_wndFavoritesBar.m_hWnd, proxies)) << proxies;
+        ASSERT_EQ(1u, g_shown.size()) << proxies;
+        ASSERT_FALSE(g_shown[0].items.empty()) << proxies;
+        EXPECT_EQ("设置代理服务器...", g_shown[0].items[0]) << proxies;
+    }
+    EXPECT_EQ(32830u, m_frame->m_nWebProxyButton);
+    g_shown.clear();
+    for (UINT built : {60000u, 32787u, 32788u}) {
         AddDropDownButton(built);
         EXPECT_EQ(0, DropDown(m_frame->m_wndFavoritesBar.m_hWnd, built)) << built;
     }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include "CollectorLog.h"
 #include "TestSupport.h"
 #include "LocalHttpServer.h"
 #include "FakeBrowser.h"
@@ -134,6 +135,8 @@ protected:
         ASSERT_NE(nullptr, ProgramResources());
         AfxSetResourceHandle(ProgramResources());
         OleInitialize(nullptr);
+        m_oldUserPath = theApp.m_strUserPath;
+        theApp.m_strUserPath = m_dir.Path().c_str();
         m_frame.reset(new CMainFrame);
         m_frame->m_bPlayPopupFilterSound = 0;
         m_frame->m_urlFilter.Add("*/ADS/*");
@@ -143,12 +146,13 @@ protected:
         m_frame->RebuildUrlFilterTables();
         m_frame->m_bUseUrlFilter = 1;
         ASSERT_EQ(S_OK, m_frame->RegisterContentFilter());
-        PendingCollectorLines().RemoveAll();
+        StartCollectorLog(*m_frame);
     }
     void TearDown() override
     {
         if (m_frame) m_frame->UnregisterContentFilter();
         m_frame.reset();
+        theApp.m_strUserPath = m_oldUserPath;
         AfxSetResourceHandle(nullptr);
         OleUninitialize();
     }
@@ -161,6 +165,8 @@ protected:
 
     LocalHttpServer m_server{kReply};
     std::unique_ptr<CMainFrame> m_frame;
+    TempFolder m_dir;
+    CString m_oldUserPath;
 };
 
 TEST_F(ContentFilterTest, ListedAddressGetsTheTransparentImageAndNoServer)
@@ -172,15 +178,14 @@ TEST_F(ContentFilterTest, ListedAddressGetsTheTransparentImageAndNoServer)
         EXPECT_EQ(kImage, r.data) << path << ": the image once, 42 bytes in all";
     }
     EXPECT_EQ(0, m_server.Hits());
-    ASSERT_EQ(3, PendingCollectorLines().GetSize());
+    ASSERT_EQ(3u, CollectorLogLines().size());
     EXPECT_EQ("Content Filter => http://127.0.0.1:" + std::to_string(m_server.Port()) + "/ads/banner.gif?2",
-              PendingCollectorLines()[1].strText.str())
+              CollectorLogLines()[1])
         << "the address is logged lower-cased";
-    EXPECT_EQ(kCollectorContentFilterLine, PendingCollectorLines()[0].nKind);
     // Without the collector's switch nothing is logged.
     m_frame->m_bOutputSaveUrlFilter = 0;
     EXPECT_EQ(kImage, Bind(m_server.Url("/ads/banner.gif?3")).data);
-    EXPECT_EQ(3, PendingCollectorLines().GetSize());
+    EXPECT_EQ(3u, CollectorLogLines().size());
 }
 
 TEST_F(ContentFilterTest, ExceptedOffOrWaitingForARebuildNeverGivesTheImage)
@@ -209,9 +214,9 @@ TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
     EXPECT_EQ("", dialog.data);
     EXPECT_EQ(1, m_frame->m_nBlockedDialogs);
     EXPECT_EQ(1, m_frame->m_nBlockedPopups);
-    ASSERT_EQ(1, PendingCollectorLines().GetSize());
+    ASSERT_EQ(1u, CollectorLogLines().size());
     EXPECT_EQ("对话框过滤器 => " + std::string("http://127.0.0.1:") + std::to_string(m_server.Port()) + "/dialog.htm",
-              PendingCollectorLines()[0].strText.str());
+              CollectorLogLines()[0]);
 
     // Never a dialog: a style sheet, a component or XML file, a part of the address being
     // navigated to, an excepted address, or a bind with other flags.

@@ -15,6 +15,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "frame/Messages.h"
+#include "CollectorLog.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
@@ -120,9 +121,9 @@ protected:
         m_oldKillPop = g_bKillPop;
         SetFramePlaySound(RecordSound);
         SoundsPlayed.clear();
-        PendingCollectorLines().RemoveAll();
         g_dialogsSeen = 0;
         m_frame.reset(new CMainFrame);
+        StartCollectorLog(*m_frame);
     }
     void TearDown() override
     {
@@ -260,20 +261,32 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
 
 TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
 {
+    m_frame->m_bOutputSaveUrlFilter = 1;
     m_frame->LogBlockedItem("http://a/", kBlockedAutoPopup);
     m_frame->LogBlockedItem("http://b/", kBlockedByList);
     m_frame->LogBlockedItem("http://c/", kBlockedDialog);
     m_frame->LogBlockedItem("http://d/", 1);
     m_frame->AddFilterLogLine("Content Filter => http://e/", kCollectorContentFilterLine);
     EXPECT_EQ(4, m_frame->m_nBlockedPopups);
-    CArray<CollectorLine>& lines = PendingCollectorLines();
-    ASSERT_EQ(5, lines.GetSize());
-    EXPECT_EQ(CString("Auto Popup Filter => http://a/"), lines[0].strText);
-    EXPECT_EQ(CString("User List  Filter => http://b/"), lines[1].strText);
-    EXPECT_EQ(CString("对话框过滤器 => http://c/"), lines[2].strText);
-    EXPECT_EQ(CString("http://d/"), lines[3].strText);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(kCollectorFilterLine, lines[i].nKind);
-    EXPECT_EQ(kCollectorContentFilterLine, lines[4].nKind);
+    std::vector<std::string> lines = CollectorLogLines();
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ("Auto Popup Filter => http://a/", lines[0]);
+    EXPECT_EQ("User List  Filter => http://b/", lines[1]);
+    EXPECT_EQ("对话框过滤器 => http://c/", lines[2]);
+    EXPECT_EQ("http://d/", lines[3]);
+    EXPECT_EQ("Content Filter => http://e/", lines[4]);
+    // The kinds: the blocked items follow the popup filter's switch, the content filter's line
+    // the URL filter's.
+    StartCollectorLog(*m_frame);
+    m_frame->m_bOutputSaveFilter = 0;
+    m_frame->LogBlockedItem("http://f/", kBlockedAutoPopup);
+    m_frame->AddFilterLogLine("Content Filter => http://g/", kCollectorContentFilterLine);
+    m_frame->m_bOutputSaveFilter = 1;
+    m_frame->m_bOutputSaveUrlFilter = 0;
+    m_frame->LogBlockedItem("http://h/", kBlockedAutoPopup);
+    m_frame->AddFilterLogLine("Content Filter => http://i/", kCollectorContentFilterLine);
+    EXPECT_EQ((std::vector<std::string>{"Content Filter => http://g/", "Auto Popup Filter => http://h/"}),
+              CollectorLogLines());
 }
 
 // The Tools menu's filter popup from the built program, with the frame's check marks.
@@ -574,6 +587,7 @@ protected:
         m_tabs->ShowWindow(SW_SHOWNA);
         m_tabs->RecalcLayout(TRUE);
         m_tabs->m_bKeepOnePage = 0;
+        StartCollectorLog(*m_tabs);
         m_oldKillListWin = g_bKillListWin;
     }
     void TearDown() override
@@ -707,8 +721,8 @@ TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
     EXPECT_EQ(keep, m_tabs->GetTabFrame(0));
     EXPECT_GE(m_tabs->m_nBlockedPopups, 1);
     bool logged = false;
-    for (int i = 0; i < PendingCollectorLines().GetSize(); ++i)
-        logged |= PendingCollectorLines()[i].strText == "User List  Filter => http://ads.example/list.htm";
+    for (const std::string& line : CollectorLogLines())
+        logged |= line == "User List  Filter => http://ads.example/list.htm";
     EXPECT_TRUE(logged);
 }
 

@@ -715,9 +715,10 @@ TEST_F(SkinWindowTest, MenuButtonsOpenTheirPopupWithItsBottomAtTheAddressBars)
     ASSERT_NE(nullptr, program) << "the built program (PLENQ_DIST) is needed";
     CMenu* main = &m_frame->m_mainMenu;
     ASSERT_TRUE(main->Attach(LoadMenuA(program, MAKEINTRESOURCEA(127))));
-    // The address bar lies at 300 to 340 on the screen. (The popup's x is the cursor's, which
-    // other programs on the test display may move: not checked.)
-    HWND bar = CreateWindowExA(0, "STATIC", "", WS_POPUP, 100, 300, 400, 40, nullptr, nullptr, nullptr, nullptr);
+    // The address bar lies at 700 to 740 on the screen, low enough for the tallest popup
+    // (Tools) above it. (The popup's x is the cursor's, which other programs on the test
+    // display may move: not checked.)
+    HWND bar = CreateWindowExA(0, "STATIC", "", WS_POPUP, 100, 700, 400, 40, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, bar);
     ASSERT_TRUE(m_frame->Attach(m_parent));
     ASSERT_TRUE(m_frame->m_wndAddressBar.Attach(bar));
@@ -733,7 +734,7 @@ TEST_F(SkinWindowTest, MenuButtonsOpenTheirPopupWithItsBottomAtTheAddressBars)
         g_openedPopup = OpenedPopup();
         m_frame->OnMenuButton(c.id);
         EXPECT_EQ(GetSubMenu(*main, c.position), g_openedPopup.menu) << c.id;
-        EXPECT_EQ(340, g_openedPopup.rect.bottom) << c.id;
+        EXPECT_EQ(740, g_openedPopup.rect.bottom) << c.id;
     }
     KillTimer(nullptr, timer);
     // The Skins popup was filled before it opened.
