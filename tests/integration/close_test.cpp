@@ -140,7 +140,8 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
     for (const auto& f : before)
         if (!after.count(f.first)) changed.insert(f.first + " (gone)");
     changed.erase("LastVisit.ini");
-    EXPECT_EQ(std::set<std::string>({"PlenqExplorer.ini"}), changed);
+    // The collector, made hidden at the start, rewrites its pages' files as it goes.
+    EXPECT_EQ(std::set<std::string>({"CollectorOutput.txt", "CollectorText.txt", "PlenqExplorer.ini"}), changed);
 
     // The profile: the keys of the window state, ConfirmExit, the band layout, the typed
     // addresses' titles and the options kept in memory, which come back unchanged as nothing
@@ -170,6 +171,7 @@ TEST_F(CloseTest, ConfirmedCloseWritesExactlyTheWindowStateAndTheLastVisit)
         if (section.first == "BandBar" || section.first == "urlsettings") continue;
         for (auto& key : section.second) {
             bool owned = (section.first == "Settings" && closeKeys.count(key.first)) ||
+                         section.first == "Collector" ||
                          savedOptions.count({section.first, key.first});
             EXPECT_TRUE(owned || profileBefore[section.first].count(key.first))
                 << "new key " << section.first << "/" << key.first;

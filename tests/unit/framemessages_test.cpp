@@ -121,8 +121,8 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, LRESULT* result) override
     {
         if (HandleFrameCommand(id, code, extra, result)) return TRUE;
-        // The undo-close cleaning runs its real handler; it is noted before it.
-        if (id == 33139 && code == CN_COMMAND && extra != AFX_CMD_PROBE) OnCleaning(id);
+        // The undo-close ring and the saved form data have handlers of their own ahead of the map.
+        if ((id == 33139 || id == 33026) && code == CN_COMMAND && extra != AFX_CMD_PROBE) OnCleaning(id);
         return CMainFrame::OnCmdMsg(id, code, extra, result);
     }
     afx_msg int OnCreate(LPCREATESTRUCT cs)
@@ -149,7 +149,6 @@ BEGIN_MESSAGE_MAP(TestFrame, CMainFrame)
     ON_WM_CREATE()
     ON_COMMAND_RANGE(32824, 32826, OnCleaning)
     ON_COMMAND_RANGE(33018, 33018, OnCleaning)
-    ON_COMMAND_RANGE(33026, 33026, OnCleaning)
     ON_COMMAND_RANGE(33060, 33060, OnCleaning)
 END_MESSAGE_MAP()
 

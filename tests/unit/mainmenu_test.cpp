@@ -284,6 +284,9 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Ctrl+F5", 33157},      {"Esc", 32778},          {"Ctrl+Up", 33130},      {"Ctrl+Down", 33131},
         {"Ctrl+L", 33113},       {"Ctrl+I", 33221},       {"Ctrl+P", 57607},       {"Ctrl+Shift+T", 33047},
         {"Ctrl+Shift+L", 33122}, {"Ctrl+Shift+U", 33125}, {"Ctrl+Shift+R", 33124},
+        // The form filler, the collector and the link list.
+        {"Alt+Q", 33015},        {"Alt+1", 33013},        {"Alt+2", 33014},        {"Ctrl+G", 33016},
+        {"Alt+L", 33019},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));
@@ -318,7 +321,8 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         // So do the page keys but text size's, whose items are in the View menu.
         bool pageKey = a.cmd == 33157 || a.cmd == 32778 || a.cmd == 33113 || a.cmd == 33221 ||
                        a.cmd == 57607 || a.cmd == 33047 || a.cmd == 33122 || a.cmd == 33125 || a.cmd == 33124;
-        if (a.cmd == 32849 || tabKey || pageKey) {
+        // The collector's and the link list's keys act without an item of the main menu.
+        if (a.cmd == 32849 || a.cmd == 33016 || a.cmd == 33019 || tabKey || pageKey) {
             EXPECT_TRUE(items.empty()) << a.cmd;
             continue;
         }
