@@ -140,12 +140,6 @@ void CMainFrame::NavigateAddressTab(CChildFrame* tab, const CString& url)
     if (CChildFrame* active = GetActiveChildFrame()) active->PostFocusView();
 }
 
-// Nothing is handed to a download manager or the shell until the download hand-off exists.
-BOOL CMainFrame::OpenLinkTarget(const CString&)
-{
-    return FALSE;
-}
-
 void CMainFrame::SetAddressText(const CString& url)
 {
     IAddressBox* box = AddressInput();

@@ -3,13 +3,8 @@
 #include "frame/MainFrame.h"
 #include "frame/CloseStubs.h"
 
-// Filled in by save and send page: no picture of the page yet.
-CBitmap* CMainFrame::CaptureActivePage() { return nullptr; }
-
 // Filled in by the external tools.
 void CMainFrame::CloseExternalTools() {}
-// Filled in by save and send page.
-void CMainFrame::OpenMailClient(const CString&) {}
 // Filled in by the notification-area icon.
 void CMainFrame::RemoveTrayIcon() {}
 // Filled in by the HTML tooltip of the status bar.

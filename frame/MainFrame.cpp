@@ -3,6 +3,7 @@
 #include "frame/MainFrame.h"
 #include "address/AddressInput.h"
 #include "frame/BandLayout.h"
+#include "tools/PageTools.h"
 #include "frame/Settings.h"
 #include "frame/SystemLibrary.h"
 #include "app/Globals.h"
@@ -114,6 +115,8 @@ CMainFrame::~CMainFrame()
     if (m_hIconPageSecure) ::DestroyIcon(m_hIconPageSecure);
     if (m_hRsrc32) ::FreeLibrary(m_hRsrc32);
     m_hRsrc32 = nullptr;
+    delete m_pPageTools;
+    m_pPageTools = nullptr;
     m_pfnFreeSystemResources = nullptr;
     FreeLanguageText();
     DeleteTabDropTarget();

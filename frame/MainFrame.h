@@ -452,7 +452,8 @@ public:
     // Opens url in the tab's view.
     void NavigateAddressTab(CChildFrame* tab, const CString& url);
     // Hands an address to the download monitor or the shell; TRUE when it was handled.
-    BOOL OpenLinkTarget(const CString& url);
+    // userInput: the address is the user's own, not one a page asked for (tools/DownloadPart.h).
+    BOOL OpenLinkTarget(const CString& url, BOOL userInput = TRUE);
     // The typed addresses (LoadTypedUrls is called by the deferred start): back to the
     // registry's TypedUrls and section urlsettings; a new address into the drop-down and the
     // table; a page's new title.
@@ -648,8 +649,8 @@ public:
     // The address of the latest navigation started in any tab (any thread may read it).
     void SetLatestNavigationUrl(const CString& url);
     CString GetLatestNavigationUrl();
-    // Downloads (view/PolicyStubs.cpp until the download hand-off arrives): a link to a file
-    // of a watched type, and its hand-off to the chosen download manager.
+    // Downloads (answered by tools/DownloadPart.cpp): a link to a file of a watched type, and
+    // its hand-off to the chosen download manager.
     BOOL IsMonitoredFileType(const CString& url);
     void HandOffDownload(const CString& url, CChildFrame* frame);
 
@@ -1127,6 +1128,13 @@ public:
     class CToolParts& ToolParts();
     class CToolParts* m_pToolParts = nullptr;
     // ---- end of form filler, collector and link list ----
+
+    // ---- downloads, save and send, automatic saving (tools/PageTools.h) ----
+    // The parts, made on first use; SetPageToolsHost gives them another host (a test's).
+    class CPageTools& PageTools();
+    void SetPageToolsHost(class IPageToolsHost* host);
+    class CPageTools* m_pPageTools = nullptr;
+    // ---- end of downloads, save and send ----
 };
 
 extern CMainFrame* g_pMainFrame;

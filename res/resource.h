@@ -14,6 +14,7 @@
 #include "folderpanel_res.h"
 #include "gesture_res.h"
 #include "proxy_res.h"
+#include "pagetools_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

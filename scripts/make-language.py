@@ -37,6 +37,7 @@ SOURCE_FOLDERS = ["app", "frame", "common", "tabs", "view", "address", "filter",
 DIALOG_SECTIONS = {
     "IDD_OPEN_FILE": "DialogOpenFile",
     "IDD_URL_ALIAS": "DialogAlias",
+    "IDD_SORT_SAVE": "DialogSortSave",
     "IDD_INPUT_URL_ALIAS": "DialogInputAlias",
     "IDD_INPUT_DIALOG": "DialogInput",
     "IDD_PASSWORD_DIALOG": "DialogPassword",

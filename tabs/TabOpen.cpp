@@ -49,7 +49,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
         // a bare site name is completed.
         if (!text.IsEmpty()) {
             if (HoldsScriptOrMailAddress(request.strText)) return nullptr;
-            if (OpenLinkTarget(text)) return nullptr;
+            if (OpenLinkTarget(text, request.pOpener == nullptr)) return nullptr;
             text = CompleteSiteName(text);
         }
 

@@ -307,6 +307,8 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         {"Alt+Z", 32975},        {"Ctrl+M", 33109},
         {"Ctrl+Q", 32818},       {"Alt+P", 32820},        {"Alt+Y", 33240},        {"Ctrl+D", 32801},
         {"Ctrl+F11", 33259},
+        // Saving.
+        {"Ctrl+S", 32777},       {"Ctrl+E", 32987},       {"Ctrl+B", 33028},       {"Alt+U", 33206},
         // The tab keys.
         {"Alt+X", 33008},        {"Alt+M", 33136},        {"Ctrl+K", 32874},
         {"Alt+Up", 32934},       {"Alt+Down", 32935},     {"Ctrl+1", 32939},

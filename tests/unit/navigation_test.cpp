@@ -807,15 +807,40 @@ TEST_F(NavigationTabsTest, PagesHandOnlyExistingFoldersToTheShell)
     EXPECT_TRUE(g_shellOpened.empty());
 }
 
-TEST_F(NavigationTabsTest, FtpAddressesStayInTheTabWhileNothingTakesThem)
+TEST_F(NavigationTabsTest, FtpAddressesGoWhereTheirTypeSends)
 {
     CChildFrame* page = Open("http://page.test/");
     ASSERT_TRUE(page);
-    m_frame->m_nFtpOpenType = 1;
     FakeBrowserDriver fake(Control(page));
-    ASSERT_TRUE(fake.Navigate(L"ftp://ftp.example.test/"));
-    EXPECT_EQ(0, fake.GetInt("cancelled"));
-    EXPECT_TRUE(PumpUntil([&] { return fake.Get("url") == L"ftp://ftp.example.test/"; }, 5000));
+    struct Case
+    {
+        int type;
+        const char* client;
+        bool handed;
+        const char* opened;
+    } cases[] = {
+        {1, "", true, "open IEXPLORE.EXE 1"},
+        {2, "C:\\Ftp\\client.exe", true, "open C:\\Ftp\\client.exe 5"},
+        {2, "", false, nullptr},  // no client: browsed in the tab
+        {0, "C:\\Ftp\\client.exe", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        m_frame->m_nFtpOpenType = c.type;
+        m_frame->m_strFtpExePath = c.client;
+        g_shellOpened.clear();
+        const int cancelled = fake.GetInt("cancelled");
+        ASSERT_TRUE(fake.Navigate(L"ftp://ftp.example.test/"));
+        EXPECT_EQ(cancelled + (c.handed ? 1 : 0), fake.GetInt("cancelled"));
+        if (c.handed) {
+            EXPECT_EQ(std::vector<std::string>{c.opened}, g_shellOpened);
+        } else {
+            EXPECT_TRUE(g_shellOpened.empty());
+            EXPECT_TRUE(PumpUntil([&] { return fake.Get("url") == L"ftp://ftp.example.test/"; }, 5000));
+            ASSERT_TRUE(fake.Navigate(L"http://page.test/"));
+            PumpUntil([&] { return fake.Get("url") == L"http://page.test/"; }, 5000);
+        }
+    }
 }
 
 TEST_F(NavigationTabsTest, DownloadFlagsFollowTheZoneOfEachNavigation)

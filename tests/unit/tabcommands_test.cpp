@@ -710,6 +710,7 @@ TEST_F(TabCommandsTest, TheTabMenuHoldsItsItemsInOrderOwnerDrawn)
         {32842, nullptr}, {0, "分配到(&A)"}, {0, "发送到(&S)"}, {0, "添加到群组(&G)"}, {33140, nullptr},
         {33232, nullptr}, {0, "自动刷新(&R)"}, {-1, nullptr}, {32955, nullptr}, {32815, nullptr},
         {33135, nullptr}, {33134, nullptr}, {-1, nullptr}, {32777, nullptr}, {33028, nullptr}, {33206, nullptr},
+        {33256, nullptr},
     };
     HMENU resource = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(IDR_TAB_MENU));
     ASSERT_TRUE(resource);

@@ -14,11 +14,21 @@
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "tools/AutoSavePart.h"
+#include "app/PlenqExplorerApp.h"
 #include "view/ViewNavRules.h"
 
 using namespace plenqtest;
 
 namespace {
+
+// Sort-save dialogs asked for; each is cancelled.
+int g_sortSaveDialogs = 0;
+INT_PTR CancelSortSave(CSortSaveDlg&)
+{
+    ++g_sortSaveDialogs;
+    return IDCANCEL;
+}
 
 std::string Str(const CString& s) { return std::string((const char*)s); }
 
@@ -410,12 +420,17 @@ TEST_F(ViewCommandsTest, PageCommandsReachTheControlOfTheTabShown)
         {32777, [&] { return fake.Get("execwb") == L"4,0"; }},
         {32798, [&] { return fake.Get("execwb") == L"4,2"; }},
         {33247, [&] { return g_importExportCommands == 1; }},
-        {33208, [&] { return tab->m_pView->m_bSortSave == 1; }},
+        {33208, [&] { return g_sortSaveDialogs == 1 && tab->m_pView->m_bSortSave == 0; }},
     };
+    g_pfnRunSortSaveDialog = CancelSortSave;
+    g_sortSaveDialogs = 0;
+    CString savePath = theApp.m_strSavePath;
+    theApp.m_strSavePath = "C:\\";
     for (const Case& c : cases) {
         Command(c.id);
         EXPECT_TRUE(c.effect()) << c.id;
     }
+    theApp.m_strSavePath = savePath;
     EXPECT_EQ(L"", behindFake.Get("execwb")) << "the tab behind is left alone";
     SetWindowLongPtrA(docView, GWLP_WNDPROC, (LONG_PTR)g_docViewProc);
 
@@ -652,9 +667,14 @@ TEST_F(ViewCommandsTest, LinkUnderThePointAndTheMouseCommands)
     EXPECT_TRUE(view->RunMouseCommand(0));
     EXPECT_EQ(1, g_bFromTabMenu);
     view->m_bSortSave = 0;
+    g_pfnRunSortSaveDialog = CancelSortSave;
+    g_sortSaveDialogs = 0;
+    CString savePath = theApp.m_strSavePath;
+    theApp.m_strSavePath = "C:\\";
     EXPECT_TRUE(view->RunMouseCommand(33208));
     EXPECT_EQ(0, g_bFromTabMenu);
-    EXPECT_TRUE(PumpUntil([&] { return view->m_bSortSave == 1; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return g_sortSaveDialogs == 1; }, 2000));
+    theApp.m_strSavePath = savePath;
 }
 
 TEST_F(ViewCommandsTest, ControlKeepsItsBorderOutsideTheView)
