@@ -503,8 +503,8 @@ void CHyperlinkStatic::OpenLinkAddress()
     CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (!frame || !frame->m_hWnd) return;
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 3;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddressAlso;
     request.strText = m_strAddress;
     request.pOpener = nullptr;
     frame->OpenUrlInNewTab(request);

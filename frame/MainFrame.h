@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include <urlmon.h>
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/FrameMessages.h"
 #include "tabs/OpenTabRequest.h"
 #include "platform/Bars.h"
@@ -832,6 +832,8 @@ public:
     // ---- end of tab groups ----
 
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
+    // The application's save, sorted-save and image folders from their stored values.
+    void SetSaveFolders(const CString& programFolder);
     // ---- settings store: the deferred start and the stages it calls ----
     // (grown by the settings store; later features fill in the stubs)
     // Filters: the flying-advertisement killer, the removal script, the URL tables and the
@@ -1133,7 +1135,7 @@ public:
     // Openers: mode 1 open, 2 foreground, 4 background, 9 other side; activate is the new
     // tab's activate flag.
     void OpenDraggedLink(CString address, int mode);
-    void OpenDraggedText(CString text, BOOL activate);
+    void OpenDraggedText(CString text, BOOL activate, int tabPosition = kNewTabFromOption);
     void OpenJumpUrl(CString address);
     // The src of the IMG element at a page point of the active tab; empty otherwise.
     CString GetImageSrcAt(int x, int y);

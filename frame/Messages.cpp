@@ -372,8 +372,8 @@ void CMainFrame::OnAddressBook()
 void CMainFrame::OnHelpPage()
 {
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = m_strAppPath + kHelpPageName;
     OpenUrlInNewTab(request);
 }
@@ -392,8 +392,8 @@ void CMainFrame::OnSynchronize()
 void CMainFrame::OnProductHome()
 {
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = kProductHomePage;
     OpenUrlInNewTab(request);
 }

@@ -252,7 +252,7 @@ void CMainFrame::OpenDraggedLink(CString address, int mode)
     SimulateLinkClick(mode);
 }
 
-void CMainFrame::OpenDraggedText(CString text, BOOL activate)
+void CMainFrame::OpenDraggedText(CString text, BOOL activate, int tabPosition)
 {
     if (text.IsEmpty()) return;
     if (BeginsWithScriptOrMailPrefix(text)) {
@@ -270,6 +270,7 @@ void CMainFrame::OpenDraggedText(CString text, BOOL activate)
     request.nViewMode = 2;
     request.strText = text;
     request.bActivate = activate;
+    request.nTabPosition = tabPosition;
     OpenUrlInNewTab(request);
 }
 
@@ -400,13 +401,12 @@ void CMainFrame::OnDragOpenOtherSide()
         OpenDraggedLink(g_strDragAddress, 9);
         return;
     }
-    int position = m_nNewTabPos;
-    m_nNewTabPos = position == 1 ? 2 : 1;
+    // Next to the current tab, or after it when new tabs go next to it.
     try {
-        OpenDraggedText(g_strDragAddress, FALSE);
+        OpenDraggedText(g_strDragAddress, FALSE,
+                        m_nNewTabPos == kNewTabNextToCurrent ? kNewTabAfterCurrent : kNewTabNextToCurrent);
     } catch (...) {
     }
-    m_nNewTabPos = position;
 }
 
 void CMainFrame::OnDragOpenInIE()
