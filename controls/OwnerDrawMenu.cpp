@@ -1,5 +1,5 @@
 #include "controls/OwnerDrawMenu.h"
-#include "common/Options.h"
+#include "controls/ControlCallbacks.h"
 #include <cstring>
 #include <new>
 
@@ -228,7 +228,7 @@ HDC MeasureDc()
     return c.measureDc;
 }
 
-int MenuStyle() { return ActiveOptions() ? ActiveOptions()->m_nMenuStyle : 0; }
+int MenuStyle() { return g_controlCallbacks.pfnMenuStyle ? g_controlCallbacks.pfnMenuStyle() : 0; }
 
 // ---- Small painting helpers ----
 

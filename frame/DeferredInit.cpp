@@ -230,7 +230,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         } else if (&row == imagePath) {
             SetSaveFolders(programFolder);
         } else if (&row == showSortSaveDlg) {
-            m_gestureList.Load();
+            m_gestures.m_gestureList.Load();
         }
     });
     // Not read from the profile: links open in the same tab, favorites in new ones.
