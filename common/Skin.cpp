@@ -2,7 +2,7 @@
 #include "common/Skin.h"
 #include <new>
 
-CString WithBackslash(const CString& folder)
+CString FolderWithBackslash(const CString& folder)
 {
     int n = folder.GetLength();
     if (n > 0 && folder[n - 1] == '\\' && IsCharBoundary(folder, n - 1)) return folder;
@@ -130,5 +130,5 @@ BOOL WalkFolder(const CString& folder, BOOL recursive, const ThemeFileVisitor& v
 BOOL WalkThemeFiles(const CString& folder, BOOL recursive, const ThemeFileVisitor& visit)
 {
     if (folder.IsEmpty() || !visit) return TRUE;
-    return WalkFolder(WithBackslash(folder), recursive, visit, 0);
+    return WalkFolder(FolderWithBackslash(folder), recursive, visit, 0);
 }

@@ -52,7 +52,7 @@ struct CThemeRecord
 };
 
 // The folder with one trailing backslash (a trail byte of a double-byte character is not one).
-CString WithBackslash(const CString& folder);
+CString FolderWithBackslash(const CString& folder);
 
 // TRUE when the name ends in ".msstyles" or ".cjstyles" (any case).
 BOOL IsThemeFileName(const char* name);

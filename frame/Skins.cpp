@@ -12,7 +12,7 @@ CString GetWindowsThemeFolder()
     char windows[MAX_PATH] = "";
     UINT n = ::GetWindowsDirectoryA(windows, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return CString();
-    return WithBackslash(windows) + "Resources\\Themes\\";
+    return FolderWithBackslash(windows) + "Resources\\Themes\\";
 }
 
 CString GetProgramThemeFolder()
@@ -153,7 +153,7 @@ CString SkinFolder()
 {
     CString folder = theApp.m_strSkinPath;
     if (folder.IsEmpty()) folder = theApp.m_strAppPath + "skin\\";
-    return WithBackslash(folder);
+    return FolderWithBackslash(folder);
 }
 
 }  // namespace
