@@ -116,7 +116,7 @@ void CMainFrame::OpenAddressInTab(const CString& url, BOOL newTab)
     CChildFrame* tab = previous;
     if (!tab || newTab) {
         OpenTabRequest request;
-        request.nOpenMode = 0;  // create the tab only; the address follows
+        request.nOpenMode = kOpenTabOnly;  // create the tab only; the address follows
         // With ActiveNewAddress the new tab's frame carries the flag that shows it in front.
         request.bActivate = m_bActiveNewAddress;
         tab = OpenUrlInNewTab(request);

@@ -1,7 +1,7 @@
 #include "address/AddressInput.h"
 #include "address/SearchEngineList.h"
 #include "common/Utils.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/SystemLibrary.h"
 
 namespace {
@@ -76,15 +76,10 @@ CString FillSearchTemplate(const CString& templ, const CString& keyword)
 
 CString CleanProfileText(const CString& text)
 {
-    std::string out;
-    const char* p = text.GetString();
-    for (int i = 0; i < text.GetLength();) {
-        int len = CharLen(p + i);
-        unsigned char c = (unsigned char)p[i];
-        if (len == 2 || (c >= 0x20 && c != 0x7F)) out.append(p + i, (size_t)len);
-        i += len;
-    }
-    return CString(out);
+    // Control characters go.
+    return MapSingleByteChars(text, [](unsigned char c, char own[2]) -> const char* {
+        return c >= 0x20 && c != 0x7F ? own : "";
+    });
 }
 
 CString TypedUrlKey(const CString& address)

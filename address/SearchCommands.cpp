@@ -376,17 +376,15 @@ void CMainFrame::OnQuickKey(UINT id)
                 OpenUrlInNewTab(request);
             } else {
                 // The pages open one after the other at the end of the strip.
-                int placement = m_nNewTabPos;
-                m_nNewTabPos = 0;
                 try {
                     for (const CString& page : SplitQuickKeyPages(pages)) {
                         OpenTabRequest request;
                         request.strText = page;
+                        request.nTabPosition = kNewTabAtEnd;
                         OpenUrlInNewTab(request);
                     }
                 } catch (...) {
                 }
-                m_nNewTabPos = placement;
             }
         } else {
             switch (id - SearchCommand::kQuickKeyFirst + 2) {
@@ -499,13 +497,11 @@ void CMainFrame::OnSetQuickKeys(const CString& preset)
     if (g_pfnRunSearchDialog(dlg) != IDOK) return;
     for (int i = 0; i < 11; ++i) {
         m_strQuickKeys[i] = dlg.m_strKeys[i];
-        char key[8];
-        wsprintfA(key, "F%d", i + 2);
-        theApp.WriteProfileString("Shortcuts", key, m_strQuickKeys[i]);
+        SaveOptionAt(*this, &m_strQuickKeys[i]);
     }
     if (dlg.m_bUseIeKey != m_bUseIeKey) {
         m_bUseIeKey = dlg.m_bUseIeKey;
-        theApp.WriteProfileInt("Shortcuts", "UseIeKey", m_bUseIeKey);
+        SaveOptionOf(*this, &CFrameOptions::m_bUseIeKey);
     }
 }
 

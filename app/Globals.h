@@ -1,49 +1,7 @@
-// Process-wide option values (those that belong to the process rather than to the frame).
-// The profile key of each value stands beside it; section "Settings".
+// Process-wide values: the options among them are declared with the option table; the rest is
+// state of the running program.
 #pragma once
-
-// ---- Start-up ----
-extern int g_bForbidMult;   // ForbidMult: a second start without an address only raises the first
-extern int g_nMaxWins;      // MaxWins
-extern int g_bPageMax;      // PageMax > 0: child windows start maximised
-
-// ---- Popup filter and navigation policy ----
-extern int g_bKillPop;      // KillPop: the popup filter is on
-extern int g_bKillAutoWin;  // KillAutoWin: block windows opened without a click
-extern int g_bKillDupWin;   // KillDupWin: block duplicate windows
-extern int g_bKillListWin;  // KillListWin: block listed popups
-
-// ---- Tabs ----
-extern int g_bShowDot;      // ShowDot
-extern int g_bShowRead;     // ShowRead
-extern int g_bFilteBlank;   // FilteBlank
-
-// ---- Pages ----
-extern int g_bSilent;             // Silent: no script-error dialogs
-extern int g_nDefFontSize;        // DefFontSize: page text size, 0 (largest) to 4
-extern int g_bDisScrollText;      // DisScrollText
-extern double g_dScrollSpeed;     // SpeedSeed x 0.01 (1.0 for 0): the scroll-speed factor
-extern int g_bAutoSetBG;          // AutoSetBG
-extern int g_bLockHomepage;       // LockHomepage
-
-// ---- Favorites ----
-extern int g_bCompactFavBar;      // CompactFavBar
-extern int g_bSingleMenu;         // SingleMenu
-extern int g_bFavInNewWindow;     // FavInNewWindow (1 at every start, not read)
-
-// ---- Opening in new tabs ----
-extern int g_bLinkInNewWindow;    // LinkInNewWindow (0 at every start, written only)
-extern int g_bAddressInNewWindow; // AddressInNewWindow
-extern int g_bHisInNewWindow;     // HisInNewWindow
-extern int g_bFileInNewWindow;    // FileInNewWindow
-extern int g_bHomeInNewWindow;    // HomeInNewWindow
-
-// ---- Confirmations ----
-extern int g_bConfirmExit;             // ConfirmExit
-extern int g_bConfirmExitDowning;      // ConfirmExitDowning
-extern int g_bConfirmCloseAll;         // ConfirmCloseAll
-extern int g_bConfirmCloseAllKeepCur;  // ConfirmCloseAllKeepCur
-extern int g_bConfirmCloseLock;        // ConfirmCloseLock
+#include "common/Options.h"
 
 // ---- Run-time state ----
 extern int g_bProxyListChanged;   // the proxy list changed since Proxy.ini was written

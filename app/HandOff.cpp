@@ -76,8 +76,8 @@ LRESULT CMainFrame::OnUrlHandOff(WPARAM, LPARAM)
         else ShowFromBossKey();
 
         OpenTabRequest req;
-        req.nOpenMode = 1;
-        req.nViewMode = 2;
+        req.nOpenMode = kOpenTabAndShow;
+        req.nViewMode = kViewAddress;
         req.strText = NormalizeStartAddress(address);
         req.bActivate = TRUE;
         OpenUrlInNewTab(req);

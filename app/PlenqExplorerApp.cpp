@@ -10,7 +10,6 @@
 #include "view/ExternalDispatch.h"
 #include "gesture/PageDropTarget.h"
 #include "view/CustomOccManager.h"
-#include "view/DownloadControl.h"
 #include "res/resource.h"
 #include <tlhelp32.h>
 #include <gdiplus.h>
@@ -243,8 +242,8 @@ BOOL CPlenqExplorerApp::InitInstance()
     CopyFirstRunDefaults(firstRun);
 
     // 11. Single-instance setting and the groups folder.
-    g_bForbidMult = (int)GetProfileInt("Settings", "ForbidMult", 0);
-    CString groupPath = GetProfileString("Settings", "GroupPath", "");
+    LoadOptions(kReadAtStart, nullptr);
+    CString groupPath = ReadOptionText("Settings", "GroupPath");
     if (!groupPath.IsEmpty()) m_strGroupPath = ResolveProgramRelative(groupPath, m_strAppPath);
 
     // 12. The language file.
@@ -273,7 +272,7 @@ BOOL CPlenqExplorerApp::InitInstance()
     WSADATA wsa;
     if (::WSAStartup(MAKEWORD(1, 1), &wsa) == 0 && wsa.wVersion != MAKEWORD(1, 1)) ::WSACleanup();
 
-    CString skinPath = GetProfileString("Settings", "SkinPath", "");
+    CString skinPath = ReadOptionText("Settings", "SkinPath");
     if (!skinPath.IsEmpty()) m_strSkinPath = ResolveProgramRelative(skinPath, m_strAppPath);
 
     m_pExternal = new CExternalDispatch;
@@ -297,25 +296,20 @@ BOOL CPlenqExplorerApp::InitInstance()
         ScanPlugins();
         frame->SaveExternalToolsNow();
     }
-    frame->m_bFullScreen = m_bForceNew ? 0 : (int)GetProfileInt("Settings", "FullScreen", 0);
+    // The keys read once the window exists.
+    LoadOptions(kReadAfterWindow, frame);
+    if (m_bForceNew) frame->m_bFullScreen = 0;
     frame->ApplyTabStripHeight();
     frame->DragAcceptFiles(TRUE);
-    int startupMode = (int)GetProfileInt("Settings", "StartupMode", 0);
+    const int startupMode = frame->m_nStartupMode;
     ::SetMenu(frame->m_hWnd, nullptr);
 
-    g_nMaxWins = (int)GetProfileInt("Settings", "MaxWins", 100);
-    int running = (int)GetProfileInt("Settings", "Running", 0);
+    const OptionRow* runningKey = FindOption("Settings", "Running");
+    int running = runningKey ? ReadOptionInt(*runningKey) : 0;
     if (m_bAnotherInstance) running = 0;
-    g_bPageMax = ((int)GetProfileInt("Settings", "PageMax", 1) > 0) ? 1 : 0;
 
-    frame->m_bKeepOnePage = (int)GetProfileInt("Settings", "KeepOnePage", 1);
     if (frame->m_bKeepOnePage && startupMode != 0 && startupMode != 6)
         frame->PostMessage(WM_COMMAND, ID_FILE_NEW_BLANK, 0);
-
-    frame->m_bAutoRunExternal = (int)GetProfileInt("Settings", "AutoRunExternal", 0);
-    frame->m_bConfirmUnsafePage = (int)GetProfileInt("Settings", "ConfirmUnsafePage", 1);
-    frame->m_dwDefaultProperty = GetProfileInt("Settings", "DefaultProperty", (int)ReadDownloadControlDefaults());
-    frame->m_bUseTargetFrameName = (int)GetProfileInt("Settings", "UseTargetFrameName", 1);
 
     m_bStartupFinished = 1;
     frame->UpdateWindow();
@@ -326,7 +320,7 @@ BOOL CPlenqExplorerApp::InitInstance()
         !::AnimateWindow(frame->m_hWnd, 80, AW_BLEND | AW_ACTIVATE) || !frame->IsWindowVisible())
         frame->ShowWindow(m_nCmdShow);
     frame->PostMessage(WM_DEFERRED_INIT);
-    WriteProfileInt("Settings", "Running", 1);
+    if (runningKey) WriteOptionInt(*runningKey, 1);
     return TRUE;
 }
 
@@ -335,8 +329,8 @@ void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address
 {
     if (shellCommand == CCommandLineInfo::FileOpen) {
         OpenTabRequest req;
-        req.nOpenMode = 1;
-        req.nViewMode = m_bOneArgument ? 3 : 2;
+        req.nOpenMode = kOpenTabAndShow;
+        req.nViewMode = m_bOneArgument ? kViewAddressAlso : kViewAddress;
         req.strText = NormalizeStartAddress(address);
         req.bActivate = FALSE;
         frame->OpenUrlInNewTab(req);
@@ -363,23 +357,22 @@ void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address
         frame->PostMessage(WM_COMMAND, ID_GO_HOME, 0);
         break;
     case 3: {
-        int savedPos = frame->m_nNewTabPos;
-        frame->m_nNewTabPos = 0;
+        // The pages of the last visit go to the end of the strip, in their order.
         for (int i = 0;; ++i) {
             char key[32], url[2048] = "";
             wsprintfA(key, "url%d", i);
             ::GetPrivateProfileStringA("LastVisit", key, "", url, sizeof url, lastVisit);
             if (!url[0]) break;
             OpenTabRequest req;
-            req.nOpenMode = 1;
-            req.nViewMode = 2;
+            req.nOpenMode = kOpenTabAndShow;
+            req.nViewMode = kViewAddress;
             req.strText = url;
             req.bActivate = FALSE;
+            req.nTabPosition = kNewTabAtEnd;
             CChildFrame* tab = frame->OpenUrlInNewTab(req);
             wsprintfA(key, "state%d", i);
             if (tab && ::GetPrivateProfileIntA("LastVisit", key, 0, lastVisit) == 4) tab->m_bLocked = TRUE;
         }
-        frame->m_nNewTabPos = savedPos;
         break;
     }
     case 5:

@@ -1,6 +1,7 @@
 // The application object: start-up, single instance and address hand-over, paths, exit.
 #pragma once
 #include "platform/Afx.h"
+#include "common/Language.h"
 
 // Size of the shared memory "PLENQSHARE" that carries a handed-over address.
 const int HANDOFF_SIZE = 2560;
@@ -35,7 +36,7 @@ public:
 
     int m_bForceNew = 0;          // the command-line address ended with "."
     int m_bStartupFinished = 0;   // InitInstance created the frame and loaded its settings
-    int m_bLangLoaded = 0;        // texts come from the language file
+    int& m_bLangLoaded = g_bLangLoaded;  // texts come from the language file
     int m_bAnotherInstance = 0;   // the start semaphore already existed
     ULONG_PTR m_gdiplusToken = 0;
     HANDLE m_hSemaphore = nullptr;

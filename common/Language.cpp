@@ -1,16 +1,15 @@
 #include "common/Language.h"
 #include "common/Utils.h"
-#include "app/PlenqExplorerApp.h"
-#include "frame/MainFrame.h"
 #include "controls/OwnerDrawMenu.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+int g_bLangLoaded = 0;
+
 namespace {
 
 char* g_langText = nullptr;       // the whole language file, zero-terminated, or null
-HMENU g_mainMenuOverride = nullptr;
 
 const UINT kStringNone = 61348;   // "None"
 const int kTextMax = 512;         // longest string or dialog text taken from the file
@@ -191,7 +190,7 @@ bool AttachRecord(HMENU menu, int position, const MENUITEMINFOA& old, COwnerDraw
 
 void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageList, MenuPath& path)
 {
-    const bool useFile = theApp.m_bLangLoaded != 0;
+    const bool useFile = g_bLangLoaded != 0;
     int count = ::GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOA mii;
@@ -254,7 +253,7 @@ void FillComboLevel(HMENU menu, ComboFill& fill)
         if (mii.hSubMenu) {
             if (!fill.path.Push(i)) continue;
             int level = fill.path.depth - 1;
-            CString name = theApp.m_bLangLoaded ? LookupMenuText("MenuMain", fill.path.Key()) : CString();
+            CString name = g_bLangLoaded ? LookupMenuText("MenuMain", fill.path.Key()) : CString();
             if (name.IsEmpty()) name = GetOwnItemText(menu, i, mii);
             name.Replace("\\t", "\t");
             CleanMenuText(name);
@@ -307,9 +306,9 @@ void FreeLanguageText()
 void LoadLanguageFile(const char* path)
 {
     FreeLanguageText();
-    if (!theApp.m_bLangLoaded) return;
+    if (!g_bLangLoaded) return;
     g_langText = path ? ReadWholeFile(path) : nullptr;
-    if (!g_langText) theApp.m_bLangLoaded = 0;
+    if (!g_langText) g_bLangLoaded = 0;
 }
 
 int GetLangValue(const char* section, const char* key, const char* defaultText, char* out, int maxLength)
@@ -350,7 +349,7 @@ int GetLangValue(const char* section, const char* key, const char* defaultText, 
 
 BOOL LoadLangString(CString& out, UINT id)
 {
-    if (theApp.m_bLangLoaded) {
+    if (g_bLangLoaded) {
         char buffer[kTextMax + 1];
         if (GetLangValue("StringTable", DecimalKey(id), nullptr, buffer, kTextMax) > 0) {
             out = buffer;
@@ -366,7 +365,7 @@ BOOL LoadLangString(CString& out, UINT id)
 void TranslateDialog(HWND dialog, const char* section)
 {
     // Without a language file the dialog keeps its built-in texts.
-    if (!theApp.m_bLangLoaded || !dialog || !::IsWindow(dialog) || !section) return;
+    if (!g_bLangLoaded || !dialog || !::IsWindow(dialog) || !section) return;
     char buffer[kTextMax + 1];
     if (GetLangValue(section, "Caption", nullptr, buffer, kTextMax) > 0) ::SetWindowTextA(dialog, buffer);
     for (HWND control = ::GetWindow(dialog, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
@@ -401,13 +400,6 @@ int ShowMessageBox(const char* text, UINT type, UINT help)
 
 // ---- Menus ------------------------------------------------------------------------------
 
-HMENU GetFrameMainMenu()
-{
-    if (g_mainMenuOverride) return g_mainMenuOverride;
-    return g_pMainFrame ? g_pMainFrame->m_hMenuDefault : nullptr;
-}
-
-void SetFrameMainMenuOverride(HMENU menu) { g_mainMenuOverride = menu; }
 
 void GetMenuCommandText(CString& out, UINT id)
 {
@@ -441,7 +433,7 @@ void FillCommandCombo(HMENU menu, HWND combo)
 
 void TranslateMenu(HMENU menu, const char* section)
 {
-    if (!theApp.m_bLangLoaded || !menu || !::IsMenu(menu) || !section) return;
+    if (!g_bLangLoaded || !menu || !::IsMenu(menu) || !section) return;
     MenuPath path;
     TranslateMenuLevel(menu, section, path);
 }

@@ -14,6 +14,8 @@ class CImageList;
 // Frees the current language text; while the language-loaded flag is set, reads the file
 // whole and keeps it; clears the flag when the file cannot be read or is empty.
 void LoadLanguageFile(const char* path);
+// Texts come from the language file (the application's m_bLangLoaded).
+extern int g_bLangLoaded;
 // Frees the language text (the main window does it when it is destroyed).
 void FreeLanguageText();
 
@@ -67,6 +69,6 @@ int GetPopupIconIndex(const int* path, int depth);
 int GetCommandIconIndex(UINT id);
 
 // The main window's menu (its default menu, kept while the menu bar replaces it), or null.
-HMENU GetFrameMainMenu();
+HMENU GetFrameMainMenu();  // defined by the frame (frame/MainMenuAccess.cpp)
 // Test seam: a menu that GetFrameMainMenu returns instead of the frame's (null restores).
 void SetFrameMainMenuOverride(HMENU menu);

@@ -4,7 +4,7 @@
 // picture the chosen skin lacks comes from the skin "default". A colour theme is an entry
 // of the "Themes.ini" text inside a theme file (".cjstyles" or ".msstyles", see
 // platform/Xtp.h); theme files lie in the program folder or in the Windows theme folder.
-// The CMainFrame methods of this feature are defined in Skin.cpp.
+// The theme folders and the CMainFrame methods of this feature are defined in frame/Skins.cpp.
 #pragma once
 #include "platform/Afx.h"
 #include <functional>
@@ -50,6 +50,9 @@ struct CThemeRecord
     CString GetFileName() const;
     CThemeEntry* AddEntry(const CString& iniName, const CString& scheme, const CString& size);
 };
+
+// The folder with one trailing backslash (a trail byte of a double-byte character is not one).
+CString FolderWithBackslash(const CString& folder);
 
 // TRUE when the name ends in ".msstyles" or ".cjstyles" (any case).
 BOOL IsThemeFileName(const char* name);

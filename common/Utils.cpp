@@ -499,3 +499,20 @@ BOOL IsReservedDeviceName(const CString& name)
         return TRUE;
     return FALSE;
 }
+
+CString MapSingleByteChars(const CString& text, const char* (*single)(unsigned char c, char own[2]))
+{
+    std::string out;
+    const char* p = text.GetString();
+    for (int i = 0; i < text.GetLength();) {
+        int len = CharLen(p + i);
+        if (len == 2) {
+            out.append(p + i, 2);
+        } else {
+            char own[2] = {p[i], '\0'};
+            out += single((unsigned char)p[i], own);
+        }
+        i += len;
+    }
+    return CString(out);
+}

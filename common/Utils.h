@@ -97,3 +97,10 @@ BOOL WriteLogToFile(const char* logPath, const char* format, int number);
 // TRUE for a device name of the system (CON, PRN, AUX, NUL, COM1-9 and LPT1-9), with or
 // without an extension and trailing blanks, in any case: no file can take such a name.
 BOOL IsReservedDeviceName(const CString& name);
+
+// ---- Double-byte text -------------------------------------------------------------------
+
+// A text with each single-byte character replaced by what single returns for it (a string of
+// any length, empty to drop it); the double-byte characters of the code page stay as they
+// are, so a trail byte is never taken for a character of its own.
+CString MapSingleByteChars(const CString& text, const char* (*single)(unsigned char c, char own[2]));

@@ -61,7 +61,7 @@ void CMainFrame::OnAddTabToFavorites()
 void CMainFrame::AddPageToFavorites(CChildFrame* frame)
 {
     if (!frame || !frame->m_pView) return;
-    const CString title = !frame->m_strFixedTitle.IsEmpty() ? frame->m_strFixedTitle : frame->m_strTitle;
+    const CString title = frame->ShownTitle();
     const CString address = frame->m_pView->GetLocationURL();
     if (title.IsEmpty() || address.IsEmpty()) return;
     if (m_bUseDefaultFavPath) {

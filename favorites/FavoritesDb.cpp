@@ -4,7 +4,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
 #include <sqlite3.h>
 #include <climits>
 #include <vector>
@@ -200,9 +200,7 @@ BOOL CFavoritesDb::Init()
 {
     FreeMenuOrder();
     m_strFavFolder = GetShellFavoritesFolder();
-    const int showHidden = g_pMainFrame ? g_pMainFrame->m_bShowHiddenFav
-                                        : (int)theApp.GetProfileInt("Settings", "ShowHiddenFav", 0);
-    m_bShowHidden = showHidden == 1;
+    m_bShowHidden = CurrentOption(&CFrameOptions::m_bShowHiddenFav) == 1;
     return TRUE;
 }
 

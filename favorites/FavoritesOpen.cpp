@@ -318,8 +318,8 @@ void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
         return;
     }
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = target;
     // The flags hold from the tab's first page on.
     request.nDownloadFlags = downloadFlags;

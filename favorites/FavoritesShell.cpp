@@ -107,17 +107,10 @@ LPITEMIDLIST ParseShellPath(const char* path)
 
 CString ProposeFavoriteFileName(const CString& title)
 {
-    std::string out;
-    const char* p = title.GetString();
-    for (int i = 0; i < title.GetLength();) {
-        int len = CharLen(p + i);
-        unsigned char c = (unsigned char)p[i];
-        if (len == 2) out.append(p + i, 2);
-        else if (c < 0x20 || c == 0x7F || strchr("\\/:*?\"<>|", c)) out += '_';
-        else out += (char)c;
-        i += len;
-    }
-    CString name(out);
+    // Control characters and those no file name may hold become "_".
+    CString name = MapSingleByteChars(title, [](unsigned char c, char own[2]) -> const char* {
+        return c < 0x20 || c == 0x7F || strchr("\\/:*?\"<>|", c) ? "_" : own;
+    });
     if (IsReservedDeviceName(name)) name = "_" + name;
     // The system's buffer holds 260 bytes with the terminating zero.
     int cut = name.GetLength();

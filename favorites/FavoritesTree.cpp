@@ -379,7 +379,7 @@ void CFavoritesTree::RunCommand(UINT id)
                 m_hStartItem = item;
                 frame->m_strStartFolder = path + "\\";
             }
-            theApp.WriteProfileString("Settings", "StartFolder", frame->m_strStartFolder);
+            SaveOptionOf(*frame, &CFrameOptions::m_strStartFolder);
             break;
         }
         case 32957: {

@@ -8,13 +8,11 @@
 #include <windowsx.h>
 #include <vector>
 
-const char kDefaultFileTypes[] = "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;";
+const char* const kDefaultFileTypes = FindOption("Settings", "FileTypes")->textDefault;
 const char kFolderNotFoundCaption[] = "Folder not found";
 
 namespace {
 
-const char kSettings[] = "Settings";
-const char kFileTypesKey[] = "FileTypes";
 // Sent to the tree (from whichever thread selects a path) to report a missing path on the
 // tree's own thread; lParam is the path.
 const UINT kMsgFolderNotFound = WM_APP + 0x61;
@@ -135,13 +133,13 @@ END_MESSAGE_MAP()
 
 CFolderTree::CFolderTree()
 {
-    m_strFilter = AfxGetApp()->GetProfileString(kSettings, kFileTypesKey, kDefaultFileTypes);
+    m_strFilter = ReadOptionText("Settings", "FileTypes");
     if (!m_strFilter.IsEmpty() && m_strFilter.Right(1) != ";") m_strFilter += ';';
 }
 
 CFolderTree::~CFolderTree()
 {
-    AfxGetApp()->WriteProfileString(kSettings, kFileTypesKey, m_strFilter);
+    if (const OptionRow* row = FindOption("Settings", "FileTypes")) WriteOptionText(*row, m_strFilter);
 }
 
 LONG CFolderTree::LiveRecords()

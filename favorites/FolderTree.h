@@ -18,7 +18,7 @@ struct FolderItemRecord
 };
 
 // The filter the tree starts with when the profile has none.
-extern const char kDefaultFileTypes[];
+extern const char* const kDefaultFileTypes;
 // The caption of the box that reports a path to select that does not exist.
 extern const char kFolderNotFoundCaption[];
 

@@ -196,7 +196,7 @@ BOOL CMainFrame::ConfirmPopupBlock(const CString& url, int check)
         }
         if (dlg.m_bNoConfirm != m_bNotConfirmPopupFilter) {
             m_bNotConfirmPopupFilter = dlg.m_bNoConfirm;
-            theApp.WriteProfileInt("Settings", "NotConfirmPopupFilter", m_bNotConfirmPopupFilter);
+            SaveOptionOf(*this, &CFrameOptions::m_bNotConfirmPopupFilter);
         }
         return TRUE;
     } catch (...) {

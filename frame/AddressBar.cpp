@@ -229,8 +229,8 @@ BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT
             if (!tab || m_bOpenInNew) {
                 // A tab created for the address, not brought to the front by itself.
                 OpenTabRequest request;
-                request.nOpenMode = 0;
-                request.nViewMode = 1;
+                request.nOpenMode = kOpenTabOnly;
+                request.nViewMode = kViewHomePage;
                 request.bActivate = FALSE;
                 tab = OpenUrlInNewTab(request);
             }

@@ -14,7 +14,6 @@ int CMainFrame::s_bSessionEnding = 0;
 
 namespace {
 
-const char kSettings[] = "Settings";
 
 template <class Stage>
 void RunCloseStage(Stage stage)
@@ -91,7 +90,7 @@ void CMainFrame::OnClose()
         if (answer != IDOK) return;
         if (noAsk) {
             g_bConfirmExit = 0;
-            theApp.WriteProfileInt(kSettings, "ConfirmExit", 0);
+            SaveOptionOf(&g_bConfirmExit);
         }
     }
     // From here on the close is not abandoned: the process ends in stage 3.
@@ -108,10 +107,13 @@ void CMainFrame::OnClose()
             RECT r;
             GetWindowRect(&r);
             m_rectWindow = r;
-            theApp.WriteProfileInt(kSettings, "windleft", r.left);
-            theApp.WriteProfileInt(kSettings, "windtop", r.top);
-            theApp.WriteProfileInt(kSettings, "windright", r.right);
-            theApp.WriteProfileInt(kSettings, "windbottom", r.bottom);
+            m_nWindLeft = r.left;
+            m_nWindTop = r.top;
+            m_nWindRight = r.right;
+            m_nWindBottom = r.bottom;
+            for (int CFrameOptions::*edge : {&CFrameOptions::m_nWindLeft, &CFrameOptions::m_nWindTop,
+                                             &CFrameOptions::m_nWindRight, &CFrameOptions::m_nWindBottom})
+                SaveOptionOf(*this, edge);
         }
 
         ::RevokeDragDrop(m_hWnd);
@@ -141,7 +143,8 @@ void CMainFrame::OnClose()
         if (WindowExists(monitor)) {
             RECT r;
             monitor->GetWindowRect(&r);
-            theApp.WriteProfileInt("Monitor", "ShowMonitor", monitor->IsWindowVisible() ? 1 : 0);
+            m_bShowMonitor = monitor->IsWindowVisible() ? 1 : 0;
+            SaveOptionOf(*this, &CFrameOptions::m_bShowMonitor);
             theApp.WriteProfileInt("Monitor", "top", r.top);
             theApp.WriteProfileInt("Monitor", "left", r.left);
             monitor->DestroyWindow();
@@ -152,13 +155,13 @@ void CMainFrame::OnClose()
         m_hRsrc32 = nullptr;
         m_pfnFreeSystemResources = nullptr;
 
-        theApp.WriteProfileInt(kSettings, "FullScreen", m_bFullScreen);
+        SaveOptionOf(*this, &CFrameOptions::m_bFullScreen);
         if (!minimized) {
             m_bZoomed = maximized ? 1 : 0;
-            theApp.WriteProfileInt(kSettings, "Zoomed", m_bZoomed);
+            SaveOptionOf(*this, &CFrameOptions::m_bZoomed);
         }
-        theApp.WriteProfileInt(kSettings, "Running", 0);
-        theApp.WriteProfileInt(kSettings, "EnableProxy", m_bEnableProxy);
+        if (const OptionRow* running = FindOption("Settings", "Running")) WriteOptionInt(*running, 0);
+        SaveOptionOf(*this, &CFrameOptions::m_bEnableProxy);
 
         SaveBandLayout();
         if (m_bBossKeyRegistered) ::UnregisterHotKey(m_hWnd, 0);

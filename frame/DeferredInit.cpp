@@ -13,7 +13,6 @@
 
 namespace {
 
-const char kSettings[] = "Settings";
 const UINT kEncodingGb2312 = 32837;
 const int kIniValueSize = 1024;
 
@@ -127,9 +126,25 @@ BOOL CopyDefaultWhenMissing(const CString& programFolder, const CString& userFol
     return ::CopyFileA(source, target, FALSE);
 }
 
+void CMainFrame::SetSaveFolders(const CString& programFolder)
+{
+    CString documents = DocumentsFolder();
+    if (documents.IsEmpty()) {
+        documents = programFolder;
+        documents.TrimRight('\\');
+    }
+    CString saveDir = ExpandProgramFolder(m_strDefaultDir, programFolder);
+    if (!saveDir.IsEmpty()) {
+        ::SetCurrentDirectoryA(saveDir);
+        WriteRegString(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Main", "Save Directory", saveDir);
+    }
+    theApp.m_strSavePath = ResolveSaveFolder(saveDir, programFolder, documents, "My Html");
+    theApp.m_strSortSavePath = ResolveSaveFolder(m_strDefaultDirSort, programFolder, documents, "My Html Sort");
+    theApp.m_strImagePath = ResolveSaveFolder(m_strStoredImagePath, programFolder, documents, "My Pictures");
+}
+
 LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 {
-    CWinApp* app = &theApp;
     const CString programFolder = ProgramFolder();
     const CString userFolder = theApp.m_strUserPath;
 
@@ -186,174 +201,44 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         if (menu && menu->m_hMenu) menu->CheckMenuItem(kEncodingGb2312, MF_BYCOMMAND | MF_CHECKED);
     });
 
-    // 9. Opening files and groups, the tray, the status pane, the collector log, searching,
-    // downloads, FTP and the new-tab switches.
-    RunStage([&] {
-        m_bDirectOpenFile = (int)app->GetProfileInt(kSettings, "DirectOpenFile", 1);
-        m_bOpenInNew = (int)app->GetProfileInt(kSettings, "OpenInNew", 1);
-    });
-    RunStage([&] { LoadTypedUrls(); });
-    RunStage([&] {
-        m_bGroupMenuShowMember = (int)app->GetProfileInt(kSettings, "GroupMenuShowMember", 1);
-        m_bCloseAllBeforeNewGroup = (int)app->GetProfileInt(kSettings, "CloseAllBeforeNewGroup", 0);
-    });
-    RunStage([&] { BuildGroupsMenu(); });
-    RunStage([&] {
-        char host[256] = "";
-        if (::gethostname(host, 255) == 0) {
-            host[255] = '\0';
-            m_strHostName = host;
+    // 9-10. The keys of the deferred start, in table order; the steps that need one of them
+    // follow it.
+    const OptionRow* openInNew = FindOptionOf(&CFrameOptions::m_bOpenInNew);
+    const OptionRow* closeAllBeforeNewGroup = FindOptionOf(&CFrameOptions::m_bCloseAllBeforeNewGroup);
+    const OptionRow* showTrayIcon = FindOptionOf(&CFrameOptions::m_bShowTrayIcon);
+    const OptionRow* notSaveKeyword = FindOptionOf(&CFrameOptions::m_bNotSaveKeyword);
+    const OptionRow* imagePath = FindOptionOf(&CFrameOptions::m_strStoredImagePath);
+    const OptionRow* showSortSaveDlg = FindOptionOf(&CFrameOptions::m_bShowSortSaveDlg);
+    LoadOptions(kReadAtDeferredStart, this, [&](const OptionRow& row) {
+        if (&row == openInNew) {
+            RunStage([&] { LoadTypedUrls(); });
+        } else if (&row == closeAllBeforeNewGroup) {
+            RunStage([&] { BuildGroupsMenu(); });
+            RunStage([&] {
+                char host[256] = "";
+                if (::gethostname(host, 255) == 0) {
+                    host[255] = '\0';
+                    m_strHostName = host;
+                }
+            });
+            RunStage([&] { GetLanPrefix(); });
+            RunStage([&] { GetIeStartPage(m_strLockedHomePage); });
+        } else if (&row == showTrayIcon) {
+            if (m_bShowTrayIcon) AddTrayIcon();
+        } else if (&row == notSaveKeyword) {
+            if (!userFolder.IsEmpty()) LoadDownloadManager(userFolder + "DownManager.ini", *this);
+        } else if (&row == imagePath) {
+            SetSaveFolders(programFolder);
+        } else if (&row == showSortSaveDlg) {
+            m_gestures.m_gestureList.Load();
         }
     });
-    RunStage([&] { GetLanPrefix(); });
-    RunStage([&] { GetIeStartPage(m_strLockedHomePage); });
-    RunStage([&] {
-        m_bMinimizeToTray = (int)app->GetProfileInt(kSettings, "MinimizeToTray", 0);
-        m_bCloseToTray = (int)app->GetProfileInt(kSettings, "CloseToTray", 0);
-        m_bCloseAllWhenCloseToTray = (int)app->GetProfileInt(kSettings, "CloseAllWhenCloseToTray", 0);
-        m_bShowTrayIcon = (int)app->GetProfileInt(kSettings, "ShowTrayIcon", 0);
-    });
-    RunStage([&] {
-        if (m_bShowTrayIcon) AddTrayIcon();
-    });
-    RunStage([&] {
-        m_strStatusDispFormat = app->GetProfileString(kSettings, "StatusDispFormat", "L_J_D:E:F");
-        m_bCloseCleanCache = (int)app->GetProfileInt("CloseMode", "CloseCleanCache", 0);
-        m_bCloseCleanCookies = (int)app->GetProfileInt("CloseMode", "CloseCleanCookies", 0);
-        m_bCloseCleanFormData = (int)app->GetProfileInt("CloseMode", "CloseCleanFormData", 0);
-        m_bCloseCleanHistory = (int)app->GetProfileInt("CloseMode", "CloseCleanHistory", 0);
-        m_bCloseCleanTypedAddress = (int)app->GetProfileInt("CloseMode", "CloseCleanTypedAddress", 0);
-        m_bCloseCleanTypedSearch = (int)app->GetProfileInt("CloseMode", "CloseCleanTypedSearch", 0);
-        m_bCloseCleanUndoClose = (int)app->GetProfileInt("CloseMode", "CloseCleanUndoClose", 0);
-        m_bAutoRefreshActive = (int)app->GetProfileInt(kSettings, "AutoRefreshActive", 1);
-        m_bEncryptStringItem = (int)app->GetProfileInt(kSettings, "EncryptStringItem", 0);
-        g_bConfirmExitDowning = (int)app->GetProfileInt(kSettings, "ConfirmExitDowning", 1);
-        m_bForbidMainTitle = (int)app->GetProfileInt(kSettings, "ForbidMainTitle", 0);
-        m_bOutputSaveTime = (int)app->GetProfileInt("Collector", "OutputSaveTime", 1);
-        m_bOutputSaveFilter = (int)app->GetProfileInt("Collector", "OutputSaveFilter", 1);
-        m_bOutputSaveUrlFilter = (int)app->GetProfileInt("Collector", "OutputSaveUrlFilter", 0);
-        m_bOutputSaveImg = (int)app->GetProfileInt("Collector", "OutputSaveImg", 1);
-        m_bOutputSavePage = (int)app->GetProfileInt("Collector", "OutputSavePage", 1);
-        m_bOutputSaveText = (int)app->GetProfileInt("Collector", "OutputSaveText", 1);
-        m_bOutputAutoClean = (int)app->GetProfileInt("Collector", "OutputAutoClean", 0);
-        m_bCollectorAddtoBottom = (int)app->GetProfileInt("Collector", "CollectorAddtoBottom", 0);
-        m_bSearchMatchCase = (int)app->GetProfileInt("Search", "SearchMatchCase", 0);
-        m_bSearchMatchWhole = (int)app->GetProfileInt("Search", "SearchMatchWhole", 0);
-        m_bNotSaveKeyword = (int)app->GetProfileInt("Search", "NotSaveKeyword", 0);
-    });
-    RunStage([&] {
-        if (userFolder.IsEmpty()) return;
-        LoadDownloadManager(userFolder + "DownManager.ini", *this);
-    });
-    RunStage([&] {
-        m_strFormMainPwd = app->GetProfileString(kSettings, "FormMainPwd", "");
-        m_bActiveNewAddress = (int)app->GetProfileInt(kSettings, "ActiveNewAddress", 1);
-        m_nFtpOpenType = (int)app->GetProfileInt("FtpOpen", "FtpOpenType", 1);
-        m_strFtpExePath = app->GetProfileString("FtpOpen", "FtpExePath", "");
-        g_bAddressInNewWindow = (int)app->GetProfileInt(kSettings, "AddressInNewWindow", 0);
-        g_bHisInNewWindow = (int)app->GetProfileInt(kSettings, "HisInNewWindow", 1);
-        g_bFileInNewWindow = (int)app->GetProfileInt(kSettings, "FileInNewWindow", 1);
-        g_bHomeInNewWindow = (int)app->GetProfileInt(kSettings, "HomeInNewWindow", 1);
-        m_bActiveFileNew = (int)app->GetProfileInt(kSettings, "ActiveFileNew", 1);
-        m_bGoProxyMenu = (int)app->GetProfileInt(kSettings, "GoProxyMenu", 1);
-    });
-
-    // 10. The save folders.
-    RunStage([&] {
-        CString documents = DocumentsFolder();
-        if (documents.IsEmpty()) {
-            documents = programFolder;
-            documents.TrimRight('\\');
-        }
-        CString saveDir = ExpandProgramFolder(app->GetProfileString(kSettings, "DefaultDir", ""), programFolder);
-        if (!saveDir.IsEmpty()) {
-            ::SetCurrentDirectoryA(saveDir);
-            WriteRegString(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Main",
-                           "Save Directory", saveDir);
-        }
-        theApp.m_strSavePath = ResolveSaveFolder(saveDir, programFolder, documents, "My Html");
-        theApp.m_strSortSavePath = ResolveSaveFolder(app->GetProfileString(kSettings, "DefaultDirSort", ""),
-                                                     programFolder, documents, "My Html Sort");
-        m_nAutoSave = (int)app->GetProfileInt(kSettings, "AutoSave", 2);
-        m_bCateWithSite = (int)app->GetProfileInt(kSettings, "CateWithSite", 1);
-        m_bImgCateWithSite = (int)app->GetProfileInt(kSettings, "ImgCateWithSite", 1);
-        theApp.m_strImagePath = ResolveSaveFolder(app->GetProfileString(kSettings, "ImagePath", ""),
-                                                  programFolder, documents, "My Pictures");
-    });
-
-    // The remaining keys: confirmations, tab clicks, mouse actions, quick keys, completion
-    // and saving.
-    RunStage([&] {
-        g_bConfirmExit = (int)app->GetProfileInt(kSettings, "ConfirmExit", 1);
-        m_bUseSC = (int)app->GetProfileInt(kSettings, "UseSC", 0);
-        m_bUseAlias = (int)app->GetProfileInt(kSettings, "UseAlias", 1);
-        m_nCloseSequence = (int)app->GetProfileInt(kSettings, "CloseSequence", 2);
-        g_bConfirmCloseAll = (int)app->GetProfileInt(kSettings, "ConfirmCloseAll", 1);
-        g_bConfirmCloseAllKeepCur = (int)app->GetProfileInt(kSettings, "ConfirmCloseAllKeepCur", 1);
-        g_bConfirmCloseLock = (int)app->GetProfileInt(kSettings, "ConfirmCloseLock", 1);
-        m_nNewWindow = (int)app->GetProfileInt(kSettings, "NewWindow", 0);
-        m_nAllowDBC = (int)app->GetProfileInt(kSettings, "AllowDBC", 1);
-        m_nAllowMC = (int)app->GetProfileInt(kSettings, "AllowMC", 4);
-        m_nAllowRC = (int)app->GetProfileInt(kSettings, "AllowRC", 5);
-        m_nLDbClickTabBlank = (int)app->GetProfileInt(kSettings, "LDbClickTabBlank", 32772);
-        m_nRDbClickTabBlank = (int)app->GetProfileInt(kSettings, "RDbClickTabBlank", 32773);
-    });
-    RunStage([&] {
-        m_nLDbClick = (int)app->GetProfileInt("Mouse", "LDbClick", 0);
-        m_nLButtonDown = (int)app->GetProfileInt("Mouse", "LButtonDown", 0);
-        m_nMButtonDown = (int)app->GetProfileInt("Mouse", "MButtonDown", 0);
-        m_nRButtonDown = (int)app->GetProfileInt("Mouse", "RButtonDown", 0);
-        m_nLeftRight = (int)app->GetProfileInt("Mouse", "LeftRight", 0);
-        m_nRightLeft = (int)app->GetProfileInt("Mouse", "RightLeft", 0);
-        m_bShowGesture = (int)app->GetProfileInt("Mouse", "ShowGesture", 1);
-        m_bWheelTab = (int)app->GetProfileInt("Mouse", "WheelTab", 1);
-        m_nImgUp = (int)app->GetProfileInt("Mouse", "ImgUp", 6);
-        m_nImgDown = (int)app->GetProfileInt("Mouse", "ImgDown", 1);
-        m_nImgLeft = (int)app->GetProfileInt("Mouse", "ImgLeft", 3);
-        m_nImgRight = (int)app->GetProfileInt("Mouse", "ImgRight", 1);
-        m_nTextUp = (int)app->GetProfileInt("Mouse", "TextUp", 7);
-        m_nTextDown = (int)app->GetProfileInt("Mouse", "TextDown", 9);
-        m_nTextLeft = (int)app->GetProfileInt("Mouse", "TextLeft", 2);
-        m_nTextRight = (int)app->GetProfileInt("Mouse", "TextRight", 3);
-        m_nLinkUp = (int)app->GetProfileInt("Mouse", "LinkUp", 9);
-        m_nLinkDown = (int)app->GetProfileInt("Mouse", "LinkDown", 3);
-        m_nLinkLeft = (int)app->GetProfileInt("Mouse", "LinkLeft", 2);
-        m_nLinkRight = (int)app->GetProfileInt("Mouse", "LinkRight", 3);
-        m_bSimuDragLink = (int)app->GetProfileInt("Mouse", "SimuDragLink", 1);
-        m_bRMouseDrag = (int)app->GetProfileInt("Mouse", "RMouseDrag", 0);
-        m_bRMouseGesture = (int)app->GetProfileInt("Mouse", "RMouseGesture", 0);
-    });
-    RunStage([&] {
-        m_nMenuStyle = (int)app->GetProfileInt(kSettings, "MenuStyle", 0);
-        m_bBlankMonitorClip = (int)app->GetProfileInt(kSettings, "BlankMonitorClip", 1);
-        for (int i = 0; i < 11; ++i) {
-            CString key;
-            key.Format("F%d", i + 2);
-            m_strQuickKeys[i] = app->GetProfileString("Shortcuts", key, "");
-        }
-        m_strCE1 = app->GetProfileString("Domains", "CE1", "http://www.");
-        m_strCE2 = app->GetProfileString("Domains", "CE2", ".com");
-        m_strSE1 = app->GetProfileString("Domains", "SE1", "http://www.");
-        m_strSE2 = app->GetProfileString("Domains", "SE2", ".net");
-        m_strCSE1 = app->GetProfileString("Domains", "CSE1", "http://www.");
-        m_strCSE2 = app->GetProfileString("Domains", "CSE2", ".com.cn");
-        m_nCleanAllMode = (int)app->GetProfileInt(kSettings, "CleanAllMode", 127);
-        m_bNameByTitle = (int)app->GetProfileInt(kSettings, "NameByTitle", 1);
-        m_strSortSaveFolder = app->GetProfileString(kSettings, "SortSaveFolder", "");
-        m_bSavePageByDate = (int)app->GetProfileInt(kSettings, "SavePageByDate", 0);
-        m_bShowSortSaveDlg = (int)app->GetProfileInt(kSettings, "ShowSortSaveDlg", 1);
-    });
-    RunStage([&] { m_gestures.m_gestureList.Load(); });
-    RunStage([&] {
-        m_bUseIeKey = (int)app->GetProfileInt("Shortcuts", "UseIeKey", 0);
-        // Not read from the profile: links open in the same tab, favorites in new ones.
-        g_bLinkInNewWindow = 0;
-        g_bFavInNewWindow = 1;
-    });
+    // Not read from the profile: links open in the same tab, favorites in new ones.
+    LoadOptions(kSetAtDeferredStart, this);
 
     // 11. The monitor window when it was shown at the last close; the collector, hidden.
     RunStage([&] {
-        if (app->GetProfileInt("Monitor", "ShowMonitor", 0) != 0) ToggleMonitorWindow();
+        if (m_bShowMonitor) ToggleMonitorWindow();
     });
     RunStage([&] { ToggleCollectorWindow(FALSE); });
 

@@ -55,7 +55,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const char kSettings[] = "Settings";
 const char kUserAgentKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\User Agent\\Post Platform";
 
 // Window ids of the frame's bars.
@@ -90,6 +89,7 @@ CString TodayText()
 CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
 {
     g_pMainFrame = this;
+    SetActiveOptions(this);
     WireControlCallbacks();
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
@@ -126,6 +126,7 @@ CMainFrame::~CMainFrame()
         s_bstrYes = nullptr;
     }
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
+    if (ActiveOptions() == this) SetActiveOptions(nullptr);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
@@ -276,8 +277,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
 
     // Options the dialogs write but the start does not read.
-    m_bUseDefaultFavPath = 0;
-    m_bMenuLoadLastClose = 0;
+    for (int CFrameOptions::*value : {&CFrameOptions::m_bUseDefaultFavPath, &CFrameOptions::m_bMenuLoadLastClose})
+        if (const OptionRow* row = FindOptionOf(value)) this->*value = row->intDefault;
 
     // 18. The rest, then the theme.
     InitAfterCreate();
@@ -295,7 +296,7 @@ void CMainFrame::InitAfterCreate()
     LoadMobileFavorites();
 
     // 4. Once a day, the update check.
-    CString lastCheck = theApp.GetProfileString("UpdateSet", "LastUpdateDate", "");
+    CString lastCheck = ReadOptionText("UpdateSet", "LastUpdateDate");
     if (lastCheck != TodayText()) AfxBeginThread(UpdateCheckThread, this);
 
     // 5. The favorites menu.
@@ -310,8 +311,8 @@ void CMainFrame::InitAfterCreate()
     LoadSearchKeywords();
 
     // 8. The boss key: a global hot key of the frame.
-    m_nShowHideModifiers = (int)theApp.GetProfileInt(kSettings, "ShowHideModifiers", 2);
-    m_nShowHideKey = (int)theApp.GetProfileInt(kSettings, "ShowHideKey", 192);
+    for (int CFrameOptions::*key : {&CFrameOptions::m_nShowHideModifiers, &CFrameOptions::m_nShowHideKey})
+        if (const OptionRow* row = FindOptionOf(key)) LoadOption(*row, this);
     if (m_nShowHideKey != 0)
         m_bBossKeyRegistered = ::RegisterHotKey(m_hWnd, 0, (UINT)m_nShowHideModifiers, (UINT)m_nShowHideKey);
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include <urlmon.h>
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/FrameMessages.h"
 #include "tabs/OpenTabRequest.h"
 #include "platform/Bars.h"
@@ -827,6 +827,8 @@ public:
     // ---- end of tab groups ----
 
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
+    // The application's save, sorted-save and image folders from their stored values.
+    void SetSaveFolders(const CString& programFolder);
     // ---- settings store: the deferred start and the stages it calls ----
     // (grown by the settings store; later features fill in the stubs)
     // Filters: the flying-advertisement killer, the removal script, the URL tables and the

@@ -375,8 +375,8 @@ void CMainFrame::OnAddressBook()
 void CMainFrame::OnHelpPage()
 {
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = m_strAppPath + kHelpPageName;
     OpenUrlInNewTab(request);
 }
@@ -395,8 +395,8 @@ void CMainFrame::OnSynchronize()
 void CMainFrame::OnProductHome()
 {
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = kProductHomePage;
     OpenUrlInNewTab(request);
 }

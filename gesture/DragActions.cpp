@@ -10,7 +10,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/FrameSeam.h"
 #include "res/resource.h"
 #include "tabs/ChildFrame.h"
@@ -243,7 +243,7 @@ void CPageGestures::OpenDraggedLink(CString address, int mode)
     SimulateLinkClick(mode);
 }
 
-void CPageGestures::OpenDraggedText(CString text, BOOL activate)
+void CPageGestures::OpenDraggedText(CString text, BOOL activate, int tabPosition)
 {
     if (text.IsEmpty()) return;
     if (BeginsWithScriptOrMailPrefix(text)) {
@@ -261,6 +261,7 @@ void CPageGestures::OpenDraggedText(CString text, BOOL activate)
     request.nViewMode = 2;
     request.strText = text;
     request.bActivate = activate;
+    request.nTabPosition = tabPosition;
     m_frame.OpenUrlInNewTab(request);
 }
 
@@ -392,14 +393,12 @@ void CPageGestures::OnDragOpenOtherSide()
         OpenDraggedLink(g_strDragAddress, 9);
         return;
     }
-    CFrameOptions& o = Options();
-    int position = o.m_nNewTabPos;
-    o.m_nNewTabPos = position == 1 ? 2 : 1;
+    // Next to the current tab, or after it when new tabs go next to it.
     try {
-        OpenDraggedText(g_strDragAddress, FALSE);
+        OpenDraggedText(g_strDragAddress, FALSE,
+                        Options().m_nNewTabPos == kNewTabNextToCurrent ? kNewTabAfterCurrent : kNewTabNextToCurrent);
     } catch (...) {
     }
-    o.m_nNewTabPos = position;
 }
 
 void CPageGestures::OnDragOpenInIE()

@@ -3,7 +3,7 @@
 // the names of saved texts.
 #include "gesture/DragActions.h"
 #include "common/Utils.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "view/NavigationPolicy.h"
 #include <shlobj.h>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // and the Home Page command that gestures often run.
 #include "gesture/PageGestures.h"
 #include "app/Globals.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/FrameSeam.h"
 #include "res/resource.h"
 #include "view/PlenqExplorerView.h"

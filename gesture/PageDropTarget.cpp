@@ -3,7 +3,7 @@
 #include "gesture/PageGestures.h"
 #include "common/Language.h"
 #include "common/Utils.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/FrameSeam.h"
 #include "res/resource.h"
 #include "view/PlenqExplorerView.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "gesture/GestureList.h"
+#include "tabs/OpenTabRequest.h"
 
 class IFrameSeam;
 struct CFrameOptions;
@@ -48,7 +49,7 @@ public:
     // Openers: mode 1 open, 2 foreground, 4 background, 9 other side; activate is the new
     // tab's activate flag.
     void OpenDraggedLink(CString address, int mode);
-    void OpenDraggedText(CString text, BOOL activate);
+    void OpenDraggedText(CString text, BOOL activate, int tabPosition = kNewTabFromOption);
     void OpenJumpUrl(CString address);
     // Clicks the link at m_ptLink of the active tab's page, with link-open flags mode.
     void SimulateLinkClick(int mode);

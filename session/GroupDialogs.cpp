@@ -237,7 +237,7 @@ BOOL CGroupSelectDlg::OnInitDialog()
             entry.strUrl = tab->m_pView->GetLocationURL();
             if (entry.strUrl.IsEmpty()) entry.strUrl = tab->m_pView->m_strUrl;
             if (entry.strUrl.IsEmpty()) continue;
-            entry.strName = tab->m_strTitle.IsEmpty() ? tab->m_strFixedTitle : tab->m_strTitle;
+            entry.strName = tab->GroupTitle();
             m_list.InsertRow(m_list.GetItemCount(), entry);
         }
     }

@@ -88,7 +88,9 @@ public:
     void OpenPage(const CString& url, int download) override
     {
         OpenTabRequest request;
-        request.nOpenMode = 0;
+        request.nOpenMode = kOpenTabOnly;
+        // A group's pages go to the end of the strip, in the group's order.
+        request.nTabPosition = kNewTabAtEnd;
         CChildFrame* tab = m_pFrame->OpenUrlInNewTab(request);
         if (!tab || !tab->m_pView) return;
         if (download != -1) tab->m_pView->SetDownloadFlags((DWORD)download);
@@ -276,14 +278,6 @@ void CMainFrame::OnGroupMember(UINT id, HMENU menu)
 void CMainFrame::OpenGroup(const CString& fileName)
 {
     if (fileName.IsEmpty()) return;
-    // New tabs go to the end of the strip while the group opens, whatever ends the opening.
-    struct PositionGuard
-    {
-        int& mode;
-        int saved;
-        ~PositionGuard() { mode = saved; }
-    } guard{m_nNewTabPos, m_nNewTabPos};
-    m_nNewTabPos = 0;
     FrameGroupOpener opener(this);
     RunGroupOpening(GroupFolder() + fileName, opener);
 }
@@ -317,8 +311,7 @@ void CMainFrame::OnAddToGroup(UINT id)
         } else {
             CChildFrame* tab = source == 1 ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
             if (!tab || !tab->m_pView) return;
-            name = tab->m_strTitle;
-            if (name.IsEmpty()) name = tab->m_strFixedTitle;
+            name = tab->GroupTitle();
             url = tab->m_pView->GetLocationURL();
             if (url.IsEmpty()) url = tab->m_pView->m_strUrl;
         }

@@ -146,7 +146,7 @@ void CPageManagerDlg::FillPage()
             if (!view || view->m_bClosing || child->m_bClosing) continue;
             CString url = view->GetOwnUrl();
             if (url.IsEmpty()) continue;
-            CString name = child->m_strFixedTitle.IsEmpty() ? child->m_strTitle : child->m_strFixedTitle;
+            CString name = child->ShownTitle();
             int row = m_list.InsertItem(m_list.GetItemCount(), name, view->m_nTabImage);
             if (row < 0) continue;
             m_list.SetItemText(row, 1, url);
@@ -185,7 +185,7 @@ CChildFrame* CPageManagerDlg::RowFrame(int row)
     return frame;
 }
 
-void CPageManagerDlg::OpenRow(int row, BOOL activate)
+void CPageManagerDlg::OpenRow(int row, BOOL activate, int tabPosition)
 {
     if (!m_pFrame || row < 0) return;
     CString url = m_list.GetItemText(row, 1);
@@ -193,6 +193,7 @@ void CPageManagerDlg::OpenRow(int row, BOOL activate)
     OpenTabRequest request;
     request.strText = url;
     request.bActivate = activate;
+    request.nTabPosition = tabPosition;
     CChildFrame* tab = m_pFrame->OpenUrlInNewTab(request);
     LVITEMA item = {};
     item.mask = LVIF_IMAGE;
@@ -203,14 +204,12 @@ void CPageManagerDlg::OpenRow(int row, BOOL activate)
 void CPageManagerDlg::OpenCheckedRows()
 {
     if (!m_pFrame || m_nPage == kOpenTabs) return;
-    int savedPosition = m_pFrame->m_nNewTabPos;
-    m_pFrame->m_nNewTabPos = 0;
+    // The checked pages go to the end of the strip, in the list's order.
     try {
         for (int row = 0; row < m_list.GetItemCount(); ++row)
-            if (m_list.GetCheck(row)) OpenRow(row, FALSE);
+            if (m_list.GetCheck(row)) OpenRow(row, FALSE, kNewTabAtEnd);
     } catch (...) {
     }
-    m_pFrame->m_nNewTabPos = savedPosition;
 }
 
 void CPageManagerDlg::CloseRowTab(int row)

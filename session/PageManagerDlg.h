@@ -4,6 +4,7 @@
 #include "platform/Afx.h"
 #include "platform/Controls.h"
 #include "controls/ColumnSortListCtrl.h"
+#include "tabs/OpenTabRequest.h"
 #include "res/session_res.h"
 #include <map>
 
@@ -52,7 +53,7 @@ protected:
     // The tab a row of page 2 stands for, when it is still an open tab; else null.
     CChildFrame* RowFrame(int row);
     // Opens a row's address in a new tab (locked for a locked row's image).
-    void OpenRow(int row, BOOL activate);
+    void OpenRow(int row, BOOL activate, int tabPosition = kNewTabFromOption);
     // Opens every checked row at the end of the strip, in list order (not on page 2).
     void OpenCheckedRows();
     // Closes the tab of a page 2 row unless it is closing already.

@@ -137,7 +137,7 @@ CMainFrame::OpenTabsSnapshot* CMainFrame::CollectOpenTabs(BOOL visiting)
         SessionPage page;
         page.nState = view->m_nTabImage;
         // Titles come from pages: no line breaks or other control characters reach the file.
-        page.strName = CleanProfileText(child->m_strFixedTitle.IsEmpty() ? child->m_strTitle : child->m_strFixedTitle);
+        page.strName = CleanProfileText(child->ShownTitle());
         page.strUrl = CleanProfileText(url);
         snapshot->pages.push_back(page);
     }

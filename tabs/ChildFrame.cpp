@@ -271,8 +271,8 @@ BOOL CChildFrame::AskPassword()
         }
         if (allProtected) {
             OpenTabRequest request;
-            request.nOpenMode = 2;
-            request.nViewMode = 0;
+            request.nOpenMode = kOpenFreshTab;
+            request.nViewMode = kViewBlank;
             request.bActivate = FALSE;
             int activeNew = main->m_bActiveNew;
             main->m_bActiveNew = 1;
@@ -396,6 +396,7 @@ void CChildFrame::ResetForPool()
     m_nTabIndex = -1;
     m_bActivatedByStrip = m_bActivate = m_bMarked = m_bLocked = m_bProtected = 0;
     m_nOpenFlags = 0;
+    m_nTabPosition = -1;
     m_pLastOpened = nullptr;
     m_lastOpenedTime = 0;
     if (m_pView) {

@@ -66,9 +66,14 @@ public:
     int m_bProtected = 0;         // the tab's password protection
     int m_nTabIndex = -1;         // the index of the frame's tab item, -1 without one
     int m_nOpenFlags = 0;         // flags of the request that opened the tab; 0 once shown
+    int m_nTabPosition = -1;      // the request's new-tab position mode; -1 (the option) once shown
     CString m_strTitle;           // the page title shown on the tab
     CString m_strPassword;        // the tab's password
     CString m_strFixedTitle;      // a title fixed by the user, shown instead of the page title
+    // The title the tab shows: the fixed title when there is one, else the page title.
+    CString ShownTitle() const { return m_strFixedTitle.IsEmpty() ? m_strTitle : m_strFixedTitle; }
+    // The title a group keeps of the tab: the page title, the fixed one when the page has none.
+    CString GroupTitle() const { return m_strTitle.IsEmpty() ? m_strFixedTitle : m_strTitle; }
     CChildFrame* m_pLastOpened = nullptr;  // the tab a new window of this page opened last
     LONGLONG m_lastOpenedTime = 0;         // when it was opened (performance counter)
     CPlenqExplorerView* m_pView = nullptr; // the tab's view

@@ -441,8 +441,8 @@ void CMainFrame::OnOpenTabAgain()
     CPlenqExplorerView* view = ViewOf(GetTabFrame(m_nCurSel));
     if (!view) return;
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = view->m_strUrl;
     request.bActivate = FALSE;
     OpenUrlInNewTab(request);
@@ -508,7 +508,7 @@ void CMainFrame::BuildWindowList(HMENU menu)
     for (int i = 0; i < m_nTabCount && i < kWindowListMax; ++i) {
         CChildFrame* frame = GetTabFrame(i);
         if (!frame) continue;
-        CString text = frame->m_strFixedTitle.IsEmpty() ? frame->m_strTitle : frame->m_strFixedTitle;
+        CString text = frame->ShownTitle();
         CutMenuText(text);
         if (text.IsEmpty()) text = "about:blank";
         auto* item = new COwnerDrawMenuItem;

@@ -110,7 +110,8 @@ int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text
     if (!frame || !strip) return -1;
     int current = Selection(strip);
     BOOL placement = (frame->m_nOpenFlags & kOpenPlacement) != 0;
-    int index = NewTabPosition(m_nNewTabPos, placement, current, ItemCount(strip), position);
+    int mode = frame->m_nTabPosition != kNewTabFromOption ? frame->m_nTabPosition : m_nNewTabPos;
+    int index = NewTabPosition(mode, placement, current, ItemCount(strip), position);
     if (!m_bStripActivating) CChildFrame::s_nCurrentTab = index;
 
     TCITEMA item = {};
@@ -169,6 +170,7 @@ void CMainFrame::ShowNewTab(CChildFrame* frame)
         if (index >= 0) m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
     }
     frame->m_nOpenFlags = 0;
+    frame->m_nTabPosition = kNewTabFromOption;
     if (view && index >= 0) view->m_nTabImage = SetTabStateIcon(kTabIconBlank, index, view);
     PostMessage(WM_REFRESH_TAB_TIPS);
     m_wndTab.Invalidate();

@@ -57,7 +57,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
         CPlenqExplorerView* opener = request.pOpener;
         CChildFrame* openerFrame = opener ? opener->GetChildFrame() : nullptr;
         bool reused = false;
-        if (request.nOpenMode < 2) {
+        if (request.nOpenMode != kOpenFreshTab) {
             if (opener && g_bFilteBlank && openerFrame) {
                 // A page's second window takes the tab of its first while that still shows
                 // nothing.
@@ -100,6 +100,9 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
             }
         }
 
+        // A new tab's item goes where the request says, once its page starts.
+        if (!reused) frame->m_nTabPosition = request.nTabPosition;
+
         // 4. The view's state for its new page.
         CPlenqExplorerView* view = frame->m_pView;
         if (!view) return frame;
@@ -128,9 +131,9 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
 
         // 5. The address becomes the tab's own.
         int viewMode = request.nViewMode;
-        if (request.nOpenMode != 0 && (viewMode == 2 || viewMode == 3)) {
+        if (request.nOpenMode != kOpenTabOnly && (viewMode == kViewAddress || viewMode == kViewAddressAlso)) {
             view->m_strUrl = text;
-            viewMode = 2;
+            viewMode = kViewAddress;
         }
 
         // 6. A reused tab comes to the front when asked, or when it is the only one.
@@ -147,7 +150,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
         }
 
         // 7. The page.
-        if (request.nOpenMode != 0) view->OpenInView(viewMode, text);
+        if (request.nOpenMode != kOpenTabOnly) view->OpenInView(viewMode, text);
     } catch (...) {
     }
     return frame;
@@ -158,8 +161,8 @@ CPlenqExplorerView* OpenBlankTabView()
     CMainFrame* main = g_pMainFrame;
     if (!main) return nullptr;
     OpenTabRequest request;
-    request.nOpenMode = 0;
-    request.nViewMode = 1;
+    request.nOpenMode = kOpenTabOnly;
+    request.nViewMode = kViewHomePage;
     request.bActivate = FALSE;
     CChildFrame* frame = main->OpenUrlInNewTab(request);
     return frame ? frame->m_pView : nullptr;
@@ -182,8 +185,8 @@ CPlenqExplorerView* GetTargetView(int mode, BOOL forceNew)
 void CMainFrame::OnNewBlank()
 {
     OpenTabRequest request;
-    request.nOpenMode = 2;
-    request.nViewMode = 0;
+    request.nOpenMode = kOpenFreshTab;
+    request.nViewMode = kViewBlank;
     request.bActivate = TRUE;
     OpenUrlInNewTab(request);
 }
@@ -192,8 +195,8 @@ void CMainFrame::OnNewCurrentPage()
 {
     CChildFrame* active = GetActiveChildFrame();
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = active && active->m_pView ? active->m_pView->m_strUrl : CString("about:blank");
     request.bActivate = m_bActiveFileNew;
     OpenUrlInNewTab(request);
@@ -202,8 +205,8 @@ void CMainFrame::OnNewCurrentPage()
 void CMainFrame::OnGoHome()
 {
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 1;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewHomePage;
     request.bActivate = m_bActiveFileNew;
     OpenUrlInNewTab(request);
 }
@@ -217,8 +220,8 @@ void CMainFrame::OnNewFromClipboard()
         return;
     }
     OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
+    request.nOpenMode = kOpenTabAndShow;
+    request.nViewMode = kViewAddress;
     request.strText = text;
     request.bActivate = m_bActiveFileNew;
     OpenUrlInNewTab(request);
@@ -274,8 +277,8 @@ void CMainFrame::OnDropFiles(HDROP drop)
             continue;
         }
         OpenTabRequest request;
-        request.nOpenMode = 1;
-        request.nViewMode = 2;
+        request.nOpenMode = kOpenTabAndShow;
+        request.nViewMode = kViewAddress;
         request.strText = file;
         request.bActivate = !(shift && !active);
         OpenUrlInNewTab(request);

@@ -1,6 +1,6 @@
 #include "view/PlenqExplorerView.h"
 #include "view/ControlServices.h"
-#include "view/DownloadControl.h"
+#include "common/DownloadControl.h"
 #include "view/FrameCallbacks.h"
 #include "view/NavigationPolicy.h"
 #include "view/PageText.h"
@@ -189,9 +189,9 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
     // The view has no scroll sizes of its own to fit: the control fills it.
     m_bNavigateHere = 1;
     OnInitialUpdate();
-    if (mode == 1) {
+    if (mode == kViewHomePage) {
         GoHome();
-    } else if (mode == 2 || mode == 3) {
+    } else if (mode == kViewAddress || mode == kViewAddressAlso) {
         if (!url.IsEmpty()) {
             m_strUrl = url;
             Navigate2(url);
@@ -428,8 +428,8 @@ BOOL CPlenqExplorerView::MoveLinkToNewTab(const CString& url)
 {
     CMainFrame* main = g_pMainFrame;
     OpenTabRequest request;
-    request.nOpenMode = 0;
-    request.nViewMode = 1;
+    request.nOpenMode = kOpenTabOnly;
+    request.nViewMode = kViewHomePage;
     request.pOpener = this;
     request.bActivate = FALSE;
     CChildFrame* frame = main ? main->OpenUrlInNewTab(request) : nullptr;
@@ -494,8 +494,8 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     // 4. Let through: a new tab takes the window.
     m_bUserInput = 0;
     OpenTabRequest request;
-    request.nOpenMode = 0;
-    request.nViewMode = 1;
+    request.nOpenMode = kOpenTabOnly;
+    request.nViewMode = kViewHomePage;
     request.pOpener = this;
     request.bActivate = FALSE;
     CChildFrame* frame = main->OpenUrlInNewTab(request);

@@ -14,7 +14,7 @@
 #include "view/PageDocument.h"
 #include "address/Search.h"
 #include "view/RefreshDlg.h"
-#include "view/DownloadControl.h"
+#include "common/DownloadControl.h"
 #include "address/AddressInput.h"
 #include "platform/ColorDialog.h"
 #include "app/Globals.h"

@@ -1,4 +1,4 @@
-#include "view/DownloadControl.h"
+#include "common/DownloadControl.h"
 #include "common/Registry.h"
 #include <mshtmdid.h>
 

@@ -1,0 +1,401 @@
+// The frame's half of skins and themes: the theme folders, the Skins menu, the skin bitmaps
+// of the bars and the theme's colours.
+#include "common/Skin.h"
+#include "app/PlenqExplorerApp.h"
+#include "common/Options.h"
+#include "controls/OwnerDrawMenu.h"
+#include "frame/MainFrame.h"
+#include <new>
+
+CString GetWindowsThemeFolder()
+{
+    char windows[MAX_PATH] = "";
+    UINT n = ::GetWindowsDirectoryA(windows, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return CString();
+    return FolderWithBackslash(windows) + "Resources\\Themes\\";
+}
+
+CString GetProgramThemeFolder()
+{
+    return g_pMainFrame ? g_pMainFrame->m_strAppPath : theApp.m_strAppPath;
+}
+
+CString GetSystemThemeFolder()
+{
+    if (g_pMainFrame && !g_pMainFrame->m_strSystemThemeFolder.IsEmpty()) return g_pMainFrame->m_strSystemThemeFolder;
+    return GetWindowsThemeFolder();
+}
+
+BOOL FindThemeEntryByNumber(int n, CThemeRecord& record, CThemeEntry*& entry, int& location)
+{
+    entry = nullptr;
+    location = 0;
+    if (n < 1) return FALSE;
+    int remaining = n;
+    auto count = [&](const CString& path, const CString&) -> BOOL {
+        if (!ReadThemeFile(path, record)) return TRUE;
+        int have = (int)record.m_entries.size();
+        if (remaining > have) {
+            remaining -= have;
+            return TRUE;
+        }
+        entry = record.m_entries[(size_t)(remaining - 1)].get();
+        return FALSE;
+    };
+    WalkThemeFiles(GetProgramThemeFolder(), TRUE, count);
+    if (entry) return TRUE;
+    location = 1;
+    WalkThemeFiles(GetSystemThemeFolder(), TRUE, count);
+    return entry != nullptr;
+}
+
+// ---- Owner-drawn items of the Skins menu ----------------------------------------------------
+
+namespace {
+
+COwnerDrawMenuItem* NewMenuRecord(const char* text, CImageList* images, UINT id)
+{
+    COwnerDrawMenuItem* item = new (std::nothrow) COwnerDrawMenuItem;
+    if (!item) return nullptr;
+    item->m_pImageList = images;
+    item->m_nImage = -1;
+    item->m_nID = id;
+    if (text) SetOwnerDrawItemText(text, item);
+    return item;
+}
+
+// Appends an owner-drawn item carrying its record: a command (id), a popup (submenu) or,
+// with neither, a separator. The record is freed again when the item cannot be appended.
+BOOL AppendOwnerDrawn(HMENU menu, UINT id, HMENU submenu, COwnerDrawMenuItem* item)
+{
+    if (!item) return FALSE;
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_FTYPE | MIIM_DATA;
+    mii.fType = MFT_OWNERDRAW;
+    mii.dwItemData = (ULONG_PTR)item;
+    if (submenu) {
+        mii.fMask |= MIIM_SUBMENU;
+        mii.hSubMenu = submenu;
+    } else if (id == 0) {
+        mii.fType |= MFT_SEPARATOR;
+    } else {
+        mii.fMask |= MIIM_ID;
+        mii.wID = id;
+    }
+    if (::InsertMenuItemA(menu, (UINT)::GetMenuItemCount(menu), TRUE, &mii)) return TRUE;
+    delete item;
+    return FALSE;
+}
+
+// Removes every item of the menu, freeing the records of owner-drawn items (submenus too).
+void EmptyMenu(HMENU menu)
+{
+    FreeOwnerDrawMenuItems(menu, 0);
+    while (::GetMenuItemCount(menu) > 0)
+        if (!::DeleteMenu(menu, 0, MF_BYPOSITION)) break;
+}
+
+// Appends one popup per theme file of the folder (with sub-folders), numbering the entries
+// from nextId on; stops when the Skins ids run out.
+void AppendThemePopups(CMainFrame& frame, HMENU menu, const CString& folder, UINT& nextId)
+{
+    WalkThemeFiles(folder, TRUE, [&](const CString& path, const CString& name) -> BOOL {
+        if (nextId > ID_SKIN_LAST) return FALSE;
+        CThemeRecord record;
+        if (!ReadThemeFile(path, record)) return TRUE;
+        HMENU popup = ::CreatePopupMenu();
+        if (!popup) return TRUE;
+        for (const auto& entry : record.m_entries) {
+            if (nextId > ID_SKIN_LAST) break;
+            CString text;
+            text.Format("%s(%s)", (const char*)entry->m_strScheme, (const char*)entry->m_strSize);
+            // An id stays taken even when its item cannot be appended: the commands count
+            // entries in the same order.
+            if (AppendOwnerDrawn(popup, nextId, nullptr, NewMenuRecord(text, &frame.m_imgMenu, nextId)) &&
+                name.CompareNoCase(frame.m_strSkinFile) == 0 && entry->m_strIniName == frame.m_strSkinIni &&
+                entry->m_strSize == frame.m_strSkinFontSize)
+                ::CheckMenuItem(popup, nextId, MF_BYCOMMAND | MF_CHECKED);
+            ++nextId;
+        }
+        CString title = name;
+        int dot = title.Find('.');
+        if (dot >= 0) title = title.Left(dot);
+        UINT position = (UINT)::GetMenuItemCount(menu);
+        if (!AppendOwnerDrawn(menu, 0, popup, NewMenuRecord(title, &frame.m_imgMenu, position))) {
+            EmptyMenu(popup);
+            ::DestroyMenu(popup);
+        }
+        return nextId <= ID_SKIN_LAST;
+    });
+}
+
+}  // namespace
+
+// ---- CMainFrame: bitmap skins ---------------------------------------------------------------
+
+namespace {
+
+BOOL IsExistingFile(const CString& path)
+{
+    DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL IsExistingFolder(const CString& path)
+{
+    DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The skin folder, with a trailing backslash.
+CString SkinFolder()
+{
+    CString folder = theApp.m_strSkinPath;
+    if (folder.IsEmpty()) folder = theApp.m_strAppPath + "skin\\";
+    return FolderWithBackslash(folder);
+}
+
+}  // namespace
+
+void CMainFrame::ReadSkinName()
+{
+    if (const OptionRow* row = FindOptionOf(&CFrameOptions::m_strSkinName)) LoadOption(*row, this);
+    if (!IsExistingFolder(SkinFolder() + m_strSkinName + "\\")) m_strSkinName = "default";
+}
+
+HBITMAP CMainFrame::LoadSkinBitmap(const char* fileName)
+{
+    if (!fileName || !*fileName) return nullptr;
+    CString folder = SkinFolder();
+    CString path = folder + m_strSkinName + "\\" + fileName;
+    if (!IsExistingFile(path)) {
+        path = folder + "default\\" + fileName;
+        if (!IsExistingFile(path)) return nullptr;
+    }
+    return (HBITMAP)::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0,
+                                 LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
+}
+
+BOOL CMainFrame::CreateSkinImageList(CImageList& list, int size, int count, const char* fileName,
+                                     const char* secondFile)
+{
+    list.DeleteImageList();
+    if (!list.Create(size, size, ILC_COLORDDB | ILC_MASK, count, 1)) return FALSE;
+    for (const char* name : {fileName, secondFile}) {
+        if (!name) continue;
+        if (HBITMAP bitmap = LoadSkinBitmap(name)) {
+            list.Add(bitmap, kSkinMaskColor);
+            ::DeleteObject(bitmap);
+        }
+    }
+    return TRUE;
+}
+
+void CMainFrame::LoadTabImages(HWND tabStrip)
+{
+    CreateSkinImageList(m_imgTabStrip, 16, 11, "TaskBar.bmp");
+    CreateSkinImageList(m_imgTabIcons, 16, 10, "TaskBar.bmp");
+    if (tabStrip && ::IsWindow(tabStrip))
+        ::SendMessageA(tabStrip, TCM_SETIMAGELIST, 0, (LPARAM)m_imgTabStrip.GetSafeHandle());
+}
+
+void CMainFrame::LoadMenuImages()
+{
+    CreateSkinImageList(m_imgFavIcons, 16, 2, "FavBar.bmp");
+    CreateSkinImageList(m_imgMenu, 16, 80, "MainTool16.bmp", "MainMenu.bmp");
+}
+
+void CMainFrame::ReloadSkinImages()
+{
+    LoadTabImages(m_wndTab.GetSafeHwnd());
+    LoadMenuImages();
+    SetLinksBarImages();
+    SetFavoritesBarImages();
+    m_wndAddressBar.LoadImages();
+    if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.LoadToolBarImages();
+}
+
+int LoadAddressBarImages(CMainFrame& frame, CAddressBarImages& images, HWND addressBox, HWND searchBox,
+                         HWND toolBar, CStringArray* toolIconPaths)
+{
+    // The address box shows its items' icons, the search box none.
+    const DWORD kHideEditImage = CBES_EX_NOEDITIMAGE | CBES_EX_NOEDITIMAGEINDENT;
+    if (addressBox && ::IsWindow(addressBox)) ::SendMessageA(addressBox, CBEM_SETEXTENDEDSTYLE, kHideEditImage, 0);
+    if (searchBox && ::IsWindow(searchBox))
+        ::SendMessageA(searchBox, CBEM_SETEXTENDEDSTYLE, kHideEditImage, kHideEditImage);
+
+    frame.CreateSkinImageList(images.m_imgAddress, 16, 4, "FavBar.bmp");
+    frame.CreateSkinImageList(images.m_imgButtons, 24, 17, "MainTool24.bmp");
+    frame.CreateSkinImageList(images.m_imgDisabled, 24, 17, "MainTool24dis.bmp");
+    frame.CreateSkinImageList(images.m_imgHot, 24, 17, "MainTool24hot.bmp");
+    if (addressBox && ::IsWindow(addressBox))
+        ::SendMessageA(addressBox, CBEM_SETIMAGELIST, 0, (LPARAM)images.m_imgAddress.GetSafeHandle());
+
+    int failed = 0;
+    for (int i = 0; toolIconPaths && i < toolIconPaths->GetSize(); ++i) {
+        CString& iconPath = (*toolIconPaths)[i];
+        if (iconPath.IsEmpty()) continue;
+        CString file = iconPath.Left(2) == ".\\" ? frame.m_strAppPath + iconPath.Mid(2) : iconPath;
+        HICON icon = (HICON)::LoadImageA(nullptr, file, IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
+        int added = icon ? images.m_imgButtons.Add(icon) : -1;
+        if (icon) ::DestroyIcon(icon);
+        if (added < 0) {
+            iconPath.Empty();
+            ++failed;
+        }
+    }
+
+    if (toolBar && ::IsWindow(toolBar)) {
+        ::SendMessageA(toolBar, TB_SETIMAGELIST, 0, (LPARAM)images.m_imgButtons.GetSafeHandle());
+        ::SendMessageA(toolBar, TB_SETDISABLEDIMAGELIST, 0, (LPARAM)images.m_imgDisabled.GetSafeHandle());
+        ::SendMessageA(toolBar, TB_SETHOTIMAGELIST, 0, (LPARAM)images.m_imgHot.GetSafeHandle());
+    }
+    return failed;
+}
+
+// ---- CMainFrame: themes and the Skins menu --------------------------------------------------
+
+void CMainFrame::FillSkinsMenu(HMENU menu)
+{
+    if (!menu || !::IsMenu(menu)) return;
+    try {
+        EmptyMenu(menu);
+        UINT nextId = ID_SKIN_FIRST;
+        AppendThemePopups(*this, menu, GetProgramThemeFolder(), nextId);
+        AppendOwnerDrawn(menu, 0, nullptr, NewMenuRecord(nullptr, nullptr, 0));
+        AppendThemePopups(*this, menu, GetSystemThemeFolder(), nextId);
+    } catch (...) {
+    }
+}
+
+void CMainFrame::OnMenuButton(UINT id)
+{
+    static const int kPositions[] = {0, 2, 5, kSkinsMenuPosition};
+    if (id < ID_MENU_BUTTON_FILE || id > ID_MENU_BUTTON_SKINS) return;
+    try {
+        // The menu bar's menu is the main menu; the frame itself shows none.
+        HMENU mainMenu = GetMainMenu()->GetSafeHmenu();
+        HMENU popup = mainMenu ? ::GetSubMenu(mainMenu, kPositions[id - ID_MENU_BUTTON_FILE]) : nullptr;
+        if (!popup) return;
+        if (id == ID_MENU_BUTTON_SKINS) FillSkinsMenu(popup);
+
+        POINT cursor = {};
+        ::GetCursorPos(&cursor);
+        // The popup's bottom edge goes to the address bar's bottom (the cursor's height when
+        // the bar is missing).
+        int bottom = cursor.y;
+        HWND bar = m_wndAddressBar.GetSafeHwnd();
+        RECT barRect;
+        if (bar && ::IsWindow(bar) && ::GetWindowRect(bar, &barRect)) bottom = barRect.bottom;
+        ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, cursor.x, bottom, 0, m_hWnd, nullptr);
+    } catch (...) {
+    }
+}
+
+void CMainFrame::OnSkinCommand(UINT id)
+{
+    if (id < ID_SKIN_FIRST || id > ID_SKIN_LAST) return;
+    try {
+        CThemeRecord record;
+        CThemeEntry* entry = nullptr;
+        int location = 0;
+        FindThemeEntryByNumber((int)(id - (ID_SKIN_FIRST - 1)), record, entry, location);
+        m_bLocalSkins = location;
+        if (entry) {
+            m_strSkinFile = record.GetFileName();
+            XTPSkinManager()->LoadSkin(record.m_strPath, entry->m_strIniName);
+            m_strSkinIni = entry->m_strIniName;
+            m_strSkinFontSize = entry->m_strSize;
+            RefreshAfterThemeChange();
+        }
+    } catch (...) {
+    }
+    WriteThemeSettings();
+}
+
+BOOL DispatchSkinCommand(CMainFrame& frame, UINT id)
+{
+    if (id >= ID_MENU_BUTTON_FILE && id <= ID_MENU_BUTTON_SKINS) {
+        frame.OnMenuButton(id);
+        return TRUE;
+    }
+    if (id >= ID_SKIN_FIRST && id <= ID_SKIN_LAST) {
+        frame.OnSkinCommand(id);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CMainFrame::FindAndLoadSkin()
+{
+    try {
+        if (m_bLocalSkins != 0 && m_bLocalSkins != 1) return;
+        BOOL system = m_bLocalSkins == 1;
+        WalkThemeFiles(system ? GetSystemThemeFolder() : GetProgramThemeFolder(), system,
+                       [&](const CString& path, const CString& name) -> BOOL {
+            if (name.CompareNoCase(m_strSkinFile) != 0) return TRUE;
+            CThemeRecord record;
+            if (!ReadThemeFile(path, record)) return TRUE;
+            for (const auto& entry : record.m_entries) {
+                if (entry->m_strIniName == m_strSkinIni &&
+                    (m_strSkinFontSize.IsEmpty() || entry->m_strSize == m_strSkinFontSize)) {
+                    if (XTPSkinManager()->LoadSkin(path, m_strSkinIni)) ApplyThemeColors();
+                    return FALSE;
+                }
+            }
+            return TRUE;
+        });
+    } catch (...) {
+    }
+}
+
+void CMainFrame::ApplyThemeColors()
+{
+    HWND rebar = m_wndReBar.GetSafeHwnd();
+    if (!rebar || !::IsWindow(rebar)) return;
+    // Without a theme: the rebar's own defaults, and the system's colours for the bands.
+    COLORREF face = CLR_NONE, text = CLR_NONE;
+    CXTPPaintManager* paint = XTPPaintManager();
+    if (!paint) {
+        paint = XTPCreatePaintManager();
+        paint->RefreshMetrics();
+    }
+    if (XTPSkinManager()->IsSkinLoaded()) {
+        face = paint->m_clrFace;
+        text = paint->m_clrText;
+    }
+    ::SendMessageA(rebar, RB_SETBKCOLOR, 0, (LPARAM)face);
+    ::SendMessageA(rebar, RB_SETTEXTCOLOR, 0, (LPARAM)text);
+    // Bands take the rebar's colours when they are inserted; the existing ones are recoloured.
+    int bands = (int)::SendMessageA(rebar, RB_GETBANDCOUNT, 0, 0);
+    for (int i = 0; i < bands; ++i) {
+        REBARBANDINFOA band = {};
+        band.cbSize = REBARBANDINFOA_V6_SIZE;
+        band.fMask = RBBIM_COLORS;
+        band.clrFore = text == CLR_NONE ? CLR_DEFAULT : text;
+        band.clrBack = face == CLR_NONE ? CLR_DEFAULT : face;
+        ::SendMessageA(rebar, RB_SETBANDINFOA, (WPARAM)i, (LPARAM)&band);
+    }
+}
+
+void CMainFrame::RefreshAfterThemeChange()
+{
+    XTPCreatePaintManager()->RefreshMetrics();
+    ApplyThemeColors();
+    if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+    const UINT kRedraw = RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE;
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, kRedraw | RDW_ALLCHILDREN);
+    if (m_hWndMDIClient) {
+        for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            ::RedrawWindow(child, nullptr, nullptr, kRedraw | RDW_ALLCHILDREN);
+    }
+}
+
+void CMainFrame::WriteThemeSettings()
+{
+    for (CString CFrameOptions::*name : {&CFrameOptions::m_strSkinFile, &CFrameOptions::m_strSkinIni,
+                                         &CFrameOptions::m_strSkinFontSize})
+        SaveOptionOf(*this, name);
+    SaveOptionOf(*this, &CFrameOptions::m_bLocalSkins);
+}
