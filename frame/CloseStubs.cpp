@@ -12,8 +12,8 @@ void CMainFrame::CloseExternalTools() {}
 void CMainFrame::OpenMailClient(const CString&) {}
 // Filled in by the notification-area icon.
 void CMainFrame::RemoveTrayIcon() {}
-// Filled in by the HTML tooltip of the status bar.
-void CMainFrame::HideStatusBarTip() {}
+// The status bar is about to hide: its tip goes too.
+void CMainFrame::HideStatusBarTip() { m_wndStatusBar.HideToolBarTip(); }
 // Filled in by the collector and link list.
 CWnd* CMainFrame::GetCollectorWindow() { return nullptr; }
 CWnd* CMainFrame::GetLinkListWindow() { return nullptr; }
