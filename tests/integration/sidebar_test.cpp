@@ -191,22 +191,24 @@ TEST_F(SideBarRun, ResizedSwitchedAndClosedItComesBackAtTheNextStart)
     EXPECT_EQ(0, LeftInFrame(bar));
     EXPECT_EQ(230, Width(bar));
     // Each panel command replaces the panel; the caption follows and the width stays. The
-    // folder panel comes after another panel and goes while its fill still reports that the
-    // save folder is missing.
+    // folder panel comes after another panel; its fill finds no save folder and says so in a
+    // box that belongs to no panel, so the next panels replace it while the box is open.
     struct Switch
     {
         UINT command;
         const char* caption;
     };
+    HWND box = nullptr;
     for (const Switch& s : {Switch{kHistory, "历史"}, Switch{kFolder, "目录"}, Switch{kResource, "资源"},
                             Switch{kFavorites, "我的最爱"}}) {
         Command(s.command);
         EXPECT_EQ(bar, ShownBar(s.caption)) << s.caption;
         EXPECT_EQ(230, Width(bar)) << s.caption;
+        if (s.command == kFolder) {
+            ASSERT_TRUE(WaitFor([&] { return (box = FindProcessWindow(m_program->Id(), "#32770")) != nullptr; }, 10000));
+        }
     }
-    // The folder panel's fill found no save folder: its box is open over the frame.
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = FindProcessWindow(m_program->Id(), "#32770")) != nullptr; }, 10000));
+    EXPECT_TRUE(IsWindowVisible(box));
     EXPECT_EQ("Folder not found", WindowText(box));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 10000));
