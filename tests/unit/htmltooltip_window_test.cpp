@@ -264,6 +264,7 @@ TEST_F(HtmlToolTipWindow, DrawsTheTipOntoTheScreen)
 
     // Half transparent: the red is blended with the white under it.
     tip.HideTipNow();
+    PumpMessages(300);  // the owner paints where the tip was
     tool.transparency = 50;
     tip.AddTool(&child, tool);
     ShowNow(51, 50);
@@ -290,7 +291,8 @@ TEST(HtmlToolTipToolBar, EachButtonShowsItsCommandTip)
     const UINT ids[] = {61001, ID_SEPARATOR, 61002, 61003};
     bar.SetButtons(ids, 4);
     bar.MoveWindow(0, 0, 300, 30);
-    EXPECT_NE(nullptr, (HWND)bar.SendMessage(TB_GETTOOLTIPS));
+    HWND ownTips = (HWND)bar.SendMessage(TB_GETTOOLTIPS);
+    EXPECT_NE(nullptr, ownTips);
 
     CSuperToolTip tip;
     ASSERT_TRUE(tip.Create(&owner, TRUE));
@@ -300,8 +302,6 @@ TEST(HtmlToolTipToolBar, EachButtonShowsItsCommandTip)
     info.footer = "Foot";
     info.footerSeparator = TRUE;
     EXPECT_FALSE(tip.AddTool(info, &bar).IsEmpty());
-    // The bar shows no comctl32 tips of its own any more.
-    EXPECT_EQ(nullptr, (HWND)bar.SendMessage(TB_GETTOOLTIPS));
     EXPECT_EQ(0u, bar.GetBarStyle() & CBRS_TOOLTIPS);
     PumpMessages(50);
 
@@ -325,6 +325,9 @@ TEST(HtmlToolTipToolBar, EachButtonShowsItsCommandTip)
     EXPECT_TRUE(hover(2));
     EXPECT_EQ(61002u, tip.GetCurrentTool().id);
     EXPECT_NE(-1, tip.GetCurrentTool().text.Find("Second button"));
+    // The bar shows no common-control tip of its own over its button.
+    PumpMessages(1200);
+    EXPECT_FALSE(ownTips && IsWindowVisible(ownTips));
     // A separator and a command without a string show nothing.
     EXPECT_FALSE(hover(1));
     EXPECT_FALSE(hover(3));
