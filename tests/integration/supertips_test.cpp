@@ -100,20 +100,23 @@ protected:
 
 }  // namespace
 
-// Not yet passing under Wine: no tip was seen over the status bar's toolbar.
-TEST_F(SuperTipsProgramTest, DISABLED_StatusBarToolbarTabStripAndAddressBar)
+TEST_F(SuperTipsProgramTest, StatusBarToolbarTabStripAndAddressBar)
 {
     ASSERT_TRUE(Start());
     SetForegroundWindow(m_main);
 
-    // The status bar's toolbar: a button's rich tip above the bar, no common-control tip.
+    // The status bar's toolbar: a button's rich tip above the bar, no common-control tip. The
+    // button is page dragging, whose command has a tip text ("\n使用鼠标拖动页面"); a command
+    // without one (the collector's) shows nothing.
     HWND status = GetDlgItem(m_main, 59393);
     ASSERT_NE(nullptr, status);
     PostMessageA(m_main, WM_COMMAND, 59393, (LPARAM)status);
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(status) != FALSE; }, kWait));
     HWND toolbar = GetDlgItem(status, 59396);
     ASSERT_NE(nullptr, toolbar);
-    RECT button = ToolbarItemRect(toolbar, 1);
+    const int dragIndex = (int)SendMessageA(toolbar, TB_COMMANDTOINDEX, 61206, 0);
+    ASSERT_GE(dragIndex, 0);
+    RECT button = ToolbarItemRect(toolbar, dragIndex);
     ASSERT_FALSE(IsRectEmpty(&button));
     POINT onButton = ClientToScreenPt(toolbar, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
     HWND tip = RestAt(onButton);
@@ -142,9 +145,11 @@ TEST_F(SuperTipsProgramTest, DISABLED_StatusBarToolbarTabStripAndAddressBar)
     EXPECT_EQ(onClose.y + 4, tipRect.top);
     EXPECT_EQ(onClose.x, tipRect.left);
     const int shortHeight = tipRect.bottom - tipRect.top;
-    // A click hides it at once.
-    SendMouseAt(onClose, MOUSEEVENTF_RIGHTDOWN);
-    SendMouseAt(onClose, MOUSEEVENTF_RIGHTUP);
+    // A click hides it at once: the middle button, since the right one opens a context menu
+    // there (whose loop would take the pointer from the rest of the test) and the left one
+    // closes the window.
+    SendMouseAt(onClose, MOUSEEVENTF_MIDDLEDOWN);
+    SendMouseAt(onClose, MOUSEEVENTF_MIDDLEUP);
     EXPECT_TRUE(NoRichTipWithin(1000));
     SendMouseAt(POINT{mainRect.left + 300, (mainRect.top + mainRect.bottom) / 2});
     NoRichTipWithin(2000);
