@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "common/Version.h"
+#include "controls/ControlCallbacks.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/ExternalDispatch.h"
@@ -15,6 +16,16 @@
 #include <gdiplus.h>
 
 CPlenqExplorerApp theApp;
+
+namespace {
+
+// The controls translate their texts while a language file is loaded.
+const bool s_bLanguageWired = [] {
+    g_controlCallbacks.pfnLanguageLoaded = []() -> BOOL { return theApp.m_bLangLoaded != 0; };
+    return true;
+}();
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CPlenqExplorerApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)

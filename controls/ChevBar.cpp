@@ -1,7 +1,6 @@
 #include "controls/ChevBar.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/BandLayout.h"
-#include "frame/MainFrame.h"
+#include "controls/ControlCallbacks.h"
 
 BEGIN_MESSAGE_MAP(CChevBar, CReBar)
     ON_NOTIFY_REFLECT(RBN_CHEVRONPUSHED, OnChevronPushed)
@@ -21,9 +20,18 @@ BOOL AppendRecord(HMENU menu, UINT flags, UINT_PTR idOrPopup, COwnerDrawMenuItem
     return ::AppendMenuA(menu, flags | MF_OWNERDRAW, idOrPopup, (const char*)record);
 }
 
-const CString* TextAt(const CStringArray& texts, int index)
+const CString* TextAt(const CStringArray* texts, int index)
 {
-    return index >= 0 && index < texts.GetSize() ? &texts[index] : nullptr;
+    return texts && index >= 0 && index < texts->GetSize() ? &(*texts)[index] : nullptr;
+}
+
+// An owner-drawn separator with a record of its own, as the menu's owner frees them.
+void AppendSeparator(CMenu& menu)
+{
+    if (!menu.m_hMenu) return;
+    auto* item = new COwnerDrawMenuItem;
+    item->m_nID = 0;
+    if (!menu.AppendMenu(MF_SEPARATOR | MF_OWNERDRAW, 0, (const char*)item)) delete item;
 }
 
 }  // namespace
@@ -94,8 +102,7 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
 {
     if (result) *result = 0;
     auto* chevron = reinterpret_cast<NMREBARCHEVRON*>(nm);
-    CMainFrame* frame = g_pMainFrame;
-    if (!chevron || !frame) return;
+    if (!chevron || !g_controlCallbacks.pfnDescribeChevronBand) return;
 
     REBARBANDINFOA band = {};
     band.cbSize = AFX_REBARBANDINFO_SIZE;
@@ -103,6 +110,8 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
     if (!SendMessage(RB_GETBANDINFOA, chevron->uBand, (LPARAM)&band) || !band.hwndChild) return;
     HWND toolbar = band.hwndChild;
     const UINT bandId = band.wID;
+    ChevronBand source;
+    if (!g_controlCallbacks.pfnDescribeChevronBand(bandId, source)) return;
 
     COwnerDrawMenu popup;
     if (!popup.CreatePopupMenu()) return;
@@ -115,15 +124,15 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
     POINT corner = {chevron->rc.left, chevron->rc.bottom};
     ::ClientToScreen(m_hWnd, &corner);
 
-    const bool links = bandId == kBandLinksBar, favorites = bandId == kBandFavoritesBar;
-    const int savedNumber = frame->m_nFavoriteNumber;
+    const bool links = source.nKind == ChevronBand::kLinksBar, favorites = source.nKind == ChevronBand::kFavoritesBar;
+    const int savedNumber = source.pRunningNumber ? *source.pRunningNumber : 0;
     bool hiddenSeen = false;
     const int count = (int)::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0);
     for (int i = 0; i < count; ++i) {
         TBBUTTON button = {};
         if (!::SendMessageA(toolbar, TB_GETBUTTON, (WPARAM)i, (LPARAM)&button)) continue;
         if (button.fsStyle & BTNS_SEP) {
-            if (hiddenSeen) frame->AppendOwnerDrawSeparator(&popup);
+            if (hiddenSeen) AppendSeparator(popup);
             continue;
         }
         RECT item = {};
@@ -141,7 +150,7 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
             const auto* own = reinterpret_cast<const COwnerDrawMenuItem*>(button.dwData);
             if (own) {
                 record->CopyFrom(*own);
-            } else if (const CString* text = TextAt(links ? frame->m_linksBarTexts : frame->m_favoritesBarTexts, i)) {
+            } else if (const CString* text = TextAt(source.pTexts, i)) {
                 SetOwnerDrawItemText(*text, record);
             }
             record->m_pImageList = images.m_hImageList ? &images : nullptr;
@@ -159,14 +168,14 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
                         ::DestroyMenu(sub);
                     }
                 }
-            } else if (links || frame->m_bFavShowUrl) {
+            } else if (links || source.bShowUrls) {
                 record->m_nID = id;
                 appended = AppendRecord(popup, flags, id, record) != FALSE;
             }
-        } else if (bandId == kBandExternalBar) {
+        } else if (source.nKind == ChevronBand::kExternalToolsBar) {
             record->m_nID = id;
             record->m_nImage = button.iBitmap;
-            CString name = frame->GetExternalToolName(i);
+            CString name = g_controlCallbacks.pfnExternalToolName ? g_controlCallbacks.pfnExternalToolName(i) : CString();
             if (!name.IsEmpty()) SetOwnerDrawItemText(name, record);
             appended = AppendRecord(popup, flags, id, record) != FALSE;
         }
@@ -181,9 +190,9 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
             info.dwStyle = MNS_DRAGDROP;
             ::SetMenuInfo(popup, &info);
         }
-        ::TrackPopupMenu(popup, 0, corner.x, corner.y, 0, frame->m_hWnd, nullptr);
+        ::TrackPopupMenu(popup, 0, corner.x, corner.y, 0, source.hOwner, nullptr);
     }
-    if (favorites) frame->m_nFavoriteNumber = savedNumber;
+    if (favorites && source.pRunningNumber) *source.pRunningNumber = savedNumber;
     popup.DestroyMenu();
     images.Detach();
 }

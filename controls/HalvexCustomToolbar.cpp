@@ -1,7 +1,7 @@
 #include "controls/HalvexCustomToolbar.h"
 #include "controls/OwnerDrawMenu.h"
-#include "favorites/FavoritesOrderJob.h"
-#include "frame/MainFrame.h"
+#include "controls/FavoritesOrderJob.h"
+#include "controls/ControlCallbacks.h"
 #include <cstring>
 
 namespace {
@@ -342,15 +342,13 @@ FavoritesOrderJob* CHalvexCustomToolbar::MakeOrderJob(const COwnerDrawMenuItem* 
 
 void CHalvexCustomToolbar::StartOrderJob(FavoritesOrderJob* job)
 {
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (frame && frame->m_hWnd) frame->StartFavoritesOrderThread(job);
+    if (g_controlCallbacks.pfnStartOrderJob) g_controlCallbacks.pfnStartOrderJob(job);
     else delete job;
 }
 
 COwnerDrawMenuItem* CHalvexCustomToolbar::GetFavoritesDragItem(COleDataObject* data)
 {
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    return frame && frame->m_hWnd ? frame->GetFavoritesDragItem(data) : nullptr;
+    return g_controlCallbacks.pfnGetFavoritesDragItem ? g_controlCallbacks.pfnGetFavoritesDragItem(data) : nullptr;
 }
 
 // ---- dragging a button -------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #include "controls/HyperlinkStatic.h"
-#include "frame/MainFrame.h"
+#include "controls/ControlCallbacks.h"
 #include <shellapi.h>
 #include <cstring>
 
@@ -500,14 +500,7 @@ void CHyperlinkStatic::OnLButtonUp(UINT flags, POINT pt)
 
 void CHyperlinkStatic::OpenLinkAddress()
 {
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame || !frame->m_hWnd) return;
-    OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 3;
-    request.strText = m_strAddress;
-    request.pOpener = nullptr;
-    frame->OpenUrlInNewTab(request);
+    if (g_controlCallbacks.pfnOpenLink) g_controlCallbacks.pfnOpenLink(m_strAddress);
 }
 
 void CHyperlinkStatic::StartMail()

@@ -1,7 +1,7 @@
 #include "controls/InputDlg.h"
 #include "common/Language.h"
 #include "common/Utils.h"
-#include "app/PlenqExplorerApp.h"
+#include "controls/ControlCallbacks.h"
 #include <commdlg.h>
 #include <string>
 
@@ -140,7 +140,7 @@ void CInputDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CInputDlg::OnInitDialog()
 {
-    if (theApp.m_bLangLoaded) TranslateDialog(this, "DialogInput");
+    if (ControlLanguageLoaded()) TranslateDialog(this, "DialogInput");
     CDialog::OnInitDialog();
 
     CString text;

@@ -1,6 +1,5 @@
 #include "controls/MenuBar.h"
-#include "app/Globals.h"
-#include "app/PlenqExplorerApp.h"
+#include "controls/ControlCallbacks.h"
 #include "common/Language.h"
 #include "platform/Gdi.h"
 #include <cstring>
@@ -74,7 +73,7 @@ HMENU CMenuBar::BuildButtons(HMENU menu)
         char value[64] = "";
         CString key;
         key.Format("X%d", i);
-        if (theApp.m_bLangLoaded && GetLangValue("MenuMain", key, nullptr, value, 63) > 0) {
+        if (ControlLanguageLoaded() && GetLangValue("MenuMain", key, nullptr, value, 63) > 0) {
             text = value;
         } else {
             char own[256] = "";
@@ -120,7 +119,7 @@ void CMenuBar::OnUpdateMenuButton(CCmdUI* ui)
 
 void CMenuBar::TrackMenu(int position)
 {
-    g_bFromTabMenu = 0;
+    if (g_controlCallbacks.pfnMenuBarTracking) g_controlCallbacks.pfnMenuBarTracking();
     HWND main = MainWindow();
     while (position >= 0 && position < m_nButtonCount && m_hMenu) {
         m_nNextMenu = -1;

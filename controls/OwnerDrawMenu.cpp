@@ -1,5 +1,5 @@
 #include "controls/OwnerDrawMenu.h"
-#include "frame/MainFrame.h"
+#include "controls/ControlCallbacks.h"
 #include <cstring>
 #include <new>
 
@@ -228,7 +228,7 @@ HDC MeasureDc()
     return c.measureDc;
 }
 
-int MenuStyle() { return g_pMainFrame ? g_pMainFrame->m_nMenuStyle : 0; }
+int MenuStyle() { return g_controlCallbacks.pfnMenuStyle ? g_controlCallbacks.pfnMenuStyle() : 0; }
 
 // ---- Small painting helpers ----
 
@@ -622,18 +622,4 @@ void COwnerDrawMenu::DrawItem(LPDRAWITEMSTRUCT dis)
     if (flat) PaintFlat(dis, layout);
     else PaintStandard(dis, layout);
     ::RestoreDC(dis->hDC, saved);
-}
-
-// ---- The main window's owner-drawn items -----------------------------------------------
-
-void CMainFrame::MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis)
-{
-    COwnerDrawMenu painter;
-    painter.MeasureItem(mis);
-}
-
-void CMainFrame::DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis)
-{
-    COwnerDrawMenu painter;
-    painter.DrawItem(dis);
 }

@@ -1,6 +1,6 @@
 #include "controls/PasswordDlg.h"
 #include "common/Language.h"
-#include "app/PlenqExplorerApp.h"
+#include "controls/ControlCallbacks.h"
 
 CPasswordDlg::CPasswordDlg(CWnd* parent) : CDialog(IDD_PASSWORD_DIALOG, parent) {}
 
@@ -13,7 +13,7 @@ void CPasswordDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CPasswordDlg::OnInitDialog()
 {
-    if (theApp.m_bLangLoaded) TranslateDialog(this, "DialogPassword");
+    if (ControlLanguageLoaded()) TranslateDialog(this, "DialogPassword");
     CDialog::OnInitDialog();
     if (!m_bRemember)
         if (HWND box = GetDlgItemHwnd(IDC_PASSWORD_REMEMBER)) ::ShowWindow(box, SW_HIDE);

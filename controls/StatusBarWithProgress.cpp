@@ -1,5 +1,5 @@
 #include "controls/StatusBarWithProgress.h"
-#include "frame/MainFrame.h"
+#include "controls/ControlCallbacks.h"
 
 BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
     ON_WM_SIZE()
@@ -112,8 +112,8 @@ void CStatusBarWithProgress::LoadToolBarImages()
 {
     m_imgToolBar.DeleteImageList();
     if (!m_imgToolBar.Create(12, 12, ILC_COLORDDB | ILC_MASK, 8, 1)) return;
-    if (g_pMainFrame) {
-        if (HBITMAP bitmap = g_pMainFrame->LoadSkinBitmap("StatusTool.bmp")) {
+    if (g_controlCallbacks.pfnLoadSkinBitmap) {
+        if (HBITMAP bitmap = g_controlCallbacks.pfnLoadSkinBitmap("StatusTool.bmp")) {
             m_imgToolBar.Add(bitmap, RGB(255, 0, 255));
             ::DeleteObject(bitmap);
         }

@@ -102,9 +102,9 @@ void CMainFrame::AddFavoriteViaShell(BSTR address, VARIANT title)
 
 void CMainFrame::OnAddDraggedLinkToFavorites()
 {
-    const CString address = GetDragActionAddress();
+    const CString address = m_gestures.GetDragActionAddress();
     if (address.IsEmpty()) return;
-    CString text = GetDragActionText();
+    CString text = m_gestures.GetDragActionText();
     if (text.IsEmpty()) text = address;
     CAnsiBstr url(address), name(ProposeFavoriteFileName(text));
     VARIANT v;

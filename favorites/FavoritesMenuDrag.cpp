@@ -2,7 +2,7 @@
 // the drop target, starts the drag with a block naming the dragged item, and the drop target
 // moves the item and has the reorder thread store the new order.
 #include "favorites/FavoritesMenu.h"
-#include "favorites/FavoritesOrderJob.h"
+#include "controls/FavoritesOrderJob.h"
 #include "frame/MainFrame.h"
 
 CMainFrame::DoDragDropProc CMainFrame::s_pfnDoDragDrop = ::DoDragDrop;

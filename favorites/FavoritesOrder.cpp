@@ -1,7 +1,7 @@
 // Reorders after a drop on a favorites menu or bar, on a worker thread: one job at a time, in
 // the order the drops came, each with the worker's own database connection.
 #include "favorites/FavoritesDb.h"
-#include "favorites/FavoritesOrderJob.h"
+#include "controls/FavoritesOrderJob.h"
 #include "frame/MainFrame.h"
 #include <deque>
 

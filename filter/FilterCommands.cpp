@@ -88,7 +88,7 @@ BOOL CMainFrame::HandleFilterCommand(UINT id, int code, void* extra, LRESULT* re
             }
             break;
         case ID_FILTER_ALL: ToggleAllFilters(); break;
-        case ID_FILTER_DRAG_ADD_CONTENT: AddAddressToContentFilter(GetDragActionAddress()); break;
+        case ID_FILTER_DRAG_ADD_CONTENT: AddAddressToContentFilter(m_gestures.GetDragActionAddress()); break;
         }
     } catch (...) {
         // A failing command leaves the lists and switches as they were left.

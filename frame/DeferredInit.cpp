@@ -343,7 +343,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         m_bSavePageByDate = (int)app->GetProfileInt(kSettings, "SavePageByDate", 0);
         m_bShowSortSaveDlg = (int)app->GetProfileInt(kSettings, "ShowSortSaveDlg", 1);
     });
-    RunStage([&] { m_gestureList.Load(); });
+    RunStage([&] { m_gestures.m_gestureList.Load(); });
     RunStage([&] {
         m_bUseIeKey = (int)app->GetProfileInt("Shortcuts", "UseIeKey", 0);
         // Not read from the profile: links open in the same tab, favorites in new ones.

@@ -18,5 +18,6 @@
 #define IM_UNDO_MENU              1
 #define IM_SAVE_VISITING          2
 #define IM_NEW_PROCESS            3
+#define IM_RUN_TASK               5  // a task of PostToUiThread
 #define IM_CLOSE_TAB              567
 #define IM_TAB_CHANGED            777

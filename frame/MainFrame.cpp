@@ -85,9 +85,10 @@ CString TodayText()
 
 // ---- Construction ----------------------------------------------------------------------
 
-CMainFrame::CMainFrame() : m_wndStatusBar(100)
+CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
 {
     g_pMainFrame = this;
+    WireControlCallbacks();
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);

@@ -16,7 +16,8 @@
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
 #include "controls/SizingControlBar.h"
-#include "gesture/GestureList.h"
+#include "frame/FrameSeam.h"
+#include "gesture/PageGestures.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -24,7 +25,7 @@ struct FavoriteEntry;
 struct ForeignFavorite;
 class CSideBarPanel;
 
-class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions
+class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions, public IFrameSeam, public IViewHost
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -85,7 +86,7 @@ public:
     int LoadExternalTools();
     void BuildExternalToolsMenu();
     // Every owner-drawn menu item of the window is measured and drawn by a temporary
-    // COwnerDrawMenu (controls/OwnerDrawMenu.cpp).
+    // COwnerDrawMenu (frame/ControlWiring.cpp).
     void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
     // The name of the external tool at index (the external-tools bar's button there); empty
@@ -164,6 +165,9 @@ public:
     // The favorite being dragged out of this process's favorites menu when the data is that
     // drag's own block; null for any other data.
     COwnerDrawMenuItem* GetFavoritesDragItem(COleDataObject* data);
+    // A favorite dragged off a favorites bar or out of the favorites menu and dropped on a
+    // page opens (favorites/FavoritesPageDrop.cpp).
+    BOOL OpenDroppedFavorite(IDataObject* data, UINT format) override;
     // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
     // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
     BOOL GetFavoritesFolder(CString& folder);
@@ -631,9 +635,6 @@ public:
 
     int m_nShownProgress = -1;       // the progress of the shown tab, for the status bar
     int m_bLastStatusEmpty = 0;      // the last status text posted was empty
-    int m_bGestureStarted = 0;       // a right press started gesture tracking
-    int m_bGestureRelease = 0;       // a rocker or wheel action used the right button
-    POINT m_ptPress = {0, 0};        // page point of the last mouse press in a page
     int m_bFocusAfterLoad = 1;       // a finished load gives the focus to the page (or the address box)
     // ---- end of page view callbacks ----
 
@@ -654,7 +655,6 @@ public:
 
     int m_nBlockedPopups = 0;        // popups and pages blocked by the popup filter
     int m_bNextTabIsPopup = 0;       // the next window a page opens becomes a popup tab
-    POINT m_ptLink = {0, 0};         // page point of the link of the last link command
     int m_bSecurePage = 0;           // the active tab's page came over a secure protocol
 private:
     CString m_strLatestNavigationUrl;  // under m_tabLock
@@ -798,10 +798,6 @@ public:
     void SaveExternalToolsNow();
     // Starts the next external tool marked to start with the browser; FALSE at the end.
     BOOL StartNextAutoRunTool();
-    // The address that the last drag action remembered (gesture/DragActions.cpp).
-    CString GetDragActionAddress();
-    // Runs text drag action `action` on the text (3 opens it like the drag command "Open").
-    void RunTextDragAction(int action, CString text);
     // ---- end of later features ----
 
     // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----
@@ -824,8 +820,6 @@ public:
     void OnGroupMember(UINT id, HMENU menu);
     // The members of group index in a popup at point (group items without members).
     void ShowGroupMemberPopup(int index, POINT point);
-    // The text of the link or item that the last drag action carries.
-    CString GetDragActionText();
     // The file names the Groups menu and the last "add to group" menu listed: a command's
     // index names the group its item showed.
     CStringArray m_groupMenuFiles;
@@ -879,9 +873,6 @@ public:
     void OnUpdateSideBarPanel(CCmdUI* ui);
     BOOL HandleSideBarCommand(UINT id, int code, void* extra, LRESULT* result);
     // ---- end of side bar ----
-    // ---- tab view commands (view/ViewCommands.cpp; view/ViewNavStubs.cpp until they arrive) ----
-    // Clicks the link at m_ptLink of the active tab's page, with link-open flags mode.
-    void SimulateLinkClick(int mode);
 
 
     // ---- input routing (frame/InputRouting.cpp) ----
@@ -1108,67 +1099,33 @@ public:
     int m_bUploadingMobileFavorites = 0;
     // ---- end of adding and organizing favorites ----
 
-    // ---- mouse gestures and page dragging (gesture/GestureCommands.cpp) ----
-    // Commands 61206, 61207 and 32789 with their update handlers; with extra ==
-    // AFX_CMD_PROBE only reports that they are handled.
-    BOOL HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result);
-    // 61206 and 61207: page dragging and gestures switched; switched on, each turns the
-    // other off.
-    afx_msg void OnMouseDragPage();
-    afx_msg void OnMouseGesture();
-    afx_msg void OnUpdateMouseDragPage(CCmdUI* ui);
-    afx_msg void OnUpdateMouseGesture(CCmdUI* ui);
-    // 32789: the active tab goes to its home page, or with HomeInNewWindow (or without a
-    // tab) the home page opens in a new tab.
-    afx_msg void OnHomePage();
-    CGestureList m_gestureList;  // the gestures of section MouseGesture
-    // ---- end of mouse gestures ----
-    // ---- drag actions (gesture/DragActions.cpp) ----
-    // The drag commands of the three drag menus and 33225-33227; TRUE when handled.
-    BOOL HandleDragCommand(UINT id, int code, void* extra, LRESULT* result);
-    // The executors a drop on a page runs, with the action index of its direction.
-    void RunImageDragAction(int action);
-    void RunLinkDragAction(int action, CString address, CString title);
-    // (RunTextDragAction is declared with the later features above.)
-    // Hands the dropped data to the collector window as a drop at (0, 0).
-    void PassDropToCollector(IDataObject* data, DWORD effect);
-    // Openers: mode 1 open, 2 foreground, 4 background, 9 other side; activate is the new
-    // tab's activate flag.
-    void OpenDraggedLink(CString address, int mode);
-    void OpenDraggedText(CString text, BOOL activate);
-    void OpenJumpUrl(CString address);
-    // The src of the IMG element at a page point of the active tab; empty otherwise.
-    CString GetImageSrcAt(int x, int y);
-    afx_msg void OnShowDraggedUrl();          // 33160
-    afx_msg void OnEditDraggedUrl();          // 33182
-    afx_msg void OnEditImageUrl();            // 33245
-    afx_msg void OnEditDraggedText();         // 33181
-    afx_msg void OnCopyDraggedUrl();          // 33183
-    afx_msg void OnCopyDraggedText();         // 33187
-    afx_msg void OnShowImage();               // 33237
-    afx_msg void OnDragOpen();                // 33184
-    afx_msg void OnDragOpenForeground();      // 33185
-    afx_msg void OnDragOpenBackground();      // 33203
-    afx_msg void OnDragOpenOtherSide();       // 33229
-    afx_msg void OnDragOpenInIE();            // 33186
-    afx_msg void OnOpenJumpUrl();             // 33170
-    afx_msg void OnDragSearch();              // 33175
-    afx_msg void OnDragHighlight();           // 33188
-    afx_msg void OnDragFindInPage();          // 33189
-    afx_msg void OnDragOpenSelectedLinks();   // 33190
-    afx_msg void OnSaveDraggedText();         // 33180
-    afx_msg void OnAutoSaveDraggedText();     // 33179
-    afx_msg void OnOpenLink();                // 33225
-    afx_msg void OnOpenLinkForeground();      // 33226
-    afx_msg void OnOpenLinkBackground();      // 33227
-    // Handled by later features (gesture/DragStubs.cpp until they arrive).
-    afx_msg void OnAddTextToCollector();      // 33192
-    afx_msg void OnAddLinkToCollector();      // 33193
-    afx_msg void OnOpenFtpUrl();              // 33230
-    CString m_strCurrentSaveFolder;  // the folder of the last automatic save
-    // ---- end of drag actions ----
+    // ---- the parts: features owned by the frame, reaching it through the seam ----
+    // Mouse gestures, page dragging and the drag actions on pages (gesture/).
+    CPageGestures m_gestures;
+    // ---- end of the parts ----
+
+    // ---- the seam (frame/FrameSeam.cpp) ----
+    // The frame is the IFrameSeam of its parts and the IViewHost of its tab views. Most of
+    // their calls are the frame's own methods declared with their features above
+    // (GetActiveChildFrame, GetActivePageView, OpenUrlInNewTab, ActivateTabShowingUrl,
+    // PostStatusText, AddFilterLogLine, GetMainMenu, AppendOwnerDrawItem(Ex), SetCmdUICheck,
+    // OpenDroppedFavorite, LoadSkinBitmap and the page view callbacks); these are the rest.
+    CWnd* GetFrameWnd() override;
+    CFrameOptions& FrameOptions() override;
+    CStatusBarWithProgress* GetStatusBar() override;
+    void FillFeatureMenu(FeatureMenu which, CMenu* menu) override;
+    BOOL RouteCommand(UINT id) override;
+    void SearchText(const CString& text, int openMode) override;
+    BOOL PostToUiThread(std::function<void()> task) override;
+    CPageGestures& Gestures() override;
+    // IM_RUN_TASK: runs a task that PostToUiThread handed out, and frees it.
+    void RunPostedTask(LPARAM task);
+    // ---- end of the seam ----
 };
 
 extern CMainFrame* g_pMainFrame;
+// Wires the controls' callbacks to the main frame (frame/ControlWiring.cpp; run when a frame
+// is made).
+void WireControlCallbacks();
 // The target of the menu item selected last (kept after the menu closes).
 extern CString g_strLastMenuTarget;

@@ -252,6 +252,9 @@ LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
     case IM_NEW_PROCESS:
         OpenActiveTabInNewProcess();
         break;
+    case IM_RUN_TASK:
+        RunPostedTask(argument);
+        break;
     case IM_CLOSE_TAB:
         RemoveClosedTab((CloseTabRequest*)argument);
         break;

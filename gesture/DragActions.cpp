@@ -1,17 +1,20 @@
-// The frame's drag actions: the executors a drop on a page runs, the three drag menus, the
+// The drag actions: the executors a drop on a page runs, the three drag menus, the
 // drag commands, the openers of dragged links and texts, the simulated click and the saving
 // of dragged text. Everything runs on the user-interface thread (a drop comes from the
 // system's drag loop there), so the drag action state needs no lock.
 #include "gesture/DragActions.h"
+#include "gesture/PageGestures.h"
 #include "address/Search.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameOptions.h"
+#include "frame/FrameSeam.h"
 #include "res/resource.h"
 #include "tabs/ChildFrame.h"
+#include "tabs/OpenTabRequest.h"
 #include "view/ControlServices.h"
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>
@@ -58,20 +61,8 @@ UINT CommandOfIndex(const UINT (&table)[N], int first, int action)
     return i >= 0 && i < (int)N ? table[i] : 0;
 }
 
-// Runs a command of the frame as a menu would: through the window when there is one.
-void SendFrameCommand(CMainFrame& frame, UINT id)
-{
-    if (frame.GetSafeHwnd()) frame.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    else frame.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
-}
-
 // The search command with a text in the search box and a search-open mode.
-void SearchDraggedText(CMainFrame& frame, const CString& text, int mode)
-{
-    frame.SetSearchBoxText(text);
-    frame.m_nSearchOpenMode = mode;
-    SendFrameCommand(frame, SearchCommand::kSearch);
-}
+void SearchDraggedText(IFrameSeam& frame, const CString& text, int mode) { frame.SearchText(text, mode); }
 
 bool ShiftHeld() { return ::GetKeyState(VK_SHIFT) < 0; }
 
@@ -99,7 +90,7 @@ HWND ViewWindowAtPagePoint(CPlenqExplorerView* view, POINT page, POINT& client)
 
 const AFX_MSGMAP* DragCommandTable()
 {
-    typedef CMainFrame ThisClass;
+    typedef CPageGestures ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] = {
         ON_COMMAND(ID_DRAG_SHOW_URL, OnShowDraggedUrl)
         ON_COMMAND(ID_DRAG_EDIT_URL, OnEditDraggedUrl)
@@ -137,7 +128,7 @@ DragSaveDialogProc g_pfnDragSaveDialog = RunTextSaveDialog;
 DragInputDialogProc g_pfnDragInputDialog = RunInputDialog;
 DragMenuProc g_pfnTrackDragMenu = TrackDragMenu;
 
-BOOL CMainFrame::HandleDragCommand(UINT id, int code, void* extra, LRESULT* result)
+BOOL CPageGestures::HandleDragCommand(UINT id, int code, void* extra, LRESULT* result)
 {
     LRESULT ignored = 0;
     try {
@@ -150,8 +141,8 @@ BOOL CMainFrame::HandleDragCommand(UINT id, int code, void* extra, LRESULT* resu
 
 // ---- The drag action state --------------------------------------------------------------------
 
-CString CMainFrame::GetDragActionAddress() { return g_strDragAddress; }
-CString CMainFrame::GetDragActionText() { return g_strPageText; }
+CString CPageGestures::GetDragActionAddress() { return g_strDragAddress; }
+CString CPageGestures::GetDragActionText() { return g_strPageText; }
 
 // ---- Executors ----------------------------------------------------------------------------------
 
@@ -160,7 +151,7 @@ namespace {
 // Loads a drag menu, translates its popup, lets fill complete it and shows it at the cursor;
 // the chosen command reaches the frame as a normal command.
 template <class Fill>
-void ShowDragMenu(CMainFrame& frame, UINT menuId, const char* section, Fill fill)
+void ShowDragMenu(IFrameSeam& frame, UINT menuId, const char* section, Fill fill)
 {
     CMenu menu;
     if (!menu.LoadMenu(menuId)) return;
@@ -170,80 +161,80 @@ void ShowDragMenu(CMainFrame& frame, UINT menuId, const char* section, Fill fill
         fill(popup);
         POINT at;
         ::GetCursorPos(&at);
-        g_pfnTrackDragMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, frame.GetSafeHwnd());
+        g_pfnTrackDragMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, frame.GetFrameWnd()->GetSafeHwnd());
     }
 }
 
 }  // namespace
 
-void CMainFrame::RunImageDragAction(int action)
+void CPageGestures::RunImageDragAction(int action)
 {
     g_strDragAddress = GetImageSrcAt(m_ptPress.x, m_ptPress.y);
     g_nDragKind = kDragImage;
     if (action == 3) {
-        ShowDragMenu(*this, IDR_DRAG_IMAGE, "MenuDragImage", [](HMENU) {});
+        ShowDragMenu(m_frame, IDR_DRAG_IMAGE, "MenuDragImage", [](HMENU) {});
         return;
     }
-    if (UINT id = CommandOfIndex(kImageCommands, 4, action)) OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    if (UINT id = CommandOfIndex(kImageCommands, 4, action)) m_frame.RouteCommand(id);
 }
 
-void CMainFrame::RunLinkDragAction(int action, CString address, CString title)
+void CPageGestures::RunLinkDragAction(int action, CString address, CString title)
 {
     g_strDragAddress = address;
     g_strPageText = title;
     g_nDragKind = kDragLink;
     if (action == 2) {
-        ShowDragMenu(*this, IDR_DRAG_LINK, "MenuDragLink", [this](HMENU popup) {
+        ShowDragMenu(m_frame, IDR_DRAG_LINK, "MenuDragLink", [this](HMENU popup) {
             // A chosen group receives the dragged link.
             CMenu groups;
             if (groups.Attach(::GetSubMenu(popup, IDR_DRAG_LINK_GROUP_POS))) {
-                FillAddToGroupMenu(&groups, FALSE);
+                m_frame.FillFeatureMenu(kMenuAddToGroup, &groups);
                 groups.Detach();
             }
             g_bFromTabMenu = 2;
         });
         return;
     }
-    if (UINT id = CommandOfIndex(kLinkCommands, 3, action)) OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    if (UINT id = CommandOfIndex(kLinkCommands, 3, action)) m_frame.RouteCommand(id);
 }
 
-void CMainFrame::RunTextDragAction(int action, CString text)
+void CPageGestures::RunTextDragAction(int action, CString text)
 {
     g_strDragAddress = text;
     g_strPageText = text;
     g_nDragKind = kDragText;
     if (action == 2) {
-        ShowDragMenu(*this, IDR_DRAG_TEXT, "MenuDragText", [this](HMENU popup) {
+        ShowDragMenu(m_frame, IDR_DRAG_TEXT, "MenuDragText", [this](HMENU popup) {
             CMenu engines;
             if (engines.Attach(::GetSubMenu(popup, IDR_DRAG_TEXT_SEARCH_POS))) {
-                BuildSearchEngineDropMenu(&engines);
+                m_frame.FillFeatureMenu(kMenuSearchEngineDrop, &engines);
                 engines.Detach();
             }
         });
         return;
     }
-    if (UINT id = CommandOfIndex(kTextCommands, 3, action)) OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    if (UINT id = CommandOfIndex(kTextCommands, 3, action)) m_frame.RouteCommand(id);
 }
 
 // ---- Openers ------------------------------------------------------------------------------------
 
-void CMainFrame::OpenDraggedLink(CString address, int mode)
+void CPageGestures::OpenDraggedLink(CString address, int mode)
 {
     if (!BeginsWithScriptOrMailPrefix(address)) {
         if (IsDraggedSearchText(address)) {
-            SearchDraggedText(*this, address, ShiftHeld() ? 4 : 1);
+            SearchDraggedText(m_frame, address, ShiftHeld() ? 4 : 1);
             return;
         }
         if (address.IsEmpty()) return;
         address = StripAddressQuotes(address);
-        if (ActivateTabShowingUrl(address)) return;
-        if (!m_bSimuDragLink && address[address.GetLength() - 1] != '#') {
+        if (m_frame.ActivateTabShowingUrl(address)) return;
+        if (!Options().m_bSimuDragLink && address[address.GetLength() - 1] != '#') {
             OpenTabRequest request;
             request.nOpenMode = 1;
             request.nViewMode = 2;
             request.strText = address;
             request.bActivate = FALSE;
-            OpenUrlInNewTab(request);
+            m_frame.OpenUrlInNewTab(request);
             return;
         }
     }
@@ -252,7 +243,7 @@ void CMainFrame::OpenDraggedLink(CString address, int mode)
     SimulateLinkClick(mode);
 }
 
-void CMainFrame::OpenDraggedText(CString text, BOOL activate)
+void CPageGestures::OpenDraggedText(CString text, BOOL activate)
 {
     if (text.IsEmpty()) return;
     if (BeginsWithScriptOrMailPrefix(text)) {
@@ -260,23 +251,23 @@ void CMainFrame::OpenDraggedText(CString text, BOOL activate)
         return;
     }
     if (IsDraggedSearchText(text)) {
-        SearchDraggedText(*this, text, ShiftHeld() ? 4 : 1);
+        SearchDraggedText(m_frame, text, ShiftHeld() ? 4 : 1);
         return;
     }
     text = StripAddressQuotes(text);
-    if (ActivateTabShowingUrl(text)) return;
+    if (m_frame.ActivateTabShowingUrl(text)) return;
     OpenTabRequest request;
     request.nOpenMode = 1;
     request.nViewMode = 2;
     request.strText = text;
     request.bActivate = activate;
-    OpenUrlInNewTab(request);
+    m_frame.OpenUrlInNewTab(request);
 }
 
-void CMainFrame::SimulateLinkClick(int mode)
+void CPageGestures::SimulateLinkClick(int mode)
 {
     try {
-        CPlenqExplorerView* view = GetActivePageView();
+        CPlenqExplorerView* view = m_frame.GetActivePageView();
         POINT client;
         HWND target = ViewWindowAtPagePoint(view, m_ptLink, client);
         // Synthesised clicks go only to the page of the active tab.
@@ -290,21 +281,21 @@ void CMainFrame::SimulateLinkClick(int mode)
     }
 }
 
-void CMainFrame::OpenJumpUrl(CString address)
+void CPageGestures::OpenJumpUrl(CString address)
 {
     OpenTabRequest request;
     request.nOpenMode = 1;
     request.nViewMode = 2;
     request.strText = CutJumpUrl(address);
     request.bActivate = FALSE;
-    OpenUrlInNewTab(request);
+    m_frame.OpenUrlInNewTab(request);
 }
 
-CString CMainFrame::GetImageSrcAt(int x, int y)
+CString CPageGestures::GetImageSrcAt(int x, int y)
 {
     CString src;
     try {
-        CPlenqExplorerView* view = GetActivePageView();
+        CPlenqExplorerView* view = m_frame.GetActivePageView();
         IDispatch* document = view ? view->GetHtmlDocument() : nullptr;
         if (!document) return src;
         VARIANT hit;
@@ -321,11 +312,11 @@ CString CMainFrame::GetImageSrcAt(int x, int y)
 
 // ---- Drag commands ------------------------------------------------------------------------------
 
-void CMainFrame::OnShowDraggedUrl() { PostStatusText(g_strDragAddress); }
+void CPageGestures::OnShowDraggedUrl() { m_frame.PostStatusText(g_strDragAddress); }
 
-void CMainFrame::OnEditDraggedUrl()
+void CPageGestures::OnEditDraggedUrl()
 {
-    CInputDlg dialog(this);
+    CInputDlg dialog(m_frame.GetFrameWnd());
     dialog.m_bOpen = 1;
     if (!LoadLangString(dialog.m_strPrompt, IDS_DRAG_URL_PROMPT)) dialog.m_strPrompt = "URL:";
     dialog.m_strValue = g_strDragAddress;
@@ -334,15 +325,15 @@ void CMainFrame::OnEditDraggedUrl()
     OpenDraggedText(dialog.m_strValue, FALSE);
 }
 
-void CMainFrame::OnEditImageUrl()
+void CPageGestures::OnEditImageUrl()
 {
     g_strDragAddress = GetImageSrcAt(m_ptPress.x, m_ptPress.y);
     OnEditDraggedUrl();
 }
 
-void CMainFrame::OnEditDraggedText()
+void CPageGestures::OnEditDraggedText()
 {
-    CInputDlg dialog(this);
+    CInputDlg dialog(m_frame.GetFrameWnd());
     dialog.m_bOpen = 1;
     LoadLangString(dialog.m_strPrompt, IDS_DRAG_TEXT_PROMPT);
     dialog.m_strValue = g_strPageText;
@@ -351,12 +342,12 @@ void CMainFrame::OnEditDraggedText()
     OpenDraggedText(dialog.m_strValue, FALSE);
 }
 
-void CMainFrame::OnCopyDraggedUrl() { SetClipboardText(g_strDragAddress); }
-void CMainFrame::OnCopyDraggedText() { SetClipboardText(g_strPageText); }
+void CPageGestures::OnCopyDraggedUrl() { SetClipboardText(g_strDragAddress); }
+void CPageGestures::OnCopyDraggedText() { SetClipboardText(g_strPageText); }
 
-void CMainFrame::OnShowImage()
+void CPageGestures::OnShowImage()
 {
-    CPlenqExplorerView* view = GetActivePageView();
+    CPlenqExplorerView* view = m_frame.GetActivePageView();
     POINT client;
     HWND target = ViewWindowAtPagePoint(view, m_ptPress, client);
     if (!target) return;
@@ -367,104 +358,106 @@ void CMainFrame::OnShowImage()
     ::keybd_event('H', 0, KEYEVENTF_KEYUP, 0);
 }
 
-void CMainFrame::OnDragOpen()
+void CPageGestures::OnDragOpen()
 {
     if (g_nDragKind == kDragLink) OpenDraggedLink(g_strDragAddress, 1);
     else OpenDraggedText(g_strDragAddress, FALSE);
 }
 
-void CMainFrame::OnDragOpenForeground()
+void CPageGestures::OnDragOpenForeground()
 {
     if (g_nDragKind == kDragLink) OpenDraggedLink(g_strDragAddress, 2);
     else OpenDraggedText(g_strDragAddress, TRUE);
 }
 
-void CMainFrame::OnDragOpenBackground()
+void CPageGestures::OnDragOpenBackground()
 {
     if (g_nDragKind == kDragLink) {
         OpenDraggedLink(g_strDragAddress, 4);
         return;
     }
-    int activeNew = m_bActiveNew;
-    m_bActiveNew = 0;
+    CFrameOptions& o = Options();
+    int activeNew = o.m_bActiveNew;
+    o.m_bActiveNew = 0;
     try {
         OpenDraggedText(g_strDragAddress, FALSE);
     } catch (...) {
     }
-    m_bActiveNew = activeNew;
+    o.m_bActiveNew = activeNew;
 }
 
-void CMainFrame::OnDragOpenOtherSide()
+void CPageGestures::OnDragOpenOtherSide()
 {
     if (g_nDragKind == kDragLink) {
         OpenDraggedLink(g_strDragAddress, 9);
         return;
     }
-    int position = m_nNewTabPos;
-    m_nNewTabPos = position == 1 ? 2 : 1;
+    CFrameOptions& o = Options();
+    int position = o.m_nNewTabPos;
+    o.m_nNewTabPos = position == 1 ? 2 : 1;
     try {
         OpenDraggedText(g_strDragAddress, FALSE);
     } catch (...) {
     }
-    m_nNewTabPos = position;
+    o.m_nNewTabPos = position;
 }
 
-void CMainFrame::OnDragOpenInIE()
+void CPageGestures::OnDragOpenInIE()
 {
     if (g_strDragAddress.IsEmpty()) return;
     // One argument, whatever blanks or quotes the address holds.
-    ::ShellExecuteA(m_hWnd, "open", "IEXPLORE.EXE", QuoteAsOneArgument(g_strDragAddress), "", SW_SHOWNORMAL);
+    ::ShellExecuteA(m_frame.GetFrameWnd()->GetSafeHwnd(), "open", "IEXPLORE.EXE", QuoteAsOneArgument(g_strDragAddress), "", SW_SHOWNORMAL);
 }
 
-void CMainFrame::OnOpenJumpUrl() { OpenJumpUrl(g_strDragAddress); }
+void CPageGestures::OnOpenJumpUrl() { OpenJumpUrl(g_strDragAddress); }
 
-void CMainFrame::OnDragSearch()
+void CPageGestures::OnDragSearch()
 {
     if (g_strDragAddress.IsEmpty()) return;
-    SearchDraggedText(*this, g_strDragAddress, ShiftHeld() ? 4 : 1);
+    SearchDraggedText(m_frame, g_strDragAddress, ShiftHeld() ? 4 : 1);
 }
 
-void CMainFrame::OnDragHighlight() { SearchDraggedText(*this, g_strPageText, 4); }
-void CMainFrame::OnDragFindInPage() { SearchDraggedText(*this, g_strPageText, 2); }
-void CMainFrame::OnDragOpenSelectedLinks() { OnCmdMsg(kOpenSelectedLinks, CN_COMMAND, nullptr, nullptr); }
+void CPageGestures::OnDragHighlight() { SearchDraggedText(m_frame, g_strPageText, 4); }
+void CPageGestures::OnDragFindInPage() { SearchDraggedText(m_frame, g_strPageText, 2); }
+void CPageGestures::OnDragOpenSelectedLinks() { m_frame.RouteCommand(kOpenSelectedLinks); }
 
-void CMainFrame::OnSaveDraggedText()
+void CPageGestures::OnSaveDraggedText()
 {
     const CString text = g_strPageText;
     if (text.IsEmpty()) return;
     // The dialog's buffer holds a path of MAX_PATH bytes with its terminator.
     CString proposed = CutToBytes(ProposeFileNameForText(text), kMaxFileDialogPath - 1);
     CString path;
-    if (!g_pfnDragSaveDialog(m_hWnd, proposed, path)) return;
+    if (!g_pfnDragSaveDialog(m_frame.GetFrameWnd()->GetSafeHwnd(), proposed, path)) return;
     WriteTextToFile(path, text);
 }
 
-void CMainFrame::OnAutoSaveDraggedText()
+void CPageGestures::OnAutoSaveDraggedText()
 {
-    CChildFrame* tab = GetActiveChildFrame();
+    CChildFrame* tab = m_frame.GetActiveChildFrame();
     CPlenqExplorerView* view = tab ? tab->m_pView : nullptr;
     if (!view) return;
     m_strCurrentSaveFolder = theApp.m_strSavePath;
-    if (m_bCateWithSite) m_strCurrentSaveFolder += GetSiteFolderName(view->m_strUrl) + "\\";
+    if (Options().m_bCateWithSite) m_strCurrentSaveFolder += GetSiteFolderName(view->m_strUrl) + "\\";
     CreateDirectoryChain(m_strCurrentSaveFolder);
     CString path = FreeTextFilePath(m_strCurrentSaveFolder, AutoSaveTextName(tab->m_strTitle));
     if (!WriteTextToFile(path, g_strPageText)) return;
     CString line;
     LoadLangString(line, IDS_TEXT_SAVED_AS);
-    AddFilterLogLine(line + path + " <= " + view->m_strUrl, kCollectorSavedText);
+    m_frame.AddFilterLogLine(line + path + " <= " + view->m_strUrl, kCollectorSavedText);
 }
 
-void CMainFrame::OnOpenLink()
+void CPageGestures::OnOpenLink()
 {
-    if (CPlenqExplorerView* view = GetActivePageView()) view->OpenLinkUnderCursor(0);
+    if (CPlenqExplorerView* view = m_frame.GetActivePageView()) view->OpenLinkUnderCursor(0);
 }
 
-void CMainFrame::OnOpenLinkForeground()
+void CPageGestures::OnOpenLinkForeground()
 {
-    if (CPlenqExplorerView* view = GetActivePageView()) view->OpenLinkUnderCursor(1);
+    if (CPlenqExplorerView* view = m_frame.GetActivePageView()) view->OpenLinkUnderCursor(1);
 }
 
-void CMainFrame::OnOpenLinkBackground()
+void CPageGestures::OnOpenLinkBackground()
 {
-    if (CPlenqExplorerView* view = GetActivePageView()) view->OpenLinkUnderCursor(-1);
+    if (CPlenqExplorerView* view = m_frame.GetActivePageView()) view->OpenLinkUnderCursor(-1);
 }

@@ -1,7 +1,10 @@
-// The main frame's commands of the right button: the switches of page dragging and gestures,
+// The commands of the right button: the switches of page dragging and gestures,
 // and the Home Page command that gestures often run.
-#include "frame/MainFrame.h"
+#include "gesture/PageGestures.h"
 #include "app/Globals.h"
+#include "frame/FrameOptions.h"
+#include "frame/FrameSeam.h"
+#include "res/resource.h"
 #include "view/PlenqExplorerView.h"
 
 namespace {
@@ -10,7 +13,7 @@ const UINT kMouseDragPage = 61206, kMouseGesture = 61207, kHomePage = 32789;
 
 const AFX_MSGMAP* GestureCommandTable()
 {
-    typedef CMainFrame ThisClass;
+    typedef CPageGestures ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] = {
         ON_COMMAND(kMouseDragPage, OnMouseDragPage)
         ON_UPDATE_COMMAND_UI(kMouseDragPage, OnUpdateMouseDragPage)
@@ -24,7 +27,7 @@ const AFX_MSGMAP* GestureCommandTable()
 
 }  // namespace
 
-BOOL CMainFrame::HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result)
+BOOL CPageGestures::HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result)
 {
     LRESULT ignored = 0;
     try {
@@ -34,24 +37,28 @@ BOOL CMainFrame::HandleGestureCommand(UINT id, int code, void* extra, LRESULT* r
     }
 }
 
-void CMainFrame::OnMouseDragPage()
+CFrameOptions& CPageGestures::Options() { return m_frame.FrameOptions(); }
+
+void CPageGestures::OnMouseDragPage()
 {
-    m_bRMouseDrag = !m_bRMouseDrag;
-    if (m_bRMouseDrag) m_bRMouseGesture = 0;
+    CFrameOptions& o = Options();
+    o.m_bRMouseDrag = !o.m_bRMouseDrag;
+    if (o.m_bRMouseDrag) o.m_bRMouseGesture = 0;
 }
 
-void CMainFrame::OnMouseGesture()
+void CPageGestures::OnMouseGesture()
 {
-    m_bRMouseGesture = !m_bRMouseGesture;
-    if (m_bRMouseGesture) m_bRMouseDrag = 0;
+    CFrameOptions& o = Options();
+    o.m_bRMouseGesture = !o.m_bRMouseGesture;
+    if (o.m_bRMouseGesture) o.m_bRMouseDrag = 0;
 }
 
-void CMainFrame::OnUpdateMouseDragPage(CCmdUI* ui) { SetCmdUICheck(ui, m_bRMouseDrag ? 1 : 0); }
-void CMainFrame::OnUpdateMouseGesture(CCmdUI* ui) { SetCmdUICheck(ui, m_bRMouseGesture ? 1 : 0); }
+void CPageGestures::OnUpdateMouseDragPage(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bRMouseDrag ? 1 : 0); }
+void CPageGestures::OnUpdateMouseGesture(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bRMouseGesture ? 1 : 0); }
 
-void CMainFrame::OnHomePage()
+void CPageGestures::OnHomePage()
 {
-    CPlenqExplorerView* view = GetActivePageView();
+    CPlenqExplorerView* view = m_frame.GetActivePageView();
     if (view && !g_bHomeInNewWindow) view->GoHome();
-    else OnGoHome();
+    else m_frame.RouteCommand(ID_GO_HOME);
 }

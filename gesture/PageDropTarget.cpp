@@ -1,10 +1,10 @@
 #include "gesture/PageDropTarget.h"
 #include "gesture/DragActions.h"
+#include "gesture/PageGestures.h"
 #include "common/Language.h"
 #include "common/Utils.h"
-#include "controls/HalvexCustomToolbar.h"
-#include "controls/OwnerDrawMenu.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameOptions.h"
+#include "frame/FrameSeam.h"
 #include "res/resource.h"
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>
@@ -45,50 +45,14 @@ void ReadBlock(IDataObject* data, CLIPFORMAT format, Read read)
     ::ReleaseStgMedium(&medium);
 }
 
-// Opens the target of a favorite: a ".url" file by its address and download flags, any
-// other file as a shortcut resolved to what it points at.
-void OpenDroppedFavorite(CMainFrame& frame, const COwnerDrawMenuItem* item)
+// The part of the window that hosts the pages; null while there is none.
+CPageGestures* Gestures()
 {
-    if (!item || !item->m_pszTarget || !item->m_pszTarget[0]) return;
-    CString target = item->m_pszTarget;
-    if (target.GetLength() >= 4 && target.Right(4).CompareNoCase(".url") == 0) {
-        int property = (int)::GetPrivateProfileIntA("InternetShortcut", "Property", -1, target);
-        frame.OpenFavoriteItem(0, ReadInternetShortcutUrl(target), property);
-        return;
-    }
-    char resolved[MAX_PATH] = "";
-    if (!frame.ResolveShortcut(target, resolved)) return;
-    OpenTabRequest request;
-    request.nOpenMode = 1;
-    request.nViewMode = 2;
-    request.strText = resolved;
-    request.bActivate = FALSE;
-    frame.OpenUrlInNewTab(request);
+    IViewHost* host = GetViewHost();
+    return host ? &host->Gestures() : nullptr;
 }
 
-// The favorite of a dragged favorites-bar or links-bar button: the button must still be at
-// the item's source index with the dragged command; its data is read from the bar, never
-// from the drag data.
-COwnerDrawMenuItem* ToolbarFavorite(CMainFrame& frame, IDataObject* data)
-{
-    FORMATETC fe = {(CLIPFORMAT)GetCustomToolbarFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM medium = {};
-    if (FAILED(data->GetData(&fe, &medium))) return nullptr;
-    CToolBarDragItem item;
-    BOOL ok = medium.tymed == TYMED_HGLOBAL && item.LoadFromGlobal(medium.hGlobal);
-    ::ReleaseStgMedium(&medium);
-    if (!ok || item.m_nCommand <= 0) return nullptr;
-    CHalvexCustomToolbar* bar = item.m_nSourceBarId == 1   ? &frame.m_wndLinksBar
-                                : item.m_nSourceBarId == 2 ? &frame.m_wndFavoritesBar
-                                                           : nullptr;
-    if (!bar || !bar->m_hWnd || item.m_nSourceIndex < 0 || item.m_nSourceIndex >= bar->GetCount()) return nullptr;
-    TBBUTTON b = {};
-    if (!bar->SendMessage(TB_GETBUTTON, (WPARAM)item.m_nSourceIndex, (LPARAM)&b)) return nullptr;
-    if ((b.fsStyle & TBSTYLE_SEP) || b.idCommand != item.m_nCommand) return nullptr;
-    return (COwnerDrawMenuItem*)b.dwData;
-}
-
-CPlenqExplorerView* ActiveView(CMainFrame& frame) { return frame.GetActivePageView(); }
+CPlenqExplorerView* ActiveView(CPageGestures& gestures) { return gestures.Frame().GetActivePageView(); }
 
 // A screen point in the client coordinates of the view's page window (the press point's).
 POINT PagePoint(CPlenqExplorerView* view, POINT screen)
@@ -134,8 +98,9 @@ STDMETHODIMP_(ULONG) CPageDropTarget::Release()
 
 BOOL CPageDropTarget::RightButtonDrag(DWORD keys) const
 {
-    CMainFrame* frame = g_pMainFrame;
-    return (keys & MK_RBUTTON) && frame && (frame->m_bRMouseDrag || frame->m_bRMouseGesture);
+    IFrameSeam* frame = GetFrameSeam();
+    return (keys & MK_RBUTTON) && frame &&
+           (frame->FrameOptions().m_bRMouseDrag || frame->FrameOptions().m_bRMouseGesture);
 }
 
 STDMETHODIMP CPageDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect)
@@ -176,7 +141,8 @@ STDMETHODIMP CPageDropTarget::DragOver(DWORD keys, POINTL pt, DWORD* effect)
         m_dwKeyState = keys;
         if (RightButtonDrag(keys)) {
             // Gestures go on during the drag.
-            if (CPlenqExplorerView* view = ActiveView(*g_pMainFrame)) {
+            CPageGestures* gestures = Gestures();
+            if (CPlenqExplorerView* view = gestures ? ActiveView(*gestures) : nullptr) {
                 POINT client = {pt.x, pt.y};
                 ::ScreenToClient(view->m_hWnd, &client);
                 view->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
@@ -191,9 +157,9 @@ STDMETHODIMP CPageDropTarget::DragOver(DWORD keys, POINTL pt, DWORD* effect)
 STDMETHODIMP CPageDropTarget::DragLeave()
 {
     try {
-        CMainFrame* frame = g_pMainFrame;
-        if ((m_dwKeyState & MK_RBUTTON) && frame && frame->m_bRMouseGesture) {
-            if (CPlenqExplorerView* view = ActiveView(*frame)) {
+        CPageGestures* gestures = Gestures();
+        if ((m_dwKeyState & MK_RBUTTON) && gestures && gestures->Frame().FrameOptions().m_bRMouseGesture) {
+            if (CPlenqExplorerView* view = ActiveView(*gestures)) {
                 POINT client;
                 ::GetCursorPos(&client);
                 ::ScreenToClient(view->m_hWnd, &client);
@@ -220,16 +186,18 @@ STDMETHODIMP CPageDropTarget::Drop(IDataObject* data, DWORD keys, POINTL pt, DWO
             *effect = DROPEFFECT_NONE;
             return S_OK;
         }
-        CMainFrame* frame = g_pMainFrame;
-        if (!frame || !data) return S_OK;
-        return DropAction(*frame, data, pt, effect, outside);
+        CPageGestures* gestures = Gestures();
+        if (!gestures || !data) return S_OK;
+        return DropAction(*gestures, data, pt, effect, outside);
     } catch (...) {
     }
     return S_OK;
 }
 
-HRESULT CPageDropTarget::DropAction(CMainFrame& frame, IDataObject* data, POINTL pt, DWORD* effect, BOOL outside)
+HRESULT CPageDropTarget::DropAction(CPageGestures& gestures, IDataObject* data, POINTL pt, DWORD* effect,
+                                    BOOL outside)
 {
+    IFrameSeam& frame = gestures.Frame();
     // 1. What was dropped: the first format of these that the data offers decides.
     CString text, title;
     bool found = false;
@@ -247,23 +215,10 @@ HRESULT CPageDropTarget::DropAction(CMainFrame& frame, IDataObject* data, POINTL
                 ReadBlock(data, CF_UNICODETEXT,
                           [&](const void* p, SIZE_T size) { text = TextFromUnicodeBlock(p, size); });
                 found = true;
-            } else if (format == GetCustomToolbarFormat()) {
-                if (COwnerDrawMenuItem* favorite = ToolbarFavorite(frame, data)) {
-                    formats->Release();
-                    OpenDroppedFavorite(frame, favorite);
-                    return S_OK;
-                }
-            } else if (format && format == frame.m_cfFavorites) {
-                // Only this process's own favorites-menu drag names an item.
-                COleDataObject wrapped;
-                wrapped.Attach(data, FALSE);
-                COwnerDrawMenuItem* favorite = frame.GetFavoritesDragItem(&wrapped);
-                wrapped.Detach();
-                if (favorite) {
-                    formats->Release();
-                    OpenDroppedFavorite(frame, favorite);
-                    return S_OK;
-                }
+            } else if (frame.OpenDroppedFavorite(data, format)) {
+                // A favorites-bar button or a favorites-menu item opened.
+                formats->Release();
+                return S_OK;
             }
         }
         formats->Release();
@@ -292,10 +247,10 @@ HRESULT CPageDropTarget::DropAction(CMainFrame& frame, IDataObject* data, POINTL
 
     // 4. The direction from the press point, and whether the drag came from another program.
     DragDirection direction = kDirRight;
-    CPlenqExplorerView* view = ActiveView(frame);
+    CPlenqExplorerView* view = ActiveView(gestures);
     if (view) {
         POINT drop = PagePoint(view, POINT{pt.x, pt.y});
-        direction = GetDragDirection(drop.x - frame.m_ptPress.x, drop.y - frame.m_ptPress.y);
+        direction = GetDragDirection(drop.x - gestures.m_ptPress.x, drop.y - gestures.m_ptPress.y);
         LARGE_INTEGER frequency = {}, now = {};
         ::QueryPerformanceFrequency(&frequency);
         ::QueryPerformanceCounter(&now);
@@ -306,16 +261,16 @@ HRESULT CPageDropTarget::DropAction(CMainFrame& frame, IDataObject* data, POINTL
 
     // 5. The action.
     const int kind = image ? kDragImage : *effect == DROPEFFECT_LINK ? kDragLink : kDragText;
-    DropChoice choice = ChooseDropAction(kind, outside, direction, frame);
+    DropChoice choice = ChooseDropAction(kind, outside, direction, frame.FrameOptions());
     switch (choice.executor) {
-    case kDropCollector: frame.PassDropToCollector(data, kind == kDragLink ? DROPEFFECT_LINK : *effect); break;
+    case kDropCollector: gestures.PassDropToCollector(data, kind == kDragLink ? DROPEFFECT_LINK : *effect); break;
     case kDropRefused: return E_INVALIDARG;
-    case kDropImageAction: frame.RunImageDragAction(choice.nValue); break;
-    case kDropLinkAction: frame.RunLinkDragAction(choice.nValue, text, title); break;
-    case kDropTextAction: frame.RunTextDragAction(choice.nValue, text); break;
+    case kDropImageAction: gestures.RunImageDragAction(choice.nValue); break;
+    case kDropLinkAction: gestures.RunLinkDragAction(choice.nValue, text, title); break;
+    case kDropTextAction: gestures.RunTextDragAction(choice.nValue, text); break;
     case kDropOutsideImage:
-        frame.PassDropToCollector(data, *effect);
-        frame.RunTextDragAction(choice.nValue, text);
+        gestures.PassDropToCollector(data, *effect);
+        gestures.RunTextDragAction(choice.nValue, text);
         break;
     default: break;
     }

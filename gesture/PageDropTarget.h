@@ -10,7 +10,7 @@
 #include <windows.h>
 #include <ole2.h>
 
-class CMainFrame;
+class CPageGestures;
 
 class CPageDropTarget : public IDropTarget
 {
@@ -41,7 +41,7 @@ public:
 
 private:
     // The drop that the page does not take: what was dropped, from where and which way.
-    HRESULT DropAction(CMainFrame& frame, IDataObject* data, POINTL pt, DWORD* effect, BOOL outside);
+    HRESULT DropAction(CPageGestures& gestures, IDataObject* data, POINTL pt, DWORD* effect, BOOL outside);
     // TRUE when the right button drags and gestures or page dragging are on.
     BOOL RightButtonDrag(DWORD keys) const;
 

@@ -312,8 +312,8 @@ void CMainFrame::OnAddToGroup(UINT id)
         int source = g_bFromTabMenu;
         g_bFromTabMenu = 0;
         if (source == 2) {
-            url = GetDragActionAddress();
-            name = GetDragActionText();
+            url = m_gestures.GetDragActionAddress();
+            name = m_gestures.GetDragActionText();
         } else {
             CChildFrame* tab = source == 1 ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
             if (!tab || !tab->m_pView) return;

@@ -64,7 +64,7 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
 
 void CTabDropTarget::RunTextAction(const CString& text)
 {
-    if (g_pMainFrame) g_pMainFrame->RunTextDragAction(3, text);
+    if (g_pMainFrame) g_pMainFrame->m_gestures.RunTextDragAction(3, text);
 }
 
 // ---- The main window's target ----------------------------------------------------------------

@@ -220,8 +220,8 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_RBUTTONUP:
-        if (main && main->m_bGestureRelease) {
-            main->m_bGestureRelease = 0;
+        if (main && main->m_gestures.m_bGestureRelease) {
+            main->m_gestures.m_bGestureRelease = 0;
             return TRUE;
         }
         if (main && main->m_nLeftRight && msg->wParam == MK_LBUTTON) {
@@ -237,10 +237,10 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         if (main && main->m_nRightLeft && msg->wParam == MK_RBUTTON) {
             m_inputTime = 0;
             RunMouseCommand(main->m_nRightLeft);
-            if (!main->m_bGestureRelease) {
+            if (!main->m_gestures.m_bGestureRelease) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                main->m_bGestureRelease = 1;
+                main->m_gestures.m_bGestureRelease = 1;
             }
             return TRUE;
         }
@@ -248,10 +248,10 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
     case WM_MOUSEWHEEL:
         if (main && main->m_bWheelTab && GET_KEYSTATE_WPARAM(msg->wParam) == MK_RBUTTON) {
             RunMouseCommand(GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? kCmdPreviousTab : kCmdNextTab);
-            if (!main->m_bGestureRelease) {
+            if (!main->m_gestures.m_bGestureRelease) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                main->m_bGestureRelease = 1;
+                main->m_gestures.m_bGestureRelease = 1;
             }
             return TRUE;
         }

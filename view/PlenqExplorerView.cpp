@@ -227,7 +227,7 @@ class ViewLinks : public INewWindowLinks
 public:
     ViewLinks(CPlenqExplorerView* view, CMainFrame* main) : m_view(view), m_main(main) {}
     CString ClickedLink() override { return m_view->GetLinkAt(m_view->m_clickPoint.x, m_view->m_clickPoint.y); }
-    CString RememberedLink() override { return m_view->GetLinkAt(m_main->m_ptLink.x, m_main->m_ptLink.y); }
+    CString RememberedLink() override { return m_view->GetLinkAt(m_main->m_gestures.m_ptLink.x, m_main->m_gestures.m_ptLink.y); }
     BOOL IsBusy() override { return m_view->GetBusy() != 0; }
 
 private:
@@ -811,7 +811,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
     if (!main) return;
     POINT page = viewPoint;
     if (HWND pageWindow = GetPageWindow()) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
-    main->m_ptPress = page;
+    main->m_gestures.m_ptPress = page;
 
     const bool left = message == WM_LBUTTONDOWN, right = message == WM_RBUTTONDOWN;
     int command = left ? main->m_nLButtonDown : right ? main->m_nRButtonDown : 0;
@@ -820,7 +820,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
         if (right) {
             ::SetCapture(m_hWnd);
             m_bGestureCapture = 1;
-            main->m_bGestureStarted = 0;
+            main->m_gestures.m_bGestureStarted = 0;
         }
         return;
     }
@@ -852,7 +852,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
         m_gesturePoint = page;
         m_bGestureCapture = 1;
         ResetGestureState();
-        main->m_bGestureStarted = 1;
+        main->m_gestures.m_bGestureStarted = 1;
     }
 }
 

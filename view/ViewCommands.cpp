@@ -166,8 +166,8 @@ BOOL CPlenqExplorerView::OpenLinkUnderCursor(int mode)
     HWND page = GetPageWindow();
     ::ScreenToClient(page ? page : m_hWnd, &point);
     if (!IsOpenableLink(GetLinkAt(point.x, point.y))) return FALSE;
-    main->m_ptLink = point;
-    main->SimulateLinkClick(mode);
+    main->m_gestures.m_ptLink = point;
+    main->m_gestures.SimulateLinkClick(mode);
     return TRUE;
 }
 

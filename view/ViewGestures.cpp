@@ -4,7 +4,9 @@
 #include "view/PlenqExplorerView.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameOptions.h"
+#include "frame/FrameSeam.h"
+#include "gesture/PageGestures.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ void CPlenqExplorerView::AddGestureLetter(char letter)
     s_nGestureWrite = (s_nGestureWrite + 1) % kRingSize;
     if (s_nGestureWrite == s_nGestureRead) s_nGestureRead = (s_nGestureRead + 1) % kRingSize;
 
-    CMainFrame* main = g_pMainFrame;
-    if (!main || !main->m_bShowGesture) return;
+    IViewHost* host = GetViewHost();
+    if (!host || !host->FrameOptions().m_bShowGesture) return;
     if (CopyGestureLetters() == 0) return;
     CString text;
     LoadLangString(text, kStringGesture);
@@ -59,27 +61,28 @@ void CPlenqExplorerView::AddGestureLetter(char letter)
             text += *p;
     }
     CString command;
-    GetMenuCommandText(command, (UINT)main->m_gestureList.Lookup(s_gestureLetters));
+    GetMenuCommandText(command, (UINT)host->Gestures().m_gestureList.Lookup(s_gestureLetters));
     text += " => ";
     text += command;
-    main->PostStatusText(text);
+    host->PostStatusText(text);
 }
 
 void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
 {
-    CMainFrame* main = g_pMainFrame;
-    if (m_bGestureCapture && main && main->m_nRButtonDown == 0) {
+    IViewHost* host = GetViewHost();
+    if (m_bGestureCapture && host && host->FrameOptions().m_nRButtonDown == 0) {
+        const CFrameOptions& options = host->FrameOptions();
         try {
             POINT page = pt;
             if (HWND pageWindow = GetPageWindow()) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
-            if (main->m_bRMouseDrag && (page.x != m_gesturePoint.x || page.y != m_gesturePoint.y)) {
+            if (options.m_bRMouseDrag && (page.x != m_gesturePoint.x || page.y != m_gesturePoint.y)) {
                 // The page follows the hand.
                 ScrollBy(m_gesturePoint.x - page.x, m_gesturePoint.y - page.y);
                 m_gesturePoint = page;
-                main->m_bGestureStarted = 0;
+                host->Gestures().m_bGestureStarted = 0;
                 return;
             }
-            if (main->m_bRMouseGesture && flags == MK_RBUTTON) {
+            if (options.m_bRMouseGesture && flags == MK_RBUTTON) {
                 if (char letter = GetGestureDirection(page)) {
                     AddGestureLetter(letter);
                     m_gestureStart = page;
@@ -93,26 +96,26 @@ void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
 
 void CPlenqExplorerView::OnRButtonUp(UINT flags, POINT pt)
 {
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
     if (m_bGestureCapture) {
         m_bGestureCapture = 0;
         ::ReleaseCapture();
         try {
             bool drawn = false;
-            if (main && main->m_nRButtonDown == 0 && main->m_bRMouseDrag == 0) {
+            if (host && host->FrameOptions().m_nRButtonDown == 0 && host->FrameOptions().m_bRMouseDrag == 0) {
                 drawn = CopyGestureLetters() > 0;
                 s_nGestureRead = s_nGestureWrite;
                 if (drawn) {
-                    if (int command = main->m_gestureList.Lookup(s_gestureLetters)) RunMouseCommand(command);
+                    if (int command = host->Gestures().m_gestureList.Lookup(s_gestureLetters)) RunMouseCommand(command);
                 }
             }
-            if (!drawn && main && main->m_bGestureStarted) {
+            if (!drawn && host && host->Gestures().m_bGestureStarted) {
                 // No stroke and no dragging: the page gets its plain right click, but only a
                 // window of the active view does.
                 POINT screen = pt;
                 ::ClientToScreen(m_hWnd, &screen);
                 HWND under = ::WindowFromPoint(screen);
-                CPlenqExplorerView* active = main->GetActivePageView();
+                CPlenqExplorerView* active = host->GetActivePageView();
                 if (under && active && (under == active->m_hWnd || ::IsChild(active->m_hWnd, under))) {
                     POINT client = screen;
                     ::ScreenToClient(under, &client);

@@ -8,7 +8,7 @@
 #include <vector>
 #include "controls/HalvexCustomToolbar.h"
 #include "controls/OwnerDrawMenu.h"
-#include "favorites/FavoritesOrderJob.h"
+#include "controls/FavoritesOrderJob.h"
 #include "DragInput.h"
 
 namespace {

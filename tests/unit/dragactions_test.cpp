@@ -309,7 +309,7 @@ protected:
         ASSERT_TRUE(m_view);
         m_page = m_view->GetPageWindow();
         ASSERT_TRUE(m_page);
-        m_frame->m_ptPress = POINT{100, 100};
+        m_frame->m_gestures.m_ptPress = POINT{100, 100};
         g_pfnTrackDragMenu = RecordMenu;
         g_pfnDragSaveDialog = ChooseRecordedPath;
         g_pfnDragInputDialog = AnswerInput;
@@ -707,7 +707,7 @@ TEST_F(DragFrameTest, OpenersSearchOrOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SetWindowTextA((HWND)SendMessageA(m_boxes.Search(), CBEM_GETEDITCONTROL, 0, 0), "");
-        m_frame->OpenDraggedText(c.text, FALSE);
+        m_frame->m_gestures.OpenDraggedText(c.text, FALSE);
         Settle();
         EXPECT_EQ(c.tabs, NewTabs());
         EXPECT_EQ(c.searchBox, m_boxes.SearchText());
@@ -720,7 +720,7 @@ TEST_F(DragFrameTest, OpenersSearchOrOpen)
     // A script text is refused with string 61334; nothing opens.
     g_boxText.clear();
     UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseBoxTimer);
-    m_frame->OpenDraggedText("javascript:alert(1)", FALSE);
+    m_frame->m_gestures.OpenDraggedText("javascript:alert(1)", FALSE);
     KillTimer(nullptr, timer);
     EXPECT_EQ("无效链接 !", g_boxText);
     Settle();
@@ -728,29 +728,29 @@ TEST_F(DragFrameTest, OpenersSearchOrOpen)
 
     // A dragged link opens in a tab of its own, unless it ends in "#" or is a script: those
     // are clicked in the page.
-    m_frame->OpenDraggedLink("http://link.test/", 2);
+    m_frame->m_gestures.OpenDraggedLink("http://link.test/", 2);
     Settle();
     EXPECT_EQ("http://link.test/", NewTabs());
     for (const char* clicked : {"http://a.test/#", "javascript:void(0)"}) {
         m_view->m_nLinkOpenFlags = 0;
-        m_frame->m_ptLink = POINT{0, 0};
-        m_frame->OpenDraggedLink(clicked, 4);
+        m_frame->m_gestures.m_ptLink = POINT{0, 0};
+        m_frame->m_gestures.OpenDraggedLink(clicked, 4);
         Settle();
         EXPECT_EQ("http://link.test/", NewTabs()) << clicked;
-        EXPECT_EQ(100, m_frame->m_ptLink.x) << "the click goes where the drag started";
+        EXPECT_EQ(100, m_frame->m_gestures.m_ptLink.x) << "the click goes where the drag started";
     }
 
     // The jump address opens from its second scheme.
-    m_frame->OpenJumpUrl("http://jump.test/?u=http://target.test/p");
+    m_frame->m_gestures.OpenJumpUrl("http://jump.test/?u=http://target.test/p");
     Settle();
     EXPECT_EQ("http://link.test/ http://target.test/p", NewTabs());
 }
 
 TEST_F(DragFrameTest, SimulatedClicksReachOnlyTheActiveView)
 {
-    m_frame->m_ptLink = POINT{50, 50};
+    m_frame->m_gestures.m_ptLink = POINT{50, 50};
     m_view->m_bUserInput = 0;
-    m_frame->SimulateLinkClick(2);
+    m_frame->m_gestures.SimulateLinkClick(2);
     EXPECT_EQ(2, m_view->m_nLinkOpenFlags);
     EXPECT_EQ(1, m_view->m_bUserInput);
 
@@ -764,7 +764,7 @@ TEST_F(DragFrameTest, SimulatedClicksReachOnlyTheActiveView)
     ASSERT_EQ(cover, WindowFromPoint(p)) << ClassName(WindowFromPoint(p));
     m_view->m_nLinkOpenFlags = 0;
     m_view->m_bUserInput = 0;
-    m_frame->SimulateLinkClick(4);
+    m_frame->m_gestures.SimulateLinkClick(4);
     EXPECT_EQ(0, m_view->m_nLinkOpenFlags);
     EXPECT_EQ(0, m_view->m_bUserInput);
     DestroyWindow(cover);
@@ -780,7 +780,7 @@ TEST_F(DragFrameTest, ImageSourceOnlyFromAnImg)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.element ? Fake().Command(L"elements", {c.element}) : Fake().Command(L"elements"));
-        EXPECT_EQ(c.src, m_frame->GetImageSrcAt(12, 34).str());
+        EXPECT_EQ(c.src, m_frame->m_gestures.GetImageSrcAt(12, 34).str());
     }
     EXPECT_EQ(L"12,34", Fake().Get("elementpoint"));
 }
@@ -791,7 +791,7 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
     WriteEngine(m_dir / "SearchEngine.ini", 1, "Two", "http://two.test/?q=%s");
     // The text menu, its engines filled in; an engine searches the dragged text.
     g_menuChoice = SearchCommand::kDropEngineFirst + 1;
-    m_frame->RunTextDragAction(2, "dragged words");
+    m_frame->m_gestures.RunTextDragAction(2, "dragged words");
     EXPECT_EQ("33184 33229 - 33185 33203 33186 - 33190 33230 - 33192 33163 - 33175 "
               "[All &Search: 30720 30721] 33188 33189 - 33180 33179 - 33181 33187",
               g_shownMenu);
@@ -803,7 +803,7 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
 
     // The link menu: the groups popup filled, the tab-menu mark 2 for the group items.
     g_menuChoice = ID_DRAG_COPY_TEXT;
-    m_frame->RunLinkDragAction(2, "http://l.test/", "Title");
+    m_frame->m_gestures.RunLinkDragAction(2, "http://l.test/", "Title");
     EXPECT_NE(std::string::npos, g_shownMenu.find("33193 [Add to &Group: ")) << g_shownMenu;
     EXPECT_EQ(2, g_bFromTabMenu);
     Settle();
@@ -813,7 +813,7 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
     // The image menu; the picture's address is asked from the page.
     ASSERT_TRUE(Fake().Command(L"elements", {L"IMG=http://img.test/b.png"}));
     g_menuChoice = ID_DRAG_COPY_URL;
-    m_frame->RunImageDragAction(3);
+    m_frame->m_gestures.RunImageDragAction(3);
     EXPECT_EQ("33237 - 33184 33160 - 33182 33183 - 33163", g_shownMenu);
     Settle();
     EXPECT_EQ("http://img.test/b.png", GetClipboardText().str());

@@ -3,7 +3,7 @@
 // damaged, locked or read-only database files.
 #include "app/PlenqExplorerApp.h"
 #include "favorites/FavoritesDb.h"
-#include "favorites/FavoritesOrderJob.h"
+#include "controls/FavoritesOrderJob.h"
 #include "frame/MainFrame.h"
 #include <gtest/gtest.h>
 #include "TestSupport.h"

@@ -10,6 +10,7 @@
 #include <shellapi.h>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "frame/ExitConfirmDlg.h"
+#include "frame/FrameSeam.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "tabs/ChildFrame.h"
@@ -598,6 +600,51 @@ TEST_F(FrameMessagesTest, SaveVisitingWritesTheOpenTabsOnAWorkerWithoutControlCh
 }
 
 // ---- The internal message and the private messages ----------------------------------------
+
+TEST_F(FrameMessagesTest, TasksPostedThroughTheSeamRunOnTheInterfaceThreadOnce)
+{
+    TestFrame* f = Frame();
+    ASSERT_NE(nullptr, f);
+    IFrameSeam& seam = *f;
+    const DWORD uiThread = GetCurrentThreadId();
+    std::atomic<int> runs(0);
+    std::atomic<DWORD> ranOn(0);
+    std::atomic<BOOL> posted(FALSE);
+    std::thread worker([&] {
+        posted = seam.PostToUiThread([&] {
+            ranOn = GetCurrentThreadId();
+            ++runs;
+        });
+    });
+    worker.join();
+    EXPECT_TRUE(posted.load());
+    ASSERT_TRUE(PumpUntil([&] { return runs.load() > 0; }, 2000));
+    Pump(20);
+    EXPECT_EQ(1, runs.load());
+    EXPECT_EQ(uiThread, ranOn.load());
+
+    // A task is taken back once only, and a pointer the seam did not hand out (any window may
+    // post the same message) is never run.
+    ASSERT_TRUE(seam.PostToUiThread([&] { ++runs; }));
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, f->m_hWnd, WM_FRAME_INTERNAL, WM_FRAME_INTERNAL, PM_REMOVE));
+    ASSERT_EQ((WPARAM)IM_RUN_TASK, message.wParam);
+    EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, message.wParam, message.lParam));
+    EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, message.wParam, message.lParam));
+    EXPECT_EQ(2, runs.load());
+    std::function<void()> forged = [&] { runs += 100; };
+    for (LPARAM argument : {(LPARAM)&forged, (LPARAM)0x1234, (LPARAM)0})
+        EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, IM_RUN_TASK, argument));
+    EXPECT_EQ(2, runs.load());
+
+    // A task that throws ends quietly; without a window nothing is posted or run.
+    ASSERT_TRUE(seam.PostToUiThread([] { throw 1; }));
+    Pump(30);
+    CMainFrame unborn;
+    EXPECT_FALSE(static_cast<IFrameSeam&>(unborn).PostToUiThread([&] { ++runs; }));
+    Pump(20);
+    EXPECT_EQ(2, runs.load());
+}
 
 TEST_F(FrameMessagesTest, InternalCodesAnswerZeroAndDoTheirWork)
 {

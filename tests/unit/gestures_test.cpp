@@ -213,11 +213,11 @@ protected:
 
 TEST_F(GestureViewTest, StrokesBecomeLettersAndTheGestureRunsItsCommand)
 {
-    m_frame->m_gestureList.Add("R", kNewBlank);
-    m_frame->m_gestureList.Add("U", kHomePage);
-    m_frame->m_gestureList.Add("RDR", kMouseGesture);
-    m_frame->m_gestureList.Add("URDLURDL", kNewCurrent);  // the first eight of the ten strokes below
-    m_frame->m_gestureList.Add("DLURDLUR", kGoHomeInNewTab);
+    m_frame->m_gestures.m_gestureList.Add("R", kNewBlank);
+    m_frame->m_gestures.m_gestureList.Add("U", kHomePage);
+    m_frame->m_gestures.m_gestureList.Add("RDR", kMouseGesture);
+    m_frame->m_gestures.m_gestureList.Add("URDLURDL", kNewCurrent);  // the first eight of the ten strokes below
+    m_frame->m_gestures.m_gestureList.Add("DLURDLUR", kGoHomeInNewTab);
     struct Case
     {
         const char* what;
@@ -265,7 +265,7 @@ TEST_F(GestureViewTest, TheStatusBarShowsTheGestureAndItsCommand)
     AppendMenuA(menu, MF_STRING, kMouseGesture, "Mouse &Gesture\tG");
     TranslateOwnerDrawMenu(menu, "MenuMain", nullptr);
     SetFrameMainMenuOverride(menu);
-    m_frame->m_gestureList.Add("RDR", kMouseGesture);
+    m_frame->m_gestures.m_gestureList.Add("RDR", kMouseGesture);
     const POINT start = {300, 200};
     auto draw = [&] {
         Press(start);
@@ -295,8 +295,8 @@ TEST_F(GestureViewTest, TheStatusBarShowsTheGestureAndItsCommand)
 
 TEST_F(GestureViewTest, PageDraggingScrollsThePageAndTakesTheRightClick)
 {
-    m_frame->m_gestureList.Add("L", kNewBlank);
-    m_frame->m_gestureList.Add("U", kNewBlank);
+    m_frame->m_gestures.m_gestureList.Add("L", kNewBlank);
+    m_frame->m_gestures.m_gestureList.Add("U", kNewBlank);
     struct Case
     {
         const char* what;
@@ -322,7 +322,7 @@ TEST_F(GestureViewTest, PageDraggingScrollsThePageAndTakesTheRightClick)
         EXPECT_EQ(c.scrollX, m_fake.GetInt("scrollx") - x);
         EXPECT_EQ(c.scrollY, m_fake.GetInt("scrolly") - y);
         EXPECT_EQ(c.scrolls, m_fake.GetInt("scrollcalls") - calls);
-        EXPECT_EQ(c.scrolls ? 0 : 1, m_frame->m_bGestureStarted);
+        EXPECT_EQ(c.scrolls ? 0 : 1, m_frame->m_gestures.m_bGestureStarted);
         Release(last);
         bool gestured = !c.drag && !c.path.empty();
         EXPECT_EQ(gestured ? std::vector<UINT>{kNewBlank} : std::vector<UINT>{}, TakePosted().commands);
@@ -336,7 +336,7 @@ TEST_F(GestureViewTest, WithARightPressCommandNothingIsTracked)
     m_frame->m_nRButtonDown = kNewCurrent;
     m_frame->m_bRMouseDrag = 1;
     m_frame->m_bRMouseGesture = 1;
-    m_frame->m_gestureList.Add("R", kNewBlank);
+    m_frame->m_gestures.m_gestureList.Add("R", kNewBlank);
     long calls = m_fake.GetInt("scrollcalls");
     Press(POINT{300, 200});
     EXPECT_EQ(std::vector<UINT>{kNewCurrent}, TakePosted().commands);

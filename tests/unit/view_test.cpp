@@ -1447,7 +1447,7 @@ TEST_F(ViewTest, MousePressesInThePageAreRecorded)
         m_view->m_nClickState = 5;
         m_view->m_bUserInput = 7;
         m_view->m_bGestureCapture = 0;
-        m_main->m_bGestureStarted = 0;
+        m_main->m_gestures.m_bGestureStarted = 0;
         ReleaseCapture();
         m_view->SendMessage(WM_PARENTNOTIFY, c.press, MAKELPARAM(30, 40));
         // Page coordinates: the client area of the window that shows the page.
@@ -1459,10 +1459,10 @@ TEST_F(ViewTest, MousePressesInThePageAreRecorded)
         EXPECT_EQ(c.clickState, m_view->m_nClickState);
         EXPECT_EQ(c.userInput, m_view->m_bUserInput);
         EXPECT_EQ(c.capture ? 1 : 0, m_view->m_bGestureCapture);
-        EXPECT_EQ(c.capture ? 1 : 0, m_main->m_bGestureStarted);
+        EXPECT_EQ(c.capture ? 1 : 0, m_main->m_gestures.m_bGestureStarted);
         EXPECT_EQ(c.capture, GetCapture() == m_view->m_hWnd);
-        EXPECT_EQ(page.x, m_main->m_ptPress.x);
-        EXPECT_EQ(page.y, m_main->m_ptPress.y);
+        EXPECT_EQ(page.x, m_main->m_gestures.m_ptPress.x);
+        EXPECT_EQ(page.y, m_main->m_gestures.m_ptPress.y);
         if (c.press == WM_LBUTTONDOWN && c.userInput == 1) {
             EXPECT_EQ(page.x, m_view->m_clickPoint.x);
         }
@@ -1494,10 +1494,10 @@ TEST_F(ViewTest, EnterAndRockerKeysInPreTranslation)
     EXPECT_EQ((UINT)WM_KEYUP, again.message);
 
     // A right release after a rocker action is swallowed once.
-    m_main->m_bGestureRelease = 1;
+    m_main->m_gestures.m_bGestureRelease = 1;
     MSG rup = {m_view->m_hWnd, WM_RBUTTONUP, 0, 0};
     EXPECT_TRUE(m_view->PreTranslateMessage(&rup));
-    EXPECT_EQ(0, m_main->m_bGestureRelease);
+    EXPECT_EQ(0, m_main->m_gestures.m_bGestureRelease);
     EXPECT_FALSE(m_view->PreTranslateMessage(&rup));
 
     // A left release records the input and forgets the approved address.
@@ -1558,7 +1558,7 @@ TEST_F(ViewTest, RockerWheelAndCtrlArrowsRunTheirCommands)
         keys[VK_CONTROL] = c.keys == kCtrl ? 0x80 : 0;
         SetKeyboardState(keys);
         m_main->m_bWheelTab = c.wheelTab;
-        m_main->m_bGestureRelease = 0;
+        m_main->m_gestures.m_bGestureRelease = 0;
         m_view->m_bGestureCapture = 1;
         m_view->m_rightDownTime = 5;
         TakeStatusTexts();
@@ -1567,7 +1567,7 @@ TEST_F(ViewTest, RockerWheelAndCtrlArrowsRunTheirCommands)
         EXPECT_EQ(c.handled, m_view->PreTranslateMessage(&msg) != FALSE);
         PumpUntil([] { return false; }, 20);
         EXPECT_EQ(c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{}, g_commands);
-        EXPECT_EQ(c.released ? 1 : 0, m_main->m_bGestureRelease);
+        EXPECT_EQ(c.released ? 1 : 0, m_main->m_gestures.m_bGestureRelease);
         EXPECT_EQ(c.released ? 0 : 1, m_view->m_bGestureCapture);
         if (c.message == WM_RBUTTONUP && c.handled) {
             EXPECT_EQ(0, m_view->m_rightDownTime);

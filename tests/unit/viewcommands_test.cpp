@@ -634,15 +634,15 @@ TEST_F(ViewCommandsTest, LinkUnderThePointAndTheMouseCommands)
         ScreenToClient(page, &p);
         expected = p;
     }
-    m_frame->m_ptLink = POINT{0, 0};
+    m_frame->m_gestures.m_ptLink = POINT{0, 0};
     ASSERT_TRUE(fake.Command(L"elements", {L"B", L"A=http://link.test/"}));
     for (UINT id : {33225u, 33226u, 33227u}) {
         g_bFromTabMenu = 1;
         EXPECT_TRUE(view->RunMouseCommand((int)id)) << id;
         EXPECT_EQ(0, g_bFromTabMenu);
     }
-    EXPECT_EQ(expected.x, m_frame->m_ptLink.x);
-    EXPECT_EQ(expected.y, m_frame->m_ptLink.y);
+    EXPECT_EQ(expected.x, m_frame->m_gestures.m_ptLink.x);
+    EXPECT_EQ(expected.y, m_frame->m_gestures.m_ptLink.y);
     EXPECT_EQ(std::to_wstring(expected.x) + L"," + std::to_wstring(expected.y), fake.Get("elementpoint"));
     ASSERT_TRUE(fake.Command(L"elements", {L"P", L"BODY"}));
     EXPECT_FALSE(view->RunMouseCommand(33225));

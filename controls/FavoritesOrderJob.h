@@ -1,5 +1,5 @@
 // One reorder of a favorites folder, handed by a drop target (a favorites menu, the favorites
-// or links bar) to CMainFrame::StartFavoritesOrderThread. Built with new by the drop target;
+// or links bar) to the program's reorder thread. Built with new by the drop target;
 // the reorder thread owns it from then on and deletes it when done.
 #pragma once
 #include <windows.h>

@@ -1,0 +1,3 @@
+#include "controls/ControlCallbacks.h"
+
+ControlCallbacks g_controlCallbacks = {};

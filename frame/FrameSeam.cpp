@@ -1,0 +1,72 @@
+// The frame's side of the seam: the calls of its parts and tab views that are not methods of
+// a feature already.
+#include "frame/MainFrame.h"
+#include "address/Search.h"
+#include "common/PostedRecords.h"
+#include <new>
+
+namespace {
+
+// The tasks on their way to the user-interface thread: only a pointer found here is run.
+CPostedRecords g_tasks;
+
+typedef std::function<void()> UiTask;
+
+}  // namespace
+
+IFrameSeam* GetFrameSeam() { return g_pMainFrame; }
+IViewHost* GetViewHost() { return g_pMainFrame; }
+
+CWnd* CMainFrame::GetFrameWnd() { return this; }
+CFrameOptions& CMainFrame::FrameOptions() { return *this; }
+CStatusBarWithProgress* CMainFrame::GetStatusBar() { return &m_wndStatusBar; }
+CPageGestures& CMainFrame::Gestures() { return m_gestures; }
+
+void CMainFrame::FillFeatureMenu(FeatureMenu which, CMenu* menu)
+{
+    if (!menu) return;
+    switch (which) {
+    case kMenuAddToGroup: FillAddToGroupMenu(menu, FALSE); break;
+    case kMenuSearchEngineDrop: BuildSearchEngineDropMenu(menu); break;
+    default: break;
+    }
+}
+
+BOOL CMainFrame::RouteCommand(UINT id) { return OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+
+void CMainFrame::SearchText(const CString& text, int openMode)
+{
+    SetSearchBoxText(text);
+    m_nSearchOpenMode = openMode;
+    // As a menu would run it: through the window when there is one.
+    if (GetSafeHwnd()) SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kSearch, 0), 0);
+    else OnCmdMsg(SearchCommand::kSearch, CN_COMMAND, nullptr, nullptr);
+}
+
+BOOL CMainFrame::PostToUiThread(std::function<void()> task)
+{
+    HWND frame = m_hWnd;
+    if (!task || !frame) return FALSE;
+    UiTask* record = new (std::nothrow) UiTask(std::move(task));
+    if (!record) return FALSE;
+    // The record travels with the message; when it cannot be posted it is freed here.
+    g_tasks.Add(record);
+    if (!::PostMessageA(frame, WM_FRAME_INTERNAL, IM_RUN_TASK, (LPARAM)record)) {
+        if (g_tasks.Take(record)) delete record;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMainFrame::RunPostedTask(LPARAM argument)
+{
+    // Any window may post the message: a pointer that PostToUiThread did not hand out is
+    // neither run nor freed.
+    UiTask* task = (UiTask*)argument;
+    if (!g_tasks.Take(task)) return;
+    try {
+        (*task)();
+    } catch (...) {
+    }
+    delete task;
+}

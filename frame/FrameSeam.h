@@ -1,0 +1,131 @@
+// How a feature reaches the main window, and how a tab view reaches its host. This header
+// includes nothing of the program's features, so a feature can include it without the frame.
+//
+// A feature arrives as a part:
+// - Its state and its methods are one class in the feature's own folder (gesture/PageGestures.h
+//   is the example). The class keeps the names its handlers have always had.
+// - The frame owns it as a member and constructs it with the frame's IFrameSeam; the part
+//   keeps that reference and reaches the window only through it, never through
+//   frame/MainFrame.h or g_pMainFrame.
+// - Its commands are rows of one table in the part's folder (ON_COMMAND and friends with the
+//   part as ThisClass; the part derives from CCmdTarget). The part offers one
+//   Handle...Command(id, code, extra, result) that runs AfxDispatchCommand on that table
+//   inside a catch, and the frame's command route (frame/Dispatch.cpp) asks it in turn.
+// - What other features need of it is a method of the part; the frame hands the part out
+//   (a member, or IViewHost::Gestures for the views) rather than copying its state.
+// - A new call goes into the seam only when several features need it; a call for one
+//   feature stays in that feature.
+#pragma once
+#include "platform/Afx.h"
+#include <functional>
+
+class CChildFrame;
+class CPlenqExplorerView;
+class CStatusBarWithProgress;
+class CPageGestures;
+struct CFrameOptions;
+struct OpenTabRequest;
+
+// Submenus that one feature fills for another's menu.
+enum FeatureMenu
+{
+    kMenuAddToGroup = 0,       // the "add to group" list of the tab groups (owner-drawn items off)
+    kMenuSearchEngineDrop = 1, // the search engines, as the drop menu of dragged text shows them
+};
+
+// What every feature may ask of the main window.
+class IFrameSeam
+{
+public:
+    // The frame window: owner of dialogs and menus; null window before it is created.
+    virtual CWnd* GetFrameWnd() = 0;
+    // The frame's options (the values of the profile keys it keeps).
+    virtual CFrameOptions& FrameOptions() = 0;
+
+    // ---- tabs ----
+    // The active tab and its view; null without one.
+    virtual CChildFrame* GetActiveChildFrame() = 0;
+    virtual CPlenqExplorerView* GetActivePageView() = 0;
+    // The one way to open a page in a tab of its own; null when nothing opened.
+    virtual CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) = 0;
+    // Activates a tab that shows the address already (by the duplicate-tab rule); null when
+    // none does.
+    virtual CChildFrame* ActivateTabShowingUrl(const CString& address) = 0;
+
+    // ---- status ----
+    // Shows a text in pane 0 of the status bar; any thread may call it.
+    virtual void PostStatusText(const char* text) = 0;
+    // The status bar (its window may not exist yet).
+    virtual CStatusBarWithProgress* GetStatusBar() = 0;
+    // A ready line into the collector's output with a collector kind.
+    virtual void AddFilterLogLine(const CString& text, int kind) = 0;
+
+    // ---- menus and commands ----
+    // The main menu (menu 127, the menu bar's), attached on first use.
+    virtual CMenu* GetMainMenu() = 0;
+    // Appends an owner-drawn item carrying a new record with the text, the menu image list and
+    // the id; the Ex form also stores the item's target. The menu's owner frees the records.
+    virtual void AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text) = 0;
+    virtual void AppendOwnerDrawItemEx(CMenu* menu, UINT flags, UINT_PTR id, const char* text,
+                                       const char* target) = 0;
+    // Fills a submenu that another feature owns.
+    virtual void FillFeatureMenu(FeatureMenu which, CMenu* menu) = 0;
+    // Runs a command through the frame's command route at once, as a menu item would; FALSE
+    // when nothing handles it.
+    virtual BOOL RouteCommand(UINT id) = 0;
+    // Checks a command's menu item or toolbar button.
+    virtual void SetCmdUICheck(CCmdUI* ui, int check) = 0;
+    // The search command (61212) on text, with a search-open mode: 1 search, 2 find in page,
+    // 4 highlight.
+    virtual void SearchText(const CString& text, int openMode) = 0;
+    // Opens the favorite that a dragged favorites-bar button or favorites-menu item names when
+    // format is the format of such a drag; FALSE when it is not or names none.
+    virtual BOOL OpenDroppedFavorite(IDataObject* data, UINT format) = 0;
+    // A bitmap of the current skin, else of the "default" skin; null when neither has it. The
+    // caller deletes it.
+    virtual HBITMAP LoadSkinBitmap(const char* fileName) = 0;
+
+    // ---- threads ----
+    // Runs task on the user-interface thread once its queue gets there; any thread may post.
+    // FALSE (and the task dropped unrun) when the frame has no window to post to.
+    virtual BOOL PostToUiThread(std::function<void()> task) = 0;
+
+protected:
+    ~IFrameSeam() = default;
+};
+
+// What a tab view may ask of the window that hosts its tab.
+class IViewHost
+{
+public:
+    // Shows a text in pane 0 of the status bar.
+    virtual void PostStatusText(const char* text) = 0;
+    virtual CPlenqExplorerView* GetActivePageView() = 0;
+    virtual CFrameOptions& FrameOptions() = 0;
+    // The right button's part: gesture list, press and link points, gesture flags.
+    virtual CPageGestures& Gestures() = 0;
+    // The text of tab item index, cut to TabSize bytes.
+    virtual void SetTabText(const CString& text, int index) = 0;
+    // Shows state icon state on tab item index of view; returns the image now shown.
+    virtual int SetTabStateIcon(int state, int index, CPlenqExplorerView* view) = 0;
+    // The index of the frame's tab item; -2 when it has none.
+    virtual int FindTabIndex(CChildFrame* frame) = 0;
+    // Closes a tab (index -1: the frame's own item); FALSE when the tab refused.
+    virtual BOOL RequestCloseTab(CChildFrame* frame, int index) = 0;
+    // The last other tab whose view carries the window name, or null.
+    virtual CChildFrame* FindFrameByName(CChildFrame* excluded, const CString& name) = 0;
+    // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log.
+    virtual BOOL ConfirmPopupBlock(const CString& url, int kind) = 0;
+    virtual void LogBlockedItem(const CString& url, int kind) = 0;
+    // Runs the external tools marked to run after each page, for the frame's tab.
+    virtual void RunToolsAfterPageLoad(CChildFrame* frame) = 0;
+    // Writes the system browser's start page.
+    virtual void SetIeStartPage(const CString& startPage) = 0;
+
+protected:
+    ~IViewHost() = default;
+};
+
+// The main window's two faces; null while there is no main window.
+IFrameSeam* GetFrameSeam();
+IViewHost* GetViewHost();

@@ -1,0 +1,95 @@
+// The right button and drags on pages: mouse gestures, page dragging, the Home Page command
+// that gestures often run, and the drag actions (gesture/DragActions.h holds their rules and
+// state). Owned by the main frame; it reaches the window only through the frame seam.
+#pragma once
+#include "platform/Afx.h"
+#include "gesture/GestureList.h"
+
+class IFrameSeam;
+struct CFrameOptions;
+
+class CPageGestures : public CCmdTarget
+{
+public:
+    explicit CPageGestures(IFrameSeam& frame) : m_frame(frame) {}
+    CPageGestures(const CPageGestures&) = delete;
+    CPageGestures& operator=(const CPageGestures&) = delete;
+
+    IFrameSeam& Frame() { return m_frame; }
+
+    // ---- mouse gestures and page dragging (gesture/GestureCommands.cpp) ----
+    // Commands 61206, 61207 and 32789 with their update handlers; with extra ==
+    // AFX_CMD_PROBE only reports that they are handled.
+    BOOL HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result);
+    // 61206 and 61207: page dragging and gestures switched; switched on, each turns the
+    // other off.
+    void OnMouseDragPage();
+    void OnMouseGesture();
+    void OnUpdateMouseDragPage(CCmdUI* ui);
+    void OnUpdateMouseGesture(CCmdUI* ui);
+    // 32789: the active tab goes to its home page, or with HomeInNewWindow (or without a
+    // tab) the home page opens in a new tab.
+    void OnHomePage();
+
+    CGestureList m_gestureList;  // the gestures of section MouseGesture
+    int m_bGestureStarted = 0;   // a right press started gesture tracking
+    int m_bGestureRelease = 0;   // a rocker or wheel action used the right button
+
+    // ---- drag actions (gesture/DragActions.cpp) ----
+    // The drag commands of the three drag menus and 33225-33227; TRUE when handled.
+    BOOL HandleDragCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The executors a drop on a page runs, with the action index of its direction.
+    void RunImageDragAction(int action);
+    void RunLinkDragAction(int action, CString address, CString title);
+    // Runs text drag action `action` on the text (3 opens it like the drag command "Open").
+    void RunTextDragAction(int action, CString text);
+    // Hands the dropped data to the collector window as a drop at (0, 0).
+    void PassDropToCollector(IDataObject* data, DWORD effect);
+    // Openers: mode 1 open, 2 foreground, 4 background, 9 other side; activate is the new
+    // tab's activate flag.
+    void OpenDraggedLink(CString address, int mode);
+    void OpenDraggedText(CString text, BOOL activate);
+    void OpenJumpUrl(CString address);
+    // Clicks the link at m_ptLink of the active tab's page, with link-open flags mode.
+    void SimulateLinkClick(int mode);
+    // The src of the IMG element at a page point of the active tab; empty otherwise.
+    CString GetImageSrcAt(int x, int y);
+    // The address and the text that the last drag action carries.
+    CString GetDragActionAddress();
+    CString GetDragActionText();
+    void OnShowDraggedUrl();          // 33160
+    void OnEditDraggedUrl();          // 33182
+    void OnEditImageUrl();            // 33245
+    void OnEditDraggedText();         // 33181
+    void OnCopyDraggedUrl();          // 33183
+    void OnCopyDraggedText();         // 33187
+    void OnShowImage();               // 33237
+    void OnDragOpen();                // 33184
+    void OnDragOpenForeground();      // 33185
+    void OnDragOpenBackground();      // 33203
+    void OnDragOpenOtherSide();       // 33229
+    void OnDragOpenInIE();            // 33186
+    void OnOpenJumpUrl();             // 33170
+    void OnDragSearch();              // 33175
+    void OnDragHighlight();           // 33188
+    void OnDragFindInPage();          // 33189
+    void OnDragOpenSelectedLinks();   // 33190
+    void OnSaveDraggedText();         // 33180
+    void OnAutoSaveDraggedText();     // 33179
+    void OnOpenLink();                // 33225
+    void OnOpenLinkForeground();      // 33226
+    void OnOpenLinkBackground();      // 33227
+    // Handled by later features (gesture/DragStubs.cpp until they arrive).
+    void OnAddTextToCollector();      // 33192
+    void OnAddLinkToCollector();      // 33193
+    void OnOpenFtpUrl();              // 33230
+
+    POINT m_ptPress = {0, 0};        // page point of the last mouse press in a page
+    POINT m_ptLink = {0, 0};         // page point of the link of the last link command
+    CString m_strCurrentSaveFolder;  // the folder of the last automatic save
+
+private:
+    CFrameOptions& Options();
+
+    IFrameSeam& m_frame;
+};
