@@ -69,16 +69,31 @@ CStatusBarWithProgress::~CStatusBarWithProgress()
     if (m_wndToolBar.GetSafeHwnd() && ::IsWindow(m_wndToolBar.m_hWnd)) m_wndToolBar.DestroyWindow();
 }
 
-// Filled in by the super tips: the tip window of the toolbar (balloon sizes, hit-testing the
-// bar's child windows, direction 0) with one tip for the toolbar whose footer is
-// "   Plenq浏览器"; each button's body is the tip text of its command.
-void CStatusBarWithProgress::CreateToolBarTip() {}
+// The tip window of the toolbar (balloon sizes, hit-testing the bar's child windows, direction
+// 0) with one template for every button: the body is the tip text of the button's command,
+// the program's name below a line.
+void CStatusBarWithProgress::CreateToolBarTip()
+{
+    if (!m_wndTip.Create(this, TRUE)) return;
+    m_wndTip.SetChildHitTest(TRUE);
+    m_wndTip.SetDefaultDirection(0);
+    CSuperTipInfo info;
+    info.flag = 1;
+    info.toolWnd = &m_wndToolBar;
+    info.footer = "   Plenq浏览器";
+    info.footerSeparator = TRUE;
+    m_wndTip.AddTool(info, &m_wndToolBar);
+}
 
-// Filled in by the super tips.
-void CStatusBarWithProgress::RelayToolBarTip(MSG* msg) {}
+void CStatusBarWithProgress::RelayToolBarTip(MSG* msg)
+{
+    m_wndTip.RelayEvent(msg);
+}
 
-// Filled in by the super tips.
-void CStatusBarWithProgress::DestroyToolBarTip() {}
+void CStatusBarWithProgress::DestroyToolBarTip()
+{
+    if (m_wndTip.GetSafeHwnd() && ::IsWindow(m_wndTip.m_hWnd)) m_wndTip.DestroyWindow();
+}
 
 void CStatusBarWithProgress::OnDestroy()
 {

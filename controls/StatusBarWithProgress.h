@@ -5,6 +5,7 @@
 #include "platform/Bars.h"
 #include "controls/PercentProgressCtrl.h"
 #include "platform/OleDragDrop.h"
+#include "controls/SuperToolTip.h"
 
 class CStatusBarWithProgress : public CStatusBar
 {
@@ -39,6 +40,10 @@ public:
     CToolBar m_wndToolBar;                    // child id 59396
     CImageList m_imgToolBar;
     int m_nToolBarWidth = 0;          // right edge of the toolbar's last button
+    CSuperToolTip m_wndTip;           // the rich tips of the toolbar's buttons
+
+    // Starts hiding the tip of a toolbar button.
+    void HideToolBarTip() { m_wndTip.HideTip(); }
 
 private:
     // The rich tip of each toolbar button: the button's tip text with the program's name below.

@@ -7,8 +7,8 @@
 void CMainFrame::CloseExternalTools() {}
 // Filled in by the notification-area icon.
 void CMainFrame::RemoveTrayIcon() {}
-// Filled in by the HTML tooltip of the status bar.
-void CMainFrame::HideStatusBarTip() {}
+// The status bar is about to hide: its tip goes too.
+void CMainFrame::HideStatusBarTip() { m_wndStatusBar.HideToolBarTip(); }
 // Filled in by the monitor window.
 CWnd* CMainFrame::GetMonitorWindow() { return nullptr; }
 

@@ -430,11 +430,14 @@ BOOL CMainFrame::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
 void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
 {
     Default();
+    try {
+        FrameToolTipMenuSelect(item, flags, menu);
+    } catch (...) {
+    }
     // A closing menu reports flags 0xFFFF without a menu; the last target stays.
     if (!menu || flags == 0xFFFF) return;
     try {
         m_wndMenuBar.OnMenuSelect(menu, (flags & MF_POPUP) ? (int)item : -1);
-        FrameToolTipMenuSelect(item, flags, menu);
     } catch (...) {
     }
     try {

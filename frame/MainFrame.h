@@ -12,6 +12,7 @@
 #include "controls/HalvexCustomToolbar.h"
 #include "controls/OwnerDrawMenu.h"
 #include "controls/StatusBarWithProgress.h"
+#include "controls/SuperToolTip.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "frame/AddressBar.h"
 #include "controls/SizingControlBar.h"
@@ -108,6 +109,7 @@ public:
     CAddressBar m_wndAddressBar;           // band 32958
     CStatusBarWithProgress m_wndStatusBar; // 59393
     CBrowserTabCtrl m_wndTab;              // 59394, band 32792
+    CSuperToolTip m_wndToolTip;            // the rich tips of the address bar and the tab strip
     CAddressComboBox* m_pAddressBox = nullptr;
     CComboBoxEx* m_pSearchBox = nullptr;
 

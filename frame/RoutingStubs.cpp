@@ -1,9 +1,9 @@
-// Later features that the input routing calls, until they arrive.
+// What the input routing calls in the frame's tooltip, and in later features until they arrive.
 #include "frame/MainFrame.h"
 
-// Filled in by the HTML tooltip (the frame tooltip's RelayEvent).
-void CMainFrame::RelayFrameToolTip(MSG*) {}
-// Filled in by the HTML tooltip (the frame tooltip's OnMenuSelect).
-void CMainFrame::FrameToolTipMenuSelect(UINT, UINT, HMENU) {}
+// The frame's rich tips see every message the frame pre-translates.
+void CMainFrame::RelayFrameToolTip(MSG* msg) { m_wndToolTip.RelayEvent(msg); }
+// Menu items show their tips; a closing menu hides them.
+void CMainFrame::FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu) { m_wndToolTip.OnMenuSelect(item, flags, menu); }
 // Filled in by the online update: the modeless update dialog (3110) with the update text.
 void CMainFrame::ShowUpdateDialog() {}
