@@ -2,7 +2,7 @@
 #include "tools/AutoSaveRules.h"
 #include "tools/PageToolsHost.h"
 #include "tools/SortSaveDlg.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "common/Utils.h"

@@ -5,7 +5,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "gesture/DragActions.h"
 #include "res/controls_res.h"
 #include "res/gesture_res.h"

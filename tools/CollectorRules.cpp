@@ -2,7 +2,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 
 BOOL IsCollectorKindOn(int kind, const CFrameOptions& o)
 {

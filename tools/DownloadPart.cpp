@@ -1,7 +1,7 @@
 #include "tools/DownloadPart.h"
 #include "tools/DownloadRules.h"
 #include "tools/PageToolsHost.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/Messages.h"
 #include "common/Language.h"
 #include "res/pagetools_res.h"

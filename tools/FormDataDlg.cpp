@@ -6,7 +6,7 @@
 #include "common/Language.h"
 #include "controls/InputDlg.h"
 #include "controls/PasswordDlg.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "res/addrbar_res.h"
 #include "res/search_res.h"
 #include "res/tools_res.h"

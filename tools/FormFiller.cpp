@@ -6,7 +6,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/PasswordDlg.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "res/tabs_res.h"
 #include "res/tools_res.h"
 

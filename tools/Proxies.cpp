@@ -5,7 +5,7 @@
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "res/proxy_res.h"
 #include "session/SessionFiles.h"
 #include <vector>

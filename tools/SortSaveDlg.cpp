@@ -1,5 +1,5 @@
 #include "tools/SortSaveDlg.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/Messages.h"
 #include "common/Language.h"
 #include "common/Utils.h"

@@ -9,7 +9,7 @@
 #include "tools/Proxies.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tools/ProxyList.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include <algorithm>
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "tools/CollectorRules.h"
 #include "TestSupport.h"
 

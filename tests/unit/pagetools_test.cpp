@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "common/Utils.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include "frame/Messages.h"
 #include "tabs/OpenTabRequest.h"
 #include "tools/AutoSaveRules.h"

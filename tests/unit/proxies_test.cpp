@@ -7,7 +7,7 @@
 #include "tools/ProxyList.h"
 #include "tools/ProxyText.h"
 #include "app/Globals.h"
-#include "frame/FrameOptions.h"
+#include "common/Options.h"
 #include <map>
 #include <string>
 #include <vector>
