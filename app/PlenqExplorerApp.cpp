@@ -7,7 +7,6 @@
 #include "controls/ControlCallbacks.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
-#include "view/ExternalDispatch.h"
 #include "gesture/PageDropTarget.h"
 #include "view/CustomOccManager.h"
 #include "res/resource.h"
@@ -275,7 +274,6 @@ BOOL CPlenqExplorerApp::InitInstance()
     CString skinPath = ReadOptionText("Settings", "SkinPath");
     if (!skinPath.IsEmpty()) m_strSkinPath = ResolveProgramRelative(skinPath, m_strAppPath);
 
-    m_pExternal = new CExternalDispatch;
     m_pDropTarget = new CPageDropTarget;
     InstallOccManager();
 
@@ -438,8 +436,6 @@ int CPlenqExplorerApp::ExitInstance()
     if (m_wroteUserAgent) RemoveUserAgentToken();
     try {
         ::WSACleanup();
-        delete m_pExternal;
-        m_pExternal = nullptr;
         // Pages may still hold the drop target: only the application's reference goes.
         if (m_pDropTarget) m_pDropTarget->Release();
         m_pDropTarget = nullptr;

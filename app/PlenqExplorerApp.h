@@ -6,7 +6,6 @@
 // Size of the shared memory "PLENQSHARE" that carries a handed-over address.
 const int HANDOFF_SIZE = 2560;
 
-class CExternalDispatch;
 class CPageDropTarget;
 class CMainFrame;
 
@@ -52,7 +51,6 @@ public:
     CString m_strSkinPath;
     CString m_strProfile;         // user-data folder + "PlenqExplorer.ini"
     int m_bOneArgument = 0;       // started with exactly one command-line argument
-    CExternalDispatch* m_pExternal = nullptr;
     CPageDropTarget* m_pDropTarget = nullptr;
     int m_bComModule = 0;         // the COM server module is initialised and registered
 

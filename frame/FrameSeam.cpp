@@ -21,6 +21,7 @@ CWnd* CMainFrame::GetFrameWnd() { return this; }
 CFrameOptions& CMainFrame::FrameOptions() { return *this; }
 CStatusBarWithProgress* CMainFrame::GetStatusBar() { return &m_wndStatusBar; }
 CPageGestures& CMainFrame::Gestures() { return m_gestures; }
+CProxyList& CMainFrame::ProxyList() { return m_proxies.List(); }
 
 void CMainFrame::FillFeatureMenu(FeatureMenu which, CMenu* menu)
 {

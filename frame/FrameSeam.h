@@ -23,6 +23,7 @@ class CChildFrame;
 class CPlenqExplorerView;
 class CStatusBarWithProgress;
 class CPageGestures;
+class CProxyList;
 struct CFrameOptions;
 struct OpenTabRequest;
 
@@ -84,6 +85,14 @@ public:
     // A bitmap of the current skin, else of the "default" skin; null when neither has it. The
     // caller deletes it.
     virtual HBITMAP LoadSkinBitmap(const char* fileName) = 0;
+    // The question before a command that cleans or resets something: TRUE for Yes.
+    virtual BOOL ConfirmCommand(UINT id) = 0;
+
+    // ---- favorites and proxies ----
+    // The shell's add-favorite dialog for an address and a title.
+    virtual void AddFavoriteViaShell(BSTR address, VARIANT title) = 0;
+    // The program's proxy lists (Proxy.ini).
+    virtual CProxyList& ProxyList() = 0;
 
     // ---- threads ----
     // Runs task on the user-interface thread once its queue gets there; any thread may post.

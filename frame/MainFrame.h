@@ -1048,7 +1048,7 @@ public:
     // UseDefaultFavPath on, else through shdocvw's add dialog at the favorites folder.
     void AddPageToFavorites(CChildFrame* frame);
     // The shell's own add-favorite dialog (IShellUIHelper::AddFavorite).
-    void AddFavoriteViaShell(BSTR address, VARIANT title);
+    void AddFavoriteViaShell(BSTR address, VARIANT title) override;
     // 33191: the dragged link, titled by its text (or address).
     void OnAddDraggedLinkToFavorites();
     // 32802: shdocvw's organise dialog on the favorites folder.
@@ -1062,7 +1062,7 @@ public:
     void OnUploadMobileFavorites();
     // The question before a command runs: string 61372, the command's menu text cut before
     // "(", " ?"; TRUE for Yes.
-    BOOL ConfirmCommand(UINT id);
+    BOOL ConfirmCommand(UINT id) override;
 
     // One entry of the mobile favorites: kind 0 folder, 1 file; depth 0 for the folder's own
     // entries; the name as found; a file's URL value (empty for a folder).
@@ -1118,6 +1118,7 @@ public:
     void SearchText(const CString& text, int openMode) override;
     BOOL PostToUiThread(std::function<void()> task) override;
     CPageGestures& Gestures() override;
+    CProxyList& ProxyList() override;
     // IM_RUN_TASK: runs a task that PostToUiThread handed out, and frees it.
     void RunPostedTask(LPARAM task);
     // ---- end of the seam ----

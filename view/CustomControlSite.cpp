@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
+#include <new>
 
 namespace {
 
@@ -145,10 +146,22 @@ STDMETHODIMP CCustomControlSite::GetDropTarget(IDropTarget* controlTarget, IDrop
 STDMETHODIMP CCustomControlSite::GetExternal(IDispatch** out)
 {
     if (!out) return E_POINTER;
-    *out = theApp.m_pExternal;
-    if (!*out) return E_NOTIMPL;  // no scripting object: the page's external stays null
-    (*out)->AddRef();
+    *out = nullptr;
+    if (!m_pExternal) m_pExternal = new (std::nothrow) CExternalDispatch(this);
+    if (!m_pExternal) return E_NOTIMPL;  // no scripting object: the page's external stays null
+    m_pExternal->AddRef();
+    *out = m_pExternal;
     return S_OK;
+}
+
+CCustomControlSite::~CCustomControlSite()
+{
+    // Pages may keep the object: it outlives the site, trusting nobody.
+    if (m_pExternal) {
+        m_pExternal->Detach();
+        m_pExternal->Release();
+        m_pExternal = nullptr;
+    }
 }
 
 STDMETHODIMP CCustomControlSite::TranslateUrl(DWORD, LPWSTR, LPWSTR* out)

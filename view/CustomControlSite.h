@@ -1,7 +1,8 @@
 // The site of every control the program hosts. Besides the platform's client, in-place and
 // control site it answers the web browser control's two host interfaces:
 // - IDocHostUIHandler: host flags (themes, form auto-complete), the page drop target and the
-//   page's "external" scripting object; the control keeps its own menus and keys;
+//   page's "external" scripting object (the site's own, bound to it and detached when the site
+//   goes); the control keeps its own menus and keys;
 // - IOleCommandTarget: script errors and script messages (CGID_DocHostCommandHandler 40 and
 //   41), which are kept off the screen while the Silent switch is on.
 // Their IUnknown methods forward to the site's identity.
@@ -9,6 +10,8 @@
 #include "platform/Afx.h"
 #include <mshtmhst.h>
 #include <docobj.h>
+
+class CExternalDispatch;
 
 // The host flags given to the control: DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE.
 const DWORD kDocHostFlags = 0x44000;
@@ -47,4 +50,11 @@ public:
 
     // The control site's TranslateAccelerator (IOleControlSite) shares the name: keep it.
     using COleControlSite::TranslateAccelerator;
+
+protected:
+    ~CCustomControlSite() override;
+
+private:
+    // The pages' scripting object, made on first request; the site keeps one reference.
+    CExternalDispatch* m_pExternal = nullptr;
 };

@@ -1,19 +1,82 @@
-// The scripting object handed to every page as its "external" object. The application owns
-// one (it deletes it at exit); pages hold counted references to it while they live.
-// It has no methods yet: every name is unknown to it.
+// The scripting object a page gets as window.external. Every control site hands out its own
+// (CCustomControlSite::GetExternal), bound to that site; the site detaches it when it goes,
+// and pages may hold counted references to it for as long as they like.
+//
+// Seven methods, by DISPID:
+//   20 addFavorite(address [, title])            the shell's add-favorite dialog
+//   21 addProxy(alias, address, speed, kind)     a web (kind 1) or translation proxy
+//   22 gZezuvezExec(command id)                   a command of the main window
+//   23 gZezuvezIsAdContent(address) -> boolean    the URL filter's verdict
+//   24 IsPlenqE() -> true
+//   25 SaveSetting(key, value) -> boolean         one value of section "Settings"
+//   26 GetSetting(key) -> string
+// addProxy, gZezuvezExec, SaveSetting and GetSetting serve only a trusted caller: the frame
+// whose script calls (InvokeEx's caller), or without a caller the site's top-level document
+// when it has no frames, must lie in the local-machine, intranet or trusted-sites zone.
+// A detached object trusts nobody. Without a main frame every call succeeds doing nothing.
 #pragma once
-#include <windows.h>
+#include "platform/Afx.h"
 #include <oaidl.h>
+#include <dispex.h>
 
-class CExternalDispatch : public IDispatch
+class COleControlSite;
+class CProxyList;
+
+enum ExternalDispid : DISPID
+{
+    kDispAddFavorite = 20,
+    kDispAddProxy = 21,
+    kDispExec = 22,
+    kDispIsAdContent = 23,
+    kDispIsPlenqE = 24,
+    kDispSaveSetting = 25,
+    kDispGetSetting = 26,
+};
+
+// ---- The rules, without windows ----------------------------------------------------------
+
+// The DISPID of a method name: "addFavorite" in any case, the others exactly; -1 for none.
+DISPID ExternalNameToDispid(const wchar_t* name);
+// Zones 0, 1 and 2 (local machine, local intranet, trusted sites) are trusted.
+bool IsTrustedZone(DWORD zone);
+// An address that is trusted by no zone: empty, about: or javascript:.
+bool IsUntrustedAddressForm(const wchar_t* url);
+// The zone the system's URL security manager gives an address; trusted or not.
+bool IsTrustedCallerUrl(const wchar_t* url);
+// A key SaveSetting may write: not empty, without "=", "[", "]" or control characters.
+bool IsWritableSettingKey(const CString& key);
+// The commands that clean private data, asked before a page runs them.
+bool IsCleaningCommand(UINT id);
+
+// What addProxy did to the proxy lists.
+enum PageProxyResult
+{
+    kPageProxyIgnored = 0,   // kind 0 or below: nothing
+    kPageProxyUnchanged = 1, // no such category, the address is there already, or refused
+    kPageProxyAdded = 2,     // a new entry
+};
+// addProxy on a list: kind 1 the web-proxy category, any other kind above 0 the translation
+// category; the alias and address as the profile keeps them. Sets changed to 1 for any kind
+// above 0.
+PageProxyResult AddPageProxy(CProxyList& list, const CString& alias, const CString& address, int speed, int kind,
+                             int& changed);
+
+// ---- The object ---------------------------------------------------------------------------
+
+class CExternalDispatch : public IDispatchEx
 {
 public:
-    CExternalDispatch() {}
-    virtual ~CExternalDispatch() {}
+    // Starts with one reference, the site's.
+    explicit CExternalDispatch(COleControlSite* site) : m_site(site) {}
     CExternalDispatch(const CExternalDispatch&) = delete;
     CExternalDispatch& operator=(const CExternalDispatch&) = delete;
 
-    // IUnknown: the count starts with the application's reference.
+    // The site goes: from now on no caller is trusted.
+    void Detach() { m_site = nullptr; }
+    bool IsAttached() const { return m_site != nullptr; }
+    LONG GetRefCount() const { return m_ref; }
+
+    // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
     STDMETHODIMP_(ULONG) AddRef() override;
     STDMETHODIMP_(ULONG) Release() override;
@@ -23,9 +86,24 @@ public:
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* excep, UINT* argErr) override;
-
-    LONG GetRefCount() const { return m_ref; }
+    // IDispatchEx: the caller's service provider tells which frame calls.
+    STDMETHODIMP GetDispID(BSTR name, DWORD flags, DISPID* id) override;
+    STDMETHODIMP InvokeEx(DISPID id, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                          IServiceProvider* caller) override;
+    STDMETHODIMP DeleteMemberByName(BSTR, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP DeleteMemberByDispID(DISPID) override { return E_NOTIMPL; }
+    STDMETHODIMP GetMemberProperties(DISPID, DWORD, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetMemberName(DISPID, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetNextDispID(DWORD, DISPID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetNameSpaceParent(IUnknown** out) override;
 
 private:
+    virtual ~CExternalDispatch() {}
+    // The call is judged by the calling frame's document (caller's SID_SHTMLWindow), else by
+    // the top-level document when it has no frames; untrusted when neither is known.
+    bool IsTrustedCaller(IServiceProvider* caller) const;
+    HRESULT Call(DISPID id, DISPPARAMS* params, VARIANT* result, IServiceProvider* caller);
+
     volatile LONG m_ref = 1;
+    COleControlSite* m_site;  // no reference: the site owns the object and detaches it
 };

@@ -52,6 +52,17 @@
 //   scriptfail <0|1>            the page window's execScript fails (0x80020101) from now on
 //   scriptopens [url]           every execScript then opens a window for url as "newwindow"
 //                               does (without url: none)
+//   external <caller> <frames> <name> <args>...
+//                               a script of the page calls window.external: the fake takes
+//                               the object from its site (IDocHostUIHandler::GetExternal),
+//                               resolves name (IDispatchEx::GetDispID when offered, else
+//                               GetIDsOfNames) and calls it as a method with the args as
+//                               strings: by InvokeEx with a caller whose window
+//                               (SID_SHTMLWindow) has a document whose URL is caller, or by
+//                               Invoke when caller is "-". The document has <frames> frames
+//                               (document.frames.length) from now on. State key external:
+//                               "0x%08X,<result>" (HRESULT of the lookup when it failed, else
+//                               of the call; result true, false, the string, or nothing)
 //   state <reply hwnd, hex>     sends the state back to that window: WM_COPYDATA with
 //                               dwData = kFakeBrowserState and UTF-16 lines "key=value\n"
 //

@@ -1190,6 +1190,7 @@ std::wstring FakeControl::State() const
         {L"elementpoint", m_elementPoint},
         {L"droptarget", m_dropTargetKind},
         {L"pagedrops", std::to_wstring(m_pageDrops)},
+        {L"external", m_external},
     };
     std::vector<std::pair<std::wstring, std::wstring>> all;
     for (const auto& item : items) all.push_back({item.first, item.second});
@@ -1270,6 +1271,7 @@ bool FakeControl::RunCommand(const std::vector<std::wstring>& args)
         FakeSetElementChain(this, std::vector<std::wstring>(args.begin() + 1, args.end()));
         return true;
     }
+    if (cmd == L"external" && n >= 4) return FakeCallExternal(this, args);
     if (cmd == L"travellog" && n >= 2) {
         m_travelLog = args[1] == L"1";
         return true;

@@ -101,7 +101,7 @@ public:
     NI_PBSTR(get_cookie) NI_PBSTR(get_charset) NI_PBSTR(get_defaultCharset) NI_PBSTR(get_mimeType)
     NI_PBSTR(get_fileSize) NI_PBSTR(get_fileCreatedDate) NI_PBSTR(get_fileModifiedDate) NI_PBSTR(get_fileUpdatedDate)
     NI_PBSTR(get_security) NI_PBSTR(get_protocol) NI_PBSTR(get_nameProp) NI_PBSTR(toString)
-    NI(get_frames, (IHTMLFramesCollection2**))
+    STDMETHODIMP get_frames(IHTMLFramesCollection2** p) override;
     NI_VAR(put_alinkColor) NI_VAR(put_bgColor) NI_VAR(put_fgColor) NI_VAR(put_linkColor)
     NI_VAR(put_vlinkColor) NI_VAR(put_onhelp) NI_VAR(put_onclick) NI_VAR(put_ondblclick)
     NI_VAR(put_onkeyup) NI_VAR(put_onkeydown) NI_VAR(put_onkeypress) NI_VAR(put_onmouseup)
@@ -210,6 +210,10 @@ public:
     IDropTarget* m_dropTarget = nullptr;
     std::wstring m_dropTargetKind = L"none";
     int m_pageDrops = 0;
+    // The number of frames the document has (document.frames.length; FakeExternal.cpp) and
+    // what the last "external" call gave ("0x%08X,<result>").
+    long m_docFrames = 0;
+    std::wstring m_external;
     // window.scrollBy(dx, dy) of the document's window: kept as totals.
     void ScrollBy(long dx, long dy)
     {
@@ -357,6 +361,7 @@ public:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     friend void FakeRegisterDropTarget(FakeControl* control);
     friend void FakeRevokeDropTarget(FakeControl* control);
+    friend bool FakeCallExternal(FakeControl* control, const std::vector<std::wstring>& args);
 
 private:
     class EventPoint : public IConnectionPoint
@@ -478,3 +483,7 @@ void FakeSetElementChain(FakeControl* control, const std::vector<std::wstring>& 
 // (FakeDropTarget.cpp); revoked before the window goes.
 void FakeRegisterDropTarget(FakeControl* control);
 void FakeRevokeDropTarget(FakeControl* control);
+
+// "external <caller> <frames> <name> <args...>" (FakeExternal.cpp): a page script calls
+// window.external; false when the host gives no external object.
+bool FakeCallExternal(FakeControl* control, const std::vector<std::wstring>& args);

@@ -30,6 +30,10 @@
 #include "view/PageText.h"
 #include "view/PlenqExplorerView.h"
 #include "view/WebBrowser2.h"
+#include "../fakebrowser/FakeHtmlStubs.h"
+#include "LanguageFile.h"
+#include "favorites/FavoritesShell.h"
+#include "tools/ProxyList.h"
 
 using namespace plenqtest;
 
@@ -137,6 +141,73 @@ int AnswerBox(HWND, const char* text, const char*, UINT)
     g_boxText = text ? text : "";
     return g_boxAnswer;
 }
+
+// A frame whose script calls window.external through InvokeEx: its service provider gives its
+// window (SID_SHTMLWindow), whose document has the address. It lives on the stack.
+class CallingFrame : public IServiceProvider, public NotImplIHTMLWindow2, public NotImplIHTMLDocument2
+{
+public:
+    explicit CallingFrame(const wchar_t* url) : m_url(url) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IServiceProvider) *out = static_cast<IServiceProvider*>(this);
+        else if (iid == IID_IHTMLWindow2) *out = static_cast<IHTMLWindow2*>(this);
+        else if (iid == IID_IHTMLDocument2) *out = static_cast<IHTMLDocument2*>(this);
+        else return E_NOINTERFACE;
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP QueryService(REFGUID service, REFIID iid, void** out) override
+    {
+        if (out) *out = nullptr;
+        return service == SID_SHTMLWindow ? QueryInterface(iid, out) : E_NOINTERFACE;
+    }
+    STDMETHODIMP get_document(IHTMLDocument2** p) override
+    {
+        *p = static_cast<IHTMLDocument2*>(this);
+        return S_OK;
+    }
+    STDMETHODIMP get_URL(BSTR* p) override
+    {
+        *p = SysAllocString(m_url);
+        return S_OK;
+    }
+
+private:
+    const wchar_t* m_url;
+};
+
+// Stands in for the shell's dialogs: the add-favorite helper is tests/shellhelper's, which
+// logs what it is given to the file named by PLENQ_SHELLHELPER_LOG.
+class StandInShell : public IFavoritesShell
+{
+public:
+    int AddToFavoritesDialog(HWND, char*, char*, LPITEMIDLIST) override { return 0; }
+    int OrganizeFavoritesDialog(HWND, char*) override { return 0; }
+    IShellUIHelper* CreateShellUIHelper() override
+    {
+        typedef HRESULT(WINAPI * GetClassObjectFn)(REFCLSID, REFIID, void**);
+        HMODULE dll = LoadLibraryA("shellhelper.dll");
+        auto get = dll ? (GetClassObjectFn)(void*)GetProcAddress(dll, "DllGetClassObject") : nullptr;
+        IClassFactory* factory = nullptr;
+        IShellUIHelper* helper = nullptr;
+        if (get && SUCCEEDED(get(CLSID_ShellUIHelper, IID_IClassFactory, (void**)&factory)) && factory) {
+            factory->CreateInstance(nullptr, IID_IShellUIHelper, (void**)&helper);
+            factory->Release();
+        }
+        return helper;
+    }
+};
 
 // A manager that refuses every control.
 class RefusingManager : public COccManager
@@ -277,7 +348,6 @@ struct SavedGlobals
     int silent = g_bSilent, showRead = g_bShowRead, disScroll = g_bDisScrollText, killPop = g_bKillPop,
         killAuto = g_bKillAutoWin, linkNew = g_bLinkInNewWindow, lockHome = g_bLockHomepage,
         autoBg = g_bAutoSetBG, pageMax = g_bPageMax;
-    CExternalDispatch* external = theApp.m_pExternal;
     CPageDropTarget* dropTarget = theApp.m_pDropTarget;
     ~SavedGlobals()
     {
@@ -290,7 +360,6 @@ struct SavedGlobals
         g_bLockHomepage = lockHome;
         g_bAutoSetBG = autoBg;
         g_bPageMax = pageMax;
-        theApp.m_pExternal = external;
         theApp.m_pDropTarget = dropTarget;
     }
 };
@@ -524,6 +593,18 @@ protected:
         view->Navigate(url);
         return PumpUntil([&] { return fake.GetInt("navigations") > before && !fake.GetInt("busy"); }, 5000);
     }
+
+    // A script of the page calls window.external through the fake control: caller "-" calls
+    // by Invoke, any other is the calling frame's address; "0x%08X,<result>".
+    std::wstring CallExternal(const std::wstring& caller, int frames, const std::wstring& name,
+                              const std::vector<std::wstring>& args = {})
+    {
+        std::vector<std::wstring> all = {caller, std::to_wstring(frames), name};
+        all.insert(all.end(), args.begin(), args.end());
+        if (!m_fake.Command(L"external", all)) return L"(not called)";
+        return m_fake.Get("external");
+    }
+    std::string Setting(const char* key) { return (const char*)theApp.GetProfileString("Settings", key, ""); }
 
     COleControlSite* Site() const { return m_view->m_wndBrowser.GetControlSite(); }
     IUnknown* SiteUnknown() const { return static_cast<IOleClientSite*>(Site()); }
@@ -772,32 +853,327 @@ TEST_F(ViewTest, DownloadControlAmbientFollowsTheViewFlags)
     EXPECT_EQ(VT_EMPTY, v.vt);
 }
 
-TEST_F(ViewTest, ExternalObjectIsHandedOutOnlyWhenThereIsOne)
+TEST_F(ViewTest, ExternalObjectIsTheSitesOwnAndIsDetachedWithIt)
 {
     ComPtr<IDocHostUIHandler> ui;
     ASSERT_TRUE(Query(SiteUnknown(), IID_IDocHostUIHandler, ui));
     EXPECT_EQ(E_POINTER, ui->GetExternal(nullptr));
 
-    theApp.m_pExternal = nullptr;
+    // The site hands out one object of its own, with a reference each time.
     IDispatch* out = (IDispatch*)1;
-    EXPECT_EQ(E_NOTIMPL, ui->GetExternal(&out));
-    EXPECT_EQ(nullptr, out);
-
-    CExternalDispatch external;
-    theApp.m_pExternal = &external;
     ASSERT_EQ(S_OK, ui->GetExternal(&out));
-    EXPECT_EQ(static_cast<IDispatch*>(&external), out);
-    EXPECT_EQ(2, external.GetRefCount());
-    // No member is known yet, and asking does not break the page.
-    LPOLESTR name = const_cast<LPOLESTR>(L"AddFavorite");
-    DISPID id = 0;
-    EXPECT_EQ(DISP_E_UNKNOWNNAME, out->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
-    EXPECT_EQ(DISPID_UNKNOWN, id);
+    ASSERT_TRUE(out);
+    CExternalDispatch* external = static_cast<CExternalDispatch*>(static_cast<IDispatchEx*>(out));
+    const LONG held = external->GetRefCount();  // the site's and the control's
+    IDispatch* again = nullptr;
+    ASSERT_EQ(S_OK, ui->GetExternal(&again));
+    EXPECT_EQ(out, again);
+    EXPECT_EQ(held + 1, external->GetRefCount());
+    again->Release();
+    EXPECT_EQ(held, external->GetRefCount());
+    EXPECT_TRUE(external->IsAttached());
+
+    // IUnknown, IDispatch and IDispatchEx are the one object; nothing else is offered.
+    for (const IID* iid : {&IID_IUnknown, &IID_IDispatch, &__uuidof(IDispatchEx)}) {
+        IUnknown* face = nullptr;
+        ASSERT_EQ(S_OK, out->QueryInterface(*iid, (void**)&face));
+        EXPECT_EQ(Identity(out), Identity(face));
+        face->Release();
+    }
+    IUnknown* none = (IUnknown*)1;
+    EXPECT_EQ(E_NOINTERFACE, out->QueryInterface(IID_IHTMLWindow2, (void**)&none));
+    EXPECT_EQ(nullptr, none);
+    EXPECT_EQ(held, external->GetRefCount());
+
+    // Its names are known; one unknown name fails the lookup and gets -1.
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"AddFavorite"), const_cast<LPOLESTR>(L"getsetting"),
+                        const_cast<LPOLESTR>(L"GetSetting")};
+    DISPID ids[3] = {0, 0, 0};
+    EXPECT_EQ(DISP_E_UNKNOWNNAME, out->GetIDsOfNames(IID_NULL, names, 3, 0, ids));
+    EXPECT_EQ(20, ids[0]);
+    EXPECT_EQ(DISPID_UNKNOWN, ids[1]);
+    EXPECT_EQ(26, ids[2]);
+    EXPECT_EQ(S_OK, out->GetIDsOfNames(IID_NULL, names, 1, 0, ids));
+
+    // Another tab's site has its own.
+    CPlenqExplorerView* second = AddTab();
+    ASSERT_TRUE(second);
+    ComPtr<IDocHostUIHandler> secondUi;
+    ASSERT_TRUE(Query(static_cast<IOleClientSite*>(second->m_wndBrowser.GetControlSite()), IID_IDocHostUIHandler,
+                      secondUi));
+    IDispatch* other = nullptr;
+    ASSERT_EQ(S_OK, secondUi->GetExternal(&other));
+    EXPECT_NE(out, other);
+    secondUi.Reset();
+    CExternalDispatch* otherExternal = static_cast<CExternalDispatch*>(static_cast<IDispatchEx*>(other));
+
+    // The tab goes while a page still holds its object: the object lives on, detached, and
+    // trusts nobody, not even a page of this machine.
+    ASSERT_TRUE(WritePrivateProfileStringA("Settings", "Known", "k", theApp.m_pszProfileName));
+    second->GetChildFrame()->DestroyWindow();
+    PumpUntil([&] { return !otherExternal->IsAttached(); }, 3000);
+    EXPECT_FALSE(otherExternal->IsAttached());
+    EXPECT_EQ(1, otherExternal->GetRefCount());
+    ComPtr<IDispatchEx> ex;
+    ASSERT_TRUE(Query(other, __uuidof(IDispatchEx), ex));
+    VARIANT arg, result;
+    VariantInit(&arg);
+    VariantInit(&result);
+    arg.vt = VT_BSTR;
+    arg.bstrVal = SysAllocString(L"Known");
+    DISPPARAMS params = {&arg, nullptr, 1, 0};
+    CallingFrame caller(L"file:///C:/t.htm");
+    EXPECT_EQ(S_OK, ex->InvokeEx(26, 0, DISPATCH_METHOD, &params, &result, nullptr, &caller));
+    EXPECT_EQ(VT_BSTR, result.vt);
+    EXPECT_EQ(0u, SysStringLen(result.bstrVal));
+    VariantClear(&result);
+    VariantClear(&arg);
+    ex.Reset();
+    other->Release();
+
+    // The object of the tab still open is still its site's.
+    EXPECT_TRUE(external->IsAttached());
     out->Release();
-    EXPECT_EQ(1, external.GetRefCount());
-    // The application's own reference never goes through Release.
-    external.Release();
-    EXPECT_EQ(1, external.GetRefCount());
+    EXPECT_EQ(held - 1, external->GetRefCount());
+}
+
+// The four privileged methods for every kind of caller; the three others serve every page.
+TEST_F(ViewTest, PrivilegedExternalMethodsServeOnlyTrustedCallingFrames)
+{
+    AfxSetMessageBoxHook(AnswerBox);
+    g_boxAnswer = IDOK;
+    CProxyList& proxies = m_main->ProxyList();
+    proxies.AddMissingBuiltIns();
+    CProxyCategory* web = proxies.FindSpecialCategory(FALSE);
+    ASSERT_TRUE(web);
+    ASSERT_TRUE(theApp.WriteProfileString("Settings", "Known", "k"));
+    m_main->m_urlFilter.Add("http://ads.example/*");
+    m_main->m_bUrlFilterRebuild = 1;
+    m_main->RebuildUrlFilterTables();
+    ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)m_view->GetChildFrame()->m_hWnd, 0);
+    ASSERT_EQ(m_view, m_main->GetActivePageView());
+
+    struct Case
+    {
+        const char* page;
+        int frames;
+        const wchar_t* caller;
+        bool trusted;
+    } cases[] = {
+        {"file:///C:/t.htm", 0, L"file:///C:/t.htm", true},
+        {"http://www.example.com/", 0, L"http://www.example.com/", false},
+        {"file:///C:/t.htm", 0, L"about:blank", false},
+        {"file:///C:/t.htm", 0, L"-", true},                          // no caller: the page without frames
+        {"file:///C:/t.htm", 1, L"-", false},                         // ... but not a page with a frame
+        {"http://www.example.com/", 0, L"-", false},
+        {"about:blank", 0, L"-", false},
+        {"file:///C:/t.htm", 1, L"http://www.example.com/", false},  // an internet frame in a trusted page
+        {"http://www.example.com/", 1, L"file:///C:/t.htm", true},   // the frame is judged, not the page
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.frames) + " " +
+                     std::string(c.caller, c.caller + wcslen(c.caller)));
+        ASSERT_TRUE(Load(m_view, c.page));
+        const std::string key = "Probe" + std::to_string(n);
+        const std::wstring wkey(key.begin(), key.end());
+
+        EXPECT_EQ(c.trusted ? L"0x00000000,true" : L"0x00000000,false",
+                  CallExternal(c.caller, c.frames, L"SaveSetting", {wkey, L"v"}));
+        EXPECT_EQ(c.trusted ? "v" : "", Setting(key.c_str()));
+        EXPECT_EQ(c.trusted ? L"0x00000000,k" : L"0x00000000,", CallExternal(c.caller, c.frames, L"GetSetting", {L"Known"}));
+
+        g_commands.clear();
+        EXPECT_EQ(L"0x00000000,", CallExternal(c.caller, c.frames, L"gZezuvezExec", {L"32772"}));
+        EXPECT_EQ(c.trusted ? std::vector<UINT>{32772} : std::vector<UINT>{}, g_commands);
+
+        const int before = web->GetCount();
+        g_boxCount = 0;
+        g_bProxyListChanged = 0;
+        const std::wstring address = L"http://proxy" + std::to_wstring(n) + L".example/%s";
+        EXPECT_EQ(L"0x00000000,", CallExternal(c.caller, c.frames, L"addProxy", {L"Alias", address, L"3", L"1"}));
+        EXPECT_EQ(before + (c.trusted ? 1 : 0), web->GetCount());
+        EXPECT_EQ(c.trusted ? 1 : 0, g_bProxyListChanged);
+        EXPECT_EQ(c.trusted ? 1 : 0, g_boxCount);
+
+        EXPECT_EQ(L"0x00000000,true", CallExternal(c.caller, c.frames, L"IsPlenqE"));
+        EXPECT_EQ(L"0x00000000,true",
+                  CallExternal(c.caller, c.frames, L"gZezuvezIsAdContent", {L"http://ads.example/a.gif"}));
+        EXPECT_EQ(L"0x00000000,false",
+                  CallExternal(c.caller, c.frames, L"gZezuvezIsAdContent", {L"http://www.example.com/"}));
+    }
+    // An unknown name is not called.
+    EXPECT_EQ(L"0x80020006,", CallExternal(L"file:///C:/t.htm", 0, L"getsetting", {L"Known"}));
+}
+
+TEST_F(ViewTest, AddProxyFromAPageTakesFourArgumentsAndAKindAbove0)
+{
+    AfxSetMessageBoxHook(AnswerBox);
+    g_boxAnswer = IDOK;
+    g_boxCount = 0;
+    CProxyList& proxies = m_main->ProxyList();
+    proxies.AddMissingBuiltIns();
+    CProxyCategory* web = proxies.FindSpecialCategory(FALSE);
+    CProxyCategory* translation = proxies.FindSpecialCategory(TRUE);
+    ASSERT_TRUE(web && translation);
+    const int webBefore = web->GetCount(), translationBefore = translation->GetCount();
+    ASSERT_TRUE(Load(m_view, "file:///C:/t.htm"));
+    const std::wstring caller = L"file:///C:/t.htm";
+
+    g_bProxyListChanged = 0;
+    CallExternal(caller, 0, L"addProxy", {L"Zero", L"http://zero/%s", L"3", L"0"});
+    EXPECT_EQ(0, g_bProxyListChanged);
+    CallExternal(caller, 0, L"addProxy", {L"Three", L"http://three/%s", L"3"});
+    CallExternal(caller, 0, L"addProxy", {L"Five", L"http://five/%s", L"3", L"1", L"x"});
+    EXPECT_EQ(0, g_bProxyListChanged);
+    EXPECT_EQ(webBefore, web->GetCount());
+    EXPECT_EQ(translationBefore, translation->GetCount());
+    EXPECT_EQ(0, g_boxCount);
+
+    // Kind 1 the web proxies, kind 2 the translation proxies; the speed from its text.
+    CallExternal(caller, 0, L"addProxy", {L"Web", L"http://web/%s", L"5", L"1"});
+    CallExternal(caller, 0, L"addProxy", {L"Trans", L"http://trans/%s", L"2", L"2"});
+    ASSERT_EQ(webBefore + 1, web->GetCount());
+    ASSERT_EQ(translationBefore + 1, translation->GetCount());
+    EXPECT_STREQ("Web", (const char*)web->GetEntry(webBefore)->m_strAlias);
+    EXPECT_STREQ("http://web/%s", (const char*)web->GetEntry(webBefore)->m_strAddress);
+    EXPECT_EQ(5, web->GetEntry(webBefore)->m_nSpeed);
+    EXPECT_STREQ("http://trans/%s", (const char*)translation->GetEntry(translationBefore)->m_strAddress);
+    EXPECT_EQ(2, g_boxCount);
+
+    // A repeat adds nothing and says nothing.
+    CallExternal(caller, 0, L"addProxy", {L"Again", L"http://web/%s", L"1", L"1"});
+    EXPECT_EQ(webBefore + 1, web->GetCount());
+    EXPECT_EQ(2, g_boxCount);
+}
+
+TEST_F(ViewTest, CleaningCommandsFromAPageAreAskedFirst)
+{
+    plenqtest::LanguageFileLoaded language("viewext", ReadFileText(plenqtest::DistFolder() + "GB.ini"));
+    HMENU menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
+    ASSERT_NE(nullptr, menu);
+    TranslateOwnerDrawMenu(menu, "MenuMain", nullptr);
+    SetFrameMainMenuOverride(menu);
+    AfxSetMessageBoxHook(AnswerBox);
+    ASSERT_TRUE(Load(m_view, "file:///C:/t.htm"));
+    const std::wstring caller = L"file:///C:/t.htm";
+
+    g_boxCount = 0;
+    g_commands.clear();
+    g_boxAnswer = IDNO;
+    CallExternal(caller, 0, L"gZezuvezExec", {L"32824"});
+    EXPECT_EQ(1, g_boxCount);
+    EXPECT_EQ("您想Clean Cookies ?", g_boxText);
+    EXPECT_TRUE(g_commands.empty());
+
+    g_boxAnswer = IDYES;
+    CallExternal(caller, 0, L"gZezuvezExec", {L"32824"});
+    EXPECT_EQ(2, g_boxCount);
+    EXPECT_EQ(std::vector<UINT>{32824}, g_commands);
+
+    // Each of the seven is asked; other commands are not.
+    g_boxAnswer = IDNO;
+    for (const wchar_t* id : {L"32825", L"32826", L"33018", L"33026", L"33060", L"33139"}) {
+        CallExternal(caller, 0, L"gZezuvezExec", {id});
+    }
+    EXPECT_EQ(8, g_boxCount);
+    EXPECT_EQ(std::vector<UINT>{32824}, g_commands);
+    CallExternal(caller, 0, L"gZezuvezExec", {L"32772"});
+    EXPECT_EQ(8, g_boxCount);
+    EXPECT_EQ((std::vector<UINT>{32824, 32772}), g_commands);
+    // A number beyond 16 bits would reach a cleaning command unasked: it reaches nothing.
+    CallExternal(caller, 0, L"gZezuvezExec", {std::to_wstring(32824 + 65536)});
+    CallExternal(caller, 0, L"gZezuvezExec", {L"-1"});
+    EXPECT_EQ(8, g_boxCount);
+    EXPECT_EQ((std::vector<UINT>{32824, 32772}), g_commands);
+
+    SetFrameMainMenuOverride(nullptr);
+    FreeOwnerDrawMenuItems(menu, 0);
+    DestroyMenu(menu);
+}
+
+TEST_F(ViewTest, SaveSettingWritesOneCleanValueWhileATabIsActive)
+{
+    ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)m_view->GetChildFrame()->m_hWnd, 0);
+    ASSERT_EQ(m_view, m_main->GetActivePageView());
+    ASSERT_TRUE(Load(m_view, "file:///C:/t.htm"));
+    const std::wstring caller = L"file:///C:/t.htm";
+    const std::string before = ReadFileText(theApp.m_pszProfileName);
+
+    // Keys that would add a line or a section, or none at all, are refused.
+    for (const wchar_t* key : {L"", L"a=b", L"[x]", L"x]", L"a\r\nb", L"a\nb"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(key)));
+        EXPECT_EQ(L"0x00000000,false", CallExternal(caller, 0, L"SaveSetting", {key, L"v"}));
+    }
+    EXPECT_EQ(before, ReadFileText(theApp.m_pszProfileName));
+
+    // A value keeps no line break: it stays one value of section Settings.
+    EXPECT_EQ(L"0x00000000,true", CallExternal(caller, 0, L"SaveSetting", {L"Theme", L"a\r\n[Other]\nb=c"}));
+    EXPECT_EQ("a[Other]b=c", Setting("Theme"));
+    EXPECT_EQ(L"0x00000000,a[Other]b=c", CallExternal(caller, 0, L"GetSetting", {L"Theme"}));
+    EXPECT_EQ(std::string::npos, ReadFileText(theApp.m_pszProfileName).find("\n[Other]"));
+    // A key that does not exist reads empty.
+    EXPECT_EQ(L"0x00000000,", CallExternal(caller, 0, L"GetSetting", {L"NoSuchKey"}));
+
+    // Without an active tab: false and S_FALSE, nothing written.
+    HWND client = m_main->m_hWndMDIClient;
+    m_main->m_hWndMDIClient = nullptr;
+    EXPECT_EQ(L"0x00000001,false", CallExternal(caller, 0, L"SaveSetting", {L"Lonely", L"v"}));
+    m_main->m_hWndMDIClient = client;
+    EXPECT_EQ("", Setting("Lonely"));
+
+    // GetSetting without a place for the result: S_FALSE.
+    ComPtr<IDocHostUIHandler> ui;
+    ASSERT_TRUE(Query(SiteUnknown(), IID_IDocHostUIHandler, ui));
+    ComPtr<IDispatch> external;
+    ASSERT_EQ(S_OK, ui->GetExternal(&external));
+    VARIANT arg;
+    VariantInit(&arg);
+    arg.vt = VT_BSTR;
+    arg.bstrVal = SysAllocString(L"Theme");
+    DISPPARAMS params = {&arg, nullptr, 1, 0};
+    EXPECT_EQ(S_FALSE, external->Invoke(26, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr));
+    // The numeric arguments of a script arrive converted.
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 42;
+    VARIANT args[2] = {value, arg};  // last first
+    DISPPARAMS two = {args, nullptr, 2, 0};
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(S_OK, external->Invoke(25, IID_NULL, 0, DISPATCH_METHOD, &two, &result, nullptr, nullptr));
+    EXPECT_EQ(VT_BOOL, result.vt);
+    EXPECT_EQ("42", Setting("Theme"));
+    VariantClear(&arg);
+
+    // Before the main frame exists every call does nothing and succeeds.
+    CMainFrame* frame = g_pMainFrame;
+    g_pMainFrame = nullptr;
+    EXPECT_EQ(L"0x00000000,", CallExternal(caller, 0, L"SaveSetting", {L"Early", L"v"}));
+    EXPECT_EQ(L"0x00000000,", CallExternal(caller, 0, L"IsPlenqE"));
+    g_pMainFrame = frame;
+    EXPECT_EQ("", Setting("Early"));
+}
+
+TEST_F(ViewTest, AddFavoriteFromAnyPageTakesOneOrTwoArguments)
+{
+    plenqtest::TempFolder temp("plenq_extfav");
+    const std::string log = temp / "added.txt";
+    SetEnvironmentVariableA("PLENQ_SHELLHELPER_LOG", log.c_str());
+    StandInShell shell;
+    IFavoritesShell* old = SetFavoritesShell(&shell);
+    ASSERT_TRUE(Load(m_view, "http://www.example.com/"));
+    const std::wstring caller = L"http://www.example.com/";
+
+    EXPECT_EQ(L"0x00000000,", CallExternal(caller, 0, L"AddFavorite", {L"http://a.example/"}));
+    EXPECT_EQ(L"0x00000000,", CallExternal(caller, 0, L"ADDFAVORITE", {L"http://b.example/", L"Title B"}));
+    CallExternal(caller, 0, L"addFavorite");
+    CallExternal(caller, 0, L"addFavorite", {L"http://c.example/", L"C", L"x"});
+    SetFavoritesShell(old);
+    SetEnvironmentVariableA("PLENQ_SHELLHELPER_LOG", nullptr);
+    EXPECT_EQ("http://a.example/\thttp://a.example/\nhttp://b.example/\tTitle B\n", ReadFileText(log));
 }
 
 TEST_F(ViewTest, DropTargetFallsBackToTheControlsTarget)
