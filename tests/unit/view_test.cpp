@@ -1051,8 +1051,11 @@ TEST_F(ViewTest, AddProxyFromAPageTakesFourArgumentsAndAKindAbove0)
 TEST_F(ViewTest, CleaningCommandsFromAPageAreAskedFirst)
 {
     plenqtest::LanguageFileLoaded language("viewext", ReadFileText(plenqtest::DistFolder() + "GB.ini"));
-    HMENU menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
-    ASSERT_NE(nullptr, menu);
+    // The main menu's item of the command, as the menus carry it.
+    HMENU menu = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 32824, "&Clean Cookies(&K)\tCtrl+K");
+    AppendMenuA(menu, MF_POPUP, (UINT_PTR)popup, "&Tools");
     TranslateOwnerDrawMenu(menu, "MenuMain", nullptr);
     SetFrameMainMenuOverride(menu);
     AfxSetMessageBoxHook(AnswerBox);
