@@ -269,6 +269,10 @@ constexpr OptionRow kOptionRows[] = {
 
     // ---- Read by their feature when it runs ----
     TEXT_OPTION(S, "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;", NO_VALUE, kReadByFeature, kNotSaved),
+    // The update server's host name; none, no update check.
+    TEXT_OPTION(kUpdateSet, "UpdateServer", "", NO_VALUE, kReadByFeature, kNotSaved),
+    // The date of the last default-browser check.
+    TEXT_OPTION(kUpdateSet, "setdefaultie", "", NO_VALUE, kReadByFeature, kNotSaved),
 
     // ---- Written only, or written by a dialog and not read at start ----
     TEXT_OPTION(S, "CurrentProxy", "", FRAME_TEXT(m_strCurrentProxy), kNotRead, 12),

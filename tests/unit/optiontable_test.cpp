@@ -108,6 +108,7 @@ const DocumentedKey kDocumentedKeys[] = {
     {"Settings", "FavInNewWindow", "1"},
     // Read by their feature.
     {"Settings", "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;"},
+    {"UpdateSet", "UpdateServer", ""}, {"UpdateSet", "setdefaultie", ""},
     // Written only, or written by a dialog and not read at start.
     {"Settings", "CurrentProxy", ""}, {"Settings", "CurrentProxyName", ""}, {"Settings", "ProxyByPass", ""},
     {"Settings", "DisableBackground", "0"}, {"Settings", "EnableProxy", "0"}, {"Settings", "UseDefaultFavPath", "0"},
@@ -188,6 +189,8 @@ protected:
     {
         m_ini = m_userDir + name;
         theApp.SetProfilePath(m_ini.c_str());
+        // The deferred start's default-browser question is done for today.
+        plenqtest::IniWrite(m_ini, "UpdateSet", "setdefaultie", plenqtest::TodayText());
     }
     void Set(const OptionRow& row, const std::string& value)
     {
