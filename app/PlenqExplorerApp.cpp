@@ -1,4 +1,5 @@
 #include "app/PlenqExplorerApp.h"
+#include "app/Update.h"
 #include "app/Globals.h"
 #include "app/ComServer.h"
 #include "common/Language.h"
@@ -121,15 +122,8 @@ BOOL CPlenqExplorerApp::RunUpdate()
     CString folder(path);
     folder = folder.Left(folder.ReverseFind('\\') + 1);
     CString exe = folder + "PlenqExplorer.exe";
-    CString update = folder + "update.exe";
-    if (::GetFileAttributesA(update) != INVALID_FILE_ATTRIBUTES) {
-        // The old executable may still be locked for a moment after its process ended.
-        for (int i = 0; i < 50 && ::GetFileAttributesA(exe) != INVALID_FILE_ATTRIBUTES; ++i) {
-            if (::DeleteFileA(exe)) break;
-            ::Sleep(100);
-        }
-        ::MoveFileA(update, exe);
-    }
+    // Only a package signed by the program's publisher replaces it.
+    InstallVerifiedUpdate(folder, "PlenqExplorer.exe");
     STARTUPINFOA si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     if (::CreateProcessA(exe, nullptr, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, folder, &si, &pi)) {

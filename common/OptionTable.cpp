@@ -270,6 +270,10 @@ constexpr OptionRow kOptionRows[] = {
 
     // ---- Read by their feature when it runs ----
     TEXT_OPTION(S, "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;", NO_VALUE, kReadByFeature, kNotSaved),
+    // The update server's host name; none, no update check.
+    TEXT_OPTION(kUpdateSet, "UpdateServer", "", NO_VALUE, kReadByFeature, kNotSaved),
+    // The date of the last default-browser check.
+    TEXT_OPTION(kUpdateSet, "setdefaultie", "", NO_VALUE, kReadByFeature, kNotSaved),
     // The tool windows' places, read when each window opens, written by the close.
     INT_OPTION(kCollector, "top", 300, ANY, NO_VALUE, kReadByFeature, kNotSaved),
     INT_OPTION(kCollector, "left", 360, ANY, NO_VALUE, kReadByFeature, kNotSaved),

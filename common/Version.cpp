@@ -13,11 +13,16 @@ CString GetFileVersionText(BOOL fourPart)
     VS_FIXEDFILEINFO* info = nullptr;
     UINT len = 0;
     if (!::VerQueryValueA(data.data(), "\\", (void**)&info, &len) || !info) return CString();
+    return FormatFileVersion(info->dwFileVersionMS, info->dwFileVersionLS, fourPart);
+}
+
+CString FormatFileVersion(DWORD mostSignificant, DWORD leastSignificant, BOOL fourPart)
+{
     CString text;
     if (fourPart)
-        text.Format("%u.%u.%u.%u", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
-                    HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+        text.Format("%u.%u.%u.%u", HIWORD(mostSignificant), LOWORD(mostSignificant) & 0xFFF, HIWORD(leastSignificant),
+                    LOWORD(leastSignificant) & 0xFFF);
     else
-        text.Format("%u", LOWORD(info->dwFileVersionMS) & 0xFFF);
+        text.Format("%u", LOWORD(mostSignificant) & 0xFFF);
     return text;
 }

@@ -2,6 +2,9 @@
 #pragma once
 #include "platform/String.h"
 
-// fourPart: "a.b.c.d"; otherwise the one number of the profile version stamp (the second
-// version number, masked to 12 bits). Empty when the version cannot be read.
+// fourPart: "a.b.c.d" (the second and fourth numbers masked to 12 bits); otherwise the one
+// number of the profile version stamp (the second version number, masked to 12 bits). Empty
+// when the version cannot be read.
 CString GetFileVersionText(BOOL fourPart);
+// The text of a fixed file version's two double words, in either form.
+CString FormatFileVersion(DWORD mostSignificant, DWORD leastSignificant, BOOL fourPart);

@@ -206,6 +206,7 @@ void CMainFrame::OnClose()
 
     // Stage 3: the writers still running get a bounded time to finish their files; then the
     // window goes (the frame object deletes itself with it) and the process ends.
+    RunCloseStage([this] { m_update.StopCheck(); });
     RunCloseStage([] { WaitForWorkersAnsweringSends(kCloseWorkerWaitMs); });
     RunCloseStage([this] { CXTPMDIFrameWnd::OnClose(); });
     // No member may be used from here on.

@@ -69,8 +69,6 @@ void CMainFrame::SetupSuperTips()
     strip.tabStripTool = TRUE;
     tip.FormatTip(strip);
 }
-// Filled in by the online update.
-UINT CMainFrame::UpdateCheckThread(LPVOID) { return 0; }
 // Filled in by the external tools: reads section ExUtils; returns the number of tools.
 int CMainFrame::LoadExternalTools() { return 0; }
 // Filled in by the external tools.

@@ -297,7 +297,7 @@ void CMainFrame::InitAfterCreate()
 
     // 4. Once a day, the update check.
     CString lastCheck = ReadOptionText("UpdateSet", "LastUpdateDate");
-    if (lastCheck != TodayText()) AfxBeginThread(UpdateCheckThread, this);
+    if (lastCheck != TodayText()) m_update.StartCheck();
 
     // 5. The favorites menu.
     RebuildFavoritesMenu();

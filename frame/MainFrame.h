@@ -19,6 +19,7 @@
 #include "frame/FrameSeam.h"
 #include "gesture/PageGestures.h"
 #include "frame/ProxyHost.h"
+#include "app/Update.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -80,7 +81,6 @@ public:
     void CreateSuperToolTip();
     void SetupSuperTips();
     void LoadMobileFavorites();
-    static UINT UpdateCheckThread(LPVOID frame);
     void RebuildFavoritesMenu();
     void LoadSearchKeywords();
     void LoadClosedPages();
@@ -897,8 +897,8 @@ public:
     // Removes the entry of the search-box keyword list at index (FALSE when the list has no
     // such entry; address/SearchCommands.cpp).
     BOOL RemoveSearchKeyword(int index);
-    // Later features reached from here (frame/RoutingStubs.cpp until they arrive): the frame's
-    // HTML tooltip (its RelayEvent and OnMenuSelect) and the update dialog.
+    // The frame's HTML tooltip (its RelayEvent and OnMenuSelect) and the update question of
+    // WM_UPDATE_READY (frame/RoutingStubs.cpp).
     void RelayFrameToolTip(MSG* msg);
     void FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu);
     void ShowUpdateDialog();
@@ -1102,6 +1102,10 @@ public:
     // Proxy lists and switching (tools/Proxies.cpp; the frame's side in frame/ProxyHost.cpp).
     CFrameProxyHost m_proxyHost{*this};
     CProxies m_proxies{m_proxyHost};
+    // The online update and the default-browser registration (app/Update.cpp).
+    CUpdate m_update{*this};
+    // Question 760 of the registration (the Other options page runs it too).
+    void RegisterFileTypes() { m_update.RegisterFileTypes(); }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----

@@ -7,5 +7,8 @@
 void CMainFrame::AddTrayIcon() {}
 // Filled in by the monitor window.
 void CMainFrame::ToggleMonitorWindow() {}
-// Filled in by the default-browser registration.
-void CheckDefaultBrowser() {}
+// Once a day, the question whether the program becomes the default browser.
+void CheckDefaultBrowser()
+{
+    if (g_pMainFrame) g_pMainFrame->m_update.CheckDefaultBrowser();
+}

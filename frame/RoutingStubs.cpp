@@ -5,5 +5,5 @@
 void CMainFrame::RelayFrameToolTip(MSG* msg) { m_wndToolTip.RelayEvent(msg); }
 // Menu items show their tips; a closing menu hides them.
 void CMainFrame::FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu) { m_wndToolTip.OnMenuSelect(item, flags, menu); }
-// Filled in by the online update: the modeless update dialog (3110) with the update text.
-void CMainFrame::ShowUpdateDialog() {}
+// The update question, once the program's own download has made a package ready.
+void CMainFrame::ShowUpdateDialog() { m_update.ShowUpdateDialog(); }

@@ -1,9 +1,18 @@
 #include "TestSupport.h"
+#include <ctime>
 #include <shellapi.h>
 #include <cstdio>
 #include <cstdlib>
 
 namespace plenqtest {
+
+std::string TodayText()
+{
+    char today[32] = "";
+    time_t now = time(nullptr);
+    if (struct tm* local = localtime(&now)) strftime(today, sizeof today, "%Y-%m-%d", local);
+    return today;
+}
 
 std::string UnixToWindowsPath(const std::string& unixPath)
 {
@@ -143,6 +152,12 @@ ProgramFolder::ProgramFolder()
     CopyTree(DistFolder(), m_path);
     // A run of the program folder itself (make run) leaves its user data there: start fresh.
     DeleteTree(m_path + "PlenqUser");
+    // The daily update check and default-browser question stay away unless a test asks for
+    // them: the copy's first-run profile has them done today.
+    std::string defaults = m_path + "Resource\\PlenqExplorer.ini.default";
+    std::string today = TodayText();
+    IniWrite(defaults, "UpdateSet", "LastUpdateDate", today);
+    IniWrite(defaults, "UpdateSet", "setdefaultie", today);
 }
 
 ProgramFolder::~ProgramFolder()
@@ -328,6 +343,10 @@ void PrepareProfile(const ProgramFolder& folder, const IniContents& values)
     CreateDirectoryA((folder.Path() + "PlenqUser").c_str(), nullptr);
     std::string profile = folder.UserFile("PlenqExplorer.ini");
     CopyFileA((folder.Path() + "Resource\\PlenqExplorer.ini.default").c_str(), profile.c_str(), FALSE);
+    // The daily update check and default-browser question stay away unless a test asks for them.
+    std::string today = TodayText();
+    IniWrite(profile, "UpdateSet", "LastUpdateDate", today);
+    IniWrite(profile, "UpdateSet", "setdefaultie", today);
     for (const auto& section : values)
         for (const auto& key : section.second) IniWrite(profile, section.first, key.first, key.second);
     char windir[MAX_PATH] = "";

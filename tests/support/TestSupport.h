@@ -14,6 +14,9 @@ std::string DistFolder();
 // The Windows path of tests/data.
 std::string TestDataFolder();
 
+// Today's local date as the program stores it ("%Y-%m-%d").
+std::string TodayText();
+
 std::string ReadFileText(const std::string& path);
 bool WriteFileText(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
@@ -134,7 +137,8 @@ std::string IniRead(const std::string& file, const std::string& section, const s
 
 // Gives a program folder the default profile plus the values given (section, key, value) and
 // marks the prefix's default profile with the folder's version stamp, so that the next start
-// keeps the profile instead of copying the first-run defaults over it.
+// keeps the profile instead of copying the first-run defaults over it. LastUpdateDate and
+// setdefaultie are today unless values give them: the daily check and question stay away.
 void PrepareProfile(const ProgramFolder& folder, const IniContents& values);
 
 // Every file below a folder (given with a trailing backslash) with its bytes, keyed by its

@@ -108,6 +108,7 @@ const DocumentedKey kDocumentedKeys[] = {
     {"Settings", "FavInNewWindow", "1"},
     // Read by their feature.
     {"Settings", "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;"},
+    {"UpdateSet", "UpdateServer", ""}, {"UpdateSet", "setdefaultie", ""},
     {"Collector", "top", "300"}, {"Collector", "left", "360"}, {"Collector", "width", "400"},
     {"Collector", "height", "220"}, {"LinkList", "top", "130"}, {"LinkList", "left", "90"},
     {"LinkList", "width", "628"}, {"LinkList", "height", "380"}, {"Monitor", "top", "0"}, {"Monitor", "left", "0"},
@@ -191,6 +192,8 @@ protected:
     {
         m_ini = m_userDir + name;
         theApp.SetProfilePath(m_ini.c_str());
+        // The deferred start's default-browser question is done for today.
+        plenqtest::IniWrite(m_ini, "UpdateSet", "setdefaultie", plenqtest::TodayText());
     }
     void Set(const OptionRow& row, const std::string& value)
     {

@@ -262,6 +262,8 @@ protected:
         m_oldUserPath = theApp.m_strUserPath;
         GetCurrentDirectoryA(MAX_PATH, m_oldCurrentDir);
         theApp.SetProfilePath(m_ini.c_str());
+        // The deferred start's default-browser question is done for today.
+        plenqtest::IniWrite(m_ini, "UpdateSet", "setdefaultie", plenqtest::TodayText());
         theApp.m_strAppPath = m_programDir.c_str();
         theApp.m_strUserPath = m_userDir.c_str();
         theApp.m_nCmdShow = SW_SHOWNORMAL;
