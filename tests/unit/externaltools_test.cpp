@@ -14,6 +14,7 @@
 #include "tools/ExternalToolsDlg.h"
 #include "frame/AddressBar.h"
 #include "common/Options.h"
+#include "controls/OwnerDrawMenu.h"
 
 using namespace plenqtest;
 
@@ -573,6 +574,7 @@ TEST(ExternalToolsDialog, InsertUpdateDeleteMoveAndOk)
     a->m_bRunAfterLoad = 1;
     source.Add(a);
 
+    AfxSetResourceHandle(ProgramResources());
     Scripted<CExternalToolsDlg> dialog(nullptr);
     dialog.m_pSource = &source;
     std::vector<std::string> checks;
@@ -622,7 +624,7 @@ TEST(ExternalToolsDialog, InsertUpdateDeleteMoveAndOk)
         d.Click(IDC_EXTOOL_AUTO_RUN);  // the box and the row's mark
         d.OnOK();
     };
-    dialog.DoModal();
+    ASSERT_EQ(IDOK, dialog.DoModal());
     EXPECT_TRUE(checks.empty()) << ::testing::PrintToString(checks);
     ASSERT_EQ(2, dialog.m_working.GetCount());
     const CExternalTool* b = dialog.m_working.GetAt(0);
