@@ -287,6 +287,7 @@ BOOL CPlenqExplorerApp::InitInstance()
     if (firstRun) {
         ScanPlugins();
         frame->SaveExternalToolsNow();
+        frame->BuildExternalToolsMenu();
     }
     // The keys read once the window exists.
     LoadOptions(kReadAfterWindow, frame);
@@ -313,6 +314,7 @@ BOOL CPlenqExplorerApp::InitInstance()
         frame->ShowWindow(m_nCmdShow);
     frame->PostMessage(WM_DEFERRED_INIT);
     if (runningKey) WriteOptionInt(*runningKey, 1);
+    m_bStartToolsPending = 1;
     return TRUE;
 }
 
@@ -417,8 +419,9 @@ BOOL CPlenqExplorerApp::OnIdle(LONG count)
             ++m_nIdlePasses;
         }
     }
-    if (m_bAnotherInstance && frame) {
-        if (!frame->StartNextAutoRunTool()) m_bAnotherInstance = 0;
+    // One tool marked to start with the program per idle pass, after every normal start.
+    if (m_bStartToolsPending && frame) {
+        if (!frame->StartNextAutoRunTool()) m_bStartToolsPending = 0;
     }
     return count == 0;
 }

@@ -37,6 +37,7 @@ public:
     int m_bStartupFinished = 0;   // InitInstance created the frame and loaded its settings
     int& m_bLangLoaded = g_bLangLoaded;  // texts come from the language file
     int m_bAnotherInstance = 0;   // the start semaphore already existed
+    int m_bStartToolsPending = 0; // the tools marked to start with the program are still to start
     ULONG_PTR m_gdiplusToken = 0;
     HANDLE m_hSemaphore = nullptr;
     int m_nIdlePasses = 0;        // idle passes since a favorites change became pending

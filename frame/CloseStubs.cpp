@@ -3,8 +3,6 @@
 #include "frame/MainFrame.h"
 #include "frame/CloseStubs.h"
 
-// Filled in by the external tools.
-void CMainFrame::CloseExternalTools() {}
 // Filled in by the notification-area icon.
 void CMainFrame::RemoveTrayIcon() {}
 // The status bar is about to hide: its tip goes too.

@@ -69,9 +69,3 @@ void CMainFrame::SetupSuperTips()
     strip.tabStripTool = TRUE;
     tip.FormatTip(strip);
 }
-// Filled in by the external tools: reads section ExUtils; returns the number of tools.
-int CMainFrame::LoadExternalTools() { return 0; }
-// Filled in by the external tools.
-void CMainFrame::BuildExternalToolsMenu() {}
-// Filled in by the external tools.
-CString CMainFrame::GetExternalToolName(int) { return CString(); }

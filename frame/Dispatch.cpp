@@ -31,6 +31,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (m_gestures.HandleGestureCommand(nID, nCode, extra, result)) return TRUE;
     if (m_gestures.HandleDragCommand(nID, nCode, extra, result)) return TRUE;
     if (m_proxies.HandleProxyCommand(nID, nCode, extra, result)) return TRUE;
+    if (m_externalTools.HandleCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleToolsCommand(nID, nCode, extra, result)) return TRUE;
     if (PageTools().HandleCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {

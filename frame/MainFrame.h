@@ -20,6 +20,7 @@
 #include "gesture/PageGestures.h"
 #include "frame/ProxyHost.h"
 #include "app/Update.h"
+#include "frame/ExternalToolsHost.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -631,8 +632,10 @@ public:
     // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log.
     BOOL ConfirmPopupBlock(const CString& url, int kind);
     void LogBlockedItem(const CString& url, int kind);
-    // Runs the external tools marked to run after each page, for the frame's tab.
+    // Runs the external tools marked to run after each page, for the frame's tab (the script
+    // plug-ins only, as a page load does; scriptsOnly FALSE runs every marked entry).
     void RunToolsAfterPageLoad(CChildFrame* frame);
+    void RunToolsAfterPageLoad(CChildFrame* frame, BOOL scriptsOnly);
     // Writes the system browser's start page.
     void SetIeStartPage(const CString& startPage);
 
@@ -1106,6 +1109,10 @@ public:
     CUpdate m_update{*this};
     // Question 760 of the registration (the Other options page runs it too).
     void RegisterFileTypes() { m_update.RegisterFileTypes(); }
+    // The external tools and plug-ins (tools/ExternalTools.cpp; the frame's side in
+    // frame/ExternalToolsHost.cpp).
+    CFrameExternalToolsHost m_externalToolsHost{*this};
+    CExternalTools m_externalTools{m_externalToolsHost};
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----
