@@ -19,6 +19,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+# The update tests sign a stand-in package with these; without them those cases are skipped.
+if ! command -v osslsigncode >/dev/null 2>&1 || ! command -v openssl >/dev/null 2>&1; then
+    if [ "$(id -u)" = 0 ]; then
+        { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq osslsigncode openssl; } >/dev/null 2>&1 ||
+            echo "note: osslsigncode is not available; the signed-package tests will be skipped" >&2
+    fi
+fi
 # Wine takes its ANSI code page (936) and the program's arguments from this locale.
 if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
     if [ "$(id -u)" = 0 ]; then
