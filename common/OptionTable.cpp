@@ -269,6 +269,10 @@ constexpr OptionRow kOptionRows[] = {
 
     // ---- Read by their feature when it runs ----
     TEXT_OPTION(S, "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;", NO_VALUE, kReadByFeature, kNotSaved),
+    // The language chooser's choice: a language file was loaded, and the chosen file's name in
+    // Language\ (the start loads it in place of GB.ini).
+    INT_OPTION(S, "UseLngFile", 0, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    TEXT_OPTION(S, "LngFile", "", NO_VALUE, kReadByFeature, kNotSaved),
 
     // ---- Written only, or written by a dialog and not read at start ----
     TEXT_OPTION(S, "CurrentProxy", "", FRAME_TEXT(m_strCurrentProxy), kNotRead, 12),
