@@ -2,6 +2,7 @@
 #include "tools/StatusInfo.h"
 #include <winsock2.h>
 #include <winperf.h>
+#include <pdh.h>  // the types only: pdh.dll is loaded by name
 #include <cstring>
 #include "common/Language.h"
 #include "common/Options.h"
@@ -361,13 +362,7 @@ struct PdhFunctions
     typedef LONG(WINAPI* AddCounterProc)(HANDLE, LPCSTR, DWORD_PTR, HANDLE*);
     typedef LONG(WINAPI* RemoveCounterProc)(HANDLE);
     typedef LONG(WINAPI* CollectProc)(HANDLE);
-    struct LongValue
-    {
-        DWORD status;
-        LONG value;
-        BYTE rest[16];  // the rest of the value union
-    };
-    typedef LONG(WINAPI* FormattedValueProc)(HANDLE, DWORD, DWORD*, LongValue*);
+    typedef LONG(WINAPI* FormattedValueProc)(HANDLE, DWORD, DWORD*, PDH_FMT_COUNTERVALUE*);
 
     HMODULE module = nullptr;
     bool tried = false;
@@ -433,13 +428,11 @@ public:
     // The counter as a long; -999 when the call or the value's status fails.
     long GetLong()
     {
-        const DWORD kFormatLong = 0x00000100;
-        PdhFunctions::LongValue value = {};
+        PDH_FMT_COUNTERVALUE value = {};
         DWORD type = 0;
-        if (!m_counter || g_pdh.value(m_counter, kFormatLong, &type, &value) != 0) return kRasFailed;
-        // PDH_CSTATUS_VALID_DATA and PDH_CSTATUS_NEW_DATA.
-        if (value.status != 0 && value.status != 1) return kRasFailed;
-        return value.value;
+        if (!m_counter || g_pdh.value(m_counter, PDH_FMT_LONG, &type, &value) != 0) return kRasFailed;
+        if (value.CStatus != PDH_CSTATUS_VALID_DATA && value.CStatus != PDH_CSTATUS_NEW_DATA) return kRasFailed;
+        return value.longValue;
     }
     bool IsOpen() const { return m_query != nullptr; }
 
@@ -496,6 +489,9 @@ int ReadRasBytesReceived(int& out)
 
 void CloseRasCounter()
 {
+    // A worker still opening the source owns it until it is done; the process ends after the
+    // close in any case.
+    if (::InterlockedCompareExchange(&g_rasState.bOpening, 0, 0)) return;
     if (!g_bRasRegistry && g_rasQuery.IsOpen()) {
         if (g_bRasCounterValid) g_rasQuery.RemoveCounter();
         g_bRasCounterValid = false;
