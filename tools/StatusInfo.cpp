@@ -431,7 +431,8 @@ public:
         PDH_FMT_COUNTERVALUE value = {};
         DWORD type = 0;
         if (!m_counter || g_pdh.value(m_counter, PDH_FMT_LONG, &type, &value) != 0) return kRasFailed;
-        if (value.CStatus != PDH_CSTATUS_VALID_DATA && value.CStatus != PDH_CSTATUS_NEW_DATA) return kRasFailed;
+        // PDH_CSTATUS_VALID_DATA and PDH_CSTATUS_NEW_DATA.
+        if (value.CStatus != 0 && value.CStatus != 1) return kRasFailed;
         return value.longValue;
     }
     bool IsOpen() const { return m_query != nullptr; }
