@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/ComServer.h"
 #include "common/Language.h"
+#include "tools/SelectLang.h"
 #include "common/Utils.h"
 #include "common/Version.h"
 #include "controls/ControlCallbacks.h"
@@ -239,9 +240,11 @@ BOOL CPlenqExplorerApp::InitInstance()
     CString groupPath = ReadOptionText("Settings", "GroupPath");
     if (!groupPath.IsEmpty()) m_strGroupPath = ResolveProgramRelative(groupPath, m_strAppPath);
 
-    // 12. The language file.
+    // 12. The language file: the one the language chooser recorded, when it is still in
+    // Language\, else GB.ini.
     m_bLangLoaded = 1;
-    m_strLangFile = m_strAppPath + "GB.ini";
+    m_strLangFile = ChooseStartLanguageFile(ReadOptionInt("Settings", "UseLngFile"), ReadOptionText("Settings", "LngFile"),
+                                            m_strAppPath + "Language\\", m_strAppPath + "GB.ini");
     LoadLanguageFile(m_strLangFile);
 
     // 13. The address, and the trailing-dot rule that forces a window of its own.

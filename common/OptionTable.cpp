@@ -274,6 +274,10 @@ constexpr OptionRow kOptionRows[] = {
     TEXT_OPTION(kUpdateSet, "UpdateServer", "", NO_VALUE, kReadByFeature, kNotSaved),
     // The date of the last default-browser check.
     TEXT_OPTION(kUpdateSet, "setdefaultie", "", NO_VALUE, kReadByFeature, kNotSaved),
+    // The language chooser's choice: a language file was loaded, and the chosen file's name in
+    // Language\ (the start loads it in place of GB.ini).
+    INT_OPTION(S, "UseLngFile", 0, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    TEXT_OPTION(S, "LngFile", "", NO_VALUE, kReadByFeature, kNotSaved),
     // The tool windows' places, read when each window opens, written by the close.
     INT_OPTION(kCollector, "top", 300, ANY, NO_VALUE, kReadByFeature, kNotSaved),
     INT_OPTION(kCollector, "left", 360, ANY, NO_VALUE, kReadByFeature, kNotSaved),

@@ -6,6 +6,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "app/Globals.h"
 #include "common/Language.h"
+#include "frame/LanguageMenus.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
 #include "res/favorites_res.h"

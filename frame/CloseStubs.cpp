@@ -9,6 +9,3 @@ void CMainFrame::RemoveTrayIcon() {}
 void CMainFrame::HideStatusBarTip() { m_wndStatusBar.HideToolBarTip(); }
 // Filled in by the monitor window.
 CWnd* CMainFrame::GetMonitorWindow() { return nullptr; }
-
-// Filled in by the status information pane.
-void CloseRasCounter() {}

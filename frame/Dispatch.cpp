@@ -2,6 +2,7 @@
 // offers a handler, asked before the frame's own message map.
 #include "frame/MainFrame.h"
 #include "common/Skin.h"
+#include "tools/CleanParts.h"
 #include "tools/PageTools.h"
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -34,6 +35,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (m_externalTools.HandleCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleToolsCommand(nID, nCode, extra, result)) return TRUE;
     if (PageTools().HandleCommand(nID, nCode, extra, result)) return TRUE;
+    if (CleanParts().HandleCommand(nID, nCode, extra, result)) return TRUE;
     if (nCode == CN_COMMAND) {
         // The skins menu and the address bar's menu buttons.
         bool skinCommand = (nID >= 65000 && nID <= 65003) || (nID >= 32256 && nID <= 32511);

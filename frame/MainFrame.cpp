@@ -10,6 +10,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "address/SearchEngineList.h"
 #include "common/Language.h"
+#include "frame/LanguageMenus.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "controls/OwnerDrawMenu.h"
@@ -121,6 +122,7 @@ CMainFrame::~CMainFrame()
     FreeLanguageText();
     DeleteTabDropTarget();
     DeleteToolParts(m_pToolParts);
+    DeleteCleanParts();
     if (s_bstrYes) {
         ::SysFreeString(s_bstrYes);
         s_bstrYes = nullptr;

@@ -1145,6 +1145,13 @@ public:
     class CToolParts* m_pToolParts = nullptr;
     // ---- end of form filler, collector and link list ----
 
+    // ---- status information pane, privacy cleaning, language chooser (tools/CleanParts.h) ----
+    // The three parts with their hosts, made on first use and deleted with the frame.
+    class CCleanParts& CleanParts();
+    void DeleteCleanParts();
+    class CCleanParts* m_pCleanParts = nullptr;
+    // ---- end of status information pane, privacy cleaning, language chooser ----
+
     // ---- downloads, save and send, automatic saving (tools/PageTools.h) ----
     // The parts, made on first use; SetPageToolsHost gives them another host (a test's).
     class CPageTools& PageTools();

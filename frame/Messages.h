@@ -33,14 +33,8 @@ const UINT ID_SKIN_ITEM_LAST = 4095;
 const UINT ID_STATUS_PANE1 = 59144;
 const UINT ID_STATUS_BAR = 59393;  // also the command that shows and hides the status bar
 
-// The close-time cleaning commands of section CloseMode, in the order the close runs them.
-const UINT ID_CLEAN_CACHE = 32826;
-const UINT ID_CLEAN_COOKIES = 32824;
-const UINT ID_CLEAN_FORM_DATA = 33026;
-const UINT ID_CLEAN_HISTORY = 32825;
-const UINT ID_CLEAN_TYPED_ADDRESS = 33018;
-const UINT ID_CLEAN_TYPED_SEARCH = 33060;
-const UINT ID_CLEAN_UNDO_CLOSE = 33139;
+// The close-time cleaning commands of section CloseMode (ID_CLEAN_*).
+#include "clean_res.h"
 
 // The exit confirmation (dialog 343) and its check box "下次不再提示".
 const UINT IDD_EXIT_CONFIRM = 343;

@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
+#include "frame/LanguageMenus.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
 #include "common/Options.h"

@@ -58,6 +58,8 @@ DIALOG_SECTIONS = {
     "IDD_COLLECTOR": "DialogCollector",
     "IDD_LINK_LIST": "DialogLinkList",
     "IDD_EXTERNAL_TOOLS": "DialogExternal",
+    "IDD_CLEAN_ALL": "DialogCleanAll",
+    "IDD_SELECT_LANGUAGE": "DialogSelectLang",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

@@ -11,6 +11,7 @@
 #include "view/PlenqExplorerView.h"
 #include "app/Globals.h"
 #include "common/Language.h"
+#include "frame/LanguageMenus.h"
 #include "controls/InputDlg.h"
 #include "controls/PasswordDlg.h"
 #include "controls/OwnerDrawMenu.h"

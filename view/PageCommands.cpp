@@ -8,6 +8,7 @@
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "common/Language.h"
+#include "frame/LanguageMenus.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "app/Globals.h"

@@ -13,6 +13,7 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
+#include "frame/LanguageMenus.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"

@@ -109,6 +109,7 @@ const DocumentedKey kDocumentedKeys[] = {
     // Read by their feature.
     {"Settings", "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;"},
     {"UpdateSet", "UpdateServer", ""}, {"UpdateSet", "setdefaultie", ""},
+    {"Settings", "UseLngFile", "0"}, {"Settings", "LngFile", ""},
     {"Collector", "top", "300"}, {"Collector", "left", "360"}, {"Collector", "width", "400"},
     {"Collector", "height", "220"}, {"LinkList", "top", "130"}, {"LinkList", "left", "90"},
     {"LinkList", "width", "628"}, {"LinkList", "height", "380"}, {"Monitor", "top", "0"}, {"Monitor", "left", "0"},

@@ -19,6 +19,7 @@
 #include "platform/ColorDialog.h"
 #include "app/Globals.h"
 #include "common/Language.h"
+#include "frame/LanguageMenus.h"
 #include "common/Registry.h"
 #include "app/PlenqExplorerApp.h"
 

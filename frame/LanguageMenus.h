@@ -1,0 +1,37 @@
+// Applying the language file to menus (the texts themselves come from common/Language.h).
+// Popup items of menus are keyed by their position path: "X2" for the third popup of the top
+// level, "X2X0" for the first popup in it.
+#pragma once
+#include "platform/Afx.h"
+
+class CImageList;
+
+// The display text of a command of the main menu, without "&" and cut before the first tab;
+// id 0 gives string 61348 ("None"). Empty when the command's item is missing or not
+// owner-drawn.
+void GetMenuCommandText(CString& out, UINT id);
+// Fills a combo box with string 61348 and then every command of the menu, each as the path
+// of popup names and its text ("View \ Full Screen"), with the command id as item data.
+void FillCommandCombo(HMENU menu, HWND combo);
+
+// Replaces the texts of a plain menu and of its submenus from a section (only while a
+// language file is loaded).
+void TranslateMenu(HMENU menu, const char* section);
+// Turns every item of a menu and of its submenus into an owner-drawn item carrying a new
+// COwnerDrawMenuItem with its text (from the section while a language file is loaded, else
+// the item's own text), the image list and the item's icon. Release the records with
+// FreeOwnerDrawMenuItems before the menu is destroyed.
+void TranslateOwnerDrawMenu(HMENU menu, const char* section, CImageList* imageList);
+
+// The deepest popup path the menu walkers follow.
+const int kMaxMenuDepth = 7;
+// Icon index in the menu image list of the popup at the position path (depth positions from
+// the top level), or -1.
+int GetPopupIconIndex(const int* path, int depth);
+// Icon index in the menu image list of a command, or -1.
+int GetCommandIconIndex(UINT id);
+
+// The main window's menu (its default menu, kept while the menu bar replaces it), or null.
+HMENU GetFrameMainMenu();  // defined by the frame (frame/MainMenuAccess.cpp)
+// Test seam: a menu that GetFrameMainMenu returns instead of the frame's (null restores).
+void SetFrameMainMenuOverride(HMENU menu);
