@@ -107,8 +107,6 @@ public:
     virtual BOOL SetItemText(int index, const CString& text) = 0;
     // Inserts at index (at the end when index is past the last item); the new index or -1.
     virtual int InsertItem(int index, const CString& text, int image) = 0;
-    // Removes every item of the drop-down.
-    virtual void DeleteAllItems() {}
 
     // The index of an address's site icon in the box's image list.
     virtual int GetSiteIconIndex(const CString& url) = 0;
@@ -142,7 +140,6 @@ public:
     BOOL GetItemText(int index, CString& text, int maxBytes) const override;
     BOOL SetItemText(int index, const CString& text) override;
     int InsertItem(int index, const CString& text, int image) override;
-    void DeleteAllItems() override { if (m_hAddress) ::SendMessageA(m_hAddress, CB_RESETCONTENT, 0, 0); }
     int GetSiteIconIndex(const CString& url) override;
     void SetSearchText(const CString& text) override;
     HWND GetSearchBox() const override { return m_hSearch; }

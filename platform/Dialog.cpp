@@ -1,4 +1,5 @@
 #include "Dialog.h"
+#include "DialogInit.h"
 #include "WinApp.h"
 #include "Ids.h"
 #include <cstring>

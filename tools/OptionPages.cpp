@@ -497,7 +497,8 @@ public:
     void ReplaceTypedAddresses(const CStringArray& rows) override
     {
         IAddressBox* box = m_frame.AddressInput();
-        if (box) box->DeleteAllItems();
+        if (auto* link = dynamic_cast<CAddressBoxLink*>(box))
+            if (HWND address = link->GetAddressBox()) ::SendMessageA(address, CB_RESETCONTENT, 0, 0);
         m_frame.m_typedUrlTitles.RemoveAll();
         for (int i = 0; i < rows.GetSize(); ++i) {
             CString row = rows[i].Left(kItemBytes - 1);

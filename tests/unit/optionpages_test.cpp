@@ -17,6 +17,7 @@
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
 #include "frame/MainFrame.h"
+#include "platform/DialogInit.h"
 #include "tools/OptionPages.h"
 #include "tools/OptionsDlg.h"
 #include "AddressBoxes.h"
