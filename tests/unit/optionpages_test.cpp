@@ -310,7 +310,6 @@ struct ControlRow
 
 TEST_F(OptionPagesTest, EachControlChangedWritesExactlyItsKeysAndRegistryValues)
 {
-    const std::string F = m_folder->Path();
     std::vector<ControlRow> rows = {
         {"unchanged", nullptr, {}, nullptr, false, 0},
         // General
@@ -322,7 +321,7 @@ TEST_F(OptionPagesTest, EachControlChangedWritesExactlyItsKeysAndRegistryValues)
         {"1109", [](COptionPages& p) { p.general.m_strGroupPath = ".\\g"; }, {"settings/GroupPath=.\\g\\"}, nullptr,
          false, 0},
         {"1225", [](COptionPages& p) { p.general.m_bAutoRun = 1; }, {}, nullptr, true, 0},
-        {"1110", [F](COptionPages& p) { p.general.m_strFavPath = (F + "Other").c_str(); },
+        {"1110", [this](COptionPages& p) { p.general.m_strFavPath = (m_folder->Path() + "Other").c_str(); },
          {"settings/FavPath={F}Other\\"}, nullptr, false, 1},
         {"1203", [](COptionPages& p) { p.general.m_bUseDefaultFavPath = 1; }, {"settings/UseDefaultFavPath=1"},
          nullptr, false, 1},
@@ -592,9 +591,12 @@ protected:
         InitCommonControlsEx(&icc);
         g_messages.clear();
         AfxSetMessageBoxHook(RecordMessageBox);
+        ASSERT_NE(nullptr, plenqtest::ProgramResources()) << "the built program (PLENQ_DIST) is needed";
+        AfxSetResourceHandle(plenqtest::ProgramResources());
     }
     void TearDown() override
     {
+        AfxSetResourceHandle(nullptr);
         AfxSetMessageBoxHook(nullptr);
         LastOptionsPage = 0;
         OptionPagesTest::TearDown();
