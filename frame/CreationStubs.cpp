@@ -3,20 +3,6 @@
 #include "frame/MainFrame.h"
 #include "app/Globals.h"
 
-// Filled in by the favorites bars; until then each bar shows the shared favorites icons (the
-// links bar none while it is compact).
-void CMainFrame::SetLinksBarImages()
-{
-    if (!m_wndLinksBar.GetSafeHwnd()) return;
-    m_wndLinksBar.SendMessage(TB_SETIMAGELIST, 0, g_bCompactFavBar ? 0 : (LPARAM)m_imgFavIcons.m_hImageList);
-}
-
-void CMainFrame::SetFavoritesBarImages()
-{
-    if (!m_wndFavoritesBar.GetSafeHwnd()) return;
-    m_wndFavoritesBar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)m_imgFavIcons.m_hImageList);
-}
-
 // The frame's rich tips: a balloon tip owned by the frame.
 void CMainFrame::CreateSuperToolTip() { m_wndToolTip.Create(this, TRUE); }
 

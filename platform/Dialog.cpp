@@ -1,5 +1,8 @@
 #include "Dialog.h"
+#include "DialogInit.h"
 #include "WinApp.h"
+#include "Ids.h"
+#include <cstring>
 #include <cstdlib>
 
 extern void AfxHookNextWindow(CWnd*);
@@ -115,8 +118,45 @@ void CDialog::EndDialog(int result)
     if (m_modal && m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
+BOOL ApplyDialogInitData(HWND dialog, const BYTE* data, DWORD size)
+{
+    if (!dialog || !data) return FALSE;
+    DWORD at = 0;
+    while (at + 2 <= size) {
+        WORD id = (WORD)(data[at] | (data[at + 1] << 8));
+        if (id == 0) return TRUE;
+        if (at + 8 > size) return FALSE;
+        WORD message = (WORD)(data[at + 2] | (data[at + 3] << 8));
+        DWORD length = (DWORD)data[at + 4] | ((DWORD)data[at + 5] << 8) | ((DWORD)data[at + 6] << 16) |
+                       ((DWORD)data[at + 7] << 24);
+        at += 8;
+        if (length > size - at) return FALSE;
+        UINT send;
+        if (message == CB_ADDSTRING || message == 0x0403) send = CB_ADDSTRING;
+        else if (message == LB_ADDSTRING || message == 0x0401) send = LB_ADDSTRING;
+        else return FALSE;
+        // The text ends at its first zero or at the record's end.
+        CString text((const char*)data + at, (int)strnlen((const char*)data + at, length));
+        if (HWND control = ::GetDlgItem(dialog, id)) ::SendMessageA(control, send, 0, (LPARAM)text.GetString());
+        at += length;
+    }
+    return TRUE;
+}
+
+BOOL ExecuteDlgInit(HWND dialog, UINT templateId)
+{
+    HINSTANCE res = AfxGetResourceHandle();
+    HRSRC r = ::FindResourceA(res, MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(RT_DLGINIT_ID));
+    if (!r) return TRUE;
+    HGLOBAL g = ::LoadResource(res, r);
+    const BYTE* data = g ? (const BYTE*)::LockResource(g) : nullptr;
+    return data ? ApplyDialogInitData(dialog, data, ::SizeofResource(res, r)) : FALSE;
+}
+
 BOOL CDialog::OnInitDialog()
 {
+    // The lists a template fills come first, so that the exchange can select their items.
+    if (m_nIDTemplate && !m_lpDialogTemplate) ExecuteDlgInit(m_hWnd, m_nIDTemplate);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -60,6 +60,14 @@ DIALOG_SECTIONS = {
     "IDD_EXTERNAL_TOOLS": "DialogExternal",
     "IDD_CLEAN_ALL": "DialogCleanAll",
     "IDD_SELECT_LANGUAGE": "DialogSelectLang",
+    "IDD_GENERAL_PROP": "DialogGeneralProp",
+    "IDD_CONFIRM_PROP": "DialogConfirmProp",
+    "IDD_START_PROP": "DialogStartProp",
+    "IDD_DELETE_PROP": "DialogDeleteProp",
+    "IDD_WINDOW_PROP": "DialogWindowProp",
+    "IDD_MENU_PROP": "DialogMenuProp",
+    "IDD_STATUSBAR_PROP": "DialogStatusBarProp",
+    "IDD_COLLECTOR_PROP": "DialogCollectorProp",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

@@ -1,5 +1,4 @@
-// The options page Menu.
-// Filled in by the option pages: until then the page shows nothing and changes nothing.
+// The options page Menu: the favorites menu and bars.
 #pragma once
 #include "tools/SAPrefsSubDlg.h"
 #include "res/tools_res.h"
@@ -8,4 +7,16 @@ class CMenuProp : public CSAPrefsSubDlg
 {
 public:
     CMenuProp() : CSAPrefsSubDlg(IDD_MENU_PROP, nullptr) {}
+
+    int m_bSingleMenu = 0;     // 1075
+    int m_bShowHiddenFav = 0;  // 1117
+    int m_bFavShowUrl = 0;     // 1144
+    int m_bCompactFavBar = 0;  // 1143
+    int m_nMenuSize = 0;       // 1074
+    // Shown but not kept: the favorites menus have no such entries.
+    int m_bAddUrlHere = 0;     // 1172
+    int m_bOpenAllUrl = 0;     // 1116
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
 };

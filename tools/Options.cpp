@@ -1,27 +1,13 @@
 // The commands that open the options dialog: the options command builds the seventeen pages
-// on its own stack, runs the dialog from the page shown last, and takes the theme page's
-// choice afterwards; two further commands open it at a chosen page.
+// on its own stack, fills them, runs the dialog from the page shown last and, after OK,
+// writes and applies what changed (tools/OptionPages.cpp); two further commands open it at
+// a chosen page.
 #include "frame/MainFrame.h"
 #include "common/Language.h"
 #include "tools/OptionsDlg.h"
-#include "tools/GeneralProp.h"
-#include "tools/ConfirmProp.h"
-#include "tools/StartProp.h"
-#include "tools/DeleteProp.h"
-#include "tools/ThemeDlg.h"
-#include "tools/WindowProp.h"
-#include "tools/MenuProp.h"
-#include "tools/StatusBarProp.h"
-#include "tools/CollectorProp.h"
-#include "tools/SaveProp.h"
-#include "tools/DownProp.h"
-#include "tools/FtpProp.h"
-#include "tools/GestureProp.h"
-#include "tools/MouseProp.h"
-#include "tools/PopupDlg.h"
-#include "tools/UrlFilterProp.h"
-#include "tools/OtherProp.h"
+#include "tools/OptionPages.h"
 #include "res/resource.h"
+#include <memory>
 
 namespace {
 
@@ -61,23 +47,9 @@ void CMainFrame::OnOptions()
         return;
     }
     try {
-        CGeneralProp general;
-        CConfirmProp confirm;
-        CStartProp start;
-        CDeleteProp deleteRecords;
-        CThemeDlg theme;
-        CWindowProp window;
-        CMenuProp menu;
-        CStatusBarProp statusBar;
-        CCollectorProp collector;
-        CSaveProp save;
-        CDownProp down;
-        CFtpProp ftp;
-        CGestureProp gesture;
-        CMouseProp mouse;
-        CPopupDlg popup;
-        CUrlFilterProp urlFilter;
-        COtherProp other;
+        COptionPages pages;
+        std::unique_ptr<ITypedRecords> records = MakeFrameTypedRecords(*this);
+        pages.deleteRecords.m_pRecords = records.get();
         COptionsDlg dlg(nullptr);
 
         struct PageRow
@@ -87,33 +59,30 @@ void CMainFrame::OnOptions()
             CSAPrefsSubDlg* parent;
         };
         const PageRow rows[] = {
-            {&general, IDS_OPTIONS_GENERAL, nullptr},
-            {&confirm, IDS_OPTIONS_CONFIRM, &general},
-            {&start, IDS_OPTIONS_START, &general},
-            {&deleteRecords, IDS_OPTIONS_DELETE, &general},
-            {&window, IDS_OPTIONS_WINDOW, nullptr},
-            {&menu, IDS_OPTIONS_MENU, &window},
-            {&statusBar, IDS_OPTIONS_STATUSBAR, &window},
-            {&collector, IDS_OPTIONS_COLLECTOR, &window},
-            {&save, IDS_INPUT_SAVE, nullptr},
-            {&down, IDS_OPTIONS_DOWNLOAD, nullptr},
-            {&ftp, IDS_OPTIONS_FTP, &down},
-            {&gesture, IDS_OPTIONS_GESTURE, nullptr},
-            {&mouse, IDS_OPTIONS_MOUSE_DRAG, &gesture},
-            {&popup, IDS_OPTIONS_POPUP_FILTER, nullptr},
-            {&urlFilter, IDS_OPTIONS_URL_FILTER, &popup},
-            {&other, IDS_OPTIONS_OTHER, nullptr},
+            {&pages.general, IDS_OPTIONS_GENERAL, nullptr},
+            {&pages.confirm, IDS_OPTIONS_CONFIRM, &pages.general},
+            {&pages.start, IDS_OPTIONS_START, &pages.general},
+            {&pages.deleteRecords, IDS_OPTIONS_DELETE, &pages.general},
+            {&pages.window, IDS_OPTIONS_WINDOW, nullptr},
+            {&pages.menu, IDS_OPTIONS_MENU, &pages.window},
+            {&pages.statusBar, IDS_OPTIONS_STATUSBAR, &pages.window},
+            {&pages.collector, IDS_OPTIONS_COLLECTOR, &pages.window},
+            {&pages.save, IDS_INPUT_SAVE, nullptr},
+            {&pages.down, IDS_OPTIONS_DOWNLOAD, nullptr},
+            {&pages.ftp, IDS_OPTIONS_FTP, &pages.down},
+            {&pages.gesture, IDS_OPTIONS_GESTURE, nullptr},
+            {&pages.mouse, IDS_OPTIONS_MOUSE_DRAG, &pages.gesture},
+            {&pages.popup, IDS_OPTIONS_POPUP_FILTER, nullptr},
+            {&pages.urlFilter, IDS_OPTIONS_URL_FILTER, &pages.popup},
+            {&pages.other, IDS_OPTIONS_OTHER, nullptr},
         };
         for (const PageRow& row : rows) {
             CString caption;
             LoadLangString(caption, row.captionId);
             dlg.AddPage(*row.page, caption, row.parent);
         }
-        theme.m_strSkinFile = m_strSkinFile;
-        theme.m_strSkinIni = m_strSkinIni;
-        theme.m_nLocalSkins = m_bLocalSkins;
-        theme.m_strFontSize = m_strSkinFontSize;
-        dlg.AddPage(theme, kThemePageCaption, nullptr);
+        FillOptionPages(pages, *this);
+        dlg.AddPage(pages.theme, kThemePageCaption, nullptr);
 
         dlg.m_nStartPage = LastOptionsPage;
         AppliedTheme before = CurrentTheme();
@@ -123,12 +92,7 @@ void CMainFrame::OnOptions()
         // The theme page may have applied a theme of its own while it was shown.
         AppliedTheme shown = CurrentTheme();
         if (result == IDOK) {
-            m_strSkinFile = theme.m_strSkinFile;
-            m_strSkinIni = theme.m_strSkinIni;
-            m_strSkinFontSize = theme.m_strFontSize;
-            m_bLocalSkins = theme.m_nLocalSkins;
-            WriteThemeSettings();
-            FindAndLoadSkin();
+            ApplyOptionPages(pages, *this);
         } else {
             FindAndLoadSkin();
             // A configured theme that cannot be loaded leaves the preview in place: go back to

@@ -1,5 +1,4 @@
-// The options page Status bar.
-// Filled in by the option pages: until then the page shows nothing and changes nothing.
+// The options page Status bar: the format of the information pane.
 #pragma once
 #include "tools/SAPrefsSubDlg.h"
 #include "res/tools_res.h"
@@ -8,4 +7,9 @@ class CStatusBarProp : public CSAPrefsSubDlg
 {
 public:
     CStatusBarProp() : CSAPrefsSubDlg(IDD_STATUSBAR_PROP, nullptr) {}
+
+    CString m_strStatusDispFormat;  // 1318
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <map>
 #include <string>
 #include <vector>
 #include "TestSupport.h"
@@ -189,6 +190,92 @@ TEST_F(OptionsInProgram, ThemeChosenOnThePageIsWrittenAtOkAndTakenBackAtCancel)
     EXPECT_EQ("", Profile("skinRCIniName"));
     EXPECT_EQ("", Profile("skinRCFileName"));
     EXPECT_EQ("", Profile("skinLocalSkins"));
+}
+
+// Every "section/key=value" of the profile (section names in lower case).
+std::map<std::string, std::string> ProfileEntries(const std::string& profile)
+{
+    std::map<std::string, std::string> entries;
+    std::vector<char> names(65536);
+    DWORD n = GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), profile.c_str());
+    for (const char* s = names.data(); s < names.data() + n && *s; s += strlen(s) + 1) {
+        std::vector<char> body(65536);
+        DWORD m = GetPrivateProfileSectionA(s, body.data(), (DWORD)body.size(), profile.c_str());
+        std::string section = s;
+        for (char& c : section) c = (char)tolower((unsigned char)c);
+        for (const char* line = body.data(); line < body.data() + m && *line; line += strlen(line) + 1) {
+            std::string entry = line;
+            size_t eq = entry.find('=');
+            entries[section + "/" + entry.substr(0, eq)] = eq == std::string::npos ? "" : entry.substr(eq + 1);
+        }
+    }
+    return entries;
+}
+
+// The keys whose value differs between two snapshots, with the new value.
+std::map<std::string, std::string> Changed(const std::map<std::string, std::string>& before,
+                                           const std::map<std::string, std::string>& after)
+{
+    std::map<std::string, std::string> changed;
+    for (const auto& e : after) {
+        auto it = before.find(e.first);
+        if (it == before.end() || it->second != e.second) changed[e.first] = e.second;
+    }
+    for (const auto& e : before)
+        if (!after.count(e.first)) changed[e.first] = "<deleted>";
+    return changed;
+}
+
+TEST_F(OptionsInProgram, PagesWriteOnlyWhatChangedAndTheProgramKeepsIt)
+{
+    // OK without a change writes only the theme values.
+    Settle();
+    std::map<std::string, std::string> before = ProfileEntries(m_profile);
+    HWND dlg = Open();
+    ASSERT_NE(nullptr, dlg);
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDOK));
+    ASSERT_TRUE(Closed(dlg));
+    Settle();
+    std::map<std::string, std::string> after = ProfileEntries(m_profile);
+    std::map<std::string, std::string> changed = Changed(before, after);
+    for (const auto& e : changed) EXPECT_EQ(0u, e.first.find("settings/skin")) << e.first << "=" << e.second;
+
+    // The General page's script-error switch and two values of the Window page.
+    dlg = Open();
+    ASSERT_NE(nullptr, dlg);
+    HWND general = VisiblePage(dlg);  // the first page, shown last
+    ASSERT_NE(nullptr, GetDlgItem(general, 1079));
+    int silent = (int)SendMessageA(GetDlgItem(general, 1079), BM_GETCHECK, 0, 0);
+    SendMessageA(GetDlgItem(general, 1079), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Choose(dlg, 4));
+    HWND window = VisiblePage(dlg);
+    HWND newWindow = GetDlgItem(window, 1104);
+    ASSERT_EQ(11, (int)SendMessageA(newWindow, CB_GETCOUNT, 0, 0)) << "the template's list data";
+    SetWindowTextA(GetDlgItem(window, 1249), "90");
+    SendMessageA(GetDlgItem(window, 1155), CB_SETCURSEL, 0, 0);
+    before = ProfileEntries(m_profile);
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDOK));
+    ASSERT_TRUE(Closed(dlg));
+    Settle();
+    changed = Changed(before, ProfileEntries(m_profile));
+    EXPECT_EQ(silent ? "0" : "1", changed["settings/Silent"]);
+    EXPECT_EQ("90", changed["settings/MonitorTrans"]);
+    EXPECT_EQ("0", changed["settings/CloseSequence"]);
+    for (const auto& e : changed)
+        EXPECT_TRUE(e.first == "settings/Silent" || e.first == "settings/MonitorTrans" ||
+                    e.first == "settings/CloseSequence" || e.first.find("settings/skin") == 0)
+            << e.first << "=" << e.second;
+
+    // The running program holds the new values: the next opening shows them.
+    dlg = Open();
+    ASSERT_NE(nullptr, dlg);
+    window = VisiblePage(dlg);
+    EXPECT_EQ("90", WindowText(GetDlgItem(window, 1249)));
+    EXPECT_EQ(0, (int)SendMessageA(GetDlgItem(window, 1155), CB_GETCURSEL, 0, 0));
+    ASSERT_TRUE(Choose(dlg, 0));
+    EXPECT_EQ(silent ? 0 : 1, (int)SendMessageA(GetDlgItem(VisiblePage(dlg), 1079), BM_GETCHECK, 0, 0));
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
+    EXPECT_TRUE(Closed(dlg));
 }
 
 }  // namespace
