@@ -269,6 +269,9 @@ constexpr OptionRow kOptionRows[] = {
 
     // ---- Read by their feature when it runs ----
     TEXT_OPTION(S, "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;", NO_VALUE, kReadByFeature, kNotSaved),
+    // The monitor window's place, read when it is first shown and written by the close.
+    INT_OPTION(kMonitor, "top", 180, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kMonitor, "left", 653, ANY, NO_VALUE, kReadByFeature, kNotSaved),
 
     // ---- Written only, or written by a dialog and not read at start ----
     TEXT_OPTION(S, "CurrentProxy", "", FRAME_TEXT(m_strCurrentProxy), kNotRead, 12),

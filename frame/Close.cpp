@@ -145,8 +145,8 @@ void CMainFrame::OnClose()
             monitor->GetWindowRect(&r);
             m_bShowMonitor = monitor->IsWindowVisible() ? 1 : 0;
             SaveOptionOf(*this, &CFrameOptions::m_bShowMonitor);
-            theApp.WriteProfileInt("Monitor", "top", r.top);
-            theApp.WriteProfileInt("Monitor", "left", r.left);
+            if (const OptionRow* top = FindOption("Monitor", "top")) WriteOptionInt(*top, r.top);
+            if (const OptionRow* left = FindOption("Monitor", "left")) WriteOptionInt(*left, r.left);
             monitor->DestroyWindow();
         }
 

@@ -5,12 +5,8 @@
 
 // Filled in by the external tools.
 void CMainFrame::CloseExternalTools() {}
-// Filled in by the notification-area icon.
-void CMainFrame::RemoveTrayIcon() {}
 // The status bar is about to hide: its tip goes too.
 void CMainFrame::HideStatusBarTip() { m_wndStatusBar.HideToolBarTip(); }
-// Filled in by the monitor window.
-CWnd* CMainFrame::GetMonitorWindow() { return nullptr; }
 
 // Filled in by the status information pane.
 void CloseRasCounter() {}

@@ -3,9 +3,5 @@
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"
 
-// Filled in by the notification-area icon.
-void CMainFrame::AddTrayIcon() {}
-// Filled in by the monitor window.
-void CMainFrame::ToggleMonitorWindow() {}
 // Filled in by the default-browser registration.
 void CheckDefaultBrowser() {}

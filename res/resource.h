@@ -15,6 +15,7 @@
 #include "gesture_res.h"
 #include "proxy_res.h"
 #include "pagetools_res.h"
+#include "monitor_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

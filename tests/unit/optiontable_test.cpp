@@ -108,6 +108,7 @@ const DocumentedKey kDocumentedKeys[] = {
     {"Settings", "FavInNewWindow", "1"},
     // Read by their feature.
     {"Settings", "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;"},
+    {"Monitor", "top", "180"}, {"Monitor", "left", "653"},
     // Written only, or written by a dialog and not read at start.
     {"Settings", "CurrentProxy", ""}, {"Settings", "CurrentProxyName", ""}, {"Settings", "ProxyByPass", ""},
     {"Settings", "DisableBackground", "0"}, {"Settings", "EnableProxy", "0"}, {"Settings", "UseDefaultFavPath", "0"},
