@@ -41,6 +41,7 @@ constexpr char S[] = "Settings";
 constexpr char kFilter[] = "Filter", kSearch[] = "Search", kMouse[] = "Mouse", kCloseMode[] = "CloseMode";
 constexpr char kCollector[] = "Collector", kShortcuts[] = "Shortcuts", kDomains[] = "Domains";
 constexpr char kFtpOpen[] = "FtpOpen", kMonitor[] = "Monitor", kUpdateSet[] = "UpdateSet";
+constexpr char kLinkList[] = "LinkList";
 
 // The fallback window is 960 x 660: a missing right or bottom edge follows the left or top one.
 int RightEdgeDefault(const CFrameOptions* o) { return (o ? o->m_nWindLeft : 100) + 960; }
@@ -269,7 +270,15 @@ constexpr OptionRow kOptionRows[] = {
 
     // ---- Read by their feature when it runs ----
     TEXT_OPTION(S, "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;", NO_VALUE, kReadByFeature, kNotSaved),
-    // The monitor window's place, read when it is first shown and written by the close.
+    // The tool windows' places, read when each window opens, written by the close.
+    INT_OPTION(kCollector, "top", 300, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kCollector, "left", 360, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kCollector, "width", 400, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kCollector, "height", 220, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kLinkList, "top", 130, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kLinkList, "left", 90, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kLinkList, "width", 628, ANY, NO_VALUE, kReadByFeature, kNotSaved),  // -1: maximised
+    INT_OPTION(kLinkList, "height", 380, ANY, NO_VALUE, kReadByFeature, kNotSaved),
     INT_OPTION(kMonitor, "top", 180, ANY, NO_VALUE, kReadByFeature, kNotSaved),
     INT_OPTION(kMonitor, "left", 653, ANY, NO_VALUE, kReadByFeature, kNotSaved),
 

@@ -37,7 +37,7 @@ bool ClickedJustNow(CMainFrame* frame)
 {
     HWND strip = frame->m_wndTab.GetSafeHwnd();
     if (!strip) return false;
-    int selection = (int)::SendMessageA(strip, TCM_GETCURSEL, 0, 0);
+    int selection = frame->m_wndTab.GetCurSel();
     CChildFrame* child = frame->GetTabFrame(selection);
     if (!child || !frame->IsLiveChildFrame(child) || !child->m_pView) return false;
     LONGLONG input = child->m_pView->m_inputTime;

@@ -34,10 +34,10 @@ void WriteWindowRect(CWnd* window, const char* section)
 {
     RECT r;
     window->GetWindowRect(&r);
-    theApp.WriteProfileInt(section, "top", r.top);
-    theApp.WriteProfileInt(section, "left", r.left);
-    theApp.WriteProfileInt(section, "width", r.right - r.left);
-    theApp.WriteProfileInt(section, "height", r.bottom - r.top);
+    WriteOptionInt(*FindOption(section, "top"), r.top);
+    WriteOptionInt(*FindOption(section, "left"), r.left);
+    WriteOptionInt(*FindOption(section, "width"), r.right - r.left);
+    WriteOptionInt(*FindOption(section, "height"), r.bottom - r.top);
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ void CMainFrame::OnClose()
         CWnd* linkList = GetLinkListWindow();
         if (WindowExists(linkList)) {
             if (linkList->IsZoomed()) {
-                theApp.WriteProfileInt("LinkList", "width", -1);
+                WriteOptionInt(*FindOption("LinkList", "width"), -1);
             } else {
                 WriteWindowRect(linkList, "LinkList");
             }
@@ -145,8 +145,8 @@ void CMainFrame::OnClose()
             monitor->GetWindowRect(&r);
             m_bShowMonitor = monitor->IsWindowVisible() ? 1 : 0;
             SaveOptionOf(*this, &CFrameOptions::m_bShowMonitor);
-            if (const OptionRow* top = FindOption("Monitor", "top")) WriteOptionInt(*top, r.top);
-            if (const OptionRow* left = FindOption("Monitor", "left")) WriteOptionInt(*left, r.left);
+            WriteOptionInt(*FindOption("Monitor", "top"), r.top);
+            WriteOptionInt(*FindOption("Monitor", "left"), r.left);
             monitor->DestroyWindow();
         }
 

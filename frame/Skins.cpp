@@ -197,7 +197,7 @@ void CMainFrame::LoadTabImages(HWND tabStrip)
     CreateSkinImageList(m_imgTabStrip, 16, 11, "TaskBar.bmp");
     CreateSkinImageList(m_imgTabIcons, 16, 10, "TaskBar.bmp");
     if (tabStrip && ::IsWindow(tabStrip))
-        ::SendMessageA(tabStrip, TCM_SETIMAGELIST, 0, (LPARAM)m_imgTabStrip.GetSafeHandle());
+        TabCtrl_SetImageList(tabStrip, m_imgTabStrip.GetSafeHandle());
 }
 
 void CMainFrame::LoadMenuImages()

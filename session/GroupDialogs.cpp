@@ -228,8 +228,7 @@ BOOL CGroupSelectDlg::OnInitDialog()
     m_list.InsertColumn(0, LangText(IDS_GROUP_NAME_COLUMN, "Name"), LVCFMT_LEFT, 150);
     m_list.InsertColumn(1, LangText(IDS_URL_COLUMN, "URL"), LVCFMT_LEFT, (r.right - r.left) - 180);
     if (m_pFrame) {
-        HWND strip = m_pFrame->m_wndTab.GetSafeHwnd();
-        int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+        int count = m_pFrame->m_wndTab.TabCount();
         for (int i = 0; i < count; ++i) {
             CChildFrame* tab = m_pFrame->GetTabFrame(i);
             if (!tab || !tab->m_pView || tab->m_pView->m_bClosing) continue;

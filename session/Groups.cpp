@@ -354,7 +354,7 @@ void CMainFrame::OnSaveWindowsAsGroup()
 {
     try {
         HWND strip = m_wndTab.GetSafeHwnd();
-        if (!strip || ::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) <= 0) return;
+        if (!strip || m_wndTab.GetItemCount() <= 0) return;
         CGroupSelectDlg dlg(this);
         if (dlg.DoModal() == IDOK) BuildGroupsMenu();
     } catch (...) {

@@ -139,7 +139,7 @@ void CPageManagerDlg::FillPage()
     case kOpenTabs: {
         if (!m_pFrame) break;
         std::vector<CChildFrame*> frames;
-        int count = m_pFrame->m_wndTab.GetSafeHwnd() ? (int)m_pFrame->m_wndTab.SendMessage(TCM_GETITEMCOUNT) : 0;
+        int count = m_pFrame->m_wndTab.TabCount();
         for (int i = 0; i < count; ++i) {
             CChildFrame* child = m_pFrame->GetTabFrame(i);
             CPlenqExplorerView* view = child && m_pFrame->IsLiveChildFrame(child) ? child->m_pView : nullptr;
@@ -241,7 +241,7 @@ void CPageManagerDlg::OnOpenCurrent()
     CChildFrame* frame = RowFrame(row);
     int index = frame ? m_pFrame->FindTabIndex(frame) : -1;
     if (index < 0) return;
-    m_pFrame->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+    m_pFrame->m_wndTab.SetCurSel(index);
     m_pFrame->m_nCurSel = index;
     m_pFrame->ActivateSelectedTab();
 }

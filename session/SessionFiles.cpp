@@ -124,8 +124,7 @@ CMainFrame::OpenTabsSnapshot* CMainFrame::CollectOpenTabs(BOOL visiting)
     std::unique_ptr<OpenTabsSnapshot> snapshot(new OpenTabsSnapshot);
     snapshot->strFile = theApp.m_strUserPath + (visiting ? "Visiting.ini" : "LastVisit.ini");
     snapshot->nSequence = NextSessionSequence();
-    HWND strip = m_wndTab.GetSafeHwnd();
-    int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+    int count = m_wndTab.TabCount();
     m_nTabCount = count;
     for (int i = 0; i < count; ++i) {
         CChildFrame* child = GetTabFrame(i);
@@ -180,8 +179,7 @@ SessionFileSnapshot* CMainFrame::CollectClosedPages()
         page.strUrl = CleanProfileText(ring.strUrl[slot]);
         closed.push_back(page);
     }
-    HWND strip = m_wndTab.GetSafeHwnd();
-    int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+    int count = m_wndTab.TabCount();
     for (int i = 0; i < count; ++i) {
         CChildFrame* child = GetTabFrame(i);
         CPlenqExplorerView* view = child && IsLiveChildFrame(child) ? child->m_pView : nullptr;

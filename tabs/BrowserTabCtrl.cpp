@@ -48,15 +48,6 @@ CMainFrame* MainFrame()
     return g_pMainFrame && g_pMainFrame->GetSafeHwnd() ? g_pMainFrame : nullptr;
 }
 
-CChildFrame* ItemFrame(const CTabCtrl& strip, int index)
-{
-    if (index < 0) return nullptr;
-    TCITEMA item = {};
-    item.mask = TCIF_PARAM;
-    if (!strip.GetItem(index, &item)) return nullptr;
-    return (CChildFrame*)item.lParam;
-}
-
 // A protected tab may be used from the strip only while it is the one shown.
 bool ProtectedElsewhere(CChildFrame* frame)
 {
@@ -489,6 +480,15 @@ BEGIN_MESSAGE_MAP(CBrowserTabCtrl, CSkinTabCtrl)
     ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
 END_MESSAGE_MAP()
 
+CChildFrame* CBrowserTabCtrl::FrameAt(int index) const
+{
+    if (index < 0 || !GetSafeHwnd()) return nullptr;
+    TCITEMA item = {};
+    item.mask = TCIF_PARAM;
+    if (!GetItem(index, &item)) return nullptr;
+    return (CChildFrame*)item.lParam;
+}
+
 CBrowserTabCtrl::CBrowserTabCtrl()
 {
     m_hDragCursor = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_TAB_DRAG));
@@ -607,7 +607,7 @@ BOOL CBrowserTabCtrl::ArmCloseButton(POINT pt)
 {
     CMainFrame* main = MainFrame();
     int index = HitTest(ShiftedPoint(pt));
-    CChildFrame* frame = ItemFrame(*this, index);
+    CChildFrame* frame = FrameAt(index);
     if (!frame || !main || !main->IsLiveChildFrame(frame)) return FALSE;
     if (ProtectedElsewhere(frame)) return FALSE;
     ::SetCapture(m_hWnd);
@@ -630,7 +630,7 @@ BOOL CBrowserTabCtrl::CloseTabAtPoint(POINT pt)
 {
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     int index = HitTest(ShiftedPoint(pt));
-    CChildFrame* frame = ItemFrame(*this, index);
+    CChildFrame* frame = FrameAt(index);
     CMainFrame* main = MainFrame();
     if (!frame || !main) return FALSE;
     main->RequestCloseTab(frame, index);
@@ -654,7 +654,7 @@ void CBrowserTabCtrl::DropDraggedTab(POINT pt)
     // The tab selected now (the press selects the tab it hits) keeps its selection: the strip
     // forgets its selection when the selected item is deleted.
     int selection = GetCurSel();
-    CChildFrame* selectedFrame = ItemFrame(*this, selection);
+    CChildFrame* selectedFrame = FrameAt(selection);
     {
         CSingleLock lock(main ? &main->m_tabLock : nullptr, TRUE);
         if (InsertItem(insertAt, &m_dragItem) < 0) return;
@@ -785,7 +785,7 @@ void CBrowserTabCtrl::ProcessClick(POINT pt, int kind)
         CMainFrame* main = MainFrame();
         if (!main) return;
         int index = HitTest(pt);
-        CChildFrame* frame = ItemFrame(*this, index);
+        CChildFrame* frame = FrameAt(index);
         if (!frame || !main->IsLiveChildFrame(frame)) return;
         CPlenqExplorerView* view = frame->m_pView;
         if (!view || ProtectedElsewhere(frame)) return;

@@ -11,6 +11,8 @@
 #include "platform/Gdi.h"
 #include "controls/DragImgStatic.h"
 
+class CChildFrame;
+
 // The GDI+ flat API's objects, kept opaque here.
 struct TabStripPicture;
 
@@ -136,6 +138,12 @@ class CBrowserTabCtrl : public CSkinTabCtrl
     DECLARE_MESSAGE_MAP()
 public:
     CBrowserTabCtrl();
+
+    // The strip's items, also before the strip exists (no items, no selection).
+    int TabCount() const { return GetSafeHwnd() ? GetItemCount() : 0; }
+    int SelectedTab() const { return GetSafeHwnd() ? GetCurSel() : -1; }
+    // The tab frame of an item; null for an index without one.
+    CChildFrame* FrameAt(int index) const;
 
     // A click action on the tab under the point: kind 0 double click, 1 middle button, 2 right
     // button with Ctrl.

@@ -135,8 +135,8 @@ void CChildFrame::OnDestroy()
         int index = main->FindTabIndex(this);
         if (strip && index >= 0) {
             CSingleLock lock(&main->m_tabLock, TRUE);
-            ::SendMessageA(strip, TCM_DELETEITEM, (WPARAM)index, 0);
-            main->m_nTabCount = (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0);
+            main->m_wndTab.DeleteItem(index);
+            main->m_nTabCount = main->m_wndTab.GetItemCount();
         }
     }
     if (s_pLastActivated == this) s_pLastActivated = nullptr;
@@ -225,7 +225,7 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
         if (!main->m_bStripActivating) s_nCurrentTab = index;
         if (s_nCurrentTab < 0 || s_nCurrentTab == m_nTabIndex) {
             if (!m_bActivatedByStrip && index >= 0 && main->m_wndTab.GetSafeHwnd())
-                main->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+                main->m_wndTab.SetCurSel(index);
             // A tab loaded in the background, or not loading, shows its state again; the blank,
             // the marked and image 7 stay.
             int image = view->m_nTabImage;
@@ -261,7 +261,7 @@ BOOL CChildFrame::AskPassword()
         // never a spare of the pool.
         CChildFrame* next = nullptr;
         bool allProtected = true;
-        int count = main->m_wndTab.GetSafeHwnd() ? (int)main->m_wndTab.SendMessage(TCM_GETITEMCOUNT) : 0;
+        int count = main->m_wndTab.TabCount();
         int own = main->FindTabIndex(this);
         for (int step = 1; step <= count; ++step) {
             CChildFrame* frame = main->GetTabFrame(((own < 0 ? -1 : own) + step) % count);

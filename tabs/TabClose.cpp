@@ -59,12 +59,12 @@ void CMainFrame::RemoveClosedTab(CloseTabRequest* request)
         int count;
         {
             CSingleLock lock(&m_tabLock, TRUE);
-            ::SendMessageA(strip, TCM_DELETEITEM, (WPARAM)index, 0);
-            count = (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0);
+            m_wndTab.DeleteItem(index);
+            count = m_wndTab.GetItemCount();
         }
         int left = index > 0 ? index - 1 : 0;
         if (count > 0) {
-            ::SendMessageA(strip, TCM_SETCURSEL, (WPARAM)left, 0);
+            m_wndTab.SetCurSel(left);
             PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
         }
         m_nCurSel = left;
@@ -93,8 +93,7 @@ void CMainFrame::OnCloseCurrentTab()
 void CMainFrame::OnCloseAllTabs()
 {
     if (g_bConfirmCloseAll && LangMessageBox(IDS_CLOSE_ALL_TABS, MB_YESNO) != IDYES) return;
-    HWND strip = m_wndTab.GetSafeHwnd();
-    int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+    int count = m_wndTab.TabCount();
     for (int i = count - 1; i >= 0; --i) {
         CChildFrame* frame = GetTabFrame(i);
         if (!frame || frame->m_bLocked || frame->m_bClosing) continue;

@@ -338,7 +338,7 @@ void CMainFrame::SetFixedTitle(CChildFrame* frame, const CString& title)
 
 int CMainFrame::TabItemCount()
 {
-    return m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT) : 0;
+    return m_wndTab.TabCount();
 }
 
 void CMainFrame::CloseTabOfBulk(CChildFrame* frame)
@@ -458,13 +458,13 @@ void CMainFrame::ActivateTab(int index)
     MDIActivate(frame);
     if (MDIGetActive() == frame && m_wndTab.GetSafeHwnd()) {
         int now = FindTabIndex(frame);
-        if (now >= 0) m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)now);
+        if (now >= 0) m_wndTab.SetCurSel(now);
     }
 }
 
 int CMainFrame::CurrentTabIndex()
 {
-    return m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETCURSEL) : -1;
+    return m_wndTab.SelectedTab();
 }
 
 void CMainFrame::OnPreviousTab()

@@ -51,12 +51,12 @@ BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             if (!header || header->idFrom != kTabStripId || header->hwndFrom != m_wndTab.GetSafeHwnd()) return FALSE;
             if (header->code == TCN_SELCHANGING) {
                 // The selection before the change is the current tab until the new one is shown.
-                CChildFrame::s_nCurrentTab = (int)m_wndTab.SendMessage(TCM_GETCURSEL);
+                CChildFrame::s_nCurrentTab = m_wndTab.SelectedTab();
                 *result = FALSE;
                 return TRUE;
             }
             if (header->code == TCN_SELCHANGE) {
-                m_nCurSel = (int)m_wndTab.SendMessage(TCM_GETCURSEL);
+                m_nCurSel = m_wndTab.SelectedTab();
                 // While an insertion is prepared the selection changes activate nothing.
                 if (!m_wndTab.m_bPaintSuspended) PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
                 *result = 0;

@@ -8,25 +8,6 @@
 
 namespace {
 
-int ItemCount(HWND strip)
-{
-    return strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
-}
-
-int Selection(HWND strip)
-{
-    return strip ? (int)::SendMessageA(strip, TCM_GETCURSEL, 0, 0) : -1;
-}
-
-CChildFrame* ItemFrame(HWND strip, int index)
-{
-    if (!strip || index < 0) return nullptr;
-    TCITEMA item = {};
-    item.mask = TCIF_PARAM;
-    if (!::SendMessageA(strip, TCM_GETITEMA, (WPARAM)index, (LPARAM)&item)) return nullptr;
-    return (CChildFrame*)item.lParam;
-}
-
 // The widening that makes the strip lay out its first item.
 const int kFirstInsertWidening = 4;
 
@@ -34,9 +15,8 @@ const int kFirstInsertWidening = 4;
 
 CChildFrame* CMainFrame::GetTabFrame(int index)
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
-    if (index < 0 || index >= ItemCount(strip)) return nullptr;
-    return ItemFrame(strip, index);
+    if (index < 0 || index >= m_wndTab.TabCount()) return nullptr;
+    return m_wndTab.FrameAt(index);
 }
 
 CChildFrame* CMainFrame::GetActiveChildFrame()
@@ -51,9 +31,9 @@ BOOL CMainFrame::IsOnlyOpenTab(CChildFrame* frame)
     if (!frame || !strip) return FALSE;
     bool found = false;
     CSingleLock lock(&m_tabLock, TRUE);
-    int count = ItemCount(strip);
+    int count = m_wndTab.TabCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* other = ItemFrame(strip, i);
+        CChildFrame* other = m_wndTab.FrameAt(i);
         if (other == frame) found = true;
         // Tabs whose close is on its way do not count: closing them all keeps one.
         else if (other && !other->m_bClosing) return FALSE;
@@ -66,9 +46,9 @@ int CMainFrame::FindTabIndex(CChildFrame* frame)
     HWND strip = m_wndTab.GetSafeHwnd();
     if (!frame || !strip) return -2;
     CSingleLock lock(&m_tabLock, TRUE);
-    int count = ItemCount(strip);
+    int count = m_wndTab.TabCount();
     for (int i = 0; i < count; ++i)
-        if (ItemFrame(strip, i) == frame) return i;
+        if (m_wndTab.FrameAt(i) == frame) return i;
     return -2;
 }
 
@@ -77,8 +57,8 @@ CChildFrame* CMainFrame::FindFrameByName(CChildFrame* excluded, const CString& n
     HWND strip = m_wndTab.GetSafeHwnd();
     if (!strip) return nullptr;
     CSingleLock lock(&m_tabLock, TRUE);
-    for (int i = ItemCount(strip) - 1; i >= 0; --i) {
-        CChildFrame* frame = ItemFrame(strip, i);
+    for (int i = m_wndTab.TabCount() - 1; i >= 0; --i) {
+        CChildFrame* frame = m_wndTab.FrameAt(i);
         if (frame && frame != excluded && frame->m_pView && frame->m_pView->m_strWindowName == name) return frame;
     }
     return nullptr;
@@ -87,14 +67,14 @@ CChildFrame* CMainFrame::FindFrameByName(CChildFrame* excluded, const CString& n
 void CMainFrame::SetTabText(const CString& text, int index)
 {
     HWND strip = m_wndTab.GetSafeHwnd();
-    if (index < 0 || index >= ItemCount(strip)) return;
+    if (index < 0 || index >= m_wndTab.TabCount()) return;
     CString shown = CutTabText(text, m_nTabSize);
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<char*>(shown.GetString());
-    ::SendMessageA(strip, TCM_SETITEMA, (WPARAM)index, (LPARAM)&item);
+    m_wndTab.SetItem(index, &item);
     // The tab's tooltip shows the whole text.
-    if (HWND tips = (HWND)::SendMessageA(strip, TCM_GETTOOLTIPS, 0, 0)) {
+    if (HWND tips = m_wndTab.GetToolTips()) {
         TOOLINFOA tool = {};
         tool.cbSize = TTTOOLINFOA_V1_SIZE;
         tool.hwnd = strip;
@@ -108,10 +88,10 @@ int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text
 {
     HWND strip = m_wndTab.GetSafeHwnd();
     if (!frame || !strip) return -1;
-    int current = Selection(strip);
+    int current = m_wndTab.SelectedTab();
     BOOL placement = (frame->m_nOpenFlags & kOpenPlacement) != 0;
     int mode = frame->m_nTabPosition != kNewTabFromOption ? frame->m_nTabPosition : m_nNewTabPos;
-    int index = NewTabPosition(mode, placement, current, ItemCount(strip), position);
+    int index = NewTabPosition(mode, placement, current, m_wndTab.TabCount(), position);
     if (!m_bStripActivating) CChildFrame::s_nCurrentTab = index;
 
     TCITEMA item = {};
@@ -125,7 +105,7 @@ int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text
     {
         CSingleLock lock(&m_tabLock, TRUE);
         // A position past the end appends: the index the strip reports is the one used.
-        index = (int)::SendMessageA(strip, TCM_INSERTITEMA, (WPARAM)index, (LPARAM)&item);
+        index = m_wndTab.InsertItem(index, &item);
     }
     if (index < 0) {
         // Nothing was inserted: the strip paints again at once.
@@ -135,13 +115,13 @@ int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text
     }
 
     BOOL selectNew = (frame->m_pView && frame->m_pView->m_bActive) || m_bActiveNew;
-    ::SendMessageA(strip, TCM_SETCURSEL, (WPARAM)SelectionAfterInsert(selectNew, index, current), 0);
+    m_wndTab.SetCurSel(SelectionAfterInsert(selectNew, index, current));
 
     frame->m_nTabIndex = index;
     if (CChildFrame::s_nCurrentTab < 0) CChildFrame::s_nCurrentTab = index;
     m_nCurSel = index;
     PostMessage(WM_RECALC_TAB_BAND, 1);
-    m_nTabCount = ItemCount(strip);
+    m_nTabCount = m_wndTab.TabCount();
     if (m_nTabCount == 1) m_wndTab.Invalidate();
     if (!m_bStripWidened) {
         m_bStripWidened = 1;
@@ -167,7 +147,7 @@ void CMainFrame::ShowNewTab(CChildFrame* frame)
         frame->m_bActivate = 0;
         MDIActivate(frame);
         index = FindTabIndex(frame);
-        if (index >= 0) m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+        if (index >= 0) m_wndTab.SetCurSel(index);
     }
     frame->m_nOpenFlags = 0;
     frame->m_nTabPosition = kNewTabFromOption;
@@ -180,7 +160,7 @@ void CMainFrame::ActivateSelectedTab()
 {
     HWND strip = m_wndTab.GetSafeHwnd();
     if (!strip) return;
-    int selection = Selection(strip);
+    int selection = m_wndTab.SelectedTab();
     CChildFrame* frame = GetTabFrame(selection);
     // A tab on its way out is not brought back.
     if (frame && IsLiveChildFrame(frame) && !frame->m_bClosing) {

@@ -74,8 +74,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
             }
             if (!frame) {
                 // A blank tab that has not been used yet (never the opener's own tab).
-                HWND strip = m_wndTab.GetSafeHwnd();
-                int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+                int count = m_wndTab.TabCount();
                 for (int i = 0; i < count && !frame; ++i) {
                     CChildFrame* tab = GetTabFrame(i);
                     if (!tab || tab == openerFrame || tab->m_bClosing || !tab->m_pView) continue;
@@ -139,12 +138,12 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
         // 6. A reused tab comes to the front when asked, or when it is the only one.
         if (reused) {
             HWND strip = m_wndTab.GetSafeHwnd();
-            int count = strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
+            int count = m_wndTab.TabCount();
             if (count == 0 || request.bActivate) {
                 view->m_bActive = 1;
                 MDIActivate(frame);
                 int index = FindTabIndex(frame);
-                if (index >= 0 && strip) ::SendMessageA(strip, TCM_SETCURSEL, (WPARAM)index, 0);
+                if (index >= 0 && strip) m_wndTab.SetCurSel(index);
                 PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
             }
         }

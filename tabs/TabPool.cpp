@@ -87,10 +87,10 @@ void CMainFrame::ReturnChildFrameToPool(CChildFrame* frame)
     }
     // A spare is hidden and, whenever another tab can take over, not the active child.
     if (MDIGetActive() == frame) {
-        CChildFrame* next = GetTabFrame(m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETCURSEL) : -1);
+        CChildFrame* next = GetTabFrame(m_wndTab.SelectedTab());
         if (!next || next == frame || next->m_bClosing) {
             next = nullptr;
-            int count = m_wndTab.GetSafeHwnd() ? (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT) : 0;
+            int count = m_wndTab.TabCount();
             for (int i = 0; !next && i < count; ++i) {
                 CChildFrame* tab = GetTabFrame(i);
                 if (tab && tab != frame && !tab->m_bClosing) next = tab;

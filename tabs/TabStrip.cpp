@@ -63,10 +63,6 @@ bool BeginsWithHttp(const CString& address)
     return false;
 }
 
-int ItemCount(HWND strip)
-{
-    return strip ? (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0) : 0;
-}
 
 }  // namespace
 
@@ -211,12 +207,11 @@ int CMainFrame::SetTabStateIcon(int state, int index, CPlenqExplorerView* view)
                                 &m_tabIconCache, -1, TRUE);
         if (i >= kStateIconCount) state = i;
     }
-    HWND strip = m_wndTab.GetSafeHwnd();
-    if (index >= 0 && index < ItemCount(strip)) {
+    if (index >= 0 && index < m_wndTab.TabCount()) {
         TCITEMA item = {};
         item.mask = TCIF_IMAGE;
         item.iImage = state;
-        ::SendMessageA(strip, TCM_SETITEMA, (WPARAM)index, (LPARAM)&item);
+        m_wndTab.SetItem(index, &item);
     }
     return state;
 }

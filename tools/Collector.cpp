@@ -469,10 +469,10 @@ void CCollector::ToggleWindow(BOOL show)
             m_pDlg = nullptr;
             return;
         }
-        int top = (int)theApp.GetProfileInt("Collector", "top", 300);
-        int left = (int)theApp.GetProfileInt("Collector", "left", 360);
-        int width = (int)theApp.GetProfileInt("Collector", "width", 400);
-        int height = (int)theApp.GetProfileInt("Collector", "height", 220);
+        int top = ReadOptionInt("Collector", "top");
+        int left = ReadOptionInt("Collector", "left");
+        int width = ReadOptionInt("Collector", "width");
+        int height = ReadOptionInt("Collector", "height");
         if (top > 10000) top = 100;
         if (left > 10000) left = 100;
         ::SetWindowPos(m_pDlg->m_hWnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

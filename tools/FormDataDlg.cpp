@@ -184,7 +184,7 @@ void CFormDataDlg::OnMainPassword()
         if (verifier.IsEmpty()) return;
     }
     options.m_strFormMainPwd = verifier;
-    theApp.WriteProfileString("Settings", "FormMainPwd", verifier);
+    SaveOptionOf(options, &CFrameOptions::m_strFormMainPwd);
 }
 
 void CFormDataDlg::OnDeleteAll()

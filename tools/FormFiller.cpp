@@ -170,7 +170,7 @@ void CFormFiller::OnSetFormData()
     if (s_pfnRunDialog(dialog) != IDOK) return;
     if (dialog.m_bEncryptStringItem != options.m_bEncryptStringItem) {
         options.m_bEncryptStringItem = dialog.m_bEncryptStringItem;
-        theApp.WriteProfileInt("Settings", "EncryptStringItem", options.m_bEncryptStringItem);
+        SaveOptionOf(options, &CFrameOptions::m_bEncryptStringItem);
     }
 }
 

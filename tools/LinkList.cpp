@@ -1,4 +1,5 @@
 #include "tools/LinkList.h"
+#include "common/Options.h"
 #include "tools/ToolsHost.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
@@ -450,10 +451,10 @@ void CLinkList::OnLinkList()
             return;
         }
         m_pDlg = dlg;
-        int top = (int)theApp.GetProfileInt("LinkList", "top", 130);
-        int left = (int)theApp.GetProfileInt("LinkList", "left", 90);
-        int width = (int)theApp.GetProfileInt("LinkList", "width", 628);
-        int height = (int)theApp.GetProfileInt("LinkList", "height", 380);
+        int top = ReadOptionInt("LinkList", "top");
+        int left = ReadOptionInt("LinkList", "left");
+        int width = ReadOptionInt("LinkList", "width");
+        int height = ReadOptionInt("LinkList", "height");
         if (width == -1) {
             dlg->ShowWindow(SW_SHOWMAXIMIZED);
         } else {

@@ -181,7 +181,7 @@ int CMainFrame::FindTabByUrl(const CString& url, CChildFrame* excluded)
     HWND strip = m_wndTab.GetSafeHwnd();
     if (!strip) return -1;
     CSingleLock lock(&m_tabLock, TRUE);
-    int count = (int)::SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0);
+    int count = m_wndTab.GetItemCount();
     for (int i = 0; i < count; ++i) {
         CChildFrame* frame = GetTabFrame(i);
         if (!frame || frame == excluded || frame->m_bClosing) continue;

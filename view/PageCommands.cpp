@@ -474,7 +474,7 @@ void CMainFrame::OnPrint() { ExecStandardDocumentCommand(GetActivePageView(), OL
 
 void CMainFrame::OnUpdateNeedTab(CCmdUI* ui)
 {
-    m_nTabCount = (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT);
+    m_nTabCount = m_wndTab.TabCount();
     ui->Enable(m_nTabCount > 0);
 }
 
@@ -523,7 +523,7 @@ void CMainFrame::OnShowBackgroundColor() { SetPageBackground(GetActivePageView()
 
 void CMainFrame::OnShowBackgroundColorAll()
 {
-    m_nTabCount = (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT);
+    m_nTabCount = m_wndTab.TabCount();
     for (int i = 0; i < m_nTabCount; ++i) {
         CChildFrame* frame = GetTabFrame(i);
         if (frame && frame->m_pView && frame->m_pView->m_hWnd) SetPageBackground(frame->m_pView, m_strBGColor);

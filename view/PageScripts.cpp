@@ -42,7 +42,7 @@ void CMainFrame::RunScriptInTabs(const CString& block)
         CString code(block), language;
         if (!ParseScriptBlock(code, language)) return;
         if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0) {
-            for (int i = (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT) - 1; i >= 0; --i)
+            for (int i = m_wndTab.TabCount() - 1; i >= 0; --i)
                 if (CChildFrame* frame = GetTabFrame(i)) ExecScriptInView(code, language, frame);
         } else {
             ExecScriptInView(code, language, GetActiveChildFrame());

@@ -219,7 +219,7 @@ void ActivateTabAt(CMainFrame* main, int index)
     CChildFrame* frame = main->GetTabFrame(index);
     if (!frame || frame->m_bClosing) return;
     main->MDIActivate(frame);
-    if (main->m_wndTab.GetSafeHwnd()) main->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+    if (main->m_wndTab.GetSafeHwnd()) main->m_wndTab.SetCurSel(index);
 }
 
 // The links a new window's decision may ask for, from this view and its frame.
@@ -405,7 +405,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
             frame->m_bActivate = 0;
             main->MDIActivate(frame);
             int index = main->FindTabIndex(frame);
-            if (index >= 0) main->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)index);
+            if (index >= 0) main->m_wndTab.SetCurSel(index);
         }
     }
     m_bReusedBlank = 0;

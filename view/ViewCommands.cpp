@@ -512,7 +512,7 @@ void CPlenqExplorerView::OnSize(UINT, int cx, int cy)
     CMainFrame* main = g_pMainFrame;
     if (!main || !main->m_wndTab.GetSafeHwnd()) return;
     CChildFrame* own = GetChildFrame();
-    int count = (int)main->m_wndTab.SendMessage(TCM_GETITEMCOUNT);
+    int count = main->m_wndTab.TabCount();
     for (int i = count - 1; i >= 0; --i) {
         CChildFrame* other = main->GetTabFrame(i);
         if (!other || other == own || !other->m_hWnd) continue;

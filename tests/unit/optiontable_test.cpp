@@ -108,7 +108,9 @@ const DocumentedKey kDocumentedKeys[] = {
     {"Settings", "FavInNewWindow", "1"},
     // Read by their feature.
     {"Settings", "FileTypes", "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;"},
-    {"Monitor", "top", "180"}, {"Monitor", "left", "653"},
+    {"Collector", "top", "300"}, {"Collector", "left", "360"}, {"Collector", "width", "400"},
+    {"Collector", "height", "220"}, {"LinkList", "top", "130"}, {"LinkList", "left", "90"},
+    {"LinkList", "width", "628"}, {"LinkList", "height", "380"}, {"Monitor", "top", "180"}, {"Monitor", "left", "653"},
     // Written only, or written by a dialog and not read at start.
     {"Settings", "CurrentProxy", ""}, {"Settings", "CurrentProxyName", ""}, {"Settings", "ProxyByPass", ""},
     {"Settings", "DisableBackground", "0"}, {"Settings", "EnableProxy", "0"}, {"Settings", "UseDefaultFavPath", "0"},
