@@ -160,10 +160,13 @@ TEST_F(ShowHideTest, EveryWayBackAsksForTheProtectedTabsPassword)
     EXPECT_FALSE(Shown());
 
     // Full screen on the hidden frame: refused password, no full screen, still hidden.
+    const LONG_PTR frameStyle = GetWindowLongPtrA(m_main, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME);
     Command(32845);
     ASSERT_TRUE(Answer(nullptr));
-    EXPECT_TRUE(WaitHidden());
-    EXPECT_TRUE(GetWindowLongPtrA(m_main, GWL_STYLE) & WS_CAPTION) << "full screen stayed off";
+    Sleep(500);
+    EXPECT_FALSE(IsWindowVisible(m_main)) << "a refused password keeps the frame hidden";
+    EXPECT_EQ(frameStyle, GetWindowLongPtrA(m_main, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME))
+        << "full screen stayed off";
 
     // A second start posts the show request and ends at once, without waiting for the answer.
     {
