@@ -164,7 +164,7 @@ TEST_F(ShowHideTest, EveryWayBackAsksForTheProtectedTabsPassword)
     Command(32845);
     ASSERT_TRUE(Answer(nullptr));
     Sleep(500);
-    EXPECT_FALSE(IsWindowVisible(m_main)) << "a refused password keeps the frame hidden";
+    EXPECT_FALSE(Shown()) << "a refused password keeps the page out of sight";
     EXPECT_EQ(frameStyle, GetWindowLongPtrA(m_main, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME))
         << "full screen stayed off";
 
