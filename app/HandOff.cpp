@@ -72,8 +72,15 @@ LRESULT CMainFrame::OnUrlHandOff(WPARAM, LPARAM)
         CString address;
         if (!ReadHandedOverAddress(address)) return 0;
 
-        if (IsWindowVisible()) ::SetForegroundWindow(m_hWnd);
-        else ShowFromBossKey();
+        if (IsWindowVisible() && !IsIconic()) {
+            ::SetForegroundWindow(m_hWnd);
+        } else {
+            // Bringing the window back asks for a protected tab's password: the sender does
+            // not wait for that answer.
+            CString password;
+            if (m_showHideHost.GetProtectedTabPassword(password) && ::InSendMessage()) ::ReplyMessage(0);
+            OnHotKey(0, 0, 0);
+        }
 
         OpenTabRequest req;
         req.nOpenMode = kOpenTabAndShow;

@@ -58,9 +58,18 @@ HWND FindRunningMainWindow(const CString& title)
     return nullptr;
 }
 
+// A minimised or hidden window is asked to come back as the boss key brings it (a protected
+// tab asks for its password there); the message is posted, so that this start never waits
+// on that question.
 void BringForward(HWND h)
 {
-    if (::IsIconic(h)) ::ShowWindow(h, SW_RESTORE);
+    if (::IsIconic(h) || !::IsWindowVisible(h)) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(h, &pid);
+        if (pid) ::AllowSetForegroundWindow(pid);
+        ::PostMessageA(h, WM_HOTKEY, 0, 0);
+        return;
+    }
     ::SetForegroundWindow(::GetLastActivePopup(h));
 }
 
@@ -400,10 +409,6 @@ BOOL CPlenqExplorerApp::BringForwardRunningInstance()
 {
     HWND running = FindRunningMainWindow(GetAppTitle());
     if (!running) return FALSE;
-    if (!::IsWindowVisible(running)) {
-        ::SendMessageA(running, WM_HOTKEY, 0, 0);
-        return TRUE;
-    }
     BringForward(running);
     return TRUE;
 }

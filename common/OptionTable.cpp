@@ -287,8 +287,8 @@ constexpr OptionRow kOptionRows[] = {
     INT_OPTION(kLinkList, "left", 90, ANY, NO_VALUE, kReadByFeature, kNotSaved),
     INT_OPTION(kLinkList, "width", 628, ANY, NO_VALUE, kReadByFeature, kNotSaved),  // -1: maximised
     INT_OPTION(kLinkList, "height", 380, ANY, NO_VALUE, kReadByFeature, kNotSaved),
-    INT_OPTION(kMonitor, "top", 0, ANY, NO_VALUE, kReadByFeature, kNotSaved),
-    INT_OPTION(kMonitor, "left", 0, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kMonitor, "top", 180, ANY, NO_VALUE, kReadByFeature, kNotSaved),
+    INT_OPTION(kMonitor, "left", 653, ANY, NO_VALUE, kReadByFeature, kNotSaved),
 
     // ---- Written only, or written by a dialog and not read at start ----
     TEXT_OPTION(S, "CurrentProxy", "", FRAME_TEXT(m_strCurrentProxy), kNotRead, 12),

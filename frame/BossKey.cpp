@@ -1,14 +1,39 @@
-// The boss key: hiding and showing the main window.
+// The frame's side of hiding and showing: the part's host and the frame's names for the
+// part's methods that the start, the close, the commands and the option pages call.
 #include "frame/MainFrame.h"
+#include "frame/ShowHideHost.h"
+#include "tabs/ChildFrame.h"
+#include "res/tabs_res.h"
 
-void CMainFrame::OnHotKey(UINT, UINT, UINT)
+// ---- The host -------------------------------------------------------------------------------
+
+CWnd* CFrameShowHideHost::GetFrameWnd() { return &m_frame; }
+CFrameOptions& CFrameShowHideHost::FrameOptions() { return m_frame; }
+BOOL CFrameShowHideHost::IsBossKeyRegistered() { return m_frame.m_bBossKeyRegistered; }
+
+BOOL CFrameShowHideHost::GetProtectedTabPassword(CString& password)
 {
-    if (!IsWindowVisible()) ShowFromBossKey();
+    password.Empty();
+    CChildFrame* active = m_frame.GetActiveChildFrame();
+    if (!active || !active->m_bProtected) return FALSE;
+    password = active->m_strPassword;
+    return TRUE;
 }
 
-void CMainFrame::ShowFromBossKey()
+CMenu* CFrameShowHideHost::GetTrayMenu() { return &m_frame.m_menuReBar; }
+BOOL CFrameShowHideHost::RouteCommand(UINT id) { return m_frame.RouteCommand(id); }
+void CFrameShowHideHost::OpenDroppedFiles(HDROP drop) { m_frame.OnDropFiles(drop); }
+
+void CFrameShowHideHost::DefaultSysCommand(UINT command, LPARAM position)
 {
-    ShowWindow(SW_SHOW);
-    if (IsIconic()) ShowWindow(SW_RESTORE);
-    ::SetForegroundWindow(m_hWnd);
+    m_frame.DefWindowProc(WM_SYSCOMMAND, command, position);
 }
+
+// ---- The frame's names ----------------------------------------------------------------------
+
+BOOL CMainFrame::OnHotKey(UINT, UINT, UINT) { return m_showHide.OnHotKey(); }
+void CMainFrame::AddTrayIcon() { m_showHide.AddTrayIcon(); }
+void CMainFrame::RemoveTrayIcon() { m_showHide.RemoveTrayIcon(); }
+void CMainFrame::ToggleMonitorWindow() { m_showHide.ToggleMonitorWindow(); }
+CWnd* CMainFrame::GetMonitorWindow() { return m_showHide.GetMonitorWindow(); }
+void CMainFrame::SetMonitorTransparency(int alpha) { m_showHide.SetMonitorTransparency(alpha); }

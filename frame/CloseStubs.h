@@ -1,4 +1,4 @@
-// Functions of later features that the frame's messages and close call by their final names.
+// Functions of the features that the frame's messages and close call.
 #pragma once
 #include "platform/Afx.h"
 

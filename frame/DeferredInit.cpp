@@ -246,6 +246,6 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     RunStage([&] {
         if (GetSafeHwnd()) ::SetForegroundWindow(m_hWnd);
     });
-    RunStage([&] { CheckDefaultBrowser(); });
+    RunStage([&] { m_update.CheckDefaultBrowser(); });
     return 0;
 }

@@ -7,6 +7,7 @@
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (m_showHide.HandleMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleFrameMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleBarMessage(message, wParam, lParam, result)) return TRUE;
@@ -33,6 +34,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     if (m_gestures.HandleDragCommand(nID, nCode, extra, result)) return TRUE;
     if (m_proxies.HandleProxyCommand(nID, nCode, extra, result)) return TRUE;
     if (m_externalTools.HandleCommand(nID, nCode, extra, result)) return TRUE;
+    if (m_showHide.HandleCommand(nID, nCode, extra, result)) return TRUE;
     if (HandleToolsCommand(nID, nCode, extra, result)) return TRUE;
     if (PageTools().HandleCommand(nID, nCode, extra, result)) return TRUE;
     if (CleanParts().HandleCommand(nID, nCode, extra, result)) return TRUE;

@@ -5,8 +5,9 @@
 
 void CMainFrame::OnFullScreen()
 {
-    // A frame hidden by the boss key or minimised comes back first.
-    if (!IsWindowVisible() || IsIconic()) ShowFromBossKey();
+    // A frame hidden by the boss key or minimised comes back first, through the password of
+    // a protected tab; when it stays away, full screen does not change.
+    if ((!IsWindowVisible() || IsIconic()) && !OnHotKey(0, 0, 0)) return;
     m_bFullScreen = !m_bFullScreen;
     if (m_bFullScreen) {
         ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0, SWP_FRAMECHANGED);

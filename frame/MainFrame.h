@@ -21,6 +21,7 @@
 #include "frame/ProxyHost.h"
 #include "app/Update.h"
 #include "frame/ExternalToolsHost.h"
+#include "frame/ShowHideHost.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -150,9 +151,9 @@ public:
 
     // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
     afx_msg LRESULT OnUrlHandOff(WPARAM, LPARAM);
-    afx_msg void OnHotKey(UINT id, UINT modifiers, UINT key);
-    // Shows a frame hidden by the boss key.
-    void ShowFromBossKey();
+    // Shows or hides the frame (the boss key, command 32963, the tray icon, the monitor
+    // window, full screen, the hand-over); TRUE when the frame came back.
+    afx_msg BOOL OnHotKey(UINT id, UINT modifiers, UINT key);
     // Shared helpers of the menus and favorites (app/FrameUtils.cpp): a menu text longer than
     // the MenuSize option is cut to it (never inside a double-byte character) and "..."
     // appended; a .lnk file's target in its short (8.3) form, resolved with the frame as owner.
@@ -1113,6 +1114,10 @@ public:
     // frame/ExternalToolsHost.cpp).
     CFrameExternalToolsHost m_externalToolsHost{*this};
     CExternalTools m_externalTools{m_externalToolsHost};
+    // The boss key, the notification-area icon, minimise and close to the tray, the monitor
+    // window (frame/ShowHide.cpp; the frame's side in frame/BossKey.cpp).
+    CFrameShowHideHost m_showHideHost{*this};
+    CShowHide m_showHide{m_showHideHost};
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----
@@ -1140,6 +1145,8 @@ public:
     BOOL HandleToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // A new CollectorTrans reaches the collector window.
     void SetCollectorTransparency(int alpha);
+    // A new MonitorTrans reaches the monitor window.
+    void SetMonitorTransparency(int alpha);
     // The three tools, made on first use and deleted with the frame.
     class CToolParts& ToolParts();
     class CToolParts* m_pToolParts = nullptr;

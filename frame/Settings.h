@@ -55,6 +55,3 @@ void LoadDownloadManager(const char* downManagerIni, CFrameOptions& options);
 BOOL CopyDefaultWhenMissing(const CString& programFolder, const CString& userFolder,
                             const char* name);
 
-// Once a day: offers to make the program the default browser when it is not (filled in by
-// the default-browser registration).
-void CheckDefaultBrowser();

@@ -16,6 +16,9 @@ bool CursorOnBar(HWND bar)
 
 }  // namespace
 
+// The status bar is about to hide: its tip goes too.
+void CMainFrame::HideStatusBarTip() { m_wndStatusBar.HideToolBarTip(); }
+
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     try {

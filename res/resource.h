@@ -16,6 +16,7 @@
 #include "proxy_res.h"
 #include "pagetools_res.h"
 #include "clean_res.h"
+#include "monitor_res.h"
 
 #define IDR_MAINFRAME                   127
 #define IDD_ABOUTBOX                    100

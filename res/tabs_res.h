@@ -17,6 +17,7 @@
 #define IDS_TAB_PROTECTED               61352
 
 // Commands on tabs as tabs (the tab menu's, their main-menu twins and the tab keys).
+#define ID_TAB_CLOSE_ALL                32775
 #define ID_TAB_LOCK                     32815
 #define ID_TAB_LOCK_MAIN                33008
 #define ID_TAB_MARK                     33135

@@ -112,7 +112,7 @@ const DocumentedKey kDocumentedKeys[] = {
     {"Settings", "UseLngFile", "0"}, {"Settings", "LngFile", ""},
     {"Collector", "top", "300"}, {"Collector", "left", "360"}, {"Collector", "width", "400"},
     {"Collector", "height", "220"}, {"LinkList", "top", "130"}, {"LinkList", "left", "90"},
-    {"LinkList", "width", "628"}, {"LinkList", "height", "380"}, {"Monitor", "top", "0"}, {"Monitor", "left", "0"},
+    {"LinkList", "width", "628"}, {"LinkList", "height", "380"}, {"Monitor", "top", "180"}, {"Monitor", "left", "653"},
     // Written only, or written by a dialog and not read at start.
     {"Settings", "CurrentProxy", ""}, {"Settings", "CurrentProxyName", ""}, {"Settings", "ProxyByPass", ""},
     {"Settings", "DisableBackground", "0"}, {"Settings", "EnableProxy", "0"}, {"Settings", "UseDefaultFavPath", "0"},
