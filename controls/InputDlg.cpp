@@ -1,4 +1,5 @@
 #include "controls/InputDlg.h"
+#include "platform/FileDialog.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/ControlCallbacks.h"
@@ -13,36 +14,6 @@ const char kForbiddenNameChars[] = "\\/:*?\"<>|\r\n";
 bool IsForbiddenNameChar(char ch)
 {
     return ch != '\0' && strchr(kForbiddenNameChars, ch) != nullptr;
-}
-
-// The "a|b||" filter with every "|" that starts a character turned into a NUL; a trail
-// byte that happens to be "|" stays. Two NULs end the result.
-std::string MakeFilterBuffer(const CString& filter)
-{
-    std::string out;
-    const char* p = filter;
-    while (*p) {
-        int n = CharLen(p);
-        if (n == 1 && *p == '|') out += '\0';
-        else out.append(p, (size_t)n);
-        p += n;
-    }
-    out.append(2, '\0');
-    return out;
-}
-
-// Copies text into buffer (size bytes with the terminator) without splitting a double-byte
-// character.
-void CopyCut(char* buffer, int size, const char* text)
-{
-    int i = 0;
-    while (text[i]) {
-        int n = CharLen(text + i);
-        if (i + n > size - 1) break;
-        memcpy(buffer + i, text + i, (size_t)n);
-        i += n;
-    }
-    buffer[i] = '\0';
 }
 
 CString WideToAnsi(const wchar_t* text, int count)
@@ -185,21 +156,14 @@ BOOL CInputDlg::ChooseSaveFile(const CString& proposedName, const CString& filte
 
 BOOL RunSaveFileDialog(HWND owner, const CString& proposedName, const CString& filter, CString& path)
 {
-    char file[MAX_PATH];
-    CopyCut(file, MAX_PATH, proposedName);
-    std::string filterBuffer = MakeFilterBuffer(filter);
-
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filterBuffer.size() > 2 ? filterBuffer.c_str() : nullptr;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrDefExt = "txt";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING;
-    if (!::GetSaveFileNameA(&ofn)) return FALSE;
-    path = file;
-    return TRUE;
+    FileDialogRequest request;
+    request.owner = owner;
+    request.filter = filter;
+    request.defaultExtension = "txt";
+    request.proposedName = proposedName;
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING;
+    request.save = true;
+    return RunFileDialog(request, path);
 }
 
 void CInputDlg::OnCopySelected()

@@ -1,4 +1,5 @@
 #include "frame/OpenDlg.h"
+#include "platform/FileDialog.h"
 #include <commdlg.h>
 #include "address/AddressInput.h"
 #include "common/Language.h"
@@ -99,27 +100,10 @@ BOOL COpenFileDlg::PickFile(CString& path)
 
 BOOL PickFileWithFilter(HWND owner, const CString& filter, CString& path)
 {
-    // The picker takes the pairs separated by NULs and ended by two.
-    int length = filter.GetLength();
-    char* pairs = new char[length + 2];
-    memcpy(pairs, (const char*)filter, length);
-    pairs[length] = pairs[length + 1] = 0;
-    for (int i = 0; i < length; ++i) {
-        if (::IsDBCSLeadByte((BYTE)pairs[i]) && i + 1 < length) ++i;
-        else if (pairs[i] == '|') pairs[i] = 0;
-    }
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = pairs;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER;
-    BOOL chosen = ::GetOpenFileNameA(&ofn);
-    delete[] pairs;
-    if (chosen) path = file;
-    return chosen;
+    FileDialogRequest request;
+    request.owner = owner;
+    request.filter = filter;
+    return RunFileDialog(request, path);
 }
 
 void COpenFileDlg::OnBrowse()

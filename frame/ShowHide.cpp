@@ -1,6 +1,7 @@
 // Hiding and showing the browser: the boss key's three steps, the system commands, the
 // notification-area icon and the monitor window.
 #include "frame/ShowHide.h"
+#include "frame/LanguageMenus.h"
 #include "frame/MonitorWnd.h"
 #include "frame/FrameMessages.h"
 #include "common/Options.h"

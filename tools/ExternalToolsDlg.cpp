@@ -1,4 +1,5 @@
 #include "tools/ExternalToolsDlg.h"
+#include "platform/FileDialog.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include <vector>
@@ -21,24 +22,11 @@ CString WideToAnsi(const wchar_t* text)
 
 BOOL ChooseToolFile(CWnd* owner, CString& path)
 {
-    CString filter = LangText(IDS_PLUGIN_FILE_FILTER, "All Files (*.*)|*.*||");
-    // "a|b||" becomes the double-NUL list of the file dialog.
-    std::vector<char> filters(filter.GetString(), filter.GetString() + filter.GetLength());
-    filters.push_back(0);
-    filters.push_back(0);
-    for (char& c : filters)
-        if (c == '|') c = 0;
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
-    ofn.lpstrFilter = filters.data();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    if (!::GetOpenFileNameA(&ofn)) return FALSE;
-    path = file;
-    return TRUE;
+    FileDialogRequest request;
+    request.owner = owner ? owner->GetSafeHwnd() : nullptr;
+    request.filter = LangText(IDS_PLUGIN_FILE_FILTER, "All Files (*.*)|*.*||");
+    request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    return RunFileDialog(request, path);
 }
 
 BOOL ChooseFolder(CWnd* owner, CString& path) { return BrowseForFolder(owner ? owner->GetSafeHwnd() : nullptr, path); }

@@ -1,4 +1,5 @@
 #include "tools/Proxies.h"
+#include "platform/FileDialog.h"
 #include "tools/ProxyDlg.h"
 #include "tools/ProxyText.h"
 #include "app/Globals.h"
@@ -16,27 +17,13 @@ const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\
 
 BOOL ChooseTextFile(CWnd* owner, BOOL save, CString& path)
 {
-    CString filter;
-    LoadLangString(filter, IDS_PROXY_TEXT_FILTER);
-    // "a|b||" becomes the double-NUL list of the file dialogs.
-    std::vector<char> filters(filter.GetString(), filter.GetString() + filter.GetLength());
-    filters.push_back(0);
-    filters.push_back(0);
-    for (char& c : filters)
-        if (c == '|') c = 0;
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
-    ofn.lpstrFilter = filters.data();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrDefExt = "txt";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    BOOL chosen = save ? ::GetSaveFileNameA(&ofn) : ::GetOpenFileNameA(&ofn);
-    if (!chosen) return FALSE;
-    path = file;
-    return TRUE;
+    FileDialogRequest request;
+    request.owner = owner ? owner->GetSafeHwnd() : nullptr;
+    LoadLangString(request.filter, IDS_PROXY_TEXT_FILTER);
+    request.defaultExtension = "txt";
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.save = save != FALSE;
+    return RunFileDialog(request, path);
 }
 
 INT_PTR RunModal(CDialog& dialog) { return dialog.DoModal(); }

@@ -1,4 +1,5 @@
 #include "view/SaveSendPart.h"
+#include "platform/FileDialog.h"
 #include "view/HtmlTagEditor.h"
 #include "view/MemoryDC.h"
 #include "view/PageDocument.h"
@@ -32,22 +33,13 @@ const char kSavedAskView[] = "保存完毕!!!是否立即打查看？";
 
 BOOL RunSaveDialog(const char* defaultExtension, const CString& defaultName, const CString& filter, CString& path)
 {
-    char file[MAX_PATH] = "";
-    lstrcpynA(file, defaultName, sizeof file);
-    std::vector<char> filters(filter.GetLength() + 2, 0);
-    memcpy(filters.data(), (const char*)filter, filter.GetLength());
-    for (char& c : filters)
-        if (c == '|') c = 0;
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.lpstrFilter = filters.data();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrDefExt = defaultExtension;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
-    if (!::GetSaveFileNameA(&ofn)) return FALSE;
-    path = file;
-    return TRUE;
+    FileDialogRequest request;
+    request.filter = filter;
+    request.defaultExtension = defaultExtension;
+    request.proposedName = defaultName;
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+    request.save = true;
+    return RunFileDialog(request, path);
 }
 
 int AskYesNo(const char* text) { return ShowMessageBox(text, MB_YESNO); }

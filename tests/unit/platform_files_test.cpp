@@ -1,6 +1,7 @@
 // Files, text files, in-memory files, folder listings and time formatting on real files.
 #include <gtest/gtest.h>
 #include "platform/Afx.h"
+#include "platform/FileDialog.h"
 #include "TestSupport.h"
 #include <cstdlib>
 #include <set>
@@ -275,4 +276,25 @@ TEST(TimeTest, FormatKeepsDoubleByteTextAndUnknownCodes)
     EXPECT_EQ(CString(), bad.Format("%Y"));
     EXPECT_FALSE(CTime(1800, 1, 1, 0, 0, 0).IsValid());
     EXPECT_LT(std::llabs((long long)(CTime::GetCurrentTime().GetTime() - _time64(nullptr))), 5);
+}
+
+// The file dialogs' filter list: "|" separates, except as the second byte of a double-byte
+// character ("表" is 0xB1 0xED, "|" 0x7C is a valid GBK trail byte, e.g. 0x81 0x7C).
+template <size_t N>
+std::string Bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+TEST(FileDialogTest, FilterSeparatorsAreBarsThatStartACharacter)
+{
+    struct Case { std::string filter, expected; };
+    const Case cases[] = {
+        {"", std::string(2, '\0')},
+        {"Text (*.txt)|*.txt||", Bytes("Text (*.txt)\0*.txt\0\0\0\0")},
+        {"\x81|x|*.x||", Bytes("\x81|x\0*.x\0\0\0\0")},
+        {"\xB1\xED|*.*|", Bytes("\xB1\xED\0*.*\0\0\0")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, MakeFileDialogFilter(CString(c.filter.c_str()))) << c.filter;
 }
