@@ -1,7 +1,6 @@
 // Hiding and showing the browser: the boss key's three steps, the system commands, the
 // notification-area icon and the monitor window.
 #include "frame/ShowHide.h"
-#include "frame/LanguageMenus.h"
 #include "frame/MonitorWnd.h"
 #include "frame/FrameMessages.h"
 #include "common/Options.h"
@@ -307,13 +306,6 @@ void CShowHide::RemoveTrayIcon()
     data.uFlags = kTrayIconFlags;
     if (g_pfnShellNotifyIcon) g_pfnShellNotifyIcon(NIM_DELETE, &data);
     m_bTrayIconShown = FALSE;
-}
-
-void CShowHide::TranslateTrayMenu()
-{
-    CMenu* menu = m_host.GetTrayMenu();
-    if (!menu || !menu->m_hMenu) return;
-    TranslateMenu(::GetSubMenu(menu->m_hMenu, 0), "MenuTray");
 }
 
 // ---- The monitor window ----------------------------------------------------------------------

@@ -101,8 +101,6 @@ public:
     void AddTrayIcon();
     void RemoveTrayIcon();
     BOOL IsTrayIconShown() const { return m_bTrayIconShown; }
-    // The tray menu's texts from language section MenuTray.
-    void TranslateTrayMenu();
 
     afx_msg void ToggleMonitorWindow();
     afx_msg void OnUpdateMonitorWindow(CCmdUI* ui);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include "app/Update.h"
 #include "app/PlenqExplorerApp.h"
+#include "common/Options.h"
 #include "common/Version.h"
+#include "tools/ProxyList.h"
 #include "TestSupport.h"
 
 namespace {
@@ -255,6 +257,13 @@ public:
     BOOL OpenDroppedFavorite(IDataObject*, UINT) override { return FALSE; }
     HBITMAP LoadSkinBitmap(const char*) override { return nullptr; }
     BOOL PostToUiThread(std::function<void()>) override { return FALSE; }
+    BOOL ConfirmCommand(UINT) override { return FALSE; }
+    void AddFavoriteViaShell(BSTR, VARIANT) override {}
+    CProxyList& ProxyList() override
+    {
+        static CProxyList list;
+        return list;
+    }
 };
 
 int g_answer = IDYES;
