@@ -333,9 +333,12 @@ BOOL InstallVerifiedUpdate(const CString& folder, const CString& exeName)
     }
     // The verified bytes go through the held handle into a new file, which then takes the
     // executable's place (the old one may stay locked a moment after its process ended).
+    // The check read the file through the same handle: the copy starts again at its first byte.
     CString fresh = folder + exeName + ".new";
     BOOL copied = FALSE;
-    HANDLE out = ::CreateFileA(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE out = ::SetFilePointer(held, 0, nullptr, FILE_BEGIN) == 0
+                     ? ::CreateFileA(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                     : INVALID_HANDLE_VALUE;
     if (out != INVALID_HANDLE_VALUE) {
         std::vector<char> block(64 * 1024);
         copied = TRUE;

@@ -229,8 +229,15 @@ TEST(SingleInstance, ASecondStartWithoutAddressBringsTheRunningWindowForward)
     for (const Case& c : {Case{"minimised", true}, Case{"behind another window", false}}) {
         SCOPED_TRACE(c.what);
         SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-        SetForegroundWindow(other);
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }, 5000));
+        // The other window in front, and staying there: the focus events of the previous
+        // case's restore may still reach the program a moment later.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                SetForegroundWindow(other);
+                Sleep(300);
+                return GetForegroundWindow() == other;
+            },
+            10000));
         if (c.minimise) {
             // (Wine may leave the minimised window the active one: its being minimised is
             // what the second start must undo.)
@@ -494,7 +501,7 @@ TEST(FirstPages, AFurtherInstanceLeavesTheRunningOnesPagesAlone)
     first.Kill();
 }
 
-TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
+TEST(UpdateRun, ReplacesTheExecutableOnlyWithATrustedPackage)
 {
     ProgramFolder folder;
     // Without a package the update run ends the running copy and leaves the executable alone.
@@ -511,16 +518,21 @@ TEST(UpdateRun, ReplacesTheExecutableOnlyWhenThePackageIsThere)
         WaitFor([&] { return (again = FindMainWindowOf(folder.Path(), running.Id())) != nullptr; }, 20000);
         if (again) EndProcessOf(again);
     }
-    // With the package beside it: the package becomes the executable and is started.
+    // With an unsigned package beside it (the program's own copy, run as the update): the
+    // running copy is ended, the package does not take the executable's place, and the
+    // executable is started again. (A signed package replacing it: unit_update_test.)
     ASSERT_TRUE(CopyFileA(folder.Exe().c_str(), (folder.Path() + "update.exe").c_str(), FALSE));
+    WIN32_FILE_ATTRIBUTE_DATA before = {};
+    ASSERT_TRUE(GetFileAttributesExA(folder.Exe().c_str(), GetFileExInfoStandard, &before));
     Process running;
     ASSERT_NE(nullptr, StartAndWait(running, folder));
     Process update;
     ASSERT_TRUE(update.Start(folder.Path() + "update.exe", "-update", folder.Path()));
     EXPECT_EQ(0, update.Wait(20000));
     EXPECT_EQ(0, running.Wait(10000));
-    EXPECT_FALSE(FileExists(folder.Path() + "update.exe"));
-    EXPECT_TRUE(FileExists(folder.Exe()));
+    WIN32_FILE_ATTRIBUTE_DATA after = {};
+    ASSERT_TRUE(GetFileAttributesExA(folder.Exe().c_str(), GetFileExInfoStandard, &after));
+    EXPECT_EQ(0, CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime)) << "the executable was not replaced";
     HWND started = nullptr;
     EXPECT_TRUE(WaitFor([&] { return (started = FindMainWindowOf(folder.Path(), running.Id())) != nullptr; }, 20000))
         << "the new executable was started";

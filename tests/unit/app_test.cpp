@@ -210,10 +210,14 @@ TEST(IdleTest, PendingFavoritesChangeIsPostedAfterThirtyOnePasses)
     EXPECT_EQ(0, frame->m_nFavoritesChanged);
     EXPECT_EQ(0, theApp.m_nIdlePasses);
 
-    // The another-instance flag goes once no external tool is left to start.
+    // The tools that start with the browser are walked while their own flag is set; it goes
+    // once none is left to start, and the another-instance flag keeps its other uses.
+    theApp.m_bStartToolsPending = 1;
     theApp.m_bAnotherInstance = 1;
     theApp.OnIdle(0);
-    EXPECT_EQ(0, theApp.m_bAnotherInstance);
+    EXPECT_EQ(0, theApp.m_bStartToolsPending);
+    EXPECT_EQ(1, theApp.m_bAnotherInstance);
+    theApp.m_bAnotherInstance = 0;
 
     frame->Detach();
     delete frame;

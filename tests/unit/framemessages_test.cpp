@@ -122,7 +122,10 @@ public:
     {
         if (HandleFrameCommand(id, code, extra, result)) return TRUE;
         // The undo-close ring and the saved form data have handlers of their own ahead of the map.
-        if ((id == 33139 || id == 33026) && code == CN_COMMAND && extra != AFX_CMD_PROBE) OnCleaning(id);
+        // The cleaning commands' own handlers come first in the route: each is noted before.
+        static const UINT kCleaning[] = {32824, 32825, 32826, 33018, 33060, 33026, 33139};
+        if (code == CN_COMMAND && extra != AFX_CMD_PROBE && std::count(std::begin(kCleaning), std::end(kCleaning), id))
+            OnCleaning(id);
         return CMainFrame::OnCmdMsg(id, code, extra, result);
     }
     afx_msg int OnCreate(LPCREATESTRUCT cs)
@@ -147,9 +150,6 @@ public:
 
 BEGIN_MESSAGE_MAP(TestFrame, CMainFrame)
     ON_WM_CREATE()
-    ON_COMMAND_RANGE(32824, 32826, OnCleaning)
-    ON_COMMAND_RANGE(33018, 33018, OnCleaning)
-    ON_COMMAND_RANGE(33060, 33060, OnCleaning)
 END_MESSAGE_MAP()
 
 // Creates a test frame window (it deletes itself when its window is destroyed).

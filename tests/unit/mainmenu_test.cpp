@@ -284,10 +284,11 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         EXPECT_EQ(PathText(c.popup), PathText(popup)) << c.id;
         EXPECT_EQ(c.text, found[0]->text) << c.id;
     }
-    // No command stands twice anywhere but Set Groups, in the Groups and the View menu.
+    // No command stands twice anywhere but Set Groups, in the Groups and the View menu, and
+    // the saved-form cleaning, among the form commands and in the cleaning submenu.
     for (const MenuEntry& e : m_entries) {
         if (e.popup) continue;
-        EXPECT_EQ(e.id == 32977 ? 2u : 1u, Commands(e.id).size()) << e.id;
+        EXPECT_EQ(e.id == 32977 || e.id == 33026 ? 2u : 1u, Commands(e.id).size()) << e.id;
     }
 }
 
@@ -322,6 +323,8 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         // The form filler, the collector and the link list.
         {"Alt+Q", 33015},        {"Alt+1", 33013},        {"Alt+2", 33014},        {"Ctrl+G", 33016},
         {"Alt+L", 33019},
+        // The external tools: running the marked tools.
+        {"Alt+R", 33205},
     };
     std::vector<std::string> want, have;
     for (const Key& k : expected) want.push_back(k.text + std::string(" ") + std::to_string(k.id));
@@ -358,6 +361,13 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         bool pageKey = a.cmd == 33157 || a.cmd == 32778 || a.cmd == 33113 || a.cmd == 33221 ||
                        a.cmd == 57607 || a.cmd == 33047 || a.cmd == 33122 || a.cmd == 33125 || a.cmd == 33124;
         // The collector's and the link list's keys act without an item of the main menu.
+        // The marked tools run by Alt+R while their item shows Ctrl+R, and the auto-run item
+        // shows Alt+R: the items keep their texts.
+        if (a.cmd == 33205) {
+            ASSERT_EQ(1u, items.size());
+            EXPECT_EQ("Ctrl+R", items[0]->text.substr(items[0]->text.find('\t') + 1));
+            continue;
+        }
         if (a.cmd == 32849 || a.cmd == 33016 || a.cmd == 33019 || tabKey || pageKey) {
             EXPECT_TRUE(items.empty()) << a.cmd;
             continue;
@@ -372,7 +382,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
     const std::vector<UINT> pageEditKeys = {57634, 57635, 57636, 57637, 57642};
     for (const MenuEntry& e : m_entries) {
         size_t tab = e.text.find('\t');
-        if (e.popup || tab == std::string::npos) continue;
+        if (e.popup || tab == std::string::npos || e.id == 33205 || e.id == 33156) continue;
         if (std::find(pageEditKeys.begin(), pageEditKeys.end(), e.id) != pageEditKeys.end()) {
             EXPECT_TRUE(std::none_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) { return a.cmd == e.id; }))
                 << e.id << ": the main window's keys would take it from the boxes";
