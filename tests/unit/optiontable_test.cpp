@@ -132,6 +132,9 @@ std::string RowDefault(const OptionRow& row)
 }
 
 bool HasRange(const OptionRow& row) { return row.low <= row.high; }
+// The date of the last default-browser check: the deferred start writes today's (and the
+// tests' profiles hold it, so that no question stops them).
+bool DatedByTheStart(const OptionRow& row) { return strcmp(row.key, "setdefaultie") == 0; }
 bool SetOnly(const OptionRow& row) { return row.when == kSetAtSettingsLoad || row.when == kSetAtDeferredStart; }
 bool ReadAtStart(const OptionRow& row) { return row.when != kNotRead && !SetOnly(row); }
 
@@ -224,6 +227,9 @@ protected:
         LoadFavoritesBarSettings(f);
         for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row)
             if (row->when == kReadAtWindowCreation) LoadOption(*row, f);
+        // The default-browser question of the deferred start is done for today, whatever the
+        // key was given above.
+        plenqtest::IniWrite(m_ini, "UpdateSet", "setdefaultie", plenqtest::TodayText());
         f->OnDeferredInit(0, 0);
         return f;
     }
@@ -318,6 +324,7 @@ TEST_F(OptionTableTest, TheWholeProfileRoundTrips)
     CMainFrame* f = LoadEverything();
     for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row) {
         SCOPED_TRACE(row->key);
+        if (DatedByTheStart(*row)) continue;
         if (!row->place) {
             // Read by its user through the table.
             std::string read = row->type == kOptionInt ? std::to_string(ReadOptionInt(*row))
@@ -338,6 +345,7 @@ TEST_F(OptionTableTest, TheWholeProfileRoundTrips)
     for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row) {
         SCOPED_TRACE(row->key);
         const std::string id = Id(row->section, row->key);
+        if (DatedByTheStart(*row)) continue;
         if (!savedKeys.count(id)) {
             EXPECT_EQ("", Get(*row)) << "not a key of the settings save";
             continue;
@@ -386,11 +394,14 @@ TEST_F(OptionTableTest, MissingEmptyAndOutOfRangeValuesGiveTheDefaultOrTheClamp)
         LoadFavoritesBarSettings(f);
         for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row)
             if (row->when == kReadAtWindowCreation) LoadOption(*row, f);
+        // The default-browser question of the deferred start is done for today, whatever the
+        // key was given above.
+        plenqtest::IniWrite(m_ini, "UpdateSet", "setdefaultie", plenqtest::TodayText());
         f->OnDeferredInit(0, 0);
         for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row) {
             SCOPED_TRACE(row->key);
             const std::string expected = documented[Id(row->section, row->key)];
-            if (row->dynamicDefault) continue;  // below
+            if (row->dynamicDefault || DatedByTheStart(*row)) continue;  // below; above
             if (!row->place) {
                 EXPECT_EQ(expected, row->type == kOptionInt ? std::to_string(ReadOptionInt(*row))
                                                             : std::string(ReadOptionText(*row).str()));

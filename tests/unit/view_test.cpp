@@ -1068,7 +1068,8 @@ TEST_F(ViewTest, CleaningCommandsFromAPageAreAskedFirst)
     g_boxAnswer = IDNO;
     CallExternal(caller, 0, L"gZezuvezExec", {L"32824"});
     EXPECT_EQ(1, g_boxCount);
-    EXPECT_EQ("您想Clean Cookies ?", g_boxText);
+    // The item's text in the running language (the shipped GB.ini names it 清除Cookies).
+    EXPECT_EQ("您想清除Cookies ?", g_boxText);
     EXPECT_TRUE(g_commands.empty());
 
     g_boxAnswer = IDYES;
