@@ -68,6 +68,10 @@ DIALOG_SECTIONS = {
     "IDD_MENU_PROP": "DialogMenuProp",
     "IDD_STATUSBAR_PROP": "DialogStatusBarProp",
     "IDD_COLLECTOR_PROP": "DialogCollectorProp",
+    "IDD_SAVE_PROP": "DialogSaveProp",
+    "IDD_DOWN_PROP": "DialogDownProp",
+    "IDD_FTP_PROP": "DialogFtpProp",
+    "IDD_OTHER_PROP": "DialogOtherProp",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

@@ -405,6 +405,179 @@ void ApplyCollector(COptionPages& p, CMainFrame& f)
     TakeFrame(f, &CFrameOptions::m_bCollectorAddtoBottom, c.m_nCollectorAddtoBottom);
 }
 
+// ---- Download, FTP, Save and Other pages ------------------------------------------------------
+
+const char kAnimationsValue[] = "Play_Animations";
+const char kFlashKey[] =
+    "Software\\Microsoft\\Internet Explorer\\ActiveX Compatibility\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+const char kFlashValue[] = "Compatibility Flags";
+const DWORD kFlashKillBit = 1024;
+
+bool AnimationsOn() { return ReadRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue) == "yes"; }
+bool FlashOn() { return ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue) != kFlashKillBit; }
+
+void FillDownload(COptionPages& p, CMainFrame& f)
+{
+    CDownProp& d = p.down;
+    d.m_switches = DownloadSwitchesOf(f.m_dwDefaultProperty);
+    d.m_bAnimations = AnimationsOn() ? 1 : 0;
+    d.m_bFlash = FlashOn() ? 1 : 0;
+    // The manager and the watched types: the page reads and writes them itself.
+    d.m_pOptions = &f;
+    if (!theApp.m_strUserPath.IsEmpty()) d.m_strDownManagerIni = theApp.m_strUserPath + "DownManager.ini";
+}
+
+void ApplyDownload(COptionPages& p, CMainFrame& f)
+{
+    CDownProp& d = p.down;
+    UINT flags = DownloadControlOf(d.m_switches);
+    if (flags != f.m_dwDefaultProperty) {
+        f.m_dwDefaultProperty = flags;
+        SaveOptionAt(f, &f.m_dwDefaultProperty);
+    }
+    if ((d.m_bAnimations != 0) != AnimationsOn())
+        WriteRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue, d.m_bAnimations ? "yes" : "no");
+    if ((d.m_bFlash != 0) != FlashOn())
+        WriteRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue, d.m_bFlash ? 0 : kFlashKillBit);
+}
+
+void FillDownAll(COptionPages& p, CMainFrame& f) { p.down.m_nDownAll = f.m_bDownAll; }
+void ApplyDownAll(COptionPages& p, CMainFrame& f) { TakeFrame(f, &CFrameOptions::m_bDownAll, p.down.m_nDownAll); }
+
+void FillFtp(COptionPages& p, CMainFrame& f)
+{
+    p.ftp.m_nFtpOpenType = f.m_nFtpOpenType;
+    p.ftp.m_strFtpExePath = f.m_strFtpExePath;
+}
+
+void ApplyFtp(COptionPages& p, CMainFrame& f)
+{
+    TakeFrame(f, &CFrameOptions::m_nFtpOpenType, p.ftp.m_nFtpOpenType);
+    TakeFrame(f, &CFrameOptions::m_strFtpExePath, p.ftp.m_strFtpExePath);
+}
+
+// A save folder: the key as stored, else the folder in use.
+CString StoredFolder(CString CFrameOptions::*member, const CString& folderInUse)
+{
+    const OptionRow* row = FindOptionOf(member);
+    CString stored = row ? ReadOptionText(*row) : CString();
+    return stored.IsEmpty() ? folderInUse : stored;
+}
+
+// The folder rule for a save folder: a resolved folder that differs from the one in use is
+// taken, and its key written as typed.
+void TakeSaveFolder(CMainFrame& f, CString CFrameOptions::*member, const CString& typed, CString& folderInUse)
+{
+    NormalizedFolder folder = NormalizeFolder(typed, theApp.m_strAppPath);
+    if (folder.resolved == folderInUse) return;
+    CFrameOptions& options = f;
+    options.*member = folder.typed;
+    SaveOptionOf(options, member);
+    folderInUse = folder.resolved;
+}
+
+void FillSave(COptionPages& p, CMainFrame& f)
+{
+    CSaveProp& s = p.save;
+    s.m_strDefaultDir = StoredFolder(&CFrameOptions::m_strDefaultDir, theApp.m_strSavePath);
+    s.m_strDefaultDirSort = StoredFolder(&CFrameOptions::m_strDefaultDirSort, theApp.m_strSortSavePath);
+    s.m_strImagePath = StoredFolder(&CFrameOptions::m_strStoredImagePath, theApp.m_strImagePath);
+    s.m_nAutoSave = f.m_nAutoSave;
+    s.m_bCateWithSite = f.m_bCateWithSite;
+    s.m_bImgCateWithSite = f.m_bImgCateWithSite;
+    s.m_bNameByTitle = f.m_bNameByTitle;
+    s.m_bSavePageByDate = f.m_bSavePageByDate;
+    s.m_bShowSortSaveDlg = f.m_bShowSortSaveDlg;
+}
+
+void ApplySave(COptionPages& p, CMainFrame& f)
+{
+    CSaveProp& s = p.save;
+    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDir, s.m_strDefaultDir, theApp.m_strSavePath);
+    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDirSort, s.m_strDefaultDirSort, theApp.m_strSortSavePath);
+    TakeSaveFolder(f, &CFrameOptions::m_strStoredImagePath, s.m_strImagePath, theApp.m_strImagePath);
+    TakeFrame(f, &CFrameOptions::m_nAutoSave, s.m_nAutoSave);
+    TakeFrame(f, &CFrameOptions::m_bCateWithSite, s.m_bCateWithSite);
+    TakeFrame(f, &CFrameOptions::m_bImgCateWithSite, s.m_bImgCateWithSite);
+    TakeFrame(f, &CFrameOptions::m_bNameByTitle, s.m_bNameByTitle);
+    TakeFrame(f, &CFrameOptions::m_bSavePageByDate, s.m_bSavePageByDate);
+    TakeFrame(f, &CFrameOptions::m_bShowSortSaveDlg, s.m_bShowSortSaveDlg, false);  // the settings save writes it
+}
+
+// The Other page's hot key and default-browser button act on the frame at once.
+class CFrameOtherPageHost : public IOtherPageHost
+{
+public:
+    explicit CFrameOtherPageHost(CMainFrame& frame) : m_frame(frame) {}
+
+    BOOL RegisterBossKey(UINT modifiers, UINT key) override
+    {
+        HWND h = m_frame.GetSafeHwnd();
+        ::UnregisterHotKey(h, 0);
+        m_frame.m_bBossKeyRegistered = key ? ::RegisterHotKey(h, 0, modifiers, key) : FALSE;
+        return m_frame.m_bBossKeyRegistered;
+    }
+    void SaveBossKey(int modifiers, int key) override
+    {
+        m_frame.m_nShowHideModifiers = modifiers;
+        m_frame.m_nShowHideKey = key;
+        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideModifiers);
+        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideKey);
+    }
+    void RegisterFileTypes() override { m_frame.RegisterFileTypes(); }
+
+private:
+    CMainFrame& m_frame;
+};
+
+void FillDomains(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    o.m_strCE1 = f.m_strCE1;
+    o.m_strCE2 = f.m_strCE2;
+    o.m_strSE1 = f.m_strSE1;
+    o.m_strSE2 = f.m_strSE2;
+    o.m_strCSE1 = f.m_strCSE1;
+    o.m_strCSE2 = f.m_strCSE2;
+    o.m_pHost.reset(new CFrameOtherPageHost(f));
+}
+
+void ApplyDomains(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    TakeFrame(f, &CFrameOptions::m_strCE1, o.m_strCE1);
+    TakeFrame(f, &CFrameOptions::m_strCE2, o.m_strCE2);
+    TakeFrame(f, &CFrameOptions::m_strSE1, o.m_strSE1);
+    TakeFrame(f, &CFrameOptions::m_strSE2, o.m_strSE2);
+    TakeFrame(f, &CFrameOptions::m_strCSE1, o.m_strCSE1);
+    TakeFrame(f, &CFrameOptions::m_strCSE2, o.m_strCSE2);
+}
+
+void FillMenuStyleAndTray(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    o.m_nMenuStyle = f.m_nMenuStyle;
+    o.m_bShowTrayIcon = f.m_bShowTrayIcon;
+    o.m_bMinimizeToTray = f.m_bMinimizeToTray;
+    o.m_bCloseToTray = f.m_bCloseToTray;
+    o.m_bCloseAllWhenCloseToTray = f.m_bCloseAllWhenCloseToTray;
+}
+
+void ApplyMenuStyleAndTray(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    TakeFrame(f, &CFrameOptions::m_nMenuStyle, o.m_nMenuStyle);
+    if (o.m_bShowTrayIcon != f.m_bShowTrayIcon) {
+        f.m_bShowTrayIcon = o.m_bShowTrayIcon;
+        if (f.m_bShowTrayIcon) f.AddTrayIcon();
+        else f.RemoveTrayIcon();
+        SaveOptionOf(f, &CFrameOptions::m_bShowTrayIcon);
+    }
+    TakeFrame(f, &CFrameOptions::m_bMinimizeToTray, o.m_bMinimizeToTray);
+    TakeFrame(f, &CFrameOptions::m_bCloseToTray, o.m_bCloseToTray);
+    TakeFrame(f, &CFrameOptions::m_bCloseAllWhenCloseToTray, o.m_bCloseAllWhenCloseToTray);
+}
+
 void FillTheme(COptionPages& p, CMainFrame& f)
 {
     p.theme.m_strSkinFile = f.m_strSkinFile;
@@ -427,18 +600,18 @@ void ApplyTheme(COptionPages& p, CMainFrame& f)
 // The rows in the order OK handles them. Rows without functions belong to pages whose
 // values are filled in by the update and last option pages.
 const OptionsRow kRows[] = {
-    {"Download page: DefaultProperty, animations, Flash", nullptr, nullptr},  // Filled in by the last option pages.
-    {"DownAll", nullptr, nullptr},                                             // Filled in by the last option pages.
-    {"FTP page", nullptr, nullptr},                                            // Filled in by the last option pages.
+    {"Download page: DefaultProperty, animations, Flash", FillDownload, ApplyDownload},
+    {"DownAll", FillDownAll, ApplyDownAll},
+    {"FTP page", FillFtp, ApplyFtp},
     {"General page", FillGeneral, ApplyGeneral},
     {"Confirm page", FillConfirm, ApplyConfirm},
     {"ForbidMainTitle", nullptr, ApplyForbidMainTitle},
     {"Menu page", FillMenu, ApplyMenu},
     {"General page: the four folders", nullptr, ApplyFolders},
     {"run at log-on", nullptr, ApplyRunAtLogOn},
-    {"Save page: folders and switches", nullptr, nullptr},                     // Filled in by the last option pages.
-    {"Other page: domain texts", nullptr, nullptr},                            // Filled in by the last option pages.
-    {"MenuStyle and tray switches", nullptr, nullptr},                         // Filled in by the last option pages.
+    {"Save page: folders and switches", FillSave, ApplySave},
+    {"Other page: domain texts", FillDomains, ApplyDomains},
+    {"MenuStyle and tray switches", FillMenuStyleAndTray, ApplyMenuStyleAndTray},
     {"Window page", FillWindow, ApplyWindow},
     {"Start/Close page", FillStart, ApplyStart},
     {"StatusDispFormat", FillStatusBar, ApplyStatusBar},
