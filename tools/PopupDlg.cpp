@@ -75,7 +75,15 @@ void CFilterRowList::GetRows(CStringArray& rows) const
     rows.RemoveAll();
     if (!m_hWnd) return;
     int count = GetItemCount();
-    for (int i = 0; i < count; ++i) rows.Add(GetItemText(i, 0));
+    for (int i = 0; i < count; ++i) {
+        // Entries are read back into 1024 bytes; a longer row is read whole.
+        char text[1024] = "";
+        LVITEMA item = {};
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        int n = (int)SendMessage(LVM_GETITEMTEXTA, (WPARAM)i, (LPARAM)&item);
+        rows.Add(n < (int)sizeof text - 2 ? CString(text, n) : GetItemText(i, 0));
+    }
 }
 
 void CFilterRowList::InsertRow()
