@@ -597,6 +597,127 @@ void ApplyTheme(COptionPages& p, CMainFrame& f)
     f.FindAndLoadSkin();
 }
 
+// ---- Mouse gestures, drag actions, popup and content filters ----------------------------------
+
+// The mouse-button actions in the order of the gesture page's fixed rows.
+int CFrameOptions::* const kButtonCommands[kFixedGestureRows] = {
+    &CFrameOptions::m_nLButtonDown, &CFrameOptions::m_nLDbClick, &CFrameOptions::m_nMButtonDown,
+    &CFrameOptions::m_nRButtonDown, &CFrameOptions::m_nLeftRight, &CFrameOptions::m_nRightLeft};
+
+void FillGesture(COptionPages& p, CMainFrame& f)
+{
+    CGestureProp& g = p.gesture;
+    for (int i = 0; i < kFixedGestureRows; ++i) g.m_nButtonCommands[i] = f.*kButtonCommands[i];
+    g.m_bShowGesture = f.m_bShowGesture;
+    g.m_pGestureList = &f.Gestures().m_gestureList;
+    g.m_hCommandMenu = GetFrameMainMenu();
+}
+
+void ApplyGesture(COptionPages& p, CMainFrame& f)
+{
+    const int* commands = p.gesture.m_nButtonCommands;
+    TakeFrame(f, &CFrameOptions::m_nLDbClick, commands[1]);
+    TakeFrame(f, &CFrameOptions::m_nLButtonDown, commands[0]);
+    TakeFrame(f, &CFrameOptions::m_nMButtonDown, commands[2]);
+    TakeFrame(f, &CFrameOptions::m_nRButtonDown, commands[3]);
+    TakeFrame(f, &CFrameOptions::m_nLeftRight, commands[4]);
+    TakeFrame(f, &CFrameOptions::m_nRightLeft, commands[5]);
+    TakeFrame(f, &CFrameOptions::m_bShowGesture, p.gesture.m_bShowGesture);
+}
+
+// The drag page's values and the frame's, in the order OK handles them.
+struct DragValue
+{
+    int CMouseProp::*page;
+    int CFrameOptions::*frame;
+};
+const DragValue kDragValues[] = {
+    {&CMouseProp::m_nImgUp, &CFrameOptions::m_nImgUp},       {&CMouseProp::m_nImgDown, &CFrameOptions::m_nImgDown},
+    {&CMouseProp::m_nImgLeft, &CFrameOptions::m_nImgLeft},   {&CMouseProp::m_nImgRight, &CFrameOptions::m_nImgRight},
+    {&CMouseProp::m_nTextUp, &CFrameOptions::m_nTextUp},     {&CMouseProp::m_nTextDown, &CFrameOptions::m_nTextDown},
+    {&CMouseProp::m_nTextLeft, &CFrameOptions::m_nTextLeft}, {&CMouseProp::m_nTextRight, &CFrameOptions::m_nTextRight},
+    {&CMouseProp::m_nLinkUp, &CFrameOptions::m_nLinkUp},     {&CMouseProp::m_nLinkDown, &CFrameOptions::m_nLinkDown},
+    {&CMouseProp::m_nLinkLeft, &CFrameOptions::m_nLinkLeft}, {&CMouseProp::m_nLinkRight, &CFrameOptions::m_nLinkRight},
+    {&CMouseProp::m_bSimuDragLink, &CFrameOptions::m_bSimuDragLink},
+};
+
+void FillDrag(COptionPages& p, CMainFrame& f)
+{
+    for (const DragValue& v : kDragValues) p.mouse.*v.page = f.*v.frame;
+}
+
+void ApplyDrag(COptionPages& p, CMainFrame& f)
+{
+    for (const DragValue& v : kDragValues) TakeFrame(f, v.frame, p.mouse.*v.page);
+}
+
+void FillContentFilter(COptionPages& p, CMainFrame& f)
+{
+    CUrlFilterProp& c = p.urlFilter;
+    c.m_bUseUrlFilter = f.m_bUseUrlFilter;
+    c.m_bKillBlank = f.m_bKillBlank;
+    c.m_strBlankContent = f.m_strBlankContent;
+    c.m_pUrlFilter = &f.m_urlFilter;
+    c.m_pUrlUnFilter = &f.m_urlUnFilter;
+    CMainFrame* frame = &f;
+    c.m_listsStored = [frame] {
+        frame->m_bUrlFilterRebuild = 1;
+        frame->RebuildUrlFilterTables();
+        frame->StartFilterFileWriter(1);
+    };
+}
+
+void ApplyContentFilter(COptionPages& p, CMainFrame& f)
+{
+    CUrlFilterProp& c = p.urlFilter;
+    // UseUrlFilter is written by the settings save.
+    if (TakeFrame(f, &CFrameOptions::m_bUseUrlFilter, c.m_bUseUrlFilter, false)) f.RegisterContentFilter();
+    bool killBlank = TakeFrame(f, &CFrameOptions::m_bKillBlank, c.m_bKillBlank);
+    bool blankContent = TakeFrame(f, &CFrameOptions::m_strBlankContent, CleanProfileText(c.m_strBlankContent));
+    if (killBlank || blankContent) f.BuildKillTagScript();
+}
+
+void FillPopupFilter(COptionPages& p, CMainFrame& f)
+{
+    CPopupDlg& d = p.popup;
+    d.m_bKillPop = g_bKillPop;
+    d.m_bKillAutoWin = g_bKillAutoWin;
+    d.m_bKillDupWin = g_bKillDupWin;
+    d.m_bKillListWin = g_bKillListWin;
+    d.m_bNotConfirmPopupFilter = f.m_bNotConfirmPopupFilter;
+    d.m_bPlayPopupFilterSound = f.m_bPlayPopupFilterSound;
+    d.m_bFilterRefresh = f.m_bFilterRefresh;
+    d.m_bNotFilterClickDialog = f.m_bNotFilterClickDialog;
+    d.m_nPopupBound = PopupBoundPosition(f.m_dPopupBound);
+    d.m_pPopFilter = &f.m_popFilter;
+    d.m_pPopUnFilter = &f.m_popUnFilter;
+    CMainFrame* frame = &f;
+    d.m_writeLists = [frame] { frame->StartFilterFileWriter(0); };
+}
+
+void ApplyPopupFilter(COptionPages& p, CMainFrame& f)
+{
+    CPopupDlg& d = p.popup;
+    // The four switches are written by the settings save.
+    g_bKillPop = d.m_bKillPop;
+    g_bKillAutoWin = d.m_bKillAutoWin;
+    g_bKillListWin = d.m_bKillListWin;
+    g_bKillDupWin = d.m_bKillDupWin;
+    TakeFrame(f, &CFrameOptions::m_bNotConfirmPopupFilter, d.m_bNotConfirmPopupFilter);
+    TakeFrame(f, &CFrameOptions::m_bPlayPopupFilterSound, d.m_bPlayPopupFilterSound);
+    TakeFrame(f, &CFrameOptions::m_bFilterRefresh, d.m_bFilterRefresh);
+    TakeFrame(f, &CFrameOptions::m_bNotFilterClickDialog, d.m_bNotFilterClickDialog);
+}
+
+void ApplyPopupBound(COptionPages& p, CMainFrame& f)
+{
+    int position = p.popup.m_nPopupBound;
+    if (position == PopupBoundPosition(f.m_dPopupBound)) return;
+    f.m_nPopupBound = position;
+    f.m_dPopupBound = PopupBoundSeconds(position);
+    SaveOptionOf(f, &CFrameOptions::m_nPopupBound);
+}
+
 // The rows in the order OK handles them. Rows without functions belong to pages whose
 // values are filled in by the update and last option pages.
 const OptionsRow kRows[] = {
@@ -616,11 +737,11 @@ const OptionsRow kRows[] = {
     {"Start/Close page", FillStart, ApplyStart},
     {"StatusDispFormat", FillStatusBar, ApplyStatusBar},
     {"Collector page", FillCollector, ApplyCollector},
-    {"gesture page: mouse-button actions", nullptr, nullptr},                  // Filled in by the last option pages.
-    {"drag actions", nullptr, nullptr},                                        // Filled in by the last option pages.
-    {"content-filter values", nullptr, nullptr},                               // Filled in by the last option pages.
-    {"popup-filter values", nullptr, nullptr},                                 // Filled in by the last option pages.
-    {"PopupBound", nullptr, nullptr},                                          // Filled in by the last option pages.
+    {"gesture page: mouse-button actions", FillGesture, ApplyGesture},
+    {"drag actions", FillDrag, ApplyDrag},
+    {"content-filter values", FillContentFilter, ApplyContentFilter},
+    {"popup-filter values", FillPopupFilter, ApplyPopupFilter},
+    {"PopupBound", nullptr, ApplyPopupBound},
     {"theme values", FillTheme, ApplyTheme},
 };
 
