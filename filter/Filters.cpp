@@ -4,7 +4,7 @@
 #include "frame/Messages.h"
 #include "filter/FilterDlgs.h"
 #include "frame/MainFrame.h"
-#include "frame/CloseStubs.h"
+#include "tools/Collector.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"

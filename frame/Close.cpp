@@ -5,7 +5,7 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/ExitConfirmDlg.h"
-#include "frame/CloseStubs.h"
+#include "tools/StatusInfo.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 

@@ -114,7 +114,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
     try {
         if (HandleBoxKeys(msg)) return TRUE;
 
-        if (msg->message == WM_UPDATE_READY) ShowUpdateDialog();
+        if (msg->message == WM_UPDATE_READY) m_update.ShowUpdateDialog();
 
         if (msg->message == WM_NCMOUSEMOVE && msg->wParam == HTBOTTOM && m_wndStatusBar.GetSafeHwnd() &&
             !m_wndStatusBar.IsWindowVisible())

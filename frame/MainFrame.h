@@ -75,7 +75,7 @@ public:
     // Applies the toolbars-locked flag to every band: no gripper while locked.
     void ApplyToolbarLock();
 
-    // Stages of the creation that later features fill in (frame/CreationStubs.cpp).
+    // Stages of the creation that the favorites menu and bars and the tab menu own.
     void CreateFavoritesMenuDropTarget();
     void ReloadTabMenu();
     void SetLinksBarImages();
@@ -564,8 +564,7 @@ public:
     afx_msg void OnIgnoredCommand(UINT id);          // commands the frame takes and ignores
     afx_msg void OnUpdateStatusPane1(CCmdUI* ui);    // 59144: keeps the state others give it
 
-    // Private messages of later features, routed by the table above (frame/CloseStubs.cpp
-    // until they arrive).
+    // Private messages of the tabs and favorites, routed by the table above.
     afx_msg LRESULT OnFavoritesChanged(WPARAM source, LPARAM);
     afx_msg LRESULT OnRecalcTabBand(WPARAM compute, LPARAM);
     afx_msg LRESULT OnRefreshTabTips(WPARAM, LPARAM);
@@ -596,7 +595,7 @@ public:
     // when there is none.
     CBitmap* CaptureActivePage();
     void HideStatusBarTip();
-    // Windows of later features; null while they do not exist.
+    // The tool windows; null while they do not exist.
     CWnd* GetCollectorWindow();
     CWnd* GetLinkListWindow();
     CWnd* GetMonitorWindow();
@@ -778,7 +777,7 @@ public:
     // A right click over an address-bar button; FALSE when the point is over none of those
     // with a menu of their own.
     BOOL OnAddressButtonRightClick(POINT screen);
-    // What later features build (frame/BarMenuStubs.cpp until they arrive).
+    // Opens the page in the chosen editor (the page tools).
     void EditPageExternally(const CString& command, const CString& address);
     // Shows the bar menus; a test replaces it to see the menus and choose in them.
     typedef UINT(WINAPI* TrackMenuProc)(HMENU menu, UINT flags, int x, int y, HWND owner);
@@ -787,7 +786,7 @@ public:
     UINT m_nWebProxyButton = 0;  // the button whose web-proxy drop-down was shown last
     // ---- end of bar commands ----
 
-    // ---- later features (frame/LaterFeatures.cpp until they arrive) ----
+    // ---- what the start asks of groups, sessions and external tools ----
     // Opens the group file (name + ".cgp") from the groups folder.
     void OpenGroup(const CString& fileName);
     // Shows the page manager with the pages of the last visit.
@@ -796,7 +795,7 @@ public:
     void SaveExternalToolsNow();
     // Starts the next external tool marked to start with the browser; FALSE at the end.
     BOOL StartNextAutoRunTool();
-    // ---- end of later features ----
+    // ---- end of the start's calls ----
 
     // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----
     // The commands 32977, 33023, 24576 + i, 24832 + i and the member items 26112 + n
@@ -830,7 +829,6 @@ public:
     // The application's save, sorted-save and image folders from their stored values.
     void SetSaveFolders(const CString& programFolder);
     // ---- settings store: the deferred start and the stages it calls ----
-    // (grown by the settings store; later features fill in the stubs)
     // Filters: the flying-advertisement killer, the removal script, the URL tables and the
     // namespace handler for "http".
     void LoadKillFlyingScript();
@@ -895,11 +893,9 @@ public:
     // Removes the entry of the search-box keyword list at index (FALSE when the list has no
     // such entry; address/SearchCommands.cpp).
     BOOL RemoveSearchKeyword(int index);
-    // The frame's HTML tooltip (its RelayEvent and OnMenuSelect) and the update question of
-    // WM_UPDATE_READY (frame/RoutingStubs.cpp).
+    // The frame's HTML tooltip: its RelayEvent and OnMenuSelect (frame/SuperTips.cpp).
     void RelayFrameToolTip(MSG* msg);
     void FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu);
-    void ShowUpdateDialog();
     // ---- end of input routing ----
     // ---- page commands (view/PageCommands.cpp, FindText.cpp, PageScripts.cpp, TravelMenus.cpp) ----
     // The commands on the page of the active tab (or of the tab menu's tab): refresh and stop,

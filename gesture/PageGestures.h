@@ -75,7 +75,7 @@ public:
     void OnOpenLink();                // 33225
     void OnOpenLinkForeground();      // 33226
     void OnOpenLinkBackground();      // 33227
-    // Handled by later features (gesture/DragStubs.cpp until they arrive).
+    // Handed to the collector and to the FTP program.
     void OnAddTextToCollector();      // 33192
     void OnAddLinkToCollector();      // 33193
     void OnOpenFtpUrl();              // 33230

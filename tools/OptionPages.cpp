@@ -718,8 +718,7 @@ void ApplyPopupBound(COptionPages& p, CMainFrame& f)
     SaveOptionOf(f, &CFrameOptions::m_nPopupBound);
 }
 
-// The rows in the order OK handles them. Rows without functions belong to pages whose
-// values are filled in by the update and last option pages.
+// The rows in the order OK handles them; a row without a fill function only applies.
 const OptionsRow kRows[] = {
     {"Download page: DefaultProperty, animations, Flash", FillDownload, ApplyDownload},
     {"DownAll", FillDownAll, ApplyDownAll},

@@ -1,6 +1,5 @@
-// Functions of later features that the tab view calls, with least versions in
-// view/FrameCallbacks.cpp until their features define them (the frame's own callbacks are
-// declared in the "page view callbacks" block of frame/MainFrame.h).
+// Functions of other features that the tab view calls (the frame's own callbacks are declared
+// in the "page view callbacks" block of frame/MainFrame.h).
 #pragma once
 #include "platform/Afx.h"
 

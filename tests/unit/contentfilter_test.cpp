@@ -18,7 +18,6 @@
 #include "filter/ContentFilter.h"
 #include "filter/Filters.h"
 #include "filter/NSHandle.h"
-#include "frame/CloseStubs.h"
 #include "frame/MainFrame.h"
 #include "res/filter_res.h"
 

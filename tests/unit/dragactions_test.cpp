@@ -19,7 +19,6 @@
 #include "controls/InputDlg.h"
 #include "controls/OwnerDrawMenu.h"
 #include "favorites/FavoritesMenu.h"
-#include "frame/CloseStubs.h"
 #include "frame/MainFrame.h"
 #include "gesture/DragActions.h"
 #include "gesture/PageDropTarget.h"

@@ -21,7 +21,6 @@
 #include "app/PlenqExplorerApp.h"
 #include "filter/ContentFilter.h"
 #include "filter/Filters.h"
-#include "frame/CloseStubs.h"
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"
 #include "res/filter_res.h"

@@ -1,5 +1,5 @@
-// Stages of the window's creation that belong to features built later. Each does the least
-// it can until its feature replaces it.
+// The frame's super tips: the tooltip window made at creation, its options and tools, and
+// the messages and menu selections relayed to it.
 #include "frame/MainFrame.h"
 #include "app/Globals.h"
 
@@ -55,3 +55,7 @@ void CMainFrame::SetupSuperTips()
     strip.tabStripTool = TRUE;
     tip.FormatTip(strip);
 }
+
+void CMainFrame::RelayFrameToolTip(MSG* msg) { m_wndToolTip.RelayEvent(msg); }
+
+void CMainFrame::FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu) { m_wndToolTip.OnMenuSelect(item, flags, menu); }
