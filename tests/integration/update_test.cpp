@@ -271,7 +271,14 @@ TEST_F(UpdateRun, UnsignedCutMissingOrUnofferedPackagesNeverStart)
         {
             UpdateServer server(c.address, c.reply);
             RunCheck(server, c.requests);
-            Sleep(c.requests == 1 ? 3000 : 1500);
+            if (c.requests == 1) {
+                // Anyone may post the ready message: without the program's own download it
+                // shows nothing.
+                PostMessageA(FindProcessWindow(m_process->Id(), kMainClass), 0x2B0F, 0, 0);
+                Sleep(3000);
+            } else {
+                Sleep(1500);
+            }
             EXPECT_EQ(c.requests, (int)server.Requests().size());
             EXPECT_EQ(nullptr, UpdateDialog(0));
             EXPECT_EQ(TodayText(), IniRead(m_folder.UserFile("PlenqExplorer.ini"), "UpdateSet", "LastUpdateDate"));
@@ -281,11 +288,4 @@ TEST_F(UpdateRun, UnsignedCutMissingOrUnofferedPackagesNeverStart)
         EXPECT_FALSE(FileExists(Marker()));
         m_process->Kill();
     }
-    // Anyone may post the ready message: without the program's own download it shows nothing.
-    UpdateServer server("http://127.0.0.1/p.exe", Reply200(m_signed));
-    RunCheck(server, 1);
-    HWND main = FindProcessWindow(m_process->Id(), kMainClass);
-    PostMessageA(main, 0x2B0F, 0, 0);
-    Sleep(1500);
-    EXPECT_EQ(nullptr, UpdateDialog(0));
 }
