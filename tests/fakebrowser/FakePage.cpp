@@ -564,6 +564,13 @@ bool FakePage::RunCommand(const std::vector<std::wstring>& args)
         scrolledTo = -1;
         return true;
     }
+    if (cmd == L"savetext" && n >= 2) {
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, args[1].c_str(), (int)args[1].size(), nullptr, 0, nullptr, nullptr);
+        saveText.assign(bytes > 0 ? bytes : 0, '\0');
+        if (bytes > 0)
+            WideCharToMultiByte(CP_UTF8, 0, args[1].c_str(), (int)args[1].size(), &saveText[0], bytes, nullptr, nullptr);
+        return true;
+    }
     if (cmd == L"selection" && n >= 3) {
         size_t s = wcstoul(args[1].c_str(), nullptr, 10), e = wcstoul(args[2].c_str(), nullptr, 10);
         if (s > e || e > text.size()) return false;
@@ -618,6 +625,9 @@ void FakePage::AppendState(std::vector<std::pair<std::wstring, std::wstring>>& i
     items.push_back({L"docexec", Join(docExec, L"|")});
     items.push_back({L"execwbs", Join(execWB, L"|")});
     items.push_back({L"background", background});
+    std::wstring savedPaths;
+    for (const auto& path : saves) savedPaths += (savedPaths.empty() ? L"" : L"|") + path;
+    items.push_back({L"saves", savedPaths});
     items.push_back({L"bgcolor", bgColor});
     items.push_back({L"bodywrites", std::to_wstring(bodyWrites)});
     items.push_back({L"scripts", Join(scripts, L"|")});

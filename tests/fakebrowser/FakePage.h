@@ -46,6 +46,8 @@ public:
     std::wstring background, bgColor;
     int bodyWrites = 0;
     std::wstring charset;
+    std::string saveText = "<html><body>fake page</body></html>";  // what IPersistFile::Save writes
+    std::vector<std::wstring> saves;                                // the paths it wrote
     std::vector<std::wstring> docExec;  // "group,id,option" of IOleCommandTarget::Exec
     std::vector<std::wstring> execWB;   // "command,option" of every ExecWB
     std::vector<std::wstring> scripts;  // "language:code" of execScript
