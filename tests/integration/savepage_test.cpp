@@ -1,8 +1,12 @@
 // Saving the page of the active tab in the running program: Save Whole Content asks for the file
 // in the system's real save dialog, driven here by control messages, and the document writes
-// itself there (the fake control's IPersistFile::Save writes the text its channel gave).
+// itself there (the fake control's IPersistFile::Save writes the text its channel gave); the
+// page as a picture is drawn window by window (the fake paints each scroll position in a colour
+// of its own) into a JPEG file.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <gdiplus.h>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include "FakeBrowser.h"
@@ -67,6 +71,49 @@ protected:
     TempFolder m_out{"plenq save"};
 };
 
+// The colour the fake paints for a scroll position (FakePage.cpp).
+COLORREF ScrollColour(long left, long top) { return RGB(top & 0xFF, (top >> 8) * 64 & 0xFF, 0x40 + (left & 0x7F)); }
+
+struct Picture
+{
+    UINT width = 0, height = 0;
+    std::vector<COLORREF> pixels;  // at the probed rows, the middle column
+};
+// Reads a JPEG file with GDI+: its size and the colour in the middle of each of the rows.
+Picture ReadPicture(const std::string& path, const std::vector<int>& rows)
+{
+    Picture picture;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return picture;
+    {
+        std::wstring wide(path.begin(), path.end());
+        Gdiplus::Bitmap bitmap(wide.c_str());
+        if (bitmap.GetLastStatus() == Gdiplus::Ok) {
+            picture.width = bitmap.GetWidth();
+            picture.height = bitmap.GetHeight();
+            for (int y : rows) {
+                Gdiplus::Color c;
+                bitmap.GetPixel(picture.width / 2, y, &c);
+                picture.pixels.push_back(RGB(c.GetR(), c.GetG(), c.GetB()));
+            }
+        }
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return picture;
+}
+bool Near(COLORREF a, COLORREF b)
+{
+    return abs(GetRValue(a) - GetRValue(b)) < 24 && abs(GetGValue(a) - GetGValue(b)) < 24 &&
+           abs(GetBValue(a) - GetBValue(b)) < 24;
+}
+std::string Hex(COLORREF c)
+{
+    char text[16];
+    sprintf(text, "%06lX", (unsigned long)c);
+    return text;
+}
+
 }  // namespace
 
 TEST_F(SavePage, SaveWholeContentWritesThePageWhereTheRealDialogSays)
@@ -101,5 +148,53 @@ TEST_F(SavePage, SaveWholeContentWritesThePageWhereTheRealDialogSays)
     Choose(dialog, m_out / "page.txt");
     ASSERT_TRUE(WaitFor([&] { return FileExists(m_out / "page.txt.htm"); }, kWait));
     EXPECT_FALSE(FileExists(m_out / "page.txt"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, ThePictureOfAPageIsDrawnWindowByWindow)
+{
+    const struct
+    {
+        const wchar_t* scrollHeight;
+        UINT height;
+        int draws;
+        std::vector<int> rows;
+        std::vector<COLORREF> colours;
+    } cases[] = {
+        // A small page: one window, the picture as high as the window.
+        {L"150", 200, 1, {20, 180}, {ScrollColour(0, 0), ScrollColour(0, 0)}},
+        // Two and a half windows: three rows, the last one scrolled only to the page's end.
+        {L"500", 500, 3, {100, 250, 450}, {ScrollColour(0, 0), ScrollColour(0, 200), ScrollColour(0, 300)}},
+    };
+    int draws = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        ASSERT_TRUE(m_page->Command(L"scrollsize", {L"300", L"200", L"300", c.scrollHeight}));
+        PostMessageA(m_main, WM_COMMAND, 33256, 0);
+        HWND dialog = SaveDialog();
+        ASSERT_NE(nullptr, dialog) << "the save dialog";
+        EXPECT_EQ("webpic", WindowText(FileNameBox(dialog)));
+        const std::string target = m_out / ("page" + std::to_string(c.height) + ".jpg");
+        Choose(dialog, target);
+        // The question whether to look at the picture now: No.
+        HWND question = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            question = FindProcessWindow(m_process.Id(), "#32770");
+            return question && question != dialog && GetDlgItem(question, IDNO);
+        }, kWait));
+        PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), (LPARAM)GetDlgItem(question, IDNO));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(question); }, kWait));
+        draws += c.draws;
+        EXPECT_EQ(std::to_wstring(draws), m_page->Get("draws"));
+        EXPECT_EQ(L"0,0", m_page->Get("scroll")) << "the page goes back where it was";
+        EXPECT_EQ(L"yes", m_page->Get("scrollattribute"));
+        Picture picture = ReadPicture(target, c.rows);
+        EXPECT_EQ(300u, picture.width);
+        EXPECT_EQ(c.height, picture.height);
+        ASSERT_EQ(c.colours.size(), picture.pixels.size());
+        for (size_t i = 0; i < c.colours.size(); ++i)
+            EXPECT_TRUE(Near(c.colours[i], picture.pixels[i]))
+                << "row " << c.rows[i] << ": " << Hex(picture.pixels[i]) << " for " << Hex(c.colours[i]);
+    }
     EXPECT_TRUE(m_process.Running());
 }
