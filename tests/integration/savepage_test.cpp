@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <gdiplus.h>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -37,7 +38,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_fake.Ok()) << "fakebrowser.dll not found beside the test";
-        PrepareProfile(m_folder, {{"Settings", {{"StartupMode", "0"}, {"ConfirmExit", "0"}}}});
+        IniContents values;
+        values["Settings"]["StartupMode"] = "0";
+        values["Settings"]["ConfirmExit"] = "0";
+        // Automatic saves: the original page, named by its address, in a folder per site.
+        values["Settings"]["DefaultDir"] = m_out / "auto\\";
+        values["Settings"]["DefaultDirSort"] = m_out / "sort\\";
+        values["Settings"]["AutoSave"] = "2";
+        values["Settings"]["NameByTitle"] = "0";
+        values["Settings"]["CateWithSite"] = "1";
+        values["Settings"]["ShowSortSaveDlg"] = "1";
+        PrepareProfile(m_folder, values);
         ASSERT_TRUE(m_process.Start(m_folder.Exe(), kPage, m_folder.Path()));
         m_main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
         ASSERT_NE(nullptr, m_main);
@@ -197,4 +208,37 @@ TEST_F(SavePage, ThePictureOfAPageIsDrawnWindowByWindow)
                 << "row " << c.rows[i] << ": " << Hex(picture.pixels[i]) << " for " << Hex(c.colours[i]);
     }
     EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, AutomaticSavesNameFilesByTheAddressAndTheSortedOneAsksForItsFolder)
+{
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>auto</p>"}));
+    const std::string site = m_out / "auto\\example\\";
+    for (const char* name : {"page.htm", "page[1].htm"}) {
+        PostMessageA(m_main, WM_COMMAND, 33028, 0);
+        ASSERT_TRUE(WaitFor([&] { return FileExists(site + name); }, kWait)) << name;
+        EXPECT_EQ("<p>auto</p>", ReadFileText(site + name));
+    }
+
+    // The sorted save: its dialog, driven by control messages, makes today's folder.
+    PostMessageA(m_main, WM_COMMAND, 33206, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = FindProcessWindow(m_process.Id(), "#32770");
+        return dialog && GetDlgItem(dialog, 1040) && GetDlgItem(dialog, 1223);
+    }, kWait)) << "dialog 317";
+    EXPECT_EQ("page.htm", WindowText(GetDlgItem(dialog, 1456)));
+    SendMessageA(GetDlgItem(dialog, 1456), WM_SETTEXT, 0, (LPARAM)"sorted.htm");
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1223, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1223));
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char day[32];
+    sprintf(day, "%04d_%02d_%02d", now.wYear, now.wMonth, now.wDay);
+    const std::string sorted = m_out / "sort\\" + day + "\\example\\sorted.htm";
+    ASSERT_TRUE(WaitFor([&] { return FileExists(sorted); }, kWait)) << sorted;
+    EXPECT_EQ("<p>auto</p>", ReadFileText(sorted));
+    EXPECT_EQ(3u, [&] {
+        std::wstring saves = m_page->Get("saves");
+        return (size_t)std::count(saves.begin(), saves.end(), L'|') + 1;
+    }());
 }
