@@ -6,6 +6,7 @@
 #include "frame/AddressBar.h"
 #include "frame/MainFrame.h"
 #include "gesture/DragActions.h"
+#include "res/search_res.h"
 
 AddressBarDropDecision DecideAddressBarDrop(bool ctrl, bool shift, int slot, int iconEngines)
 {
@@ -85,7 +86,7 @@ BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effec
         if (d.nIconEngine >= 0) {
             int engine = engines.FindIconEngine(d.nIconEngine);
             if (engine >= 0 && engine < SearchCommand::kMaxEngines)
-                main->SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kEngineFirst + engine, 0), 0);
+                main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ENGINE_FIRST + engine, 0), 0);
         } else if (d.bSearch) {
             main->m_nSearchOpenMode = d.nSearchMode;
             main->SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kSearch, 0), 0);

@@ -163,8 +163,5 @@ namespace AddressCommand {
 const UINT kEnter = IDOK;            // Enter in the address box, the Go button
 const UINT kItemActivate = 9;        // an entry chosen in the completion list
 const UINT kAddressBox = 59393;      // the address box (CBN_SELENDOK)
-const UINT kDropDown = 32848;        // F9: open or close the drop-down
-const UINT kFocus = 32849;           // Alt+D: focus the address box
-const UINT kToggleUseAlias = 32903;  // "使用URL别名"
 const UINT kSearch = 61212;          // the search command of the search box
 }  // namespace AddressCommand

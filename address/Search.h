@@ -13,22 +13,7 @@ extern CString g_strPageText;
 
 namespace SearchCommand {
 const UINT kSearch = 61212;            // the search button: search, find or highlight
-const UINT kEngineFirst = 30208;       // engine i of the engine menus: 30208 + i
-const UINT kEngineLast = 30719;
-const UINT kDropEngineFirst = 30720;   // engine i on the page's text: 30720 + i
-const UINT kDropEngineLast = 31231;
 const int kMaxEngines = 512;           // no engine id past the ends of the two ranges
-const UINT kSetEngines = 33011;        // the engine dialog; its update rebuilds the submenu
-const UINT kNotSaveKeyword = 33228;
-const UINT kSearchSelection = 33108;   // the page's selected text into the search box
-const UINT kQuickKeyFirst = 32913;     // F2 ... F12
-const UINT kQuickKeyLast = 32923;
-const UINT kUseQuickKeys = 32905;
-const UINT kSetQuickKeys = 32906;
-const UINT kTabQuickKey = 33030;       // the quick-key dialog with the tab's address
-const UINT kFindInPage = 33112;
-const UINT kHighlight = 33113;
-const UINT kSearchBand = 32958;        // the address bar's band
 }  // namespace SearchCommand
 
 // Runs the dialogs of the search commands (modally); a test may put its own runner here.

@@ -11,6 +11,11 @@
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "res/tabs_res.h"
+#include "res/resource.h"
+#include "res/search_res.h"
+#include "res/pagecmds_res.h"
+#include "res/addrbar_res.h"
 
 int g_nSearchTextSource = 1;
 CString g_strPageText;
@@ -30,12 +35,6 @@ const int kFixedEngineMenuItems = 3;  // 33011, 33228 and a separator
 const int kBandMinWidth = 150;
 
 // Built-in actions of the function keys F2 ... F12 without a quick key.
-const UINT kPreviousTab = 32934;
-const UINT kNextTab = 32935;
-const UINT kAddressDropDown = 32848;
-const UINT kCloseTab = 32776;
-const UINT kRefresh = 32779;
-const UINT kFullScreen = 32845;
 
 bool BeginsWith(const CString& text, const char* prefix)
 {
@@ -229,13 +228,13 @@ void CMainFrame::RunSearchCommand(bool ctrl, bool shift)
         switch (m_nSearchOpenMode) {
         case 0:
             g_nSearchTextSource = 1;
-            if (ctrl && shift) RunFrameCommand(*this, SearchCommand::kHighlight);
-            else if (ctrl || shift) RunFrameCommand(*this, SearchCommand::kFindInPage);
+            if (ctrl && shift) RunFrameCommand(*this, ID_HIGHLIGHT);
+            else if (ctrl || shift) RunFrameCommand(*this, ID_FIND_IN_PAGE);
             else RunSearchEngine(0, false, false);
             break;
         case 1: RunSearchEngine(0, false, false); break;
-        case 2: RunFrameCommand(*this, SearchCommand::kFindInPage); break;
-        case 4: RunFrameCommand(*this, SearchCommand::kHighlight); break;
+        case 2: RunFrameCommand(*this, ID_FIND_IN_PAGE); break;
+        case 4: RunFrameCommand(*this, ID_HIGHLIGHT); break;
         default: break;
         }
     } catch (...) {
@@ -252,11 +251,11 @@ void CMainFrame::RunSearchEngine(UINT id, bool ctrl, bool shift)
 {
     try {
         int i;
-        if (id >= SearchCommand::kDropEngineFirst) {
+        if (id >= ID_DROP_ENGINE_FIRST) {
             g_nSearchTextSource = 3;
-            i = (int)(id - SearchCommand::kDropEngineFirst);
+            i = (int)(id - ID_DROP_ENGINE_FIRST);
         } else {
-            i = (int)id - (int)SearchCommand::kEngineFirst;
+            i = (int)id - (int)ID_ENGINE_FIRST;
         }
         CString text;
         if (g_nSearchTextSource == 2 || g_nSearchTextSource == 3) {
@@ -271,7 +270,7 @@ void CMainFrame::RunSearchEngine(UINT id, bool ctrl, bool shift)
         text.Trim();
 
         CSearchEngineList& engines = SearchEngines();
-        if (id < SearchCommand::kEngineFirst) {
+        if (id < ID_ENGINE_FIRST) {
             SearchWithTemplate(text, DefaultSearchTemplate());
         } else if (i >= 0 && i < engines.GetCount() && i < SearchCommand::kMaxEngines) {
             SearchEngineEntry entry;
@@ -326,7 +325,7 @@ void CMainFrame::BuildSearchEngineMenu(CMenu* menu)
         }
         CString text = entry.strName;
         CutMenuText(text);
-        AppendOwnerDrawItem(menu, entry.nCheck ? MF_CHECKED : MF_UNCHECKED, SearchCommand::kEngineFirst + (UINT)i,
+        AppendOwnerDrawItem(menu, entry.nCheck ? MF_CHECKED : MF_UNCHECKED, ID_ENGINE_FIRST + (UINT)i,
                             text);
     }
 }
@@ -350,7 +349,7 @@ void CMainFrame::BuildSearchEngineDropMenu(CMenu* menu)
         CString text = entry.strName;
         CutMenuText(text);
         ::AppendMenuA(handle, MF_STRING | (entry.nCheck ? MF_CHECKED : MF_UNCHECKED),
-                      SearchCommand::kDropEngineFirst + (UINT)i, text);
+                      ID_DROP_ENGINE_FIRST + (UINT)i, text);
     }
     SplitMenuColumns(handle, 0);
 }
@@ -359,8 +358,8 @@ void CMainFrame::BuildSearchEngineDropMenu(CMenu* menu)
 
 void CMainFrame::OnQuickKey(UINT id)
 {
-    if (id < SearchCommand::kQuickKeyFirst || id > SearchCommand::kQuickKeyLast) return;
-    int key = (int)(id - SearchCommand::kQuickKeyFirst);  // 0 = F2 ... 10 = F12
+    if (id < ID_QUICK_KEY_FIRST || id > ID_QUICK_KEY_LAST) return;
+    int key = (int)(id - ID_QUICK_KEY_FIRST);  // 0 = F2 ... 10 = F12
     try {
         const CString pages = m_strQuickKeys[key];
         if (m_bUseSC && !pages.IsEmpty()) {
@@ -387,25 +386,25 @@ void CMainFrame::OnQuickKey(UINT id)
                 }
             }
         } else {
-            switch (id - SearchCommand::kQuickKeyFirst + 2) {
-            case 2: RunFrameCommand(*this, kPreviousTab); break;
-            case 3: RunFrameCommand(*this, kNextTab); break;
-            case 4: RunFrameCommand(*this, m_bUseIeKey ? kAddressDropDown : kCloseTab); break;
-            case 5: RunFrameCommand(*this, kRefresh); break;
+            switch (id - ID_QUICK_KEY_FIRST + 2) {
+            case 2: RunFrameCommand(*this, ID_TAB_PREVIOUS); break;
+            case 3: RunFrameCommand(*this, ID_TAB_NEXT); break;
+            case 4: RunFrameCommand(*this, m_bUseIeKey ? ID_ADDRESS_DROPDOWN : ID_CLOSE_ACTIVE_TAB); break;
+            case 5: RunFrameCommand(*this, ID_PAGE_REFRESH); break;
             case 6:
             case 7: {
                 CChildFrame* tab = GetActiveChildFrame();
                 if (key + 2 == 6 && tab && tab->m_pView) tab->m_pView->m_bFindBackward = 1;
-                RunFrameCommand(*this, SearchCommand::kFindInPage);
+                RunFrameCommand(*this, ID_FIND_IN_PAGE);
                 if (SearchBoxHasFocus()) {
                     if (CChildFrame* shown = GetActiveChildFrame()) shown->PostFocusView();
                 }
                 break;
             }
             case 8: OnAddressFocus(); break;
-            case 9: RunFrameCommand(*this, kAddressDropDown); break;
+            case 9: RunFrameCommand(*this, ID_ADDRESS_DROPDOWN); break;
             case 10: FocusSearchBox(); break;
-            case 11: RunFrameCommand(*this, kFullScreen); break;
+            case 11: RunFrameCommand(*this, ID_VIEW_FULLSCREEN); break;
             default: break;  // F12
             }
         }
@@ -468,7 +467,7 @@ void CMainFrame::OnSetSearchEngines()
             m_wndAddressBar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right - r.left, r.bottom - r.top));
         }
         if (m_wndReBar.GetSafeHwnd()) {
-            int index = (int)m_wndReBar.SendMessage(RB_IDTOINDEX, SearchCommand::kSearchBand);
+            int index = (int)m_wndReBar.SendMessage(RB_IDTOINDEX, ID_VIEW_ADDRESSBAR);
             if (index >= 0) {
                 REBARBANDINFOA band = {};
                 band.cbSize = sizeof band;
@@ -512,9 +511,9 @@ namespace {
 bool IsSearchCommand(UINT id)
 {
     using namespace SearchCommand;
-    return id == kSearch || (id >= kEngineFirst && id <= kDropEngineLast) || id == kSetEngines ||
-           id == kNotSaveKeyword || id == kSearchSelection || (id >= kQuickKeyFirst && id <= kQuickKeyLast) ||
-           id == kUseQuickKeys || id == kSetQuickKeys || id == kTabQuickKey;
+    return id == kSearch || (id >= ID_ENGINE_FIRST && id <= ID_DROP_ENGINE_LAST) || id == ID_SET_ENGINES ||
+           id == ID_NOT_SAVE_KEYWORD || id == ID_SEARCH_SELECTION || (id >= ID_QUICK_KEY_FIRST && id <= ID_QUICK_KEY_LAST) ||
+           id == ID_USE_QUICK_KEYS || id == ID_SET_QUICK_KEYS || id == ID_TAB_QUICK_KEY;
 }
 
 }  // namespace
@@ -527,7 +526,7 @@ BOOL CMainFrame::HandleSearchCommand(UINT id, int code, void* extra, LRESULT* re
         CCmdUI* ui = (CCmdUI*)extra;
         if (!ui) return FALSE;
         try {
-            if (id == kSetEngines) {
+            if (id == ID_SET_ENGINES) {
                 // Opening the submenu that holds the dialog's item rebuilds the engines.
                 if (ui->m_pMenu && ui->m_pMenu->m_hMenu) {
                     BOOL last = ui->m_nIndex + 1 >= ui->m_nIndexMax;
@@ -537,11 +536,11 @@ BOOL CMainFrame::HandleSearchCommand(UINT id, int code, void* extra, LRESULT* re
                 ui->Enable(TRUE);
                 return TRUE;
             }
-            if (id == kNotSaveKeyword) {
+            if (id == ID_NOT_SAVE_KEYWORD) {
                 SetCmdUICheck(ui, m_bNotSaveKeyword);
                 return TRUE;
             }
-            if (id == kUseQuickKeys) {
+            if (id == ID_USE_QUICK_KEYS) {
                 SetCmdUICheck(ui, m_bUseSC);
                 return TRUE;
             }
@@ -555,26 +554,26 @@ BOOL CMainFrame::HandleSearchCommand(UINT id, int code, void* extra, LRESULT* re
     try {
         if (id == kSearch) {
             RunSearchCommand(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0);
-        } else if (id >= kEngineFirst && id <= kDropEngineLast) {
+        } else if (id >= ID_ENGINE_FIRST && id <= ID_DROP_ENGINE_LAST) {
             OnSearchEngine(id);
-        } else if (id == kSetEngines) {
+        } else if (id == ID_SET_ENGINES) {
             OnSetSearchEngines();
-        } else if (id == kNotSaveKeyword) {
+        } else if (id == ID_NOT_SAVE_KEYWORD) {
             m_bNotSaveKeyword = !m_bNotSaveKeyword;
-        } else if (id == kSearchSelection) {
+        } else if (id == ID_SEARCH_SELECTION) {
             CString text;
             GetSelectedText(text);
             if (!text.IsEmpty()) {
                 SetSearchBoxText(text);
                 if (GetSafeHwnd()) PostMessage(WM_COMMAND, MAKEWPARAM(kSearch, 0), 0);
             }
-        } else if (id >= kQuickKeyFirst && id <= kQuickKeyLast) {
+        } else if (id >= ID_QUICK_KEY_FIRST && id <= ID_QUICK_KEY_LAST) {
             OnQuickKey(id);
-        } else if (id == kUseQuickKeys) {
+        } else if (id == ID_USE_QUICK_KEYS) {
             m_bUseSC = !m_bUseSC;
-        } else if (id == kSetQuickKeys) {
+        } else if (id == ID_SET_QUICK_KEYS) {
             OnSetQuickKeys(CString());
-        } else if (id == kTabQuickKey) {
+        } else if (id == ID_TAB_QUICK_KEY) {
             CChildFrame* tab = GetTabFrame(m_nCurSel);
             OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
         }

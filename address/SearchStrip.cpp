@@ -3,6 +3,8 @@
 #include "address/Search.h"
 #include "address/SearchEngineList.h"
 #include "frame/MainFrame.h"
+#include "res/search_res.h"
+#include "res/pagecmds_res.h"
 
 namespace {
 
@@ -111,12 +113,12 @@ void CSearchStrip::SetupButtons(const CSearchEngineList& engines)
         int engine = engines.FindIconEngine(k);
         if (engine < 0) break;
         int image = k < (int)m_engineImages.size() ? m_engineImages[(size_t)k] : kImageSearch;
-        slots.push_back(Button(SearchCommand::kEngineFirst + (UINT)engine, image));
+        slots.push_back(Button(ID_ENGINE_FIRST + (UINT)engine, image));
         ++shown;
     }
     if (shown > 0) slots.push_back(Separator(6));
-    slots.push_back(Button(SearchCommand::kHighlight, kImageHighlight));
-    slots.push_back(Button(SearchCommand::kFindInPage, kImageFind));
+    slots.push_back(Button(ID_HIGHLIGHT, kImageHighlight));
+    slots.push_back(Button(ID_FIND_IN_PAGE, kImageFind));
     ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, (WPARAM)slots.size(), (LPARAM)slots.data());
     ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
 }

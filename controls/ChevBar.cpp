@@ -1,6 +1,7 @@
 #include "controls/ChevBar.h"
 #include "controls/OwnerDrawMenu.h"
 #include "controls/ControlCallbacks.h"
+#include "res/favorites_res.h"
 
 BEGIN_MESSAGE_MAP(CChevBar, CReBar)
     ON_NOTIFY_REFLECT(RBN_CHEVRONPUSHED, OnChevronPushed)
@@ -9,8 +10,6 @@ END_MESSAGE_MAP()
 namespace {
 
 // The command ranges of the folder buttons of the two favorites bars.
-const UINT kLinksFolderFirst = 33500, kLinksFolderLast = 33699;
-const UINT kFavoritesFolderFirst = 33300, kFavoritesFolderLast = 33499;
 
 // The longest item text the copy reads.
 const int kCloneTextMax = 200;
@@ -156,8 +155,8 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
             record->m_pImageList = images.m_hImageList ? &images : nullptr;
             record->m_nImage = button.iBitmap;
             record->m_nOwner[4] = links ? 1 : 2;
-            const bool folder = links ? (id >= kLinksFolderFirst && id <= kLinksFolderLast)
-                                      : (id >= kFavoritesFolderFirst && id <= kFavoritesFolderLast);
+            const bool folder = links ? (id >= ID_LINKS_FOLDER_FIRST && id <= ID_LINKS_FOLDER_LAST)
+                                      : (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST);
             if (folder) {
                 HMENU source = own ? own->GetFolderMenu() : nullptr;
                 if (source && ::IsMenu(source)) {

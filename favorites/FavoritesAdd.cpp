@@ -8,6 +8,8 @@
 #include "common/Registry.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "res/favorites_res.h"
+#include "res/gesture_res.h"
 
 namespace {
 
@@ -37,14 +39,14 @@ private:
 void CMainFrame::OnOrganizeFavoritesCommand(UINT id)
 {
     switch (id) {
-    case 32801: OnAddToFavorites(); break;
-    case 32865: OnAddTabToFavorites(); break;
-    case 33191: OnAddDraggedLinkToFavorites(); break;
-    case 32802: OnOrganizeFavorites(); break;
-    case 32804: OnImportFavorites(); break;
-    case 32806: OnExportFavorites(); break;
-    case 33248: OnResetFavoritesOrder(); break;
-    case 33257: OnUploadMobileFavorites(); break;
+    case ID_ADD_TO_FAVORITES: OnAddToFavorites(); break;
+    case ID_ADD_TAB_TO_FAVORITES: OnAddTabToFavorites(); break;
+    case ID_DRAG_ADD_TO_FAVORITES: OnAddDraggedLinkToFavorites(); break;
+    case ID_ORGANIZE_FAVORITES: OnOrganizeFavorites(); break;
+    case ID_IMPORT_FAVORITES: OnImportFavorites(); break;
+    case ID_EXPORT_FAVORITES: OnExportFavorites(); break;
+    case ID_RESET_FAVORITES_ORDER: OnResetFavoritesOrder(); break;
+    case ID_UPLOAD_MOBILE_FAVORITES: OnUploadMobileFavorites(); break;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "app/Globals.h"
 #include "common/Utils.h"
 #include <shlobj.h>
+#include "res/favorites_res.h"
+#include "res/resource.h"
 
 const char kFolderName360[] = "360安全浏览器收藏夹";
 const char kFolderNameMaxthon[] = "遨游浏览器3收藏夹";
@@ -171,7 +173,7 @@ void CMainFrame::ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band)
 
 void CMainFrame::FitBarBand(UINT band)
 {
-    CHalvexCustomToolbar& bar = band == kBandLinksBar ? m_wndLinksBar : m_wndFavoritesBar;
+    CHalvexCustomToolbar& bar = band == ID_VIEW_LINKS ? m_wndLinksBar : m_wndFavoritesBar;
     int index = m_wndReBar.m_hWnd ? (int)m_wndReBar.SendMessage(RB_IDTOINDEX, band) : -1;
     if (!bar.m_hWnd || index < 0) return;
     bar.SendMessage(TB_AUTOSIZE);
@@ -240,8 +242,8 @@ void CMainFrame::RebuildFavoritesMenu()
         }
         CString folder;
         if (!GetFavoritesFolder(folder) || folder.IsEmpty()) return;
-        ClearFavoritesBar(m_wndLinksBar, kBandLinksBar);
-        ClearFavoritesBar(m_wndFavoritesBar, kBandFavoritesBar);
+        ClearFavoritesBar(m_wndLinksBar, ID_VIEW_LINKS);
+        ClearFavoritesBar(m_wndFavoritesBar, ID_VIEW_FAVBAR);
         if (m_bUseDefaultLinkPath) m_strLinkPath = FindLinksFolder(folder);
         m_favoritesMenuTexts.RemoveAll();
         m_nFavoriteNumber = 0;
@@ -309,8 +311,8 @@ int CMainFrame::BuildFavoritesMenu(const CString& folderPath, int number, HMENU 
         }
     }
     if (!g_bSingleMenu) SplitMenuColumns(menu, 2);
-    if (links) FitBarBand(kBandLinksBar);
-    if (topLevel) FitBarBand(kBandFavoritesBar);
+    if (links) FitBarBand(ID_VIEW_LINKS);
+    if (topLevel) FitBarBand(ID_VIEW_FAVBAR);
     return number;
 }
 
@@ -351,14 +353,14 @@ void CMainFrame::AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel,
     if (!folderButtons) return;
     const int barImage = g_bCompactFavBar ? I_IMAGENONE : image;
     if (linksFolder) {
-        UINT id = kLinksFolderFirstId + (UINT)*folderButtons;
-        if (id > kLinksFolderLastId) return;
+        UINT id = ID_LINKS_FOLDER_FIRST + (UINT)*folderButtons;
+        if (id > ID_LINKS_FOLDER_LAST) return;
         AddBarButton(m_wndLinksBar, m_linksBarTexts, id, CutBarText(entry->urlname, kLinksFolderTextMax), barImage,
                      record, sub);
         ++*folderButtons;
     } else if (topLevel && (cls == 1 || foreign)) {
-        UINT id = kFavBarFolderFirstId + (UINT)*folderButtons;
-        if (id > kFavBarFolderLastId) return;
+        UINT id = ID_FAVBAR_FOLDER_FIRST + (UINT)*folderButtons;
+        if (id > ID_FAVBAR_FOLDER_LAST) return;
         AddBarButton(m_wndFavoritesBar, m_favoritesBarTexts, id, CutBarText(entry->urlname, kFavBarTextMax),
                      barImage, record, sub);
         ++*folderButtons;

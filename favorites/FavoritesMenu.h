@@ -19,10 +19,7 @@
 
 const UINT kFavoriteFirstId = 5120, kFavoriteLastId = 24575;
 const UINT kGroupMemberFirstId = 26112, kGroupMemberLastId = 30207;
-const UINT kFavBarFolderFirstId = 33300, kFavBarFolderLastId = 33499;
-const UINT kLinksFolderFirstId = 33500, kLinksFolderLastId = 33699;
 const UINT kFavIgnoredFirstId = 4096, kFavIgnoredLastId = 4351;
-const UINT kCmdLinksBar = 32866, kCmdFavoritesBar = 32953;
 // The fixed items at the top of the Favorites popup.
 const int kFavoritesFixedItems = 4;
 // Bar texts are cut to these many bytes.

@@ -15,6 +15,8 @@
 #include "sqlite3.h"
 #include <shlobj.h>
 #include <shellapi.h>
+#include "res/favorites_res.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -199,8 +201,8 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
         // The side bar's panel, the bars' button records and the menu drop target go with
         // the window.
         DestroySideBarPanel();
-        ClearFavoritesBar(m_wndLinksBar, kBandLinksBar);
-        ClearFavoritesBar(m_wndFavoritesBar, kBandFavoritesBar);
+        ClearFavoritesBar(m_wndLinksBar, ID_VIEW_LINKS);
+        ClearFavoritesBar(m_wndFavoritesBar, ID_VIEW_FAVBAR);
         if (m_pFavMenuDropTarget) {
             m_pFavMenuDropTarget->Release();
             m_pFavMenuDropTarget = nullptr;
@@ -218,8 +220,8 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
 {
     const bool mine = (id >= kFavoriteFirstId && id <= kFavoriteLastId) ||
                       (id >= kGroupMemberFirstId && id <= kGroupMemberLastId) ||
-                      (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) ||
-                      (id >= kLinksFolderFirstId && id <= kLinksFolderLastId) ||
+                      (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST) ||
+                      (id >= ID_LINKS_FOLDER_FIRST && id <= ID_LINKS_FOLDER_LAST) ||
                       (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == 32801 || id == 32802 ||
                       id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 || id == 33257;
     if (!mine) return FALSE;
@@ -234,8 +236,8 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
             OnOrganizeFavoritesCommand(id);
             return TRUE;
         }
-        if (id >= kLinksFolderFirstId) OnBarFolder(m_wndLinksBar, id);
-        else if (id >= kFavBarFolderFirstId) OnBarFolder(m_wndFavoritesBar, id);
+        if (id >= ID_LINKS_FOLDER_FIRST) OnBarFolder(m_wndLinksBar, id);
+        else if (id >= ID_FAVBAR_FOLDER_FIRST) OnBarFolder(m_wndFavoritesBar, id);
         else OnFavoriteCommand(id);
     } catch (...) {
     }
@@ -365,8 +367,8 @@ LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
 
 // ---- the bars --------------------------------------------------------------------------
 
-void CMainFrame::OnToggleLinksBar() { ToggleBand(kBandLinksBar); }
-void CMainFrame::OnToggleFavoritesBar() { ToggleBand(kBandFavoritesBar); }
+void CMainFrame::OnToggleLinksBar() { ToggleBand(ID_VIEW_LINKS); }
+void CMainFrame::OnToggleFavoritesBar() { ToggleBand(ID_VIEW_FAVBAR); }
 
 void CMainFrame::OnBarFolder(CHalvexCustomToolbar& bar, UINT id)
 {
@@ -403,7 +405,7 @@ void CMainFrame::RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int butto
         toolbar.SendMessage(TB_DELETEBUTTON, (WPARAM)buttonIndex);
         if (buttonIndex < texts.GetSize()) texts.RemoveAt(buttonIndex);
     }
-    FitBarBand(bar == 1 ? kBandLinksBar : kBandFavoritesBar);
+    FitBarBand(bar == 1 ? ID_VIEW_LINKS : ID_VIEW_FAVBAR);
 }
 
 void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
@@ -454,8 +456,8 @@ BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
     if (index < 0 || !id) return FALSE;
     try {
         CString path;
-        const bool folder = links ? (id >= kLinksFolderFirstId && id <= kLinksFolderLastId)
-                                  : (id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId);
+        const bool folder = links ? (id >= ID_LINKS_FOLDER_FIRST && id <= ID_LINKS_FOLDER_LAST)
+                                  : (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST);
         if (folder) {
             CString base;
             if (links) base = m_strLinkPath;
@@ -471,7 +473,7 @@ BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
         const int state = 3 - (m_wndLinksBar.IsWindowVisible() ? 0 : 1) - 2 * (m_wndFavoritesBar.IsWindowVisible() ? 0 : 1);
         UINT chosen = ShowShellContextMenu(m_hWnd, path, screen.x, screen.y, FALSE, TRUE, state);
         if (chosen == 18 && !PathExists(path)) RemoveFavoriteItem(nullptr, id, index, links ? 1 : 2);
-        else if (chosen == kCmdLinksBar || chosen == kCmdFavoritesBar) PostMessage(WM_COMMAND, chosen, 0);
+        else if (chosen == ID_VIEW_LINKS || chosen == ID_VIEW_FAVBAR) PostMessage(WM_COMMAND, chosen, 0);
     } catch (...) {
     }
     return TRUE;
@@ -494,7 +496,7 @@ BOOL CMainFrame::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
             // A favorite shows its address; a file that is no Internet shortcut has none.
             CString target = record && record->m_pszTarget ? record->m_pszTarget : "";
             if (EndsWith(target, ".url", TRUE)) tip = ReadInternetShortcutUrl(target);
-        } else if (bar == &m_wndFavoritesBar && id >= kFavBarFolderFirstId && id <= kFavBarFolderLastId) {
+        } else if (bar == &m_wndFavoritesBar && id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST) {
             // A folder of the favorites bar shows its name.
             if (record && record->m_pszText) tip = record->m_pszText;
             else if (index < m_favoritesBarTexts.GetSize()) tip = m_favoritesBarTexts[index];
@@ -564,13 +566,13 @@ UINT ShowShellContextMenu(HWND window, const char* path, int x, int y, BOOL recu
         if (!popup || FAILED(context->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_EXPLORE))) throw 0;
         if (barSwitches) {
             ::AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-            ::AppendMenuA(popup, MF_STRING | (barState >= 2 ? MF_CHECKED : 0), kCmdFavoritesBar, "收藏夹栏");
-            ::AppendMenuA(popup, MF_STRING | ((barState == 1 || barState == 3) ? MF_CHECKED : 0), kCmdLinksBar,
+            ::AppendMenuA(popup, MF_STRING | (barState >= 2 ? MF_CHECKED : 0), ID_VIEW_FAVBAR, "收藏夹栏");
+            ::AppendMenuA(popup, MF_STRING | ((barState == 1 || barState == 3) ? MF_CHECKED : 0), ID_VIEW_LINKS,
                           "链接栏");
         }
         chosen = (UINT)::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | (recurse ? 0x0001 /*TPM_RECURSE*/ : 0),
                                         x, y, 0, window, nullptr);
-        if (chosen && chosen != kCmdLinksBar && chosen != kCmdFavoritesBar) {
+        if (chosen && chosen != ID_VIEW_LINKS && chosen != ID_VIEW_FAVBAR) {
             CMINVOKECOMMANDINFO invoke = {};
             invoke.cbSize = sizeof invoke;
             invoke.hwnd = window;

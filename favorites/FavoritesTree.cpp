@@ -276,14 +276,14 @@ void CFavoritesTree::RunCommand(UINT id)
             return;
         }
         switch (id) {
-        case 32890:
+        case ID_FAVTREE_OPEN_NEW_WINDOW:
             if (!IsFolderItem(item))
                 if (CPlenqExplorerView* view = OpenBlankTabView()) view->Navigate(url);
             break;
-        case 32859:
+        case ID_FAVTREE_COPY_URL:
             SetClipboardText(url);
             break;
-        case 32909: {
+        case ID_FAVTREE_ADD_ALIAS: {
             CInputAliasDlg dlg(frame);
             dlg.m_strAlias = text;
             dlg.m_strUrl = url;
@@ -294,10 +294,10 @@ void CFavoritesTree::RunCommand(UINT id)
             frame->SaveAliases();
             break;
         }
-        case 32924:
+        case ID_FAVTREE_ADD_QUICK_KEY:
             frame->OnSetQuickKeys(url);
             break;
-        case 32860: {
+        case ID_FAVTREE_DELETE: {
             CString base = GetItemFullPath(item);
             if (base.IsEmpty()) break;
             const GUID rowId = entry ? entry->id : GUID_NULL;
@@ -309,11 +309,11 @@ void CFavoritesTree::RunCommand(UINT id)
             MarkChanged();
             break;
         }
-        case 32989:
+        case ID_FAVTREE_RENAME:
             SetFocus();
             EditLabel(item);
             break;
-        case 32861: {
+        case ID_FAVTREE_PROPERTIES: {
             CString base = GetItemFullPath(item);
             if (base.IsEmpty()) break;
             CString file = base + ".url";
@@ -337,7 +337,7 @@ void CFavoritesTree::RunCommand(UINT id)
             }
             break;
         }
-        case 32858: {
+        case ID_FAVTREE_ADD_TO_STARTUP: {
             if (!m_hStartItem || GetParentItem(item) == m_hStartItem) break;
             CString source = GetItemFilePath(item);
             const char* name = strrchr(source, '\\');
@@ -367,7 +367,7 @@ void CFavoritesTree::RunCommand(UINT id)
             MarkChanged();
             break;
         }
-        case 32867: {
+        case ID_FAVTREE_SET_START_FOLDER: {
             if (item == m_hStartItem) {
                 SetItemState(item, 0, TVIS_BOLD);
                 m_hStartItem = nullptr;
@@ -383,12 +383,12 @@ void CFavoritesTree::RunCommand(UINT id)
             SaveOptionOf(*frame, &CFrameOptions::m_strStartFolder);
             break;
         }
-        case 32957: {
+        case ID_FAVTREE_FIND: {
             CString path = GetItemFullPath(item);
             if (!path.IsEmpty()) ::ShellExecuteA(m_hWnd, "find", path, nullptr, nullptr, SW_SHOWNORMAL);
             break;
         }
-        case 32981: {
+        case ID_FAVTREE_RESET_ORDER: {
             HKEY key = nullptr;
             if (::RegOpenKeyExA(HKEY_CURRENT_USER, CString(kMenuOrderKey) + text, 0, KEY_SET_VALUE, &key) ==
                 ERROR_SUCCESS) {
@@ -400,10 +400,10 @@ void CFavoritesTree::RunCommand(UINT id)
             MarkChanged();
             break;
         }
-        case 33061:
+        case ID_FAVTREE_FOLDERS_ONLY:
             if (m_pPanel) m_pPanel->m_wndPane.ToggleFolderOnly();
             break;
-        case 33257:
+        case ID_UPLOAD_MOBILE_FAVORITES:
             frame->SendMessage(WM_COMMAND, 33257, 0);
             break;
         default:

@@ -3,12 +3,11 @@
 #include "frame/MainFrame.h"
 #include "favorites/SideBarPanel.h"
 #include "common/Language.h"
+#include "res/favorites_res.h"
 
 namespace {
 
 const UINT kSideBarId = 127;
-const UINT kHistoryPanel = 32842, kFavoritesPanel = 33258, kFolderPanel = 32964, kResourcePanel = 32969;
-const UINT kFavoritesButton = 32793;
 
 struct PanelKind
 {
@@ -18,15 +17,15 @@ struct PanelKind
     CSideBarPanel* (*make)();
 };
 const PanelKind kPanels[] = {
-    {kHistoryPanel, 152, "历史", NewHistoryPanel},
-    {kFavoritesPanel, 761, "我的最爱", NewFavoritesPanel},
-    {kFolderPanel, 781, "目录", NewFolderPanel},
-    {kResourcePanel, 782, "资源", NewResourcePanel},
+    {ID_PANEL_HISTORY, 152, "历史", NewHistoryPanel},
+    {ID_PANEL_FAVORITES, 761, "我的最爱", NewFavoritesPanel},
+    {ID_PANEL_FOLDER, 781, "目录", NewFolderPanel},
+    {ID_PANEL_RESOURCE, 782, "资源", NewResourcePanel},
 };
 
 const PanelKind* FindPanel(UINT command)
 {
-    if (command == kFavoritesButton) command = kFavoritesPanel;
+    if (command == ID_FAVORITES_BUTTON) command = ID_PANEL_FAVORITES;
     for (const PanelKind& kind : kPanels)
         if (kind.command == command) return &kind;
     return nullptr;
@@ -111,8 +110,8 @@ void CMainFrame::OnSideBarPanel(UINT id)
         const BOOL visible = m_wndSideBar.IsVisible();
         if (m_pSideBarPanel && m_wndSideBar.GetWindowText() == PanelTitle(kind->captionId)) {
             // The same panel again: shown or hidden.
-            if (kind->command == kHistoryPanel && !visible) m_pSideBarPanel->Refresh(FALSE);
-            if (kind->command == kResourcePanel) m_pSideBarPanel->Refresh(visible);
+            if (kind->command == ID_PANEL_HISTORY && !visible) m_pSideBarPanel->Refresh(FALSE);
+            if (kind->command == ID_PANEL_RESOURCE) m_pSideBarPanel->Refresh(visible);
             ShowControlBar(&m_wndSideBar, !visible, FALSE);
             return;
         }
@@ -134,12 +133,12 @@ void CMainFrame::OnSideBarPanel(UINT id)
         m_wndSideBar.GetClientRect(&client);
         m_wndSideBar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         m_wndSideBar.SetWindowText(title);
-        if (kind->command == kHistoryPanel) {
+        if (kind->command == ID_PANEL_HISTORY) {
             ShowControlBar(&m_wndSideBar, TRUE, FALSE);
             panel->Load();
         } else {
             panel->Load();
-            if (kind->command != kResourcePanel || !m_wndSideBar.IsVisible()) ShowControlBar(&m_wndSideBar, TRUE, FALSE);
+            if (kind->command != ID_PANEL_RESOURCE || !m_wndSideBar.IsVisible()) ShowControlBar(&m_wndSideBar, TRUE, FALSE);
         }
     } catch (...) {
     }
@@ -161,7 +160,7 @@ BOOL CMainFrame::HandleSideBarCommand(UINT id, int code, void* extra, LRESULT* r
         return TRUE;
     }
     // The Favorites button's command drops the favorites menu (frame/BarCommands.cpp).
-    if (code != CN_COMMAND || id == kFavoritesButton) return FALSE;
+    if (code != CN_COMMAND || id == ID_FAVORITES_BUTTON) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
     if (result) *result = 0;
     OnSideBarPanel(id);

@@ -202,20 +202,18 @@ void CAddressBar::OnTimer(UINT_PTR)
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
+#include "res/addrbar_res.h"
 
 namespace {
-const UINT kOpenCommand = 32892;
-const UINT kSetAliasCommand = 32904;
-const UINT kTabAliasCommand = 33029;
 }  // namespace
 
 BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT* result)
 {
     if (code != CN_COMMAND) return FALSE;
-    if (id != kOpenCommand && id != kSetAliasCommand && id != kTabAliasCommand) return FALSE;
+    if (id != ID_OPEN_ADDRESS && id != ID_SET_ALIAS && id != ID_TAB_ALIAS) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
     try {
-        if (id == kOpenCommand) {
+        if (id == ID_OPEN_ADDRESS) {
             COpenFileDlg dlg(this);
             dlg.m_bOpenInNew = m_bOpenInNew;
             dlg.m_bDirectOpenFile = m_bDirectOpenFile;
@@ -236,7 +234,7 @@ BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT
             }
             // The address becomes the tab's own and the view goes there.
             if (tab && tab->m_pView) tab->m_pView->Navigate(address);
-        } else if (id == kSetAliasCommand) {
+        } else if (id == ID_SET_ALIAS) {
             CAliasDlg dlg(m_urlAliases, this);
             if (dlg.DoModal() == IDOK) SaveAliases();
         } else {

@@ -3,6 +3,7 @@
 #include "frame/MainFrame.h"
 #include "app/PlenqExplorerApp.h"
 #include <algorithm>
+#include "res/resource.h"
 
 namespace {
 const char kBandBar[] = "BandBar";
@@ -14,19 +15,19 @@ const UINT kStyleHiddenBar = RBBS_BREAK | RBBS_HIDDEN | RBBS_FIXEDBMP | RBBS_USE
 }  // namespace
 
 const BandRow kDefaultBandTable[kBandCount] = {
-    {0, kBandTabStrip, kStyleTabStrip, 100},
-    {1, kBandAddressBar, kStyleAddressBar, 100},
-    {2, kBandLinksBar, kStyleHiddenBar, 100},
-    {3, kBandFavoritesBar, kStyleHiddenBar, 100},
-    {4, kBandExternalBar, kStyleHiddenBar, 100},
+    {0, ID_VIEW_TABBAR, kStyleTabStrip, 100},
+    {1, ID_VIEW_ADDRESSBAR, kStyleAddressBar, 100},
+    {2, ID_VIEW_LINKS, kStyleHiddenBar, 100},
+    {3, ID_VIEW_FAVBAR, kStyleHiddenBar, 100},
+    {4, ID_VIEW_EXTOOLS, kStyleHiddenBar, 100},
 };
 
 BandRow g_bandTable[kBandCount] = {
-    {0, kBandTabStrip, kStyleTabStrip, 100},
-    {1, kBandAddressBar, kStyleAddressBar, 100},
-    {2, kBandLinksBar, kStyleHiddenBar, 100},
-    {3, kBandFavoritesBar, kStyleHiddenBar, 100},
-    {4, kBandExternalBar, kStyleHiddenBar, 100},
+    {0, ID_VIEW_TABBAR, kStyleTabStrip, 100},
+    {1, ID_VIEW_ADDRESSBAR, kStyleAddressBar, 100},
+    {2, ID_VIEW_LINKS, kStyleHiddenBar, 100},
+    {3, ID_VIEW_FAVBAR, kStyleHiddenBar, 100},
+    {4, ID_VIEW_EXTOOLS, kStyleHiddenBar, 100},
 };
 
 int ReadSavedBands(SavedBand* saved, int max)
@@ -102,12 +103,12 @@ const BandRow* FindBandByOrder(const BandRow* table, int order)
 CWnd* CMainFrame::GetBandBar(UINT id)
 {
     switch (id) {
-    case kBandTabStrip: return &m_wndTab;
-    case kBandAddressBar: return &m_wndAddressBar;
-    case kBandLinksBar: return &m_wndLinksBar;
-    case kBandFavoritesBar: return &m_wndFavoritesBar;
-    case kBandExternalBar: return &m_wndExternalBar;
-    case kBarMenuBar: return &m_wndMenuBar;
+    case ID_VIEW_TABBAR: return &m_wndTab;
+    case ID_VIEW_ADDRESSBAR: return &m_wndAddressBar;
+    case ID_VIEW_LINKS: return &m_wndLinksBar;
+    case ID_VIEW_FAVBAR: return &m_wndFavoritesBar;
+    case ID_VIEW_EXTOOLS: return &m_wndExternalBar;
+    case ID_VIEW_MENUBAR: return &m_wndMenuBar;
     case kBarStatusBar: return &m_wndStatusBar;
     default: return nullptr;  // 32870 and unknown ids: no bar
     }
@@ -155,13 +156,13 @@ void CMainFrame::RestoreBandLayout()
         band.cx = (UINT)width;
         band.cxIdeal = (UINT)right;
         band.cyMinChild = (UINT)height;
-        if (row->nID == kBandAddressBar && toolBar) {
+        if (row->nID == ID_VIEW_ADDRESSBAR && toolBar) {
             SIZE button = toolBar->GetToolBarCtrl().GetButtonSize();
             band.cxMinChild = (UINT)(150 + button.cx * toolBar->GetCount());
             band.cyMinChild = 28;
-        } else if (row->nID == kBandTabStrip) {
+        } else if (row->nID == ID_VIEW_TABBAR) {
             band.cyMinChild = (UINT)TabStripHeight(m_bFullScreen != 0);
-        } else if (row->nID == kBandExternalBar) {
+        } else if (row->nID == ID_VIEW_EXTOOLS) {
             band.cyMinChild = 22;
         }
         // The band just added is the last one, whatever bars were skipped before it.

@@ -14,13 +14,6 @@ struct BandRow
 const int kBandCount = 5;
 
 // Command ids of the bands, and of the bars the id-to-bar map knows besides.
-const UINT kBandTabStrip = 32792;
-const UINT kBandAddressBar = 32958;
-const UINT kBandLinksBar = 32866;
-const UINT kBandFavoritesBar = 32953;
-const UINT kBandExternalBar = 32959;
-const UINT kBarMenuBar = 33259;
-const UINT kBarNone = 32870;
 const UINT kBarStatusBar = 59393;
 
 // The tab strip's height, and how far below the strip's top its tabs begin: compact in full

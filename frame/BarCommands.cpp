@@ -10,24 +10,23 @@
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <string>
+#include "res/frame_res.h"
+#include "res/favorites_res.h"
+#include "res/view_res.h"
+#include "res/session_res.h"
+#include "res/tabs_res.h"
+#include "res/resource.h"
 
 int g_nEngineMenuMode = 0;
 
 namespace {
 
 const UINT kStatusPaneSecure = 59143;
-const UINT kCmdMenuBar = 33259;
 const UINT kUpdateMenuBarBand = 59392;
-const UINT kCmdLockToolbars = 33041;
-const UINT kCmdToolbarTextLabel = 32893;
-const UINT kCmdSystemBarFirst = 33031, kCmdSystemBarLast = 33036;
-const UINT kCmdRestoreTab = 32882, kCmdMinimizeTab = 32884;
 const UINT kStringProtectedTabs = 779;
 // Child-window state after the user restored or minimised a tab.
 const int kChildRestoredByUser = 3;
 // Items of the travel lists count up from here; the chosen one goes id - 31743 steps.
-const UINT kTravelFirstId = 31744;
-const UINT kBack = 32787, kForward = 32788, kHome = 32789, kFavoritesButton = 32793, kUndoCloseButton = 32975;
 const UINT kGoButton = IDOK;
 
 // Buttons whose drop-down opens a menu; the main-menu popups are File 0, View 2, Favorites
@@ -38,30 +37,30 @@ const DropDownEntry kDropDownTable[] = {
     {kGoButton, 1, kDropWebProxy, 0, 0, kPlaceBelow, 0, FALSE},
     {kGoButton, 0, kDropMainPopup, 5, 15, kPlaceBelow, 2, FALSE},
     {61212, -1, kDropMainPopup, 5, 15, kPlaceBelow, 1, FALSE},
-    {kBack, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
-    {kForward, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
+    {ID_GO_BACK, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
+    {ID_GO_FORWARD, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
     {32821, -1, kDropMailClients, 0, 0, kPlaceBelow, 0, FALSE},
     {32960, -1, kDropEditors, 0, 0, kPlaceBelow, 0, FALSE},
     {32775, -1, kDropMainPopup, 0, 11, kPlaceBelow, 0, FALSE},
     {32777, -1, kDropMainPopup, 0, 7, kPlaceBelow, 0, FALSE},
     {33156, -1, kDropMainPopup, 5, 7, kPlaceBelow, 0, FALSE},
-    {kFavoritesButton, -1, kDropMainPopup, 3, kWholePopup, kPlaceAboveBottom, 0, TRUE},
+    {ID_FAVORITES_BUTTON, -1, kDropMainPopup, 3, kWholePopup, kPlaceAboveBottom, 0, TRUE},
     {32795, -1, kDropMainPopup, 2, 3, kPlaceBelow, 0, FALSE},
     {32799, -1, kDropMainPopup, 2, 4, kPlaceBelow, 0, FALSE},
     {32808, -1, kDropMainPopup, 5, 4, kPlaceBelow, 0, FALSE},
     {32827, -1, kDropMainPopup, 5, 6, kPlaceBelow, 0, FALSE},
     {32974, -1, kDropMainPopup, 5, kFirstSubmenu, kPlaceBelow, 0, FALSE},
     {32980, -1, kDropMainPopup, 0, kFirstSubmenu, kPlaceBelow, 0, FALSE},
-    {kUndoCloseButton, -1, kDropMainPopup, 2, 8, kPlaceBelow, 0, FALSE},
+    {ID_UNDO_CLOSE, -1, kDropMainPopup, 2, 8, kPlaceBelow, 0, FALSE},
     {32991, -1, kDropMainPopup, 5, 3, kPlaceBelow, 0, FALSE},
     {33015, -1, kDropMainPopup, 5, 2, kPlaceBelow, 0, FALSE},
     {33024, -1, kDropMainPopup, 4, kWholePopup, kPlaceBelow, 0, FALSE},
     {60000, -1, kDropUpList, 0, 0, kPlaceBelow, 0, FALSE},
     {61373, -1, kDropMainPopup, 5, 9, kPlaceAboveBottom19, 0, FALSE},
     {63006, -1, kDropMainPopup, 5, 7, kPlaceAboveBottom19, 0, FALSE},
-    {65000, -1, kDropMainPopup, 0, kWholePopup, kPlaceAboveBottom, 0, FALSE},
-    {65001, -1, kDropMainPopup, 2, kWholePopup, kPlaceBelow, 0, FALSE},
-    {65002, -1, kDropMainPopup, 5, kWholePopup, kPlaceBelow, 0, FALSE},
+    {ID_ADDRBAR_FILE_MENU, -1, kDropMainPopup, 0, kWholePopup, kPlaceAboveBottom, 0, FALSE},
+    {ID_ADDRBAR_VIEW_MENU, -1, kDropMainPopup, 2, kWholePopup, kPlaceBelow, 0, FALSE},
+    {ID_ADDRBAR_TOOLS_MENU, -1, kDropMainPopup, 5, kWholePopup, kPlaceBelow, 0, FALSE},
 };
 
 UINT WINAPI TrackWithSystem(HMENU menu, UINT flags, int x, int y, HWND owner)
@@ -211,11 +210,11 @@ CString ReadEditorCommand(const CString& shellKey)
 
 BOOL CMainFrame::HandleBarCommand(UINT id, int code, void* extra, LRESULT* result)
 {
-    const bool band = id == kBandAddressBar || id == kBandLinksBar || id == kBandFavoritesBar ||
-                      id == kBandExternalBar || id == kCmdMenuBar;
-    const bool toggle = id == kCmdLockToolbars || id == kCmdToolbarTextLabel ||
-                        (id >= kCmdSystemBarFirst && id <= kCmdSystemBarLast);
-    const bool window = id == kCmdRestoreTab || id == kCmdMinimizeTab;
+    const bool band = id == ID_VIEW_ADDRESSBAR || id == ID_VIEW_LINKS || id == ID_VIEW_FAVBAR ||
+                      id == ID_VIEW_EXTOOLS || id == ID_VIEW_MENUBAR;
+    const bool toggle = id == ID_LOCK_TOOLBARS || id == ID_TOOLBAR_TEXT_LABEL ||
+                        (id >= ID_SYSTEM_BAR_FIRST && id <= ID_SYSTEM_BAR_LAST);
+    const bool window = id == ID_TAB_RESTORE || id == ID_TAB_MINIMIZE;
     if (code == CN_UPDATE_COMMAND_UI) {
         auto* ui = (CCmdUI*)extra;
         if (id == kStatusPaneSecure) {
@@ -225,9 +224,9 @@ BOOL CMainFrame::HandleBarCommand(UINT id, int code, void* extra, LRESULT* resul
         if (!ui || !(band || toggle || id == kUpdateMenuBarBand)) return FALSE;
         int check = 0;
         if (band || id == kUpdateMenuBarBand) check = IsBandShown(id) ? 1 : 0;
-        else if (id == kCmdLockToolbars) check = m_bToolbarsLocked ? 1 : 0;
-        else if (id == kCmdToolbarTextLabel) check = m_bToolbarTextLabel ? 1 : 0;
-        else check = m_bSystemBar[id - kCmdSystemBarFirst] ? 1 : 0;
+        else if (id == ID_LOCK_TOOLBARS) check = m_bToolbarsLocked ? 1 : 0;
+        else if (id == ID_TOOLBAR_TEXT_LABEL) check = m_bToolbarTextLabel ? 1 : 0;
+        else check = m_bSystemBar[id - ID_SYSTEM_BAR_FIRST] ? 1 : 0;
         ui->SetCheck(check);
         return TRUE;
     }
@@ -235,22 +234,22 @@ BOOL CMainFrame::HandleBarCommand(UINT id, int code, void* extra, LRESULT* resul
     if (extra == AFX_CMD_PROBE) return TRUE;
     if (result) *result = 0;
     try {
-        if (id == kCmdMenuBar) {
+        if (id == ID_VIEW_MENUBAR) {
             // The menu bar only holds the main menu: it stays hidden.
             if (m_wndMenuBar.m_hWnd) m_wndMenuBar.ShowWindow(SW_HIDE);
             ToggleBand(id);
         } else if (band) {
             ToggleBand(id);
-        } else if (id == kCmdLockToolbars) {
+        } else if (id == ID_LOCK_TOOLBARS) {
             m_bToolbarsLocked = m_bToolbarsLocked ? 0 : 1;
             ApplyToolbarLock();
-        } else if (id == kCmdToolbarTextLabel) {
+        } else if (id == ID_TOOLBAR_TEXT_LABEL) {
             m_bToolbarTextLabel = m_bToolbarTextLabel ? 0 : 1;
         } else if (toggle) {
-            int& value = m_bSystemBar[id - kCmdSystemBarFirst];
+            int& value = m_bSystemBar[id - ID_SYSTEM_BAR_FIRST];
             value = value ? 0 : 1;
         } else {
-            RestoreOrMinimizeActiveTab(id == kCmdMinimizeTab);
+            RestoreOrMinimizeActiveTab(id == ID_TAB_MINIMIZE);
         }
     } catch (...) {
     }
@@ -444,9 +443,9 @@ void CMainFrame::ShowTravelSteps(UINT button, POINT at, UINT flags)
     if (popup.Count() == 0) return;
     UINT chosen = s_pfnTrackBarMenu(popup.Handle(), flags | TPM_RETURNCMD, at.x, at.y, m_hWnd);
     // The tab may have closed while the menu was open.
-    if (chosen < kTravelFirstId || GetActiveChildFrame() != active || !active->m_pView) return;
-    const int steps = (int)(chosen - (kTravelFirstId - 1));
-    if (button == kBack) active->m_pView->GoBackSteps(steps);
+    if (chosen < ID_TRAVEL_FIRST || GetActiveChildFrame() != active || !active->m_pView) return;
+    const int steps = (int)(chosen - (ID_TRAVEL_FIRST - 1));
+    if (button == ID_GO_BACK) active->m_pView->GoBackSteps(steps);
     else active->m_pView->GoForwardSteps(steps);
 }
 
@@ -506,10 +505,10 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
     CMenu* main = GetMainMenu();
     HMENU menu = main ? main->m_hMenu : nullptr;
     switch (id) {
-    case kBack:
-        ShowTravelSteps(kBack, screen, flags);
+    case ID_GO_BACK:
+        ShowTravelSteps(ID_GO_BACK, screen, flags);
         return TRUE;
-    case kHome: {
+    case ID_GO_HOME_BUTTON: {
         CString address;
         if (m_pAddressBox && m_pAddressBox->m_hWnd) address = m_pAddressBox->GetWindowText();
         if (address.IsEmpty()) address = "about:blank";
@@ -522,16 +521,16 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
         }
         return TRUE;
     }
-    case kFavoritesButton:
+    case ID_FAVORITES_BUTTON:
         // The favorites panel opens, or the side bar shows or hides.
         OnSideBarPanel(33258);
         return TRUE;
-    case kUndoCloseButton:
+    case ID_UNDO_CLOSE:
         if (HMENU undo = GetUndoCloseMenu()) s_pfnTrackBarMenu(undo, flags, screen.x, screen.y, m_hWnd);
         return TRUE;
-    case 65000:
-    case 65001:
-    case 65002: {
+    case ID_ADDRBAR_FILE_MENU:
+    case ID_ADDRBAR_VIEW_MENU:
+    case ID_ADDRBAR_TOOLS_MENU: {
         static const int kPopups[] = {0, 2, 5};
         if (HMENU popup = menu ? ::GetSubMenu(menu, kPopups[id - 65000]) : nullptr)
             s_pfnTrackBarMenu(popup, flags, screen.x, screen.y, m_hWnd);

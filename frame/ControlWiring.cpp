@@ -5,6 +5,7 @@
 #include "frame/BandLayout.h"
 #include "controls/ControlCallbacks.h"
 #include "controls/FavoritesOrderJob.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ BOOL DescribeChevronBand(UINT bandId, ChevronBand& band)
     if (!frame) return FALSE;
     band.hOwner = frame->m_hWnd;
     band.bShowUrls = frame->m_bFavShowUrl;
-    if (bandId == kBandLinksBar) {
+    if (bandId == ID_VIEW_LINKS) {
         band.nKind = ChevronBand::kLinksBar;
         band.pTexts = &frame->m_linksBarTexts;
-    } else if (bandId == kBandFavoritesBar) {
+    } else if (bandId == ID_VIEW_FAVBAR) {
         band.nKind = ChevronBand::kFavoritesBar;
         band.pTexts = &frame->m_favoritesBarTexts;
         band.pRunningNumber = &frame->m_nFavoriteNumber;
-    } else if (bandId == kBandExternalBar) {
+    } else if (bandId == ID_VIEW_EXTOOLS) {
         band.nKind = ChevronBand::kExternalToolsBar;
     }
     return TRUE;

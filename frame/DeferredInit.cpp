@@ -10,10 +10,10 @@
 #include "common/Registry.h"
 #include <cstdlib>
 #include <ctime>
+#include "res/pagecmds_res.h"
 
 namespace {
 
-const UINT kEncodingGb2312 = 32837;
 const int kIniValueSize = 1024;
 
 // Runs one stage of the deferred start; an exception ends that stage only.
@@ -196,9 +196,9 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 
     // 8. Pages start in Chinese Simplified (GB2312), checked in the main menu.
     RunStage([&] {
-        m_nEncodingCommand = kEncodingGb2312;
+        m_nEncodingCommand = ID_ENCODING_GB2312;
         CMenu* menu = GetMainMenu();
-        if (menu && menu->m_hMenu) menu->CheckMenuItem(kEncodingGb2312, MF_BYCOMMAND | MF_CHECKED);
+        if (menu && menu->m_hMenu) menu->CheckMenuItem(ID_ENCODING_GB2312, MF_BYCOMMAND | MF_CHECKED);
     });
 
     // 9-10. The keys of the deferred start, in table order; the steps that need one of them

@@ -6,6 +6,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "res/resource.h"
 
 namespace {
 // The Tools popup of the main menu, and its submenu "扩展工具栏".
@@ -48,7 +49,7 @@ void CFrameExternalToolsHost::FitExternalBand()
 {
     CToolBar& bar = m_frame.m_wndExternalBar;
     CWnd& rebar = m_frame.m_wndReBar;
-    int index = rebar.m_hWnd ? (int)rebar.SendMessage(RB_IDTOINDEX, kBandExternalBar) : -1;
+    int index = rebar.m_hWnd ? (int)rebar.SendMessage(RB_IDTOINDEX, ID_VIEW_EXTOOLS) : -1;
     if (!bar.m_hWnd || index < 0) return;
     bar.SendMessage(TB_AUTOSIZE);
     int ideal = 2;

@@ -2,6 +2,7 @@
 // strip.
 #include "frame/MainFrame.h"
 #include "frame/BandLayout.h"
+#include "res/resource.h"
 
 void CMainFrame::OnFullScreen()
 {
@@ -37,7 +38,7 @@ void CMainFrame::ApplyTabStripHeight()
     m_wndTab.m_nTabTop = TabStripTabTop(fullScreen);
     if (!m_wndReBar.GetSafeHwnd()) return;
     CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
-    int index = rebar.IDToIndex(kBandTabStrip);
+    int index = rebar.IDToIndex(ID_VIEW_TABBAR);
     if (index < 0) return;
     REBARBANDINFOA band = {};
     band.fMask = RBBIM_CHILDSIZE;

@@ -11,6 +11,8 @@
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
 #include "res/frame_res.h"
+#include "res/tabs_res.h"
+#include "res/favorites_res.h"
 
 const UINT CMainFrame::s_nWheelRollMessage = ::RegisterWindowMessageA("MSWHEEL_ROLLMSG");
 CString g_strLastMenuTarget;
@@ -20,14 +22,8 @@ namespace {
 // The full-screen taskbar reveal: the taskbar was raised by the previous mouse move.
 int g_bTaskbarRaised = 0;
 
-const UINT kNewBlankTab = 32772;
-const UINT kNewCurrentPageTab = 32773;
-const UINT kPreviousTab = 32934;
-const UINT kNextTab = 32935;
 const UINT kShowStatusBar = 59393;
 // Favorites bar and links bar: their first folder buttons keep the platform's tips.
-const UINT kFavoritesFolderButton = 33300;
-const UINT kLinksFolderButton = 33500;
 
 // TRUE when hwnd is the box's inner combo control or a window inside it (its edit).
 bool IsInCombo(HWND hwnd, CComboBoxEx* box)
@@ -267,7 +263,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
         case WM_LBUTTONDOWN:
             if (button == 4) {
                 setHover(0);
-                PostMessage(WM_COMMAND, kNewBlankTab);
+                PostMessage(WM_COMMAND, ID_FILE_NEW_BLANK);
                 answer = TRUE;
             } else if (button == 2) {
                 if (m_bFullScreen) {
@@ -309,7 +305,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
             break;
         case WM_RBUTTONDBLCLK:
             if (inside && noTab) {
-                PostMessage(WM_COMMAND, kNewCurrentPageTab);
+                PostMessage(WM_COMMAND, ID_NEW_CURRENT_PAGE);
                 answer = TRUE;
             }
             break;
@@ -319,7 +315,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
             RECT searchRect = {};
             if (m_pSearchBox && m_pSearchBox->GetSafeHwnd()) m_pSearchBox->GetWindowRect(&searchRect);
             if (::PtInRect(&stripRect, cursor)) {
-                PostMessage(WM_COMMAND, GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? kPreviousTab : kNextTab);
+                PostMessage(WM_COMMAND, GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
                 answer = TRUE;
             } else if (IsInCombo(msg->hwnd, m_pAddressBox) ||
                        (IsInCombo(msg->hwnd, m_pSearchBox) && !::PtInRect(&searchRect, cursor))) {
@@ -388,7 +384,7 @@ void CMainFrame::OnAppCommand(HWND wnd, UINT command, UINT device, UINT keys)
             };
             static const Posted kPosted[] = {
                 {APPCOMMAND_BROWSER_STOP, 32778}, {APPCOMMAND_BROWSER_HOME, 32852}, {APPCOMMAND_FIND, 57636},
-                {APPCOMMAND_NEW, kNewBlankTab},    {APPCOMMAND_OPEN, 32892},         {APPCOMMAND_CLOSE, 32776},
+                {APPCOMMAND_NEW, ID_FILE_NEW_BLANK},    {APPCOMMAND_OPEN, 32892},         {APPCOMMAND_CLOSE, 32776},
                 {APPCOMMAND_SAVE, 32777},          {APPCOMMAND_PRINT, 57607},        {APPCOMMAND_COPY, 57634},
                 {APPCOMMAND_CUT, 57635},           {APPCOMMAND_PASTE, 57637},
             };
@@ -423,7 +419,7 @@ BOOL CMainFrame::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
             return TRUE;
         }
     }
-    if (theApp.m_bLangLoaded && id != kFavoritesFolderButton && id != kLinksFolderButton) {
+    if (theApp.m_bLangLoaded && id != ID_FAVBAR_FOLDER_FIRST && id != ID_LINKS_FOLDER_FIRST) {
         CString text;
         if (LoadLangString(text, id)) {
             int newline = text.Find('\n');

@@ -4,6 +4,18 @@
 #include "common/Language.h"
 #include "controls/OwnerDrawMenu.h"
 #include <cstring>
+#include "frame/Messages.h"
+#include "res/view_res.h"
+#include "res/tabs_res.h"
+#include "res/resource.h"
+#include "res/pagecmds_res.h"
+#include "res/addrbar_res.h"
+#include "res/session_res.h"
+#include "res/favorites_res.h"
+#include "res/tools_res.h"
+#include "res/pagetools_res.h"
+#include "res/clean_res.h"
+#include "res/frame_res.h"
 
 namespace {
 
@@ -292,63 +304,63 @@ int GetPopupIconIndex(const int* path, int depth)
 int GetCommandIconIndex(UINT id)
 {
     switch (id) {
-    case 32772: return 9;
-    case 32774: case 32776: return 42;
-    case 32775: return 43;
-    case 32777: return 28;
-    case 32778: case 32951: return 2;
-    case 32779: case 32950: return 3;
-    case 32780: return 19;
-    case 32787: return 0;
-    case 32788: return 1;
-    case 32789: case 32852: return 4;
-    case 32793: return 6;
-    case 32801: case 32865: return 53;
-    case 32802: return 54;
-    case 32804: return 63;
-    case 32806: return 64;
-    case 32807: return 30;
-    case 32821: return 13;
-    case 32822: return 68;
-    case 32827: return 38;
-    case 32842: return 12;
-    case 32845: return 11;
-    case 32853: return 58;
-    case 32875: return 59;
-    case 32876: return 32;
-    case 32879: return 31;
-    case 32882: return 41;
-    case 32884: return 40;
-    case 32892: return 21;
-    case 32934: return 45;
-    case 32935: return 44;
-    case 32960: return 20;
-    case 32964: return 23;
-    case 32969: return 24;
-    case 32974: return 26;
-    case 32975: return 27;
-    case 32977: return 34;
-    case 32986: return 66;
-    case 32988: return 67;
-    case 32991: return 33;
-    case 33012: return 61;
-    case 33015: return 37;
-    case 33016: return 46;
-    case 33019: return 5;
-    case 33041: return 48;
-    case 33103: return 16;
-    case 33140: return 71;
-    case 57607: return 7;
-    case 57634: return 29;
-    case 57635: return 49;
-    case 57636: return 35;
-    case 57637: return 39;
-    case 57650: return 57;
-    case 57651: return 56;
-    case 57652: return 55;
-    case 57664: return 60;
-    case 57665: return 47;
-    case 60000: return 15;
+    case ID_FILE_NEW_BLANK: return 9;
+    case ID_TAB_CLOSE: case ID_CLOSE_ACTIVE_TAB: return 42;
+    case ID_TAB_CLOSE_ALL: return 43;
+    case ID_VIEW_SAVE_AS: return 28;
+    case ID_PAGE_STOP: case ID_TAB_MENU_STOP: return 2;
+    case ID_PAGE_REFRESH: case ID_TAB_MENU_REFRESH: return 3;
+    case ID_WORK_OFFLINE: return 19;
+    case ID_GO_BACK: return 0;
+    case ID_GO_FORWARD: return 1;
+    case ID_GO_HOME_BUTTON: case ID_GO_HOME: return 4;
+    case ID_FAVORITES_BUTTON: return 6;
+    case ID_ADD_TO_FAVORITES: case ID_ADD_TAB_TO_FAVORITES: return 53;
+    case ID_ORGANIZE_FAVORITES: return 54;
+    case ID_IMPORT_FAVORITES: return 63;
+    case ID_EXPORT_FAVORITES: return 64;
+    case ID_OPTIONS: return 30;
+    case ID_TOOLS_MAIL: return 13;
+    case ID_TOOLS_ADDRESS_BOOK: return 68;
+    case ID_CLEAN_ALL_DATA: return 38;
+    case ID_PANEL_HISTORY: return 12;
+    case ID_VIEW_FULLSCREEN: return 11;
+    case ID_HELP_PAGE: return 58;
+    case ID_PRODUCT_HOME: return 59;
+    case ID_TAB_REFRESH_ALL: return 32;
+    case ID_TAB_STOP_ALL: return 31;
+    case ID_TAB_RESTORE: return 41;
+    case ID_TAB_MINIMIZE: return 40;
+    case ID_OPEN_ADDRESS: return 21;
+    case ID_TAB_PREVIOUS: return 45;
+    case ID_TAB_NEXT: return 44;
+    case ID_EDIT_PAGE: return 20;
+    case ID_PANEL_FOLDER: return 23;
+    case ID_PANEL_RESOURCE: return 24;
+    case ID_AUTO_SCROLL: return 26;
+    case ID_UNDO_CLOSE: return 27;
+    case ID_SET_GROUPS: return 34;
+    case ID_SEND_PAGE_BY_EMAIL: return 66;
+    case ID_SEND_LINK_BY_EMAIL: return 67;
+    case ID_SHOW_BACKGROUND_COLOR: return 33;
+    case ID_TOOLS_SYNCHRONIZE: return 61;
+    case ID_FORM_FILL: return 37;
+    case ID_COLLECTOR: return 46;
+    case ID_LINK_LIST: return 5;
+    case ID_LOCK_TOOLBARS: return 48;
+    case ID_MENU_ICON_ONLY: return 16;
+    case ID_OPEN_TAB_IN_IE: return 71;
+    case ID_FILE_PRINT: return 7;
+    case ID_EDIT_COPY: return 29;
+    case ID_EDIT_CUT: return 49;
+    case ID_EDIT_FIND: return 35;
+    case ID_EDIT_PASTE: return 39;
+    case ID_WINDOW_CASCADE: return 57;
+    case ID_WINDOW_TILE_HORZ: return 56;
+    case ID_WINDOW_TILE_VERT: return 55;
+    case ID_APP_ABOUT: return 60;
+    case ID_APP_EXIT: return 47;
+    case ID_GO_UP: return 15;
     default: return -1;
     }
 }

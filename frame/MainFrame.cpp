@@ -18,6 +18,7 @@
 #include "tools/ToolsFrame.h"
 #include "res/resource.h"
 #include <ctime>
+#include "res/addrbar_res.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 BSTR CMainFrame::s_bstrYes = nullptr;
@@ -32,19 +33,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_HOTKEY()
     ON_MESSAGE(WM_URL_HANDOFF, OnUrlHandOff)
     ON_MESSAGE(WM_DEFERRED_INIT, OnDeferredInit)
-    ON_COMMAND(ID_FILE_NEW_BLANK, OnNewBlank)
-    ON_COMMAND(ID_GO_HOME, OnGoHome)
     ON_COMMAND(ID_VIEW_FULLSCREEN, OnFullScreen)
     ON_UPDATE_COMMAND_UI(ID_VIEW_FULLSCREEN, OnUpdateFullScreen)
     // The address input (address/): Enter and Go, a drop-down pick of the address box 59393,
-    // a completion-list pick (9), F9 (32848), Alt+D (32849), the alias switch (32903).
+    // a completion-list pick, F9, Alt+D, the alias switch.
     ON_COMMAND(IDOK, OnAddressEnter)
-    ON_CBN_SELENDOK(59393, OnAddressSelEndOk)
-    ON_COMMAND(9, OnAddressItemActivate)
-    ON_COMMAND(32848, OnAddressDropDown)
-    ON_COMMAND(32849, OnAddressFocus)
-    ON_COMMAND(32903, OnToggleUseAlias)
-    ON_UPDATE_COMMAND_UI(32903, OnUpdateToggleUseAlias)
+    ON_CBN_SELENDOK(ID_ADDRESS_BOX, OnAddressSelEndOk)
+    ON_COMMAND(ID_ADDRESS_ITEM_ACTIVATE, OnAddressItemActivate)
+    ON_COMMAND(ID_ADDRESS_DROPDOWN, OnAddressDropDown)
+    ON_COMMAND(ID_ADDRESS_FOCUS, OnAddressFocus)
+    ON_COMMAND(ID_USE_ALIAS, OnToggleUseAlias)
+    ON_UPDATE_COMMAND_UI(ID_USE_ALIAS, OnUpdateToggleUseAlias)
     // Input routing (frame/InputRouting.cpp).
     ON_WM_MOUSEWHEEL()
     ON_REGISTERED_MESSAGE(CMainFrame::s_nWheelRollMessage, OnWheelRollMessage)
@@ -201,15 +200,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndLinksBar.m_nBarId = 1;
     m_wndFavoritesBar.m_nBarId = 2;
     if (!m_wndLinksBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
-                                RECT{0, 0, 0, 0}, kBandLinksBar))
+                                RECT{0, 0, 0, 0}, ID_VIEW_LINKS))
         return -1;
     SetLinksBarImages();
     if (!m_wndFavoritesBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS,
-                                    barStyle, RECT{0, 0, 0, 0}, kBandFavoritesBar))
+                                    barStyle, RECT{0, 0, 0, 0}, ID_VIEW_FAVBAR))
         return -1;
     SetFavoritesBarImages();
     if (!m_wndExternalBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
-                                   RECT{0, 0, 0, 0}, kBandExternalBar))
+                                   RECT{0, 0, 0, 0}, ID_VIEW_EXTOOLS))
         return -1;
     for (CToolBar* bar : {(CToolBar*)&m_wndLinksBar, (CToolBar*)&m_wndFavoritesBar, &m_wndExternalBar})
         bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
@@ -221,7 +220,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
     // 12. The address bar with its address and search boxes.
     if (!m_wndAddressBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0},
-                                  kBandAddressBar))
+                                  ID_VIEW_ADDRESSBAR))
         return -1;
     if (m_wndAddressBar.CreateCombos()) {
         m_pAddressBox = &m_wndAddressBar.m_wndAddress;

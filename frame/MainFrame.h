@@ -320,10 +320,9 @@ public:
     afx_msg void OnCloseCurrentTab();       // 32774: the tab at m_nCurSel
     afx_msg void OnCloseAllTabs();          // 32775
 
-    // The tab features' messages and commands (tabs/TabDispatch.cpp), asked by the frame's
-    // window procedure and command routing; TRUE when handled, with *result set.
+    // The tab features' messages (tabs/TabDispatch.cpp), asked by the frame's window
+    // procedure; TRUE when handled, with *result set.
     BOOL HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    BOOL HandleTabCommand(UINT id, int code, void* extra, LRESULT* result);
 
     CCriticalSection& m_tabLock = m_csTab;  // the tab lock: insertion, removal, index search
     ChildFramePool m_childFramePool;
@@ -364,9 +363,6 @@ public:
     // Tab commands used by the strip's click actions (the tab commands fill them in).
     void ToggleTabLock(CChildFrame* frame);
 
-    // Commands on tabs as tabs (tabs/TabCommands.cpp): the tab context menu, lock, mark,
-    // protection and fixed title, bulk closes, switching tabs, the window list.
-    BOOL HandleTabMenuCommand(UINT id, int code, void* extra, LRESULT* result);
     // FALSE, after message 61352, when tab index is protected and is not the active child
     // frame: no command may act on it. TRUE for any other index (with or without a tab).
     BOOL CanCommandTab(int index);
@@ -530,11 +526,10 @@ public:
     // ---- end of skins ----
 
     // ---- messages, timers and close (frame/Messages.cpp, Timers.cpp, StatusText.cpp, Close.cpp) ----
-    // The frame's own table of private messages, timers, close and small commands. The window
-    // procedure offers every message to HandleFrameMessage first and the command routing every
-    // command to HandleFrameCommand; TRUE means handled, with *result set.
+    // The frame's own table of private messages, timers, close and small commands
+    // (FrameMessageTable). The window procedure offers every message to HandleFrameMessage
+    // first; TRUE means handled, with *result set.
     BOOL HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    BOOL HandleFrameCommand(UINT id, int code, void* extra, LRESULT* result);
 
     // WM_FRAME_INTERNAL: code (IM_*) and its argument; always answers 0.
     afx_msg LRESULT OnInternalMessage(WPARAM code, LPARAM argument);
@@ -723,8 +718,6 @@ public:
     // ---- end of address toolbar ----
 
     // ---- session files and undo-close (session/) ----
-    // The commands of the undo-close ring and the page manager; TRUE when handled.
-    BOOL HandleSessionCommand(UINT id, int code, void* extra, LRESULT* result);
     afx_msg void OnUndoClose();                   // 32975: the newest closed page again
     afx_msg void OnUpdateUndoClose(CCmdUI* ui);
     afx_msg void OnUndoCloseItem(UINT id);        // 25088 + slot: that page again
@@ -806,8 +799,9 @@ public:
     // ---- end of later features ----
 
     // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----
-    // The commands 32977, 33023, 24576 + i, 24832 + i and the member items 26112 + n.
-    BOOL HandleGroupCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The commands 32977, 33023, 24576 + i, 24832 + i and the member items 26112 + n
+    // (GroupCommandTable).
+    afx_msg void OnGroupMemberCommand(UINT id);
     // An "add to group" menu emptied and refilled with the group files (ids 24832 + i), or one
     // greyed "清空" without any.
     void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw);
@@ -911,8 +905,7 @@ public:
     // The commands on the page of the active tab (or of the tab menu's tab): refresh and stop,
     // text size, encodings, find and highlight, selected text and links, parent, root and Up,
     // the system browser's commands, printing, background colour, scrolling and the system
-    // browser's switches. TRUE when handled.
-    BOOL HandlePageCommand(UINT id, int code, void* extra, LRESULT* result);
+    // browser's switches (PageCommandTable).
     afx_msg void OnRefresh();                       // 32779
     afx_msg void OnRefreshCompletely();             // 33157
     afx_msg void OnStop();                          // 32778

@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include <mmsystem.h>
 #include <wininet.h>
+#include "frame/CommandRoute.h"
 
 const char kProductHomePage[] = "http://www.plenq.com/";
 const char kHelpPageName[] = "PlenqExplorerHelp.htm";
@@ -22,6 +23,24 @@ namespace {
 const char kInternetSettingsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 const char kMailClientsKey[] = "SOFTWARE\\Clients\\Mail";
 const char kContactsKey[] = "SOFTWARE\\Clients\\Contacts";
+
+bool IsFrameTimer(UINT_PTR id)
+{
+    return id == kFrameTimerId || id == kStatusHideStartTimer || id == kStatusHideTimer;
+}
+
+FrameShellExecuteProc g_shellExecute = nullptr;
+FramePlaySoundProc g_playSound = nullptr;
+
+// The executable's full path.
+CString ExecutablePath()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return CString(path);
+}
+
+}  // namespace
 
 // The frame's table. Window messages are looked up by message; commands and their update
 // handlers through the layer's command dispatch.
@@ -53,7 +72,7 @@ const AFX_MSGMAP* FrameMessageTable()
         ON_COMMAND(ID_SHOW_HIDE_WINDOW, OnShowHideWindow)
         // The tab windows are never cascaded or tiled; the side-bar and Groups buttons and the
         // skin list act elsewhere when they reach the frame as commands.
-        ON_COMMAND_RANGE(57650, 57652, OnIgnoredCommand)
+        ON_COMMAND_RANGE(ID_WINDOW_CASCADE, ID_WINDOW_TILE_VERT, OnIgnoredCommand)
         ON_COMMAND_RANGE(ID_SIDEBAR_BUTTON, ID_SIDEBAR_BUTTON, OnIgnoredCommand)
         ON_COMMAND_RANGE(ID_GROUPS_BUTTON, ID_GROUPS_BUTTON, OnIgnoredCommand)
         ON_COMMAND_RANGE(ID_SKIN_LIST, ID_SKIN_LIST, OnIgnoredCommand)
@@ -63,24 +82,6 @@ const AFX_MSGMAP* FrameMessageTable()
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
 }
-
-bool IsFrameTimer(UINT_PTR id)
-{
-    return id == kFrameTimerId || id == kStatusHideStartTimer || id == kStatusHideTimer;
-}
-
-FrameShellExecuteProc g_shellExecute = nullptr;
-FramePlaySoundProc g_playSound = nullptr;
-
-// The executable's full path.
-CString ExecutablePath()
-{
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return CString(path);
-}
-
-}  // namespace
 
 // ---- Helpers ---------------------------------------------------------------------------
 
@@ -210,16 +211,6 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         return TRUE;
     }
     return FALSE;
-}
-
-BOOL CMainFrame::HandleFrameCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, FrameMessageTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
 }
 
 // ---- The internal message ----------------------------------------------------------------

@@ -15,30 +15,12 @@ const int kFrameTimerLastTick = 40;
 // A status text of at most this many bytes starts the status bar's hide countdown.
 const int kShortStatusText = 4;
 
-// Commands the frame handles itself.
-const UINT ID_WORK_OFFLINE = 32780;
-const UINT ID_TOOLS_MAIL = 32821;
-const UINT ID_TOOLS_ADDRESS_BOOK = 32822;
-const UINT ID_HELP_PAGE = 32853;
-const UINT ID_PRODUCT_HOME = 32875;
-const UINT ID_NEW_INSTANCE = 32891;
-const UINT ID_SIDEBAR_BUTTON = 32894;
-const UINT ID_TOGGLE_SCROLL_TEXT = 32936;
-const UINT ID_SHOW_HIDE_WINDOW = 32963;
-const UINT ID_TOOLS_SYNCHRONIZE = 33012;
-const UINT ID_GROUPS_BUTTON = 33024;
-const UINT ID_SKIN_LIST = 33119;
-const UINT ID_SKIN_ITEM_FIRST = 3840;
-const UINT ID_SKIN_ITEM_LAST = 4095;
-const UINT ID_STATUS_PANE1 = 59144;
-const UINT ID_STATUS_BAR = 59393;  // also the command that shows and hides the status bar
+// Commands the frame handles itself are named in res/frame_res.h.
+#include "res/frame_res.h"
 
 // The close-time cleaning commands of section CloseMode (ID_CLEAN_*).
 #include "clean_res.h"
 
-// The exit confirmation (dialog 343) and its check box "下次不再提示".
-const UINT IDD_EXIT_CONFIRM = 343;
-const UINT IDC_EXIT_NO_ASK = 1470;
 
 // The address of the product's home page (command 32875).
 extern const char kProductHomePage[];

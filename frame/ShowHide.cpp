@@ -277,16 +277,6 @@ BOOL CShowHide::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     }
 }
 
-BOOL CShowHide::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GetMessageMap(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
-}
-
 // ---- The notification-area icon --------------------------------------------------------------
 
 void CShowHide::AddTrayIcon()

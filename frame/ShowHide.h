@@ -95,8 +95,6 @@ public:
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     // The frame's messages of this part (system commands, the icon, WM_QUERYOPEN).
     BOOL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    // Command 33106 and its check.
-    BOOL HandleCommand(UINT id, int code, void* extra, LRESULT* result);
 
     void AddTrayIcon();
     void RemoveTrayIcon();

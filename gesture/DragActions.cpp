@@ -19,12 +19,13 @@
 #include "view/ControlServices.h"
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>
+#include "res/pagecmds_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
 // The collector's kind of a saved text line.
 const int kCollectorSavedText = 14;
-const UINT kOpenSelectedLinks = 33122;
 const int kMaxFileDialogPath = MAX_PATH;
 
 BOOL RunTextSaveDialog(HWND owner, const CString& proposedName, CString& path)
@@ -89,6 +90,8 @@ HWND ViewWindowAtPagePoint(CPlenqExplorerView* view, POINT page, POINT& client)
     return under;
 }
 
+}  // namespace
+
 const AFX_MSGMAP* DragCommandTable()
 {
     typedef CPageGestures ThisClass;
@@ -123,22 +126,9 @@ const AFX_MSGMAP* DragCommandTable()
     return &map;
 }
 
-}  // namespace
-
 DragSaveDialogProc g_pfnDragSaveDialog = RunTextSaveDialog;
 DragInputDialogProc g_pfnDragInputDialog = RunInputDialog;
 DragMenuProc g_pfnTrackDragMenu = TrackDragMenu;
-
-BOOL CPageGestures::HandleDragCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, DragCommandTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        // A failing drag command ends quietly.
-        return TRUE;
-    }
-}
 
 // ---- The drag action state --------------------------------------------------------------------
 
@@ -419,7 +409,7 @@ void CPageGestures::OnDragSearch()
 
 void CPageGestures::OnDragHighlight() { SearchDraggedText(m_frame, g_strPageText, 4); }
 void CPageGestures::OnDragFindInPage() { SearchDraggedText(m_frame, g_strPageText, 2); }
-void CPageGestures::OnDragOpenSelectedLinks() { m_frame.RouteCommand(kOpenSelectedLinks); }
+void CPageGestures::OnDragOpenSelectedLinks() { m_frame.RouteCommand(ID_OPEN_SELECTED_LINKS); }
 
 void CPageGestures::OnSaveDraggedText()
 {

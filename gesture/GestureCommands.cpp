@@ -6,10 +6,14 @@
 #include "frame/FrameSeam.h"
 #include "res/resource.h"
 #include "view/PlenqExplorerView.h"
+#include "res/frame_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
-const UINT kMouseDragPage = 61206, kMouseGesture = 61207, kHomePage = 32789;
+const UINT kMouseDragPage = 61206, kMouseGesture = 61207;
+
+}  // namespace
 
 const AFX_MSGMAP* GestureCommandTable()
 {
@@ -19,22 +23,10 @@ const AFX_MSGMAP* GestureCommandTable()
         ON_UPDATE_COMMAND_UI(kMouseDragPage, OnUpdateMouseDragPage)
         ON_COMMAND(kMouseGesture, OnMouseGesture)
         ON_UPDATE_COMMAND_UI(kMouseGesture, OnUpdateMouseGesture)
-        ON_COMMAND(kHomePage, OnHomePage)
+        ON_COMMAND(ID_GO_HOME_BUTTON, OnHomePage)
         {0, 0, 0, 0, 0, nullptr}};
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
-}
-
-}  // namespace
-
-BOOL CPageGestures::HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GestureCommandTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
 }
 
 CFrameOptions& CPageGestures::Options() { return m_frame.FrameOptions(); }

@@ -18,10 +18,7 @@ public:
 
     IFrameSeam& Frame() { return m_frame; }
 
-    // ---- mouse gestures and page dragging (gesture/GestureCommands.cpp) ----
-    // Commands 61206, 61207 and 32789 with their update handlers; with extra ==
-    // AFX_CMD_PROBE only reports that they are handled.
-    BOOL HandleGestureCommand(UINT id, int code, void* extra, LRESULT* result);
+    // ---- mouse gestures and page dragging (gesture/GestureCommands.cpp, GestureCommandTable) ----
     // 61206 and 61207: page dragging and gestures switched; switched on, each turns the
     // other off.
     void OnMouseDragPage();
@@ -36,9 +33,7 @@ public:
     int m_bGestureStarted = 0;   // a right press started gesture tracking
     int m_bGestureRelease = 0;   // a rocker or wheel action used the right button
 
-    // ---- drag actions (gesture/DragActions.cpp) ----
-    // The drag commands of the three drag menus and 33225-33227; TRUE when handled.
-    BOOL HandleDragCommand(UINT id, int code, void* extra, LRESULT* result);
+    // ---- drag actions (gesture/DragActions.cpp, DragCommandTable) ----
     // The executors a drop on a page runs, with the action index of its direction.
     void RunImageDragAction(int action);
     void RunLinkDragAction(int action, CString address, CString title);

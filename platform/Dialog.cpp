@@ -2,6 +2,7 @@
 #include "DialogInit.h"
 #include "WinApp.h"
 #include "Ids.h"
+#include <commctrl.h>
 #include <cstring>
 #include <cstdlib>
 
@@ -259,6 +260,14 @@ void DDX_Check(CDataExchange* dx, int id, int& value)
     if (!h) return;
     if (dx->m_bSaveAndValidate) value = (int)::SendMessageA(h, BM_GETCHECK, 0, 0);
     else ::SendMessageA(h, BM_SETCHECK, (WPARAM)value, 0);
+}
+
+void DDX_Slider(CDataExchange* dx, int id, int& value)
+{
+    HWND h = dx->PrepareCtrl(id);
+    if (!h) return;
+    if (dx->m_bSaveAndValidate) value = (int)::SendMessageA(h, TBM_GETPOS, 0, 0);
+    else ::SendMessageA(h, TBM_SETPOS, TRUE, (LPARAM)value);
 }
 
 void DDX_Radio(CDataExchange* dx, int id, int& value)

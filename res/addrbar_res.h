@@ -19,3 +19,15 @@
 #define IDS_OPEN_FILE_FILTER            119
 #define IDS_ALIAS_COLUMN                777
 #define IDS_URL_COLUMN                  61296
+
+// Commands of the address box.
+#define ID_ADDRESS_ITEM_ACTIVATE        9
+#define ID_ADDRESS_DROPDOWN             32848
+#define ID_ADDRESS_FOCUS                32849
+#define ID_OPEN_ADDRESS                 32892
+#define ID_USE_ALIAS                    32903
+#define ID_SET_ALIAS                    32904
+#define ID_TAB_ALIAS                    33029
+
+// The address box itself (its drop-down pick arrives as CBN_SELENDOK).
+#define ID_ADDRESS_BOX                  59393

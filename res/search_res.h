@@ -30,3 +30,19 @@
 #define IDS_ENGINE_PATH_COLUMN          61298
 #define IDS_QUICKKEY_KEY_COLUMN         61310
 #define IDS_ENGINE_ICON_COLUMN          61368
+
+// Search commands: engines of the menus and of dropped text, quick keys.
+// Engine i of the engine menus is ID_ENGINE_FIRST + i, engine i on a page's dropped text
+// ID_DROP_ENGINE_FIRST + i; F2 to F12 are the quick keys.
+#define ID_ENGINE_FIRST                 30208
+#define ID_ENGINE_LAST                  30719
+#define ID_DROP_ENGINE_FIRST            30720
+#define ID_DROP_ENGINE_LAST             31231
+#define ID_USE_QUICK_KEYS               32905
+#define ID_SET_QUICK_KEYS               32906
+#define ID_QUICK_KEY_FIRST              32913
+#define ID_QUICK_KEY_LAST               32923
+#define ID_SET_ENGINES                  33011
+#define ID_TAB_QUICK_KEY                33030
+#define ID_SEARCH_SELECTION             33108
+#define ID_NOT_SAVE_KEYWORD             33228

@@ -46,3 +46,13 @@
 #define ID_TAB_LINK_IN_NEW              32965
 #define ID_TAB_NEW_TO_NEXT              32878
 #define ID_TAB_NO_SELF_REFRESH          33232
+
+// Commands that open and close tabs and windows.
+#define ID_NEW_CURRENT_PAGE             32773
+#define ID_TAB_CLOSE                    32774
+#define ID_CLOSE_ACTIVE_TAB             32776
+#define ID_TOGGLE_ACTIVATE_NEW          32854
+#define ID_NEW_FROM_CLIPBOARD           32873
+#define ID_TAB_RESTORE                  32882
+#define ID_TAB_MINIMIZE                 32884
+#define ID_NEW_WINDOW                   32980

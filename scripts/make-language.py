@@ -68,6 +68,14 @@ DIALOG_SECTIONS = {
     "IDD_MENU_PROP": "DialogMenuProp",
     "IDD_STATUSBAR_PROP": "DialogStatusBarProp",
     "IDD_COLLECTOR_PROP": "DialogCollectorProp",
+    "IDD_SAVE_PROP": "DialogSaveProp",
+    "IDD_DOWN_PROP": "DialogDownProp",
+    "IDD_FTP_PROP": "DialogFtpProp",
+    "IDD_OTHER_PROP": "DialogOtherProp",
+    "IDD_GESTURE_PROP": "DialogMouseProp",
+    "IDD_MOUSE_PROP": "DialogMouseDragProp",
+    "IDD_POPUP_FILTER": "DialogPopupFilter",
+    "IDD_URL_FILTER_PROP": "DialogContentFilter",
 }
 # Dialogs that keep their built-in texts (the About box; the theme page).
 UNTRANSLATED_DIALOGS = {"IDD_ABOUTBOX", "IDD_THEME"}

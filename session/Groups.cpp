@@ -11,6 +11,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "res/session_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -101,18 +102,6 @@ private:
     CMainFrame* m_pFrame;
 };
 
-const AFX_MSGMAP* GroupCommandTable()
-{
-    typedef CMainFrame ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(ID_SET_GROUPS, OnSetGroups)
-        ON_COMMAND(ID_SAVE_AS_GROUP, OnSaveWindowsAsGroup)
-        ON_COMMAND_RANGE(kOpenGroupFirstId, kOpenGroupLastId, OnOpenGroup)
-        ON_COMMAND_RANGE(kAddToGroupFirstId, kAddToGroupLastId, OnAddToGroup)
-        {0, 0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, entries};
-    return &map;
-}
 
 HMENU GroupsPopup(CMainFrame* frame)
 {
@@ -122,6 +111,20 @@ HMENU GroupsPopup(CMainFrame* frame)
 }
 
 }  // namespace
+
+const AFX_MSGMAP* GroupCommandTable()
+{
+    typedef CMainFrame ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_COMMAND(ID_SET_GROUPS, OnSetGroups)
+        ON_COMMAND(ID_SAVE_AS_GROUP, OnSaveWindowsAsGroup)
+        ON_COMMAND_RANGE(kOpenGroupFirstId, kOpenGroupLastId, OnOpenGroup)
+        ON_COMMAND_RANGE(kAddToGroupFirstId, kAddToGroupLastId, OnAddToGroup)
+        ON_COMMAND_RANGE(kGroupMemberFirst, kGroupMemberLast, OnGroupMemberCommand)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
 
 // ---- Menus ---------------------------------------------------------------------------------
 
@@ -243,25 +246,9 @@ void CMainFrame::ShowGroupMemberPopup(int index, POINT point)
 
 // ---- Commands ------------------------------------------------------------------------------
 
-BOOL CMainFrame::HandleGroupCommand(UINT id, int code, void* extra, LRESULT* result)
+void CMainFrame::OnGroupMemberCommand(UINT id)
 {
-    if (id >= kGroupMemberFirst && id <= kGroupMemberLast) {
-        if (code != CN_COMMAND) return FALSE;
-        if (extra == AFX_CMD_PROBE) return TRUE;
-        if (result) *result = 0;
-        try {
-            HMENU menu = GroupsPopup(this);
-            OnGroupMember(id, menu);
-        } catch (...) {
-        }
-        return TRUE;
-    }
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GroupCommandTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
+    OnGroupMember(id, GroupsPopup(this));
 }
 
 void CMainFrame::OnGroupMember(UINT id, HMENU menu)

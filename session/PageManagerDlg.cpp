@@ -10,13 +10,13 @@
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
+#include "frame/Messages.h"
 
 namespace {
 
 const int kTitleColumnWidth = 200;
 const int kUrlColumnMargin = 230;  // the address column fills the list less this
 const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-const UINT kWorkOfflineCommand = 32780;
 
 CString ReadProfileText(const CString& file, const char* section, const char* key)
 {
@@ -292,7 +292,7 @@ void CPageManagerDlg::OnEditUrl() { EditCell(CurrentRow(), 1); }
 
 void CPageManagerDlg::OnWorkOffline()
 {
-    if (m_pFrame) m_pFrame->SendMessage(WM_COMMAND, kWorkOfflineCommand, 0);
+    if (m_pFrame) m_pFrame->SendMessage(WM_COMMAND, ID_WORK_OFFLINE, 0);
     ::CheckDlgButton(m_hWnd, IDC_PM_WORK_OFFLINE,
                      ReadRegDword(HKEY_CURRENT_USER, kInternetSettings, "GlobalUserOffline") ? BST_CHECKED : BST_UNCHECKED);
 }

@@ -8,6 +8,7 @@
 #include "res/session_res.h"
 #include "tabs/OpenTabRequest.h"
 #include <cstring>
+#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ namespace {
 const int kViewPopupPosition = 2;
 const int kUndoClosePosition = 8;
 const int kFixedUndoItems = 3;
+
+}  // namespace
 
 const AFX_MSGMAP* SessionCommandTable()
 {
@@ -32,8 +35,6 @@ const AFX_MSGMAP* SessionCommandTable()
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
 }
-
-}  // namespace
 
 // ---- The ring ------------------------------------------------------------------------------
 
@@ -164,12 +165,3 @@ void CMainFrame::ShowPageManagerAt(int page)
     dlg.DoModal();
 }
 
-BOOL CMainFrame::HandleSessionCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, SessionCommandTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
-}

@@ -17,6 +17,7 @@
 #include "controls/OwnerDrawMenu.h"
 #include "res/tabs_res.h"
 #include "res/session_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -32,6 +33,25 @@ const int kWindowListFirstPosition = 9;
 const int kWindowListMax = 250;
 // The "add to group" popup of the tab menu.
 const int kAddToGroupPosition = 13;
+
+// The view of a frame that is a tab, or null.
+CPlenqExplorerView* ViewOf(CChildFrame* frame)
+{
+    return frame ? frame->m_pView : nullptr;
+}
+
+// Asks for a text with the prompt of string id and a preset; FALSE when cancelled.
+BOOL AskText(CWnd* owner, UINT promptId, const char* fallback, CString& text)
+{
+    CInputDlg dialog(owner);
+    if (!LoadLangString(dialog.m_strPrompt, promptId)) dialog.m_strPrompt = fallback;
+    dialog.m_strValue = text;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    text = dialog.m_strValue;
+    return TRUE;
+}
+
+}  // namespace
 
 const AFX_MSGMAP* TabMenuCommandTable()
 {
@@ -69,36 +89,6 @@ const AFX_MSGMAP* TabMenuCommandTable()
         {0, 0, 0, 0, 0, nullptr}};
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
-}
-
-// The view of a frame that is a tab, or null.
-CPlenqExplorerView* ViewOf(CChildFrame* frame)
-{
-    return frame ? frame->m_pView : nullptr;
-}
-
-// Asks for a text with the prompt of string id and a preset; FALSE when cancelled.
-BOOL AskText(CWnd* owner, UINT promptId, const char* fallback, CString& text)
-{
-    CInputDlg dialog(owner);
-    if (!LoadLangString(dialog.m_strPrompt, promptId)) dialog.m_strPrompt = fallback;
-    dialog.m_strValue = text;
-    if (dialog.DoModal() != IDOK) return FALSE;
-    text = dialog.m_strValue;
-    return TRUE;
-}
-
-}  // namespace
-
-BOOL CMainFrame::HandleTabMenuCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, TabMenuCommandTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        // A failing tab command ends quietly.
-        return TRUE;
-    }
 }
 
 // ---- The target tab and its protection ------------------------------------------------------

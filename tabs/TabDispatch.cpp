@@ -4,31 +4,34 @@
 // ActivateSelectedTab through the frame's message table.)
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
+#include "res/tabs_res.h"
+#include "res/resource.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
 const UINT kTabStripId = 59394;
 
+}  // namespace
+
 const AFX_MSGMAP* TabCommandTable()
 {
     typedef CMainFrame ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(32772, OnNewBlank)
-        ON_COMMAND(32773, OnNewCurrentPage)
-        ON_COMMAND(32852, OnGoHome)
-        ON_COMMAND(32873, OnNewFromClipboard)
-        ON_COMMAND(32980, OnNewWindow)
-        ON_COMMAND(32854, OnToggleActiveNew)
-        ON_UPDATE_COMMAND_UI(32854, OnUpdateToggleActiveNew)
-        ON_COMMAND(32776, OnCloseActiveTab)
-        ON_COMMAND(32774, OnCloseCurrentTab)
-        ON_COMMAND(32775, OnCloseAllTabs)
+        ON_COMMAND(ID_FILE_NEW_BLANK, OnNewBlank)
+        ON_COMMAND(ID_NEW_CURRENT_PAGE, OnNewCurrentPage)
+        ON_COMMAND(ID_GO_HOME, OnGoHome)
+        ON_COMMAND(ID_NEW_FROM_CLIPBOARD, OnNewFromClipboard)
+        ON_COMMAND(ID_NEW_WINDOW, OnNewWindow)
+        ON_COMMAND(ID_TOGGLE_ACTIVATE_NEW, OnToggleActiveNew)
+        ON_UPDATE_COMMAND_UI(ID_TOGGLE_ACTIVATE_NEW, OnUpdateToggleActiveNew)
+        ON_COMMAND(ID_CLOSE_ACTIVE_TAB, OnCloseActiveTab)
+        ON_COMMAND(ID_TAB_CLOSE, OnCloseCurrentTab)
+        ON_COMMAND(ID_TAB_CLOSE_ALL, OnCloseAllTabs)
         {0, 0, 0, 0, 0, nullptr}};
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
 }
-
-}  // namespace
 
 BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -78,13 +81,3 @@ BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     }
 }
 
-BOOL CMainFrame::HandleTabCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    if (HandleTabMenuCommand(id, code, extra, result)) return TRUE;
-    try {
-        return AfxDispatchCommand(this, TabCommandTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
-}

@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "res/resource.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ LRESULT CMainFrame::OnRecalcTabBand(WPARAM wParam, LPARAM)
         int height = UpdateTabSize(!compute);
         if (m_wndReBar.GetSafeHwnd()) {
             CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
-            int index = rebar.IDToIndex(kBandTabStrip);
+            int index = rebar.IDToIndex(ID_VIEW_TABBAR);
             if (index >= 0) {
                 REBARBANDINFOA band = {};
                 band.fMask = RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_IDEALSIZE;

@@ -11,11 +11,11 @@
 #include "res/resource.h"
 #include "res/favorites_res.h"
 #include "res/history_res.h"
+#include "res/pagecmds_res.h"
 
 namespace {
 
 const UINT kStatusInfoPane = 59152;
-const UINT kEncodingCommandsFirst = 32836;
 
 // The bands and their titles.
 const struct
@@ -182,7 +182,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
     } catch (...) {
     }
     try {
-        if (f.m_mainMenu.m_hMenu && f.m_nEncodingCommand >= (int)kEncodingCommandsFirst)
+        if (f.m_mainMenu.m_hMenu && f.m_nEncodingCommand >= (int)ID_ENCODING_WESTERN)
             ::CheckMenuItem(f.m_mainMenu.m_hMenu, (UINT)f.m_nEncodingCommand, MF_BYCOMMAND | MF_CHECKED);
     } catch (...) {
     }

@@ -104,16 +104,6 @@ void CExternalTools::ForgetProcesses()
     m_processes.clear();
 }
 
-BOOL CExternalTools::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GetMessageMap(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
-}
-
 // ---- The list ---------------------------------------------------------------------------------
 
 int CExternalTools::Load() { return ReadExternalToolList(m_host.GetProfilePath(), m_list); }

@@ -66,9 +66,6 @@ public:
     explicit CExternalTools(IExternalToolsHost& host) : m_host(host) {}
     ~CExternalTools() override;
 
-    // The commands 32843, 33205, 63006, 33156 and 3584-3839 with their update handlers; with
-    // extra == AFX_CMD_PROBE only reports that they are handled.
-    BOOL HandleCommand(UINT id, int code, void* extra, LRESULT* result);
 
     CExternalToolList& List() { return m_list; }
 

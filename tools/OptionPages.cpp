@@ -405,6 +405,179 @@ void ApplyCollector(COptionPages& p, CMainFrame& f)
     TakeFrame(f, &CFrameOptions::m_bCollectorAddtoBottom, c.m_nCollectorAddtoBottom);
 }
 
+// ---- Download, FTP, Save and Other pages ------------------------------------------------------
+
+const char kAnimationsValue[] = "Play_Animations";
+const char kFlashKey[] =
+    "Software\\Microsoft\\Internet Explorer\\ActiveX Compatibility\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+const char kFlashValue[] = "Compatibility Flags";
+const DWORD kFlashKillBit = 1024;
+
+bool AnimationsOn() { return ReadRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue) == "yes"; }
+bool FlashOn() { return ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue) != kFlashKillBit; }
+
+void FillDownload(COptionPages& p, CMainFrame& f)
+{
+    CDownProp& d = p.down;
+    d.m_switches = DownloadSwitchesOf(f.m_dwDefaultProperty);
+    d.m_bAnimations = AnimationsOn() ? 1 : 0;
+    d.m_bFlash = FlashOn() ? 1 : 0;
+    // The manager and the watched types: the page reads and writes them itself.
+    d.m_pOptions = &f;
+    if (!theApp.m_strUserPath.IsEmpty()) d.m_strDownManagerIni = theApp.m_strUserPath + "DownManager.ini";
+}
+
+void ApplyDownload(COptionPages& p, CMainFrame& f)
+{
+    CDownProp& d = p.down;
+    UINT flags = DownloadControlOf(d.m_switches);
+    if (flags != f.m_dwDefaultProperty) {
+        f.m_dwDefaultProperty = flags;
+        SaveOptionAt(f, &f.m_dwDefaultProperty);
+    }
+    if ((d.m_bAnimations != 0) != AnimationsOn())
+        WriteRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue, d.m_bAnimations ? "yes" : "no");
+    if ((d.m_bFlash != 0) != FlashOn())
+        WriteRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue, d.m_bFlash ? 0 : kFlashKillBit);
+}
+
+void FillDownAll(COptionPages& p, CMainFrame& f) { p.down.m_nDownAll = f.m_bDownAll; }
+void ApplyDownAll(COptionPages& p, CMainFrame& f) { TakeFrame(f, &CFrameOptions::m_bDownAll, p.down.m_nDownAll); }
+
+void FillFtp(COptionPages& p, CMainFrame& f)
+{
+    p.ftp.m_nFtpOpenType = f.m_nFtpOpenType;
+    p.ftp.m_strFtpExePath = f.m_strFtpExePath;
+}
+
+void ApplyFtp(COptionPages& p, CMainFrame& f)
+{
+    TakeFrame(f, &CFrameOptions::m_nFtpOpenType, p.ftp.m_nFtpOpenType);
+    TakeFrame(f, &CFrameOptions::m_strFtpExePath, p.ftp.m_strFtpExePath);
+}
+
+// A save folder: the key as stored, else the folder in use.
+CString StoredFolder(CString CFrameOptions::*member, const CString& folderInUse)
+{
+    const OptionRow* row = FindOptionOf(member);
+    CString stored = row ? ReadOptionText(*row) : CString();
+    return stored.IsEmpty() ? folderInUse : stored;
+}
+
+// The folder rule for a save folder: a resolved folder that differs from the one in use is
+// taken, and its key written as typed.
+void TakeSaveFolder(CMainFrame& f, CString CFrameOptions::*member, const CString& typed, CString& folderInUse)
+{
+    NormalizedFolder folder = NormalizeFolder(typed, theApp.m_strAppPath);
+    if (folder.resolved == folderInUse) return;
+    CFrameOptions& options = f;
+    options.*member = folder.typed;
+    SaveOptionOf(options, member);
+    folderInUse = folder.resolved;
+}
+
+void FillSave(COptionPages& p, CMainFrame& f)
+{
+    CSaveProp& s = p.save;
+    s.m_strDefaultDir = StoredFolder(&CFrameOptions::m_strDefaultDir, theApp.m_strSavePath);
+    s.m_strDefaultDirSort = StoredFolder(&CFrameOptions::m_strDefaultDirSort, theApp.m_strSortSavePath);
+    s.m_strImagePath = StoredFolder(&CFrameOptions::m_strStoredImagePath, theApp.m_strImagePath);
+    s.m_nAutoSave = f.m_nAutoSave;
+    s.m_bCateWithSite = f.m_bCateWithSite;
+    s.m_bImgCateWithSite = f.m_bImgCateWithSite;
+    s.m_bNameByTitle = f.m_bNameByTitle;
+    s.m_bSavePageByDate = f.m_bSavePageByDate;
+    s.m_bShowSortSaveDlg = f.m_bShowSortSaveDlg;
+}
+
+void ApplySave(COptionPages& p, CMainFrame& f)
+{
+    CSaveProp& s = p.save;
+    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDir, s.m_strDefaultDir, theApp.m_strSavePath);
+    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDirSort, s.m_strDefaultDirSort, theApp.m_strSortSavePath);
+    TakeSaveFolder(f, &CFrameOptions::m_strStoredImagePath, s.m_strImagePath, theApp.m_strImagePath);
+    TakeFrame(f, &CFrameOptions::m_nAutoSave, s.m_nAutoSave);
+    TakeFrame(f, &CFrameOptions::m_bCateWithSite, s.m_bCateWithSite);
+    TakeFrame(f, &CFrameOptions::m_bImgCateWithSite, s.m_bImgCateWithSite);
+    TakeFrame(f, &CFrameOptions::m_bNameByTitle, s.m_bNameByTitle);
+    TakeFrame(f, &CFrameOptions::m_bSavePageByDate, s.m_bSavePageByDate);
+    TakeFrame(f, &CFrameOptions::m_bShowSortSaveDlg, s.m_bShowSortSaveDlg, false);  // the settings save writes it
+}
+
+// The Other page's hot key and default-browser button act on the frame at once.
+class CFrameOtherPageHost : public IOtherPageHost
+{
+public:
+    explicit CFrameOtherPageHost(CMainFrame& frame) : m_frame(frame) {}
+
+    BOOL RegisterBossKey(UINT modifiers, UINT key) override
+    {
+        HWND h = m_frame.GetSafeHwnd();
+        ::UnregisterHotKey(h, 0);
+        m_frame.m_bBossKeyRegistered = key ? ::RegisterHotKey(h, 0, modifiers, key) : FALSE;
+        return m_frame.m_bBossKeyRegistered;
+    }
+    void SaveBossKey(int modifiers, int key) override
+    {
+        m_frame.m_nShowHideModifiers = modifiers;
+        m_frame.m_nShowHideKey = key;
+        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideModifiers);
+        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideKey);
+    }
+    void RegisterFileTypes() override { m_frame.RegisterFileTypes(); }
+
+private:
+    CMainFrame& m_frame;
+};
+
+void FillDomains(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    o.m_strCE1 = f.m_strCE1;
+    o.m_strCE2 = f.m_strCE2;
+    o.m_strSE1 = f.m_strSE1;
+    o.m_strSE2 = f.m_strSE2;
+    o.m_strCSE1 = f.m_strCSE1;
+    o.m_strCSE2 = f.m_strCSE2;
+    o.m_pHost.reset(new CFrameOtherPageHost(f));
+}
+
+void ApplyDomains(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    TakeFrame(f, &CFrameOptions::m_strCE1, o.m_strCE1);
+    TakeFrame(f, &CFrameOptions::m_strCE2, o.m_strCE2);
+    TakeFrame(f, &CFrameOptions::m_strSE1, o.m_strSE1);
+    TakeFrame(f, &CFrameOptions::m_strSE2, o.m_strSE2);
+    TakeFrame(f, &CFrameOptions::m_strCSE1, o.m_strCSE1);
+    TakeFrame(f, &CFrameOptions::m_strCSE2, o.m_strCSE2);
+}
+
+void FillMenuStyleAndTray(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    o.m_nMenuStyle = f.m_nMenuStyle;
+    o.m_bShowTrayIcon = f.m_bShowTrayIcon;
+    o.m_bMinimizeToTray = f.m_bMinimizeToTray;
+    o.m_bCloseToTray = f.m_bCloseToTray;
+    o.m_bCloseAllWhenCloseToTray = f.m_bCloseAllWhenCloseToTray;
+}
+
+void ApplyMenuStyleAndTray(COptionPages& p, CMainFrame& f)
+{
+    COtherProp& o = p.other;
+    TakeFrame(f, &CFrameOptions::m_nMenuStyle, o.m_nMenuStyle);
+    if (o.m_bShowTrayIcon != f.m_bShowTrayIcon) {
+        f.m_bShowTrayIcon = o.m_bShowTrayIcon;
+        if (f.m_bShowTrayIcon) f.AddTrayIcon();
+        else f.RemoveTrayIcon();
+        SaveOptionOf(f, &CFrameOptions::m_bShowTrayIcon);
+    }
+    TakeFrame(f, &CFrameOptions::m_bMinimizeToTray, o.m_bMinimizeToTray);
+    TakeFrame(f, &CFrameOptions::m_bCloseToTray, o.m_bCloseToTray);
+    TakeFrame(f, &CFrameOptions::m_bCloseAllWhenCloseToTray, o.m_bCloseAllWhenCloseToTray);
+}
+
 void FillTheme(COptionPages& p, CMainFrame& f)
 {
     p.theme.m_strSkinFile = f.m_strSkinFile;
@@ -424,30 +597,151 @@ void ApplyTheme(COptionPages& p, CMainFrame& f)
     f.FindAndLoadSkin();
 }
 
+// ---- Mouse gestures, drag actions, popup and content filters ----------------------------------
+
+// The mouse-button actions in the order of the gesture page's fixed rows.
+int CFrameOptions::* const kButtonCommands[kFixedGestureRows] = {
+    &CFrameOptions::m_nLButtonDown, &CFrameOptions::m_nLDbClick, &CFrameOptions::m_nMButtonDown,
+    &CFrameOptions::m_nRButtonDown, &CFrameOptions::m_nLeftRight, &CFrameOptions::m_nRightLeft};
+
+void FillGesture(COptionPages& p, CMainFrame& f)
+{
+    CGestureProp& g = p.gesture;
+    for (int i = 0; i < kFixedGestureRows; ++i) g.m_nButtonCommands[i] = f.*kButtonCommands[i];
+    g.m_bShowGesture = f.m_bShowGesture;
+    g.m_pGestureList = &f.Gestures().m_gestureList;
+    g.m_hCommandMenu = GetFrameMainMenu();
+}
+
+void ApplyGesture(COptionPages& p, CMainFrame& f)
+{
+    const int* commands = p.gesture.m_nButtonCommands;
+    TakeFrame(f, &CFrameOptions::m_nLDbClick, commands[1]);
+    TakeFrame(f, &CFrameOptions::m_nLButtonDown, commands[0]);
+    TakeFrame(f, &CFrameOptions::m_nMButtonDown, commands[2]);
+    TakeFrame(f, &CFrameOptions::m_nRButtonDown, commands[3]);
+    TakeFrame(f, &CFrameOptions::m_nLeftRight, commands[4]);
+    TakeFrame(f, &CFrameOptions::m_nRightLeft, commands[5]);
+    TakeFrame(f, &CFrameOptions::m_bShowGesture, p.gesture.m_bShowGesture);
+}
+
+// The drag page's values and the frame's, in the order OK handles them.
+struct DragValue
+{
+    int CMouseProp::*page;
+    int CFrameOptions::*frame;
+};
+const DragValue kDragValues[] = {
+    {&CMouseProp::m_nImgUp, &CFrameOptions::m_nImgUp},       {&CMouseProp::m_nImgDown, &CFrameOptions::m_nImgDown},
+    {&CMouseProp::m_nImgLeft, &CFrameOptions::m_nImgLeft},   {&CMouseProp::m_nImgRight, &CFrameOptions::m_nImgRight},
+    {&CMouseProp::m_nTextUp, &CFrameOptions::m_nTextUp},     {&CMouseProp::m_nTextDown, &CFrameOptions::m_nTextDown},
+    {&CMouseProp::m_nTextLeft, &CFrameOptions::m_nTextLeft}, {&CMouseProp::m_nTextRight, &CFrameOptions::m_nTextRight},
+    {&CMouseProp::m_nLinkUp, &CFrameOptions::m_nLinkUp},     {&CMouseProp::m_nLinkDown, &CFrameOptions::m_nLinkDown},
+    {&CMouseProp::m_nLinkLeft, &CFrameOptions::m_nLinkLeft}, {&CMouseProp::m_nLinkRight, &CFrameOptions::m_nLinkRight},
+    {&CMouseProp::m_bSimuDragLink, &CFrameOptions::m_bSimuDragLink},
+};
+
+void FillDrag(COptionPages& p, CMainFrame& f)
+{
+    for (const DragValue& v : kDragValues) p.mouse.*v.page = f.*v.frame;
+}
+
+void ApplyDrag(COptionPages& p, CMainFrame& f)
+{
+    for (const DragValue& v : kDragValues) TakeFrame(f, v.frame, p.mouse.*v.page);
+}
+
+void FillContentFilter(COptionPages& p, CMainFrame& f)
+{
+    CUrlFilterProp& c = p.urlFilter;
+    c.m_bUseUrlFilter = f.m_bUseUrlFilter;
+    c.m_bKillBlank = f.m_bKillBlank;
+    c.m_strBlankContent = f.m_strBlankContent;
+    c.m_pUrlFilter = &f.m_urlFilter;
+    c.m_pUrlUnFilter = &f.m_urlUnFilter;
+    CMainFrame* frame = &f;
+    c.m_listsStored = [frame] {
+        frame->m_bUrlFilterRebuild = 1;
+        frame->RebuildUrlFilterTables();
+        frame->StartFilterFileWriter(1);
+    };
+}
+
+void ApplyContentFilter(COptionPages& p, CMainFrame& f)
+{
+    CUrlFilterProp& c = p.urlFilter;
+    // UseUrlFilter is written by the settings save.
+    if (TakeFrame(f, &CFrameOptions::m_bUseUrlFilter, c.m_bUseUrlFilter, false)) f.RegisterContentFilter();
+    bool killBlank = TakeFrame(f, &CFrameOptions::m_bKillBlank, c.m_bKillBlank);
+    bool blankContent = TakeFrame(f, &CFrameOptions::m_strBlankContent, CleanProfileText(c.m_strBlankContent));
+    if (killBlank || blankContent) f.BuildKillTagScript();
+}
+
+void FillPopupFilter(COptionPages& p, CMainFrame& f)
+{
+    CPopupDlg& d = p.popup;
+    d.m_bKillPop = g_bKillPop;
+    d.m_bKillAutoWin = g_bKillAutoWin;
+    d.m_bKillDupWin = g_bKillDupWin;
+    d.m_bKillListWin = g_bKillListWin;
+    d.m_bNotConfirmPopupFilter = f.m_bNotConfirmPopupFilter;
+    d.m_bPlayPopupFilterSound = f.m_bPlayPopupFilterSound;
+    d.m_bFilterRefresh = f.m_bFilterRefresh;
+    d.m_bNotFilterClickDialog = f.m_bNotFilterClickDialog;
+    d.m_nPopupBound = PopupBoundPosition(f.m_dPopupBound);
+    d.m_pPopFilter = &f.m_popFilter;
+    d.m_pPopUnFilter = &f.m_popUnFilter;
+    CMainFrame* frame = &f;
+    d.m_writeLists = [frame] { frame->StartFilterFileWriter(0); };
+}
+
+void ApplyPopupFilter(COptionPages& p, CMainFrame& f)
+{
+    CPopupDlg& d = p.popup;
+    // The four switches are written by the settings save.
+    g_bKillPop = d.m_bKillPop;
+    g_bKillAutoWin = d.m_bKillAutoWin;
+    g_bKillListWin = d.m_bKillListWin;
+    g_bKillDupWin = d.m_bKillDupWin;
+    TakeFrame(f, &CFrameOptions::m_bNotConfirmPopupFilter, d.m_bNotConfirmPopupFilter);
+    TakeFrame(f, &CFrameOptions::m_bPlayPopupFilterSound, d.m_bPlayPopupFilterSound);
+    TakeFrame(f, &CFrameOptions::m_bFilterRefresh, d.m_bFilterRefresh);
+    TakeFrame(f, &CFrameOptions::m_bNotFilterClickDialog, d.m_bNotFilterClickDialog);
+}
+
+void ApplyPopupBound(COptionPages& p, CMainFrame& f)
+{
+    int position = p.popup.m_nPopupBound;
+    if (position == PopupBoundPosition(f.m_dPopupBound)) return;
+    f.m_nPopupBound = position;
+    f.m_dPopupBound = PopupBoundSeconds(position);
+    SaveOptionOf(f, &CFrameOptions::m_nPopupBound);
+}
+
 // The rows in the order OK handles them. Rows without functions belong to pages whose
 // values are filled in by the update and last option pages.
 const OptionsRow kRows[] = {
-    {"Download page: DefaultProperty, animations, Flash", nullptr, nullptr},  // Filled in by the last option pages.
-    {"DownAll", nullptr, nullptr},                                             // Filled in by the last option pages.
-    {"FTP page", nullptr, nullptr},                                            // Filled in by the last option pages.
+    {"Download page: DefaultProperty, animations, Flash", FillDownload, ApplyDownload},
+    {"DownAll", FillDownAll, ApplyDownAll},
+    {"FTP page", FillFtp, ApplyFtp},
     {"General page", FillGeneral, ApplyGeneral},
     {"Confirm page", FillConfirm, ApplyConfirm},
     {"ForbidMainTitle", nullptr, ApplyForbidMainTitle},
     {"Menu page", FillMenu, ApplyMenu},
     {"General page: the four folders", nullptr, ApplyFolders},
     {"run at log-on", nullptr, ApplyRunAtLogOn},
-    {"Save page: folders and switches", nullptr, nullptr},                     // Filled in by the last option pages.
-    {"Other page: domain texts", nullptr, nullptr},                            // Filled in by the last option pages.
-    {"MenuStyle and tray switches", nullptr, nullptr},                         // Filled in by the last option pages.
+    {"Save page: folders and switches", FillSave, ApplySave},
+    {"Other page: domain texts", FillDomains, ApplyDomains},
+    {"MenuStyle and tray switches", FillMenuStyleAndTray, ApplyMenuStyleAndTray},
     {"Window page", FillWindow, ApplyWindow},
     {"Start/Close page", FillStart, ApplyStart},
     {"StatusDispFormat", FillStatusBar, ApplyStatusBar},
     {"Collector page", FillCollector, ApplyCollector},
-    {"gesture page: mouse-button actions", nullptr, nullptr},                  // Filled in by the last option pages.
-    {"drag actions", nullptr, nullptr},                                        // Filled in by the last option pages.
-    {"content-filter values", nullptr, nullptr},                               // Filled in by the last option pages.
-    {"popup-filter values", nullptr, nullptr},                                 // Filled in by the last option pages.
-    {"PopupBound", nullptr, nullptr},                                          // Filled in by the last option pages.
+    {"gesture page: mouse-button actions", FillGesture, ApplyGesture},
+    {"drag actions", FillDrag, ApplyDrag},
+    {"content-filter values", FillContentFilter, ApplyContentFilter},
+    {"popup-filter values", FillPopupFilter, ApplyPopupFilter},
+    {"PopupBound", nullptr, ApplyPopupBound},
     {"theme values", FillTheme, ApplyTheme},
 };
 

@@ -8,12 +8,10 @@
 #include "tools/OptionPages.h"
 #include "res/resource.h"
 #include <memory>
+#include "res/frame_res.h"
 
 namespace {
 
-const UINT kOptionsCommand = 32807;
-const UINT kAdFilterSettingsCommand = 32819;
-const UINT kClearRecordsSettingsCommand = 33194;
 
 const int kPopupFilterPage = 13;
 const int kContentFilterPage = 14;
@@ -125,10 +123,10 @@ void CMainFrame::OnClearRecordsSettings()
 BOOL CMainFrame::HandleOptionsCommand(UINT id, int code, void* extra, LRESULT* result)
 {
     if (code != CN_COMMAND) return FALSE;
-    if (id != kOptionsCommand && id != kAdFilterSettingsCommand && id != kClearRecordsSettingsCommand) return FALSE;
+    if (id != ID_OPTIONS && id != ID_AD_FILTER_SETTINGS && id != ID_CLEAR_RECORDS_SETTINGS) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
-    if (id == kOptionsCommand) OnOptions();
-    else if (id == kAdFilterSettingsCommand) OnAdFilterSettings();
+    if (id == ID_OPTIONS) OnOptions();
+    else if (id == ID_AD_FILTER_SETTINGS) OnAdFilterSettings();
     else OnClearRecordsSettings();
     return TRUE;
 }

@@ -56,16 +56,6 @@ BEGIN_MESSAGE_MAP(CProxies, CCmdTarget)
     ON_COMMAND_RANGE(ID_TRANSLATION_PROXY_FIRST, ID_WEB_PROXY_LAST, OnSelectWebProxy)
 END_MESSAGE_MAP()
 
-BOOL CProxies::HandleProxyCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GetMessageMap(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
-}
-
 // ---- The list and its file --------------------------------------------------------------------
 
 CString CProxies::GetListPath() { return m_host.GetUserFolder() + "Proxy.ini"; }

@@ -64,9 +64,6 @@ class CProxies : public CCmdTarget
 public:
     explicit CProxies(IProxyHost& host) : m_host(host) {}
 
-    // The commands 32828, 32829, 33059, 33195, 33196, 25600-26111 and 4352-4863 with their
-    // update handlers; with extra == AFX_CMD_PROBE only reports that they are handled.
-    BOOL HandleProxyCommand(UINT id, int code, void* extra, LRESULT* result);
 
     CProxyList& List() { return m_list; }
     CString GetListPath();

@@ -9,6 +9,8 @@
 #include "resource.h"
 #include <tlogstg.h>
 #include <windowsx.h>
+#include "res/gesture_res.h"
+#include "res/tabs_res.h"
 
 UINT CFixedHtmlView::s_nLastEnterMessage = 0;
 BOOL CFixedHtmlView::s_bEnterWithCtrl = FALSE;
@@ -16,11 +18,7 @@ BOOL CFixedHtmlView::s_bEnterWithCtrl = FALSE;
 namespace {
 
 // Commands the main frame runs for the previous and the next tab.
-const UINT kCmdPreviousTab = 32934;
-const UINT kCmdNextTab = 32935;
 // The link commands of the middle button.
-const int kCmdOpenLinkFirst = 33225;
-const int kCmdOpenLinkLast = 33227;
 
 VARIANT StringVariant(const char* text)
 {
@@ -215,7 +213,7 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         if ((msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT) && ::GetKeyState(VK_CONTROL) < 0 &&
             GetFocusedEditKind() == 0) {
             if (main && main->m_hWnd)
-                main->PostMessage(WM_COMMAND, msg->wParam == VK_LEFT ? kCmdPreviousTab : kCmdNextTab);
+                main->PostMessage(WM_COMMAND, msg->wParam == VK_LEFT ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
             return TRUE;
         }
         break;
@@ -247,7 +245,7 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         break;
     case WM_MOUSEWHEEL:
         if (main && main->m_bWheelTab && GET_KEYSTATE_WPARAM(msg->wParam) == MK_RBUTTON) {
-            RunMouseCommand(GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? kCmdPreviousTab : kCmdNextTab);
+            RunMouseCommand(GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
             if (!main->m_gestures.m_bGestureRelease) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
@@ -260,7 +258,7 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         if (main && main->m_nMButtonDown) {
             int command = main->m_nMButtonDown;
             BOOL handled = RunMouseCommand(command);
-            if (handled && command >= kCmdOpenLinkFirst && command <= kCmdOpenLinkLast) {
+            if (handled && command >= ID_OPEN_LINK && command <= ID_OPEN_LINK_BACKGROUND) {
                 m_inputTime = Now();
                 m_bUserInput = 1;
             }

@@ -15,6 +15,9 @@
 #include "platform/ColorDialog.h"
 #include "address/Search.h"
 #include <docobj.h>
+#include "res/pagecmds_res.h"
+#include "res/pagetools_res.h"
+#include "frame/CommandRoute.h"
 
 CMainFrame::RunColorDialogProc CMainFrame::s_pfnRunColorDialog = nullptr;
 
@@ -69,85 +72,85 @@ void ExecStandardDocumentCommand(CPlenqExplorerView* view, DWORD command)
 
 void PressKey(BYTE key) { keybd_event(key, 0, 0, 0); }
 
+}  // namespace
+
 const AFX_MSGMAP* PageCommandTable()
 {
     typedef CMainFrame ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(32779, OnRefresh)
-        ON_COMMAND(33157, OnRefreshCompletely)
-        ON_COMMAND(32778, OnStop)
-        ON_COMMAND(32950, OnRefreshMenuTab)
-        ON_COMMAND(32951, OnStopMenuTab)
-        ON_COMMAND(33006, OnToggleTabAutoRefresh)
-        ON_UPDATE_COMMAND_UI(33006, OnUpdateToggleTabAutoRefresh)
-        ON_COMMAND(33007, OnSetTabRefreshInterval)
-        ON_COMMAND_RANGE(33231, 33232, OnToggleNoSelfRefresh)
-        ON_COMMAND_RANGE(32782, 32786, OnTextSize)
-        ON_COMMAND(33130, OnTextSizeIncrease)
-        ON_COMMAND(33131, OnTextSizeDecrease)
-        ON_COMMAND(32795, OnTextSizeButton)
-        ON_COMMAND_RANGE(32836, 32839, OnEncoding)
-        ON_COMMAND_RANGE(33001, 33002, OnEncoding)
-        ON_COMMAND_RANGE(33062, 33091, OnEncoding)
-        ON_UPDATE_COMMAND_UI_RANGE(32836, 32839, OnUpdateEncoding)
-        ON_UPDATE_COMMAND_UI_RANGE(33001, 33002, OnUpdateEncoding)
-        ON_UPDATE_COMMAND_UI_RANGE(33062, 33091, OnUpdateEncoding)
-        ON_COMMAND(32799, OnEncodingButton)
-        ON_COMMAND(33021, OnEncodingAutoSelect)
-        ON_UPDATE_COMMAND_UI(33021, OnUpdateEncodingAutoSelect)
-        ON_COMMAND(33112, OnFindInPage)
-        ON_COMMAND(33113, OnHighlight)
-        ON_COMMAND(33221, OnHighlightSelection)
-        ON_COMMAND(33222, OnFindSelection)
-        ON_COMMAND(33223, OnFindSelectionBackward)
-        ON_COMMAND(33148, OnToggleMatchCase)
-        ON_UPDATE_COMMAND_UI(33148, OnUpdateToggleMatchCase)
-        ON_COMMAND(33149, OnToggleMatchWhole)
-        ON_UPDATE_COMMAND_UI(33149, OnUpdateToggleMatchWhole)
-        ON_COMMAND(33047, OnOpenSelectedText)
-        ON_COMMAND(33122, OnOpenSelectedLinks)
-        ON_COMMAND(33125, OnOpenParentPage)
-        ON_COMMAND(33124, OnOpenRootPage)
-        ON_COMMAND(60000, OnUp)
-        ON_COMMAND_RANGE(31232, 31487, OnUpMenuItem)
-        ON_COMMAND(33140, OnOpenTabInIE)
-        ON_COMMAND(32794, OnViewSource)
-        ON_UPDATE_COMMAND_UI(32794, OnUpdateNeedTab)
-        ON_COMMAND(32796, OnInternetOptions)
-        ON_UPDATE_COMMAND_UI(32796, OnUpdateNeedTab)
-        ON_UPDATE_COMMAND_UI(32987, OnUpdateNeedTab)
-        ON_COMMAND(32960, OnEditPage)
-        ON_COMMAND(32952, OnPrintPreview)
-        ON_COMMAND(57607, OnPrint)
-        ON_COMMAND(32992, OnSetBackgroundColor)
-        ON_COMMAND(32991, OnShowBackgroundColor)
-        ON_COMMAND(33010, OnShowBackgroundColorAll)
-        ON_COMMAND(33020, OnAutoShowBackground)
-        ON_UPDATE_COMMAND_UI(33020, OnUpdateAutoShowBackground)
-        ON_COMMAND_RANGE(32971, 32973, OnScrollSpeed)
-        ON_COMMAND(33037, OnMouseControlSpeed)
-        ON_UPDATE_COMMAND_UI(33037, OnUpdateMouseControlSpeed)
-        ON_COMMAND(33043, OnAutoScrollAll)
-        ON_UPDATE_COMMAND_UI(33043, OnUpdateAutoScrollAll)
-        ON_COMMAND_RANGE(33053, 33056, OnAutoScrollStep)
-        ON_COMMAND(33211, OnScrollPageUp)
-        ON_COMMAND(33212, OnScrollPageDown)
-        ON_COMMAND(33213, OnScrollPageTop)
-        ON_COMMAND(33214, OnScrollPageBottom)
-        ON_COMMAND(33234, OnScrollPageLeft)
-        ON_COMMAND(33233, OnScrollPageRight)
-        ON_COMMAND(33146, OnDisableAnimations)
-        ON_UPDATE_COMMAND_UI(33146, OnUpdateDisableAnimations)
-        ON_COMMAND(33147, OnDisableFlash)
-        ON_UPDATE_COMMAND_UI(33147, OnUpdateDisableFlash)
-        ON_COMMAND(33241, OnDisableActiveX)
-        ON_UPDATE_COMMAND_UI(33241, OnUpdateDisableActiveX)
+        ON_COMMAND(ID_PAGE_REFRESH, OnRefresh)
+        ON_COMMAND(ID_PAGE_REFRESH_COMPLETELY, OnRefreshCompletely)
+        ON_COMMAND(ID_PAGE_STOP, OnStop)
+        ON_COMMAND(ID_TAB_MENU_REFRESH, OnRefreshMenuTab)
+        ON_COMMAND(ID_TAB_MENU_STOP, OnStopMenuTab)
+        ON_COMMAND(ID_TAB_AUTO_REFRESH, OnToggleTabAutoRefresh)
+        ON_UPDATE_COMMAND_UI(ID_TAB_AUTO_REFRESH, OnUpdateToggleTabAutoRefresh)
+        ON_COMMAND(ID_TAB_REFRESH_INTERVAL, OnSetTabRefreshInterval)
+        ON_COMMAND_RANGE(ID_FORBID_AUTO_NAVIGATE, ID_FORBID_AUTO_NAVIGATE_TAB, OnToggleNoSelfRefresh)
+        ON_COMMAND_RANGE(ID_TEXT_SIZE_LARGEST, ID_TEXT_SIZE_SMALLEST, OnTextSize)
+        ON_COMMAND(ID_TEXT_SIZE_INCREASE, OnTextSizeIncrease)
+        ON_COMMAND(ID_TEXT_SIZE_DECREASE, OnTextSizeDecrease)
+        ON_COMMAND(ID_TEXT_SIZE_BUTTON, OnTextSizeButton)
+        ON_COMMAND_RANGE(ID_ENCODING_WESTERN, ID_ENCODING_SHIFT_JIS, OnEncoding)
+        ON_COMMAND_RANGE(ID_ENCODING_EUC_JP, ID_ENCODING_JAPANESE_AUTO, OnEncoding)
+        ON_COMMAND_RANGE(ID_ENCODING_KOREAN_AUTO, ID_ENCODING_HZ, OnEncoding)
+        ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_WESTERN, ID_ENCODING_SHIFT_JIS, OnUpdateEncoding)
+        ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_EUC_JP, ID_ENCODING_JAPANESE_AUTO, OnUpdateEncoding)
+        ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_KOREAN_AUTO, ID_ENCODING_HZ, OnUpdateEncoding)
+        ON_COMMAND(ID_ENCODING_BUTTON, OnEncodingButton)
+        ON_COMMAND(ID_ENCODING_AUTO_SELECT, OnEncodingAutoSelect)
+        ON_UPDATE_COMMAND_UI(ID_ENCODING_AUTO_SELECT, OnUpdateEncodingAutoSelect)
+        ON_COMMAND(ID_FIND_IN_PAGE, OnFindInPage)
+        ON_COMMAND(ID_HIGHLIGHT, OnHighlight)
+        ON_COMMAND(ID_HIGHLIGHT_SELECTION, OnHighlightSelection)
+        ON_COMMAND(ID_FIND_SELECTION, OnFindSelection)
+        ON_COMMAND(ID_FIND_SELECTION_BACKWARD, OnFindSelectionBackward)
+        ON_COMMAND(ID_MATCH_CASE, OnToggleMatchCase)
+        ON_UPDATE_COMMAND_UI(ID_MATCH_CASE, OnUpdateToggleMatchCase)
+        ON_COMMAND(ID_MATCH_WHOLE, OnToggleMatchWhole)
+        ON_UPDATE_COMMAND_UI(ID_MATCH_WHOLE, OnUpdateToggleMatchWhole)
+        ON_COMMAND(ID_OPEN_SELECTED_TEXT, OnOpenSelectedText)
+        ON_COMMAND(ID_OPEN_SELECTED_LINKS, OnOpenSelectedLinks)
+        ON_COMMAND(ID_OPEN_PARENT_PAGE, OnOpenParentPage)
+        ON_COMMAND(ID_OPEN_ROOT_PAGE, OnOpenRootPage)
+        ON_COMMAND(ID_GO_UP, OnUp)
+        ON_COMMAND_RANGE(ID_UP_MENU_FIRST, ID_UP_MENU_LAST, OnUpMenuItem)
+        ON_COMMAND(ID_OPEN_TAB_IN_IE, OnOpenTabInIE)
+        ON_COMMAND(ID_VIEW_SOURCE, OnViewSource)
+        ON_UPDATE_COMMAND_UI(ID_VIEW_SOURCE, OnUpdateNeedTab)
+        ON_COMMAND(ID_INTERNET_OPTIONS, OnInternetOptions)
+        ON_UPDATE_COMMAND_UI(ID_INTERNET_OPTIONS, OnUpdateNeedTab)
+        ON_UPDATE_COMMAND_UI(ID_SAVE_WHOLE_CONTENT, OnUpdateNeedTab)
+        ON_COMMAND(ID_EDIT_PAGE, OnEditPage)
+        ON_COMMAND(ID_PRINT_PREVIEW, OnPrintPreview)
+        ON_COMMAND(ID_FILE_PRINT, OnPrint)
+        ON_COMMAND(ID_SET_BACKGROUND_COLOR, OnSetBackgroundColor)
+        ON_COMMAND(ID_SHOW_BACKGROUND_COLOR, OnShowBackgroundColor)
+        ON_COMMAND(ID_SHOW_BACKGROUND_COLOR_ALL, OnShowBackgroundColorAll)
+        ON_COMMAND(ID_AUTO_SHOW_BACKGROUND, OnAutoShowBackground)
+        ON_UPDATE_COMMAND_UI(ID_AUTO_SHOW_BACKGROUND, OnUpdateAutoShowBackground)
+        ON_COMMAND_RANGE(ID_SCROLL_SPEED_SLOW, ID_SCROLL_SPEED_FAST, OnScrollSpeed)
+        ON_COMMAND(ID_MOUSE_CONTROLS_SPEED, OnMouseControlSpeed)
+        ON_UPDATE_COMMAND_UI(ID_MOUSE_CONTROLS_SPEED, OnUpdateMouseControlSpeed)
+        ON_COMMAND(ID_AUTO_SCROLL_ALL, OnAutoScrollAll)
+        ON_UPDATE_COMMAND_UI(ID_AUTO_SCROLL_ALL, OnUpdateAutoScrollAll)
+        ON_COMMAND_RANGE(ID_AUTO_SCROLL_LINE, ID_AUTO_SCROLL_PAGE, OnAutoScrollStep)
+        ON_COMMAND(ID_SCROLL_PAGE_UP, OnScrollPageUp)
+        ON_COMMAND(ID_SCROLL_PAGE_DOWN, OnScrollPageDown)
+        ON_COMMAND(ID_SCROLL_PAGE_TOP, OnScrollPageTop)
+        ON_COMMAND(ID_SCROLL_PAGE_BOTTOM, OnScrollPageBottom)
+        ON_COMMAND(ID_SCROLL_PAGE_LEFT, OnScrollPageLeft)
+        ON_COMMAND(ID_SCROLL_PAGE_RIGHT, OnScrollPageRight)
+        ON_COMMAND(ID_DISABLE_ANIMATIONS, OnDisableAnimations)
+        ON_UPDATE_COMMAND_UI(ID_DISABLE_ANIMATIONS, OnUpdateDisableAnimations)
+        ON_COMMAND(ID_DISABLE_FLASH, OnDisableFlash)
+        ON_UPDATE_COMMAND_UI(ID_DISABLE_FLASH, OnUpdateDisableFlash)
+        ON_COMMAND(ID_DISABLE_ACTIVEX, OnDisableActiveX)
+        ON_UPDATE_COMMAND_UI(ID_DISABLE_ACTIVEX, OnUpdateDisableActiveX)
         {0, 0, 0, 0, 0, nullptr}};
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
 }
-
-}  // namespace
 
 const char* EncodingCharset(UINT id)
 {
@@ -198,16 +201,6 @@ BOOL GetPageBodyRange(IHTMLDocument2* document, PageRef<IHTMLTxtRange>& range)
     PageRef<IHTMLBodyElement> body;
     if (!body.From(element, IID_IHTMLBodyElement)) return FALSE;
     return SUCCEEDED(body->createTextRange(&range)) && range;
-}
-
-BOOL CMainFrame::HandlePageCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, PageCommandTable(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
 }
 
 // ---- Views ----------------------------------------------------------------------------------

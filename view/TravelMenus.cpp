@@ -7,13 +7,12 @@
 #include "common/Utils.h"
 #include "app/Globals.h"
 #include <tlogstg.h>
+#include "res/frame_res.h"
+#include "res/pagecmds_res.h"
 
 namespace {
 
-const UINT kUpFirstId = 31232;
 const int kUpEntries = 10;
-const UINT kTravelFirstId = 31744;
-const UINT kTravelLastId = 31999;
 const int kFallbackItems = 9;
 
 // The addresses of the last Up drop-down; entries past the count are not offered.
@@ -76,7 +75,7 @@ void CMainFrame::BuildUpMenu(CMenu* menu)
         CString parent = GetParentUrl(address);
         if (parent == address) break;
         g_upList[g_nUpCount] = parent;
-        AppendOwnerDrawItem(menu, MF_STRING, kUpFirstId + g_nUpCount, parent);
+        AppendOwnerDrawItem(menu, MF_STRING, ID_UP_MENU_FIRST + g_nUpCount, parent);
         ++g_nUpCount;
         address = parent;
     }
@@ -84,7 +83,7 @@ void CMainFrame::BuildUpMenu(CMenu* menu)
 
 void CMainFrame::OnUpMenuItem(UINT id)
 {
-    int entry = (int)id - (int)kUpFirstId;
+    int entry = (int)id - (int)ID_UP_MENU_FIRST;
     if (entry < 0 || entry >= g_nUpCount) return;
     CString address = g_upList[entry];
     if (m_bOpenFolderOut && OpenLocalFolder(address)) return;
@@ -103,14 +102,14 @@ void CMainFrame::ShowTravelLogMenu(CMenu* menu, UINT buttonId, CChildFrame* fram
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!menu || !view) return;
     const BOOL back = buttonId == 32787;
-    UINT id = kTravelFirstId;
+    UINT id = ID_TRAVEL_FIRST;
     if (view->m_pTravelLog) {
         IEnumTravelLogEntry* entries = nullptr;
         TLENUMF which = back ? TLEF_RELATIVE_BACK : TLEF_RELATIVE_FORE;
         if (FAILED(view->m_pTravelLog->EnumEntries(which, &entries)) || !entries) return;
         ITravelLogEntry* entry = nullptr;
         ULONG fetched = 0;
-        while (id <= kTravelLastId && entries->Next(1, &entry, &fetched) == S_OK && fetched == 1 && entry) {
+        while (id <= ID_TRAVEL_LAST && entries->Next(1, &entry, &fetched) == S_OK && fetched == 1 && entry) {
             LPWSTR title = nullptr, url = nullptr;
             entry->GetTitle(&title);
             entry->GetURL(&url);
@@ -126,7 +125,7 @@ void CMainFrame::ShowTravelLogMenu(CMenu* menu, UINT buttonId, CChildFrame* fram
     // The view's own history: the nearest pages first, at most nine.
     const int step = back ? -1 : 1;
     for (int i = view->m_nHistoryPos + step; i >= 0 && i < view->m_nHistoryCount &&
-                                             id < kTravelFirstId + kFallbackItems;
+                                             id < ID_TRAVEL_FIRST + kFallbackItems;
          i += step) {
         CString text = i < view->m_historyTitles.GetSize() ? view->m_historyTitles[i] : CString();
         if (text.IsEmpty() && i < view->m_historyUrls.GetSize()) text = view->m_historyUrls[i];

@@ -12,14 +12,13 @@
 #include "tabs/ChildFrame.h"
 #include <stdlib.h>
 #include <vector>
+#include "res/gesture_res.h"
 
 // {ED016940-BD5B-11CF-BA4E-00C04FD70816}
 const GUID CGID_IWebBrowser = {0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
 
 namespace {
 
-const int kCmdOpenLinkFirst = 33225;
-const int kCmdOpenLinkLast = 33227;
 const int kChildMaximized = 1;          // the shared child-window state (g_bPageMax)
 const int kChildRestoredByUser = 3;
 const DWORD kFindDialogCommand = 1;     // of CGID_IWebBrowser
@@ -176,8 +175,8 @@ BOOL CPlenqExplorerView::RunMouseCommand(int command)
     if (command == 0) return TRUE;
     // A mouse command acts on the page under the mouse, never on the tab of an earlier tab menu.
     g_bFromTabMenu = 0;
-    if (command >= kCmdOpenLinkFirst && command <= kCmdOpenLinkLast)
-        return OpenLinkUnderCursor(command == kCmdOpenLinkFirst ? 1 : command == kCmdOpenLinkFirst + 1 ? 2 : 4);
+    if (command >= ID_OPEN_LINK && command <= ID_OPEN_LINK_BACKGROUND)
+        return OpenLinkUnderCursor(command == ID_OPEN_LINK ? 1 : command == ID_OPEN_LINK + 1 ? 2 : 4);
     if (!g_pMainFrame || !g_pMainFrame->m_hWnd) return FALSE;
     g_pMainFrame->PostMessage(WM_COMMAND, (WPARAM)command);
     return TRUE;

@@ -319,6 +319,13 @@ TEST(HandOver, ARunningWindowWithADialogOpenTakesNoAddress)
     EXPECT_TRUE(IsWindow(dlg)) << "the dialog stays open";
     PostMessageA(dlg, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }, 10000));
+    // A later start hands over only once the window is its own last active popup again; that
+    // needs the window to be activated after the dialog (without a window manager nothing may
+    // do it for us).
+    SetForegroundWindow(main);
+    HWND last = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (last = GetLastActivePopup(main)) == main; }, 10000))
+        << "the last active popup is still a \"" << ClassName(last) << "\" window";
 
     // The address was dropped: a later hand-over still arrives, the dropped one never does.
     Process third;

@@ -12,11 +12,12 @@
 #include "frame/BandLayout.h"
 #include "frame/MainFrame.h"
 #include "TestSupport.h"
+#include "res/resource.h"
 
 namespace {
 
-const UINT kTab = kBandTabStrip, kAddress = kBandAddressBar, kLinks = kBandLinksBar, kFavorites = kBandFavoritesBar,
-           kExternal = kBandExternalBar;
+const UINT kTab = ID_VIEW_TABBAR, kAddress = ID_VIEW_ADDRESSBAR, kLinks = ID_VIEW_LINKS, kFavorites = ID_VIEW_FAVBAR,
+           kExternal = ID_VIEW_EXTOOLS;
 const UINT kDefaultOrder[kBandCount] = {kTab, kAddress, kLinks, kFavorites, kExternal};
 
 std::string TempPath(const char* name)

@@ -33,6 +33,7 @@
 #include "InProcessFrame.h"
 #include "CollectorLog.h"
 #include "TestSupport.h"
+#include "res/search_res.h"
 
 using namespace plenqtest;
 
@@ -802,7 +803,7 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
     WriteEngine(m_dir / "SearchEngine.ini", 0, "One", "http://one.test/?q=%s");
     WriteEngine(m_dir / "SearchEngine.ini", 1, "Two", "http://two.test/?q=%s");
     // The text menu, its engines filled in; an engine searches the dragged text.
-    g_menuChoice = SearchCommand::kDropEngineFirst + 1;
+    g_menuChoice = ID_DROP_ENGINE_FIRST + 1;
     m_frame->m_gestures.RunTextDragAction(2, "dragged words");
     EXPECT_EQ("33184 33229 - 33185 33203 33186 - 33190 33230 - 33192 33163 - 33175 "
               "[All &Search: 30720 30721] 33188 33189 - 33180 33179 - 33181 33187",

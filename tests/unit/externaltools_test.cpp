@@ -441,7 +441,7 @@ TEST_F(ExternalToolsTest, PluginsRunTheirFileOnlyInsideTheirFolder)
     EXPECT_EQ(1u, host.scripts.size());
     EXPECT_EQ(1u, host.starts.size());
     host.activeFrame = tab;
-    tools.HandleCommand(ID_RUN_MARKED_TOOLS, CN_COMMAND, nullptr, nullptr);
+    tools.OnCmdMsg(ID_RUN_MARKED_TOOLS, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(2u, host.scripts.size());
     EXPECT_EQ(2u, host.starts.size());
 }
@@ -449,11 +449,11 @@ TEST_F(ExternalToolsTest, PluginsRunTheirFileOnlyInsideTheirFolder)
 TEST_F(ExternalToolsTest, AutoRunSwitchAndPressedButton)
 {
     host.options.m_bAutoRunExternal = 0;
-    tools.HandleCommand(ID_AUTO_RUN_MARKED_TOOLS, CN_COMMAND, nullptr, nullptr);
+    tools.OnCmdMsg(ID_AUTO_RUN_MARKED_TOOLS, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(1, host.options.m_bAutoRunExternal);
-    EXPECT_TRUE(tools.HandleCommand(ID_EXTERNAL_TOOLS_BUTTON, CN_COMMAND, AFX_CMD_PROBE, nullptr));
-    EXPECT_TRUE(tools.HandleCommand(3839, CN_COMMAND, AFX_CMD_PROBE, nullptr));
-    EXPECT_FALSE(tools.HandleCommand(3840, CN_COMMAND, AFX_CMD_PROBE, nullptr));
+    EXPECT_TRUE(tools.OnCmdMsg(ID_EXTERNAL_TOOLS_BUTTON, CN_COMMAND, AFX_CMD_PROBE, nullptr));
+    EXPECT_TRUE(tools.OnCmdMsg(3839, CN_COMMAND, AFX_CMD_PROBE, nullptr));
+    EXPECT_FALSE(tools.OnCmdMsg(3840, CN_COMMAND, AFX_CMD_PROBE, nullptr));
 }
 
 TEST_F(ExternalToolsTest, MenuItemsFollowTheFourFixedOnesWithMarks)

@@ -32,6 +32,7 @@
 #include "SavedOptions.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
+#include "frame/CommandRoute.h"
 
 using plenqtest::IniContents;
 using plenqtest::ReadIni;
@@ -120,7 +121,7 @@ public:
     }
     BOOL OnCmdMsg(UINT id, int code, void* extra, LRESULT* result) override
     {
-        if (HandleFrameCommand(id, code, extra, result)) return TRUE;
+        if (AfxDispatchCommand(this, FrameMessageTable(), id, code, extra, result)) return TRUE;
         // The undo-close ring and the saved form data have handlers of their own ahead of the map.
         // The cleaning commands' own handlers come first in the route: each is noted before.
         static const UINT kCleaning[] = {32824, 32825, 32826, 33018, 33060, 33026, 33139};
@@ -900,6 +901,12 @@ TEST_F(FrameMessagesTest, SkinnedToolbarsAreCheckedDirectly)
     f->SetCmdUICheck(nullptr, 1);
 }
 
+// The frame's own command table, as the command route asks it.
+BOOL FrameCommand(CMainFrame* f, UINT id, int code, void* extra, LRESULT* result)
+{
+    return AfxDispatchCommand(f, FrameMessageTable(), id, code, extra, result);
+}
+
 TEST_F(FrameMessagesTest, SmallCommandsOfTheTable)
 {
     TestFrame* f = Frame();
@@ -907,16 +914,16 @@ TEST_F(FrameMessagesTest, SmallCommandsOfTheTable)
     LRESULT r = 0;
     // Taken and ignored, so they stay enabled and do nothing.
     for (UINT id : {57650u, 57651u, 57652u, 32894u, 33024u, 33119u, 3840u, 4000u, 4095u}) {
-        EXPECT_TRUE(f->HandleFrameCommand(id, CN_COMMAND, nullptr, &r)) << id;
-        EXPECT_TRUE(f->HandleFrameCommand(id, CN_COMMAND, AFX_CMD_PROBE, &r)) << id;
+        EXPECT_TRUE(FrameCommand(f, id, CN_COMMAND, nullptr, &r)) << id;
+        EXPECT_TRUE(FrameCommand(f, id, CN_COMMAND, AFX_CMD_PROBE, &r)) << id;
     }
     for (UINT id : {3839u, 4096u, 57653u, 59393u})
-        EXPECT_FALSE(f->HandleFrameCommand(id, CN_COMMAND, nullptr, &r)) << id;
+        EXPECT_FALSE(FrameCommand(f, id, CN_COMMAND, nullptr, &r)) << id;
 
     // The scroll-text switch: asking whether a handler exists does not run it.
     int old = g_bDisScrollText;
     g_bDisScrollText = 0;
-    EXPECT_TRUE(f->HandleFrameCommand(ID_TOGGLE_SCROLL_TEXT, CN_COMMAND, AFX_CMD_PROBE, &r));
+    EXPECT_TRUE(FrameCommand(f, ID_TOGGLE_SCROLL_TEXT, CN_COMMAND, AFX_CMD_PROBE, &r));
     EXPECT_EQ(0, g_bDisScrollText);
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, ID_TOGGLE_SCROLL_TEXT, "scroll text");

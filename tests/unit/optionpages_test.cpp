@@ -233,6 +233,7 @@ protected:
         m_oldAppPath = theApp.m_strAppPath;
         m_oldSkinPath = theApp.m_strSkinPath;
         m_oldGroupPath = theApp.m_strGroupPath;
+        m_oldSaveFolders = {theApp.m_strSavePath, theApp.m_strSortSavePath, theApp.m_strImagePath};
         // The run value starts absent; the guards put every value back.
         DeleteRunValue();
         MakeFrame();
@@ -245,6 +246,9 @@ protected:
         theApp.m_strAppPath = m_oldAppPath;
         theApp.m_strSkinPath = m_oldSkinPath;
         theApp.m_strGroupPath = m_oldGroupPath;
+        theApp.m_strSavePath = m_oldSaveFolders[0];
+        theApp.m_strSortSavePath = m_oldSaveFolders[1];
+        theApp.m_strImagePath = m_oldSaveFolders[2];
         m_folder.reset();
         XTPSkinManager()->RemoveAllSkins();
     }
@@ -260,6 +264,10 @@ protected:
         theApp.m_strAppPath = m_folder->Path().c_str();
         theApp.m_strSkinPath = (*m_folder / "skin\\").c_str();
         theApp.m_strGroupPath = (*m_folder / "groups\\").c_str();
+        // The save folders, as the deferred start sets them.
+        theApp.m_strSavePath = (*m_folder / "My Html\\").c_str();
+        theApp.m_strSortSavePath = (*m_folder / "My Html Sort\\").c_str();
+        theApp.m_strImagePath = (*m_folder / "My Pictures\\").c_str();
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
         m_frame->m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
@@ -291,6 +299,7 @@ protected:
     std::unique_ptr<plenqtest::TempFolder> m_folder;
     std::string m_profile, m_oldProfile;
     CString m_oldAppPath, m_oldSkinPath, m_oldGroupPath;
+    std::vector<CString> m_oldSaveFolders;
     std::unique_ptr<CMainFrame> m_frame;
     std::vector<int> m_savedGlobals;
     plenqtest::RegValueGuard m_debugger{HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"};

@@ -21,6 +21,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -657,13 +658,13 @@ protected:
     // A bar in band id with the buttons given: ids, 0 for a separator.
     CToolBar& MakeBar(UINT bandId, const std::vector<UINT>& ids, bool withRecords)
     {
-        CToolBar& bar = bandId == kBandLinksBar       ? m_frame->m_wndLinksBar
-                        : bandId == kBandFavoritesBar ? m_frame->m_wndFavoritesBar
+        CToolBar& bar = bandId == ID_VIEW_LINKS       ? m_frame->m_wndLinksBar
+                        : bandId == ID_VIEW_FAVBAR ? m_frame->m_wndFavoritesBar
                                                       : m_frame->m_wndExternalBar;
         EXPECT_TRUE(bar.CreateEx(m_frame, TBSTYLE_FLAT | TBSTYLE_LIST, WS_CHILD | WS_VISIBLE | CBRS_TOP,
                                  RECT{0, 0, 0, 0}, bandId));
-        if (bandId != kBandExternalBar) bar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)m_images.m_hImageList);
-        CStringArray& texts = bandId == kBandLinksBar ? m_frame->m_linksBarTexts : m_frame->m_favoritesBarTexts;
+        if (bandId != ID_VIEW_EXTOOLS) bar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)m_images.m_hImageList);
+        CStringArray& texts = bandId == ID_VIEW_LINKS ? m_frame->m_linksBarTexts : m_frame->m_favoritesBarTexts;
         texts.RemoveAll();
         for (size_t i = 0; i < ids.size(); ++i) {
             TBBUTTON b = {};
@@ -791,7 +792,7 @@ TEST_F(ChevronTest, LinksBarListsHiddenButtonsInOrder)
 {
     // Six buttons: two shown, then the separator just before the first hidden button, two
     // hidden ones (the second disabled), a separator, a checked one and a folder.
-    CToolBar& bar = MakeBar(kBandLinksBar, {5120, 5121, 0, 5122, 5123, 0, 5124, 33500}, true);
+    CToolBar& bar = MakeBar(ID_VIEW_LINKS, {5120, 5121, 0, 5122, 5123, 0, 5124, 33500}, true);
     m_frame->m_disabled = {5123};
     m_frame->m_checked = {5124};
     m_folderMenu = CreatePopupMenu();
@@ -802,7 +803,7 @@ TEST_F(ChevronTest, LinksBarListsHiddenButtonsInOrder)
     m_records.back()->SetFolderMenu(m_folderMenu);
     NarrowUntil(bar, 3);
 
-    std::vector<Listed> items = ClickChevron(kBandLinksBar);
+    std::vector<Listed> items = ClickChevron(ID_VIEW_LINKS);
     EXPECT_EQ("5122 5123D | 5124C 33500P ", Describe(items));
     ASSERT_EQ(5u, items.size());
     EXPECT_EQ("Record3", items[0].text) << "a copy of the button's own record";
@@ -814,11 +815,11 @@ TEST_F(ChevronTest, LinksBarListsHiddenButtonsInOrder)
 
 TEST_F(ChevronTest, FavoritesBarTextsFolderCopiesAndFavShowUrl)
 {
-    CToolBar& bar = MakeBar(kBandFavoritesBar, {5120, 5121, 5122, 33300, 5123}, false);
+    CToolBar& bar = MakeBar(ID_VIEW_FAVBAR, {5120, 5121, 5122, 33300, 5123}, false);
     NarrowUntil(bar, 2);
     m_frame->m_bFavShowUrl = 1;
     m_frame->m_nFavoriteNumber = 42;
-    std::vector<Listed> items = ClickChevron(kBandFavoritesBar);
+    std::vector<Listed> items = ClickChevron(ID_VIEW_FAVBAR);
     // The folder button has no record, so no menu: it is left out.
     EXPECT_EQ("5122 5123 ", Describe(items));
     ASSERT_EQ(2u, items.size());
@@ -827,14 +828,14 @@ TEST_F(ChevronTest, FavoritesBarTextsFolderCopiesAndFavShowUrl)
     EXPECT_EQ(42, m_frame->m_nFavoriteNumber);
 
     m_frame->m_bFavShowUrl = 0;
-    EXPECT_TRUE(ClickChevron(kBandFavoritesBar, true).empty()) << "no plain buttons, no popup";
+    EXPECT_TRUE(ClickChevron(ID_VIEW_FAVBAR, true).empty()) << "no plain buttons, no popup";
 }
 
 TEST_F(ChevronTest, ExternalToolsAndBandsThatFitShowNothingOrCommands)
 {
-    CToolBar& tools = MakeBar(kBandExternalBar, {3584, 3585, 3586, 3587, 3588, 3589}, false);
+    CToolBar& tools = MakeBar(ID_VIEW_EXTOOLS, {3584, 3585, 3586, 3587, 3588, 3589}, false);
     NarrowUntil(tools, 4);
-    std::vector<Listed> items = ClickChevron(kBandExternalBar);
+    std::vector<Listed> items = ClickChevron(ID_VIEW_EXTOOLS);
     EXPECT_EQ("3588 3589 ", Describe(items));
     ASSERT_EQ(2u, items.size());
     EXPECT_EQ(0, items[0].image);  // button 4's image, drawn without an image list
@@ -843,7 +844,7 @@ TEST_F(ChevronTest, ExternalToolsAndBandsThatFitShowNothingOrCommands)
     m_frame->m_wndReBar.MoveWindow(0, 545, 780, 120);
     PumpUntil([] { return false; }, 20);
     ASSERT_EQ(-1, FirstHidden(tools));
-    EXPECT_TRUE(ClickChevron(kBandExternalBar, true).empty());
+    EXPECT_TRUE(ClickChevron(ID_VIEW_EXTOOLS, true).empty());
 }
 
 // ---- The menu bar ------------------------------------------------------------------------

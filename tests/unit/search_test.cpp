@@ -25,6 +25,7 @@
 #include "TestSupport.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "res/search_res.h"
 
 using plenqtest::Boxes;
 using plenqtest::Scripted;
@@ -237,13 +238,13 @@ TEST_F(SearchFrameTest, EngineCommandsWithCtrlAndShift)
         const char* pages;
     };
     const Case cases[] = {
-        {kEngineFirst + 2, true, false, "1010", ""},   // Ctrl toggles only
-        {kEngineFirst + 0, true, false, "0010", ""},
-        {kEngineFirst + 3, false, true, "0001", ""},   // Shift leaves it the only one checked
-        {kEngineFirst + 2, false, false, "0001", "http://two.test/?q=a%20b"},
-        {kEngineFirst + 3, false, false, "0001", "http://b1.test/?q=a%20b http://b2.test/?q=a%20b"},
-        {kEngineFirst + 1, false, false, "0001", ""},  // "--" has no template
-        {kEngineFirst + 4, false, false, "0001", ""},  // no such engine
+        {ID_ENGINE_FIRST + 2, true, false, "1010", ""},   // Ctrl toggles only
+        {ID_ENGINE_FIRST + 0, true, false, "0010", ""},
+        {ID_ENGINE_FIRST + 3, false, true, "0001", ""},   // Shift leaves it the only one checked
+        {ID_ENGINE_FIRST + 2, false, false, "0001", "http://two.test/?q=a%20b"},
+        {ID_ENGINE_FIRST + 3, false, false, "0001", "http://b1.test/?q=a%20b http://b2.test/?q=a%20b"},
+        {ID_ENGINE_FIRST + 1, false, false, "0001", ""},  // "--" has no template
+        {ID_ENGINE_FIRST + 4, false, false, "0001", ""},  // no such engine
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id));
@@ -258,7 +259,7 @@ TEST_F(SearchFrameTest, EngineCommandsWithCtrlAndShift)
     // The engines of a page's text search it and show it in the search box.
     CloseAllTabs();
     g_strPageText = "  dragged  ";
-    m_frame->RunSearchEngine(kDropEngineFirst + 0, false, false);
+    m_frame->RunSearchEngine(ID_DROP_ENGINE_FIRST + 0, false, false);
     Settle();
     EXPECT_EQ("http://one.test/?q=dragged", Pages());
     EXPECT_EQ("dragged", m_boxes.SearchText());
@@ -268,7 +269,7 @@ TEST_F(SearchFrameTest, EngineCommandsWithCtrlAndShift)
     CloseAllTabs();
     m_boxes.link.SetText("from address");
     g_nSearchTextSource = 2;
-    m_frame->RunSearchEngine(kEngineFirst + 0, false, false);
+    m_frame->RunSearchEngine(ID_ENGINE_FIRST + 0, false, false);
     Settle();
     EXPECT_EQ("http://one.test/?q=from%20address", Pages());
     EXPECT_EQ("from address", m_boxes.SearchText());
@@ -285,7 +286,7 @@ TEST_F(SearchFrameTest, EngineKeywordWithSeveralPagesOpensEachInATab)
 TEST_F(SearchFrameTest, QuickKeys)
 {
     using namespace SearchCommand;
-    const UINT F2 = kQuickKeyFirst, F4 = kQuickKeyFirst + 2, F12 = kQuickKeyLast;
+    const UINT F2 = ID_QUICK_KEY_FIRST, F4 = ID_QUICK_KEY_FIRST + 2, F12 = ID_QUICK_KEY_LAST;
     struct Case
     {
         int useSC, useIeKey;
@@ -298,14 +299,14 @@ TEST_F(SearchFrameTest, QuickKeys)
         // Without the switch or without a page the key's own action runs.
         {0, 0, F2, "http://quick.test/", {32934}, ""},
         {1, 0, F2, "", {32934}, ""},
-        {1, 0, kQuickKeyFirst + 1, "", {32935}, ""},
+        {1, 0, ID_QUICK_KEY_FIRST + 1, "", {32935}, ""},
         {1, 0, F4, "", {32776}, ""},
         {1, 1, F4, "", {32848}, ""},
-        {1, 0, kQuickKeyFirst + 3, "", {32779}, ""},
-        {1, 0, kQuickKeyFirst + 4, "", {33112}, ""},
-        {1, 0, kQuickKeyFirst + 5, "", {33112}, ""},
-        {1, 0, kQuickKeyFirst + 7, "", {32848}, ""},
-        {1, 0, kQuickKeyFirst + 9, "", {32845}, ""},
+        {1, 0, ID_QUICK_KEY_FIRST + 3, "", {32779}, ""},
+        {1, 0, ID_QUICK_KEY_FIRST + 4, "", {33112}, ""},
+        {1, 0, ID_QUICK_KEY_FIRST + 5, "", {33112}, ""},
+        {1, 0, ID_QUICK_KEY_FIRST + 7, "", {32848}, ""},
+        {1, 0, ID_QUICK_KEY_FIRST + 9, "", {32845}, ""},
         {0, 0, F12, "", {}, ""},
         // With both: the pages.
         {1, 0, F12, "javascript:", {}, ""},
@@ -319,7 +320,7 @@ TEST_F(SearchFrameTest, QuickKeys)
         m_frame->m_bUseSC = c.useSC;
         m_frame->m_bUseIeKey = c.useIeKey;
         for (CString& k : m_frame->m_strQuickKeys) k.Empty();
-        m_frame->m_strQuickKeys[c.key - kQuickKeyFirst] = c.text;
+        m_frame->m_strQuickKeys[c.key - ID_QUICK_KEY_FIRST] = c.text;
         m_frame->OnQuickKey(c.key);
         Settle();
         EXPECT_EQ(c.sent, g_sent);
@@ -358,16 +359,16 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     using namespace SearchCommand;
     CMenu menu;
     menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, kSetEngines, "Set");
-    menu.AppendMenu(MF_STRING, kNotSaveKeyword, "Not save");
+    menu.AppendMenu(MF_STRING, ID_SET_ENGINES, "Set");
+    menu.AppendMenu(MF_STRING, ID_NOT_SAVE_KEYWORD, "Not save");
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     menu.AppendMenu(MF_STRING, 12345, "left over");
     m_frame->BuildSearchEngineMenu(&menu);
     m_frame->BuildSearchEngineMenu(&menu);  // a second opening builds the same
     struct Item { UINT id; bool separator; bool checked; };
-    const Item items[] = {{kSetEngines, false, false}, {kNotSaveKeyword, false, false}, {0, true, false},
-                          {kEngineFirst, false, true}, {0, true, false}, {kEngineFirst + 2, false, false},
-                          {kEngineFirst + 3, false, false}};
+    const Item items[] = {{ID_SET_ENGINES, false, false}, {ID_NOT_SAVE_KEYWORD, false, false}, {0, true, false},
+                          {ID_ENGINE_FIRST, false, true}, {0, true, false}, {ID_ENGINE_FIRST + 2, false, false},
+                          {ID_ENGINE_FIRST + 3, false, false}};
     ASSERT_EQ(7, menu.GetMenuItemCount());
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -385,7 +386,7 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     menu.AppendMenu(MF_STRING, 12345, "left over");
     SendMessageA(m_hwnd, WM_INITMENUPOPUP, (WPARAM)menu.m_hMenu, 0);
     EXPECT_EQ(7, menu.GetMenuItemCount());
-    EXPECT_EQ(kEngineFirst + 3, menu.GetMenuItemID(6));
+    EXPECT_EQ(ID_ENGINE_FIRST + 3, menu.GetMenuItemID(6));
     EXPECT_TRUE(GetMenuState(menu.m_hMenu, 1, MF_BYPOSITION) & MF_CHECKED);
 
     CMenu drop;
@@ -393,10 +394,10 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     drop.AppendMenu(MF_STRING, 1, "old");
     m_frame->BuildSearchEngineDropMenu(&drop);
     ASSERT_EQ(4, drop.GetMenuItemCount());
-    EXPECT_EQ(kDropEngineFirst, drop.GetMenuItemID(0));
+    EXPECT_EQ(ID_DROP_ENGINE_FIRST, drop.GetMenuItemID(0));
     EXPECT_TRUE(GetMenuState(drop.m_hMenu, 0, MF_BYPOSITION) & MF_CHECKED);
     EXPECT_TRUE(GetMenuState(drop.m_hMenu, 1, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(kDropEngineFirst + 3, drop.GetMenuItemID(3));
+    EXPECT_EQ(ID_DROP_ENGINE_FIRST + 3, drop.GetMenuItemID(3));
 
     // No engine past the end of either range.
     CSearchEngineList& engines = m_frame->SearchEngines();
@@ -410,8 +411,8 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     m_frame->BuildSearchEngineMenu(&menu);
     m_frame->BuildSearchEngineDropMenu(&drop);
     EXPECT_EQ(3 + kMaxEngines, menu.GetMenuItemCount());
-    EXPECT_EQ(kEngineLast, menu.GetMenuItemID(menu.GetMenuItemCount() - 1));
-    EXPECT_EQ(kDropEngineLast, drop.GetMenuItemID(drop.GetMenuItemCount() - 1));
+    EXPECT_EQ(ID_ENGINE_LAST, menu.GetMenuItemID(menu.GetMenuItemCount() - 1));
+    EXPECT_EQ(ID_DROP_ENGINE_LAST, drop.GetMenuItemID(drop.GetMenuItemCount() - 1));
     FreeOwnerDrawMenuItems(menu.m_hMenu, 0);
     menu.DestroyMenu();
     drop.DestroyMenu();

@@ -383,7 +383,7 @@ TEST_F(ShowHidePartTest, MonitorWindowGeometryStylesAndAlpha)
 
     // 33106 hides it (it stays created) and shows it again.
     LRESULT result = 0;
-    EXPECT_TRUE(m_part.HandleCommand(33106, CN_COMMAND, nullptr, &result));
+    EXPECT_TRUE(m_part.OnCmdMsg(33106, CN_COMMAND, nullptr, &result));
     EXPECT_FALSE(IsWindowVisible(h));
     EXPECT_EQ(h, m_part.GetMonitorWindow()->m_hWnd);
     m_part.ToggleMonitorWindow();
