@@ -504,15 +504,19 @@ CString MapSingleByteChars(const CString& text, const char* (*single)(unsigned c
 {
     std::string out;
     const char* p = text.GetString();
-    for (int i = 0; i < text.GetLength();) {
+    const int n = text.GetLength();
+    out.reserve((size_t)n);
+    for (int i = 0; i < n;) {
         int len = CharLen(p + i);
         if (len == 2) {
             out.append(p + i, 2);
         } else {
             char own[2] = {p[i], '\0'};
-            out += single((unsigned char)p[i], own);
+            const char* mapped = single((unsigned char)p[i], own);
+            if (mapped == own && p[i]) out.push_back(p[i]);
+            else out += mapped;
         }
         i += len;
     }
-    return CString(out);
+    return CString(std::move(out));
 }

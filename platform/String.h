@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <string>
 #include <cstdarg>
+#include <utility>
 
 class CString
 {
@@ -16,6 +17,7 @@ public:
     CString(char ch, int repeat = 1) { if (repeat > 0) m_s.assign((size_t)repeat, ch); }
     CString(const wchar_t* w);
     CString(const std::string& s) : m_s(s) {}
+    CString(std::string&& s) noexcept : m_s(std::move(s)) {}
 
     CString& operator=(const CString& s) { m_s = s.m_s; return *this; }
     CString& operator=(CString&& s) noexcept { m_s = std::move(s.m_s); return *this; }
@@ -108,4 +110,8 @@ inline bool operator<(const CString& a, const CString& b) { return a.str() < b.s
 // True when byte i of text starts a character (is not the trail byte of a double-byte one).
 bool IsCharBoundary(const char* text, int i);
 // Byte length of the character at p (1 or 2).
-inline int CharLen(const char* p) { return (p[0] && IsDBCSLeadByte((BYTE)p[0]) && p[1]) ? 2 : 1; }
+// Bytes below 0x80 are never lead bytes in a double-byte code page: they skip the lookup.
+inline int CharLen(const char* p)
+{
+    return ((BYTE)p[0] >= 0x80 && IsDBCSLeadByte((BYTE)p[0]) && p[1]) ? 2 : 1;
+}

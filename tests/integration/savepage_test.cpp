@@ -216,8 +216,10 @@ TEST_F(SavePage, AutomaticSavesNameFilesByTheAddressAndTheSortedOneAsksForItsFol
     const std::string site = m_out / "auto\\example\\";
     for (const char* name : {"page.htm", "page[1].htm"}) {
         PostMessageA(m_main, WM_COMMAND, 33028, 0);
-        ASSERT_TRUE(WaitFor([&] { return FileExists(site + name); }, kWait)) << name;
-        EXPECT_EQ("<p>auto</p>", ReadFileText(site + name));
+        // The file may show up a moment before its bytes are in it.
+        EXPECT_TRUE(WaitFor([&] { return FileExists(site + name) && ReadFileText(site + name) == "<p>auto</p>"; },
+                            kWait))
+            << name << ": \"" << ReadFileText(site + name) << "\"";
     }
 
     // The sorted save: its dialog, driven by control messages, makes today's folder.
