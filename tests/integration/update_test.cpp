@@ -13,6 +13,7 @@
 #include <vector>
 #include "FakeBrowser.h"
 #include "TestSupport.h"
+#include "RootCertificate.h"
 
 using namespace plenqtest;
 
@@ -133,32 +134,6 @@ private:
     std::thread m_thread;
 };
 
-// Adds the test root to the machine's Root store for the test's life.
-class TestRoot
-{
-public:
-    TestRoot()
-    {
-        std::string der = ReadFileText(BinFile("updateroot.der"));
-        if (der.empty()) return;
-        HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "Root");
-        if (!store) return;
-        PCCERT_CONTEXT added = nullptr;
-        if (CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, (const BYTE*)der.data(), (DWORD)der.size(),
-                                             CERT_STORE_ADD_REPLACE_EXISTING, &added))
-            m_cert = added;
-        CertCloseStore(store, 0);
-    }
-    ~TestRoot()
-    {
-        if (m_cert) CertDeleteCertificateFromStore(m_cert);
-    }
-    bool Added() const { return m_cert != nullptr; }
-
-private:
-    PCCERT_CONTEXT m_cert = nullptr;
-};
-
 std::string Reply200(const std::string& body, bool withLength = true)
 {
     return "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n" +
@@ -216,7 +191,7 @@ protected:
 
 TEST_F(UpdateRun, ASignedPackageIsFetchedOfferedAndStarted)
 {
-    TestRoot root;
+    plenqtest::RootCertificate root(BinFile("updateroot.der"));
     ASSERT_TRUE(root.Added());
     UpdateServer server("http:/9127.0.0.1/pkg/update.exe", Reply200(m_signed));
     RunCheck(server, 2);
@@ -250,7 +225,7 @@ TEST_F(UpdateRun, ASignedPackageIsFetchedOfferedAndStarted)
 
 TEST_F(UpdateRun, UnsignedCutMissingOrUnofferedPackagesNeverStart)
 {
-    TestRoot root;
+    plenqtest::RootCertificate root(BinFile("updateroot.der"));
     ASSERT_TRUE(root.Added());
     const std::string cut = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(m_signed.size()) + "\r\n\r\n" +
                             m_signed.substr(0, m_signed.size() / 2);

@@ -1,5 +1,7 @@
 #include "OptionsScript.h"
 #include "tools/OptionsDlg.h"
+#include "frame/MainFrame.h"
+#include <gtest/gtest.h>
 
 namespace plenqtest {
 
@@ -36,6 +38,17 @@ void CALLBACK RunOptionsScript(HWND, UINT, UINT_PTR id, DWORD)
     HWND window = dlg->m_hWnd;
     if (script) script(*dlg);
     if (IsWindow(window) && IsWindowVisible(window)) dlg->SendMessage(WM_COMMAND, IDCANCEL);
+}
+
+void RunOptions(CMainFrame& frame, int page, std::function<void(COptionsDlg&)> script)
+{
+    LastOptionsPage = page;
+    g_optionsScript = std::move(script);
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, RunOptionsScript);
+    frame.OnOptions();
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(g_optionsScript) << "no options dialog opened";
+    g_optionsScript = nullptr;
 }
 
 }  // namespace plenqtest

@@ -6,6 +6,7 @@
 #include <functional>
 
 class COptionsDlg;
+class CMainFrame;
 
 namespace plenqtest {
 
@@ -15,5 +16,9 @@ extern std::function<void(COptionsDlg&)> g_optionsScript;
 COptionsDlg* FindOptionsDialog();
 
 void CALLBACK RunOptionsScript(HWND, UINT, UINT_PTR id, DWORD);
+
+// Opens the frame's options dialog on page and runs script on it; a test expectation fails
+// when no dialog opened.
+void RunOptions(CMainFrame& frame, int page, std::function<void(COptionsDlg&)> script);
 
 }  // namespace plenqtest

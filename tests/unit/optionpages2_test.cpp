@@ -338,13 +338,7 @@ protected:
     // Opens the options dialog on a page and runs the script on it.
     void Run(int page, std::function<void(COptionsDlg&)> script)
     {
-        LastOptionsPage = page;
-        plenqtest::g_optionsScript = std::move(script);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, plenqtest::RunOptionsScript);
-        m_frame->OnOptions();
-        KillTimer(nullptr, timer);
-        EXPECT_FALSE(plenqtest::g_optionsScript) << "no options dialog opened";
-        plenqtest::g_optionsScript = nullptr;
+        plenqtest::RunOptions(*m_frame, page, std::move(script));
     }
     static void Show(COptionsDlg& dlg, int page) { dlg.SendMessage(kShowPage, page); }
     static HWND Item(COptionsDlg& dlg, int page, int id) { return GetDlgItem(dlg.GetPageEntry(page)->pPage->m_hWnd, id); }

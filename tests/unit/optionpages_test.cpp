@@ -590,13 +590,7 @@ protected:
     // Opens the options dialog on a page and runs the script on it.
     void Run(int page, std::function<void(COptionsDlg&)> script)
     {
-        LastOptionsPage = page;
-        plenqtest::g_optionsScript = std::move(script);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, plenqtest::RunOptionsScript);
-        m_frame->OnOptions();
-        KillTimer(nullptr, timer);
-        EXPECT_FALSE(plenqtest::g_optionsScript) << "no options dialog opened";
-        plenqtest::g_optionsScript = nullptr;
+        plenqtest::RunOptions(*m_frame, page, std::move(script));
     }
     std::string Profile(const char* section, const char* key)
     {

@@ -7,6 +7,7 @@
 #include "common/Version.h"
 #include "tools/ProxyList.h"
 #include "TestSupport.h"
+#include "RootCertificate.h"
 
 namespace {
 
@@ -140,32 +141,6 @@ std::string BinFile(const char* name)
     return plenqtest::UnixToWindowsPath(bin ? bin : "") + "\\" + name;
 }
 
-// Adds the test root to the machine's Root store for the test's life.
-class TestRoot
-{
-public:
-    TestRoot()
-    {
-        std::string der = plenqtest::ReadFileText(BinFile("updateroot.der"));
-        if (der.empty()) return;
-        HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "Root");
-        if (!store) return;
-        PCCERT_CONTEXT added = nullptr;
-        if (CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, (const BYTE*)der.data(), (DWORD)der.size(),
-                                             CERT_STORE_ADD_REPLACE_EXISTING, &added))
-            m_cert = added;
-        CertCloseStore(store, 0);
-    }
-    ~TestRoot()
-    {
-        if (m_cert) CertDeleteCertificateFromStore(m_cert);  // frees the context too
-    }
-    bool Added() const { return m_cert != nullptr; }
-
-private:
-    PCCERT_CONTEXT m_cert = nullptr;
-};
-
 class UpdatePackageTest : public ::testing::Test
 {
 protected:
@@ -196,7 +171,7 @@ TEST_F(UpdatePackageTest, WithoutTheTestRootTheSignedPackageIsRefused)
 
 TEST_F(UpdatePackageTest, OnlyThePublishersTrustedPackageStarts)
 {
-    TestRoot root;
+    plenqtest::RootCertificate root(BinFile("updateroot.der"));
     ASSERT_TRUE(root.Added());
     // Unsigned, signed by a look-alike whose root nobody trusts, and cut short after signing:
     // none starts, and each is deleted.
@@ -217,7 +192,7 @@ TEST_F(UpdatePackageTest, OnlyThePublishersTrustedPackageStarts)
 
 TEST_F(UpdatePackageTest, TheUpdateRunInstallsOnlyATrustedPackage)
 {
-    TestRoot root;
+    plenqtest::RootCertificate root(BinFile("updateroot.der"));
     ASSERT_TRUE(root.Added());
     const std::string exe = m_dir / "PlenqExplorer.exe";
     plenqtest::WriteFileText(exe, "old program");
