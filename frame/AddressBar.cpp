@@ -1,5 +1,10 @@
 #include "frame/AddressBar.h"
 #include "frame/MainFrame.h"
+#include "res/pagecmds_res.h"
+#include "res/frame_res.h"
+#include "res/session_res.h"
+#include "res/view_res.h"
+#include "res/favorites_res.h"
 
 BEGIN_MESSAGE_MAP(CAddressBar, CToolBar)
     ON_WM_SIZE()
@@ -19,9 +24,9 @@ struct AddressSlot
 // Menu button, Back, Forward, Refresh, Undo close, Home, Favorites, the address box, Go,
 // View, Tools and Skins.
 const AddressSlot kAddressSlots[] = {
-    {65000, 0}, {ID_SEPARATOR, 15}, {32787, 7}, {32788, 8}, {ID_SEPARATOR, 15}, {32779, 2},
-    {ID_SEPARATOR, 5}, {32975, 4}, {ID_SEPARATOR, 5}, {32789, 3}, {ID_SEPARATOR, 5}, {32793, 1},
-    {ID_SEPARATOR, 355}, {IDOK, 9}, {65001, 5}, {65002, 6}, {65003, 11},
+    {ID_ADDRBAR_FILE_MENU, 0}, {ID_SEPARATOR, 15}, {ID_GO_BACK, 7}, {ID_GO_FORWARD, 8}, {ID_SEPARATOR, 15}, {ID_PAGE_REFRESH, 2},
+    {ID_SEPARATOR, 5}, {ID_UNDO_CLOSE, 4}, {ID_SEPARATOR, 5}, {ID_GO_HOME_BUTTON, 3}, {ID_SEPARATOR, 5}, {ID_FAVORITES_BUTTON, 1},
+    {ID_SEPARATOR, 355}, {IDOK, 9}, {ID_ADDRBAR_VIEW_MENU, 5}, {ID_ADDRBAR_TOOLS_MENU, 6}, {ID_ADDRBAR_SKINS_MENU, 11},
 };
 const int kAddressSlotCount = sizeof kAddressSlots / sizeof kAddressSlots[0];
 static_assert(kAddressSlotCount == CAddressBar::kSlotCount, "slot table");

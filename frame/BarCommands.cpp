@@ -16,6 +16,13 @@
 #include "res/session_res.h"
 #include "res/tabs_res.h"
 #include "res/resource.h"
+#include "res/pagecmds_res.h"
+#include "res/proxy_res.h"
+#include "res/pagetools_res.h"
+#include "res/tools_res.h"
+#include "res/clean_res.h"
+#include "res/filter_res.h"
+#include "res/extools_res.h"
 
 int g_nEngineMenuMode = 0;
 
@@ -32,32 +39,32 @@ const UINT kGoButton = IDOK;
 // Buttons whose drop-down opens a menu; the main-menu popups are File 0, View 2, Favorites
 // 3, Groups 4 and Tools 5.
 const DropDownEntry kDropDownTable[] = {
-    {32828, -1, kDropProxyServers, 0, 0, kPlaceBelow, 0, FALSE},
-    {32830, -1, kDropWebProxy, 0, 0, kPlaceBelow, 0, FALSE},
+    {ID_ENABLE_PROXY, -1, kDropProxyServers, 0, 0, kPlaceBelow, 0, FALSE},
+    {ID_ENABLE_WEB_PROXY, -1, kDropWebProxy, 0, 0, kPlaceBelow, 0, FALSE},
     {kGoButton, 1, kDropWebProxy, 0, 0, kPlaceBelow, 0, FALSE},
     {kGoButton, 0, kDropMainPopup, 5, 15, kPlaceBelow, 2, FALSE},
     {61212, -1, kDropMainPopup, 5, 15, kPlaceBelow, 1, FALSE},
     {ID_GO_BACK, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
     {ID_GO_FORWARD, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
-    {32821, -1, kDropMailClients, 0, 0, kPlaceBelow, 0, FALSE},
-    {32960, -1, kDropEditors, 0, 0, kPlaceBelow, 0, FALSE},
-    {32775, -1, kDropMainPopup, 0, 11, kPlaceBelow, 0, FALSE},
-    {32777, -1, kDropMainPopup, 0, 7, kPlaceBelow, 0, FALSE},
-    {33156, -1, kDropMainPopup, 5, 7, kPlaceBelow, 0, FALSE},
+    {ID_TOOLS_MAIL, -1, kDropMailClients, 0, 0, kPlaceBelow, 0, FALSE},
+    {ID_EDIT_PAGE, -1, kDropEditors, 0, 0, kPlaceBelow, 0, FALSE},
+    {ID_TAB_CLOSE_ALL, -1, kDropMainPopup, 0, 11, kPlaceBelow, 0, FALSE},
+    {ID_VIEW_SAVE_AS, -1, kDropMainPopup, 0, 7, kPlaceBelow, 0, FALSE},
+    {ID_AUTO_RUN_MARKED_TOOLS_CMD, -1, kDropMainPopup, 5, 7, kPlaceBelow, 0, FALSE},
     {ID_FAVORITES_BUTTON, -1, kDropMainPopup, 3, kWholePopup, kPlaceAboveBottom, 0, TRUE},
-    {32795, -1, kDropMainPopup, 2, 3, kPlaceBelow, 0, FALSE},
-    {32799, -1, kDropMainPopup, 2, 4, kPlaceBelow, 0, FALSE},
-    {32808, -1, kDropMainPopup, 5, 4, kPlaceBelow, 0, FALSE},
-    {32827, -1, kDropMainPopup, 5, 6, kPlaceBelow, 0, FALSE},
-    {32974, -1, kDropMainPopup, 5, kFirstSubmenu, kPlaceBelow, 0, FALSE},
-    {32980, -1, kDropMainPopup, 0, kFirstSubmenu, kPlaceBelow, 0, FALSE},
+    {ID_TEXT_SIZE_BUTTON, -1, kDropMainPopup, 2, 3, kPlaceBelow, 0, FALSE},
+    {ID_ENCODING_BUTTON, -1, kDropMainPopup, 2, 4, kPlaceBelow, 0, FALSE},
+    {ID_DOWNLOAD_IMAGES, -1, kDropMainPopup, 5, 4, kPlaceBelow, 0, FALSE},
+    {ID_CLEAN_ALL_DATA, -1, kDropMainPopup, 5, 6, kPlaceBelow, 0, FALSE},
+    {ID_AUTO_SCROLL, -1, kDropMainPopup, 5, kFirstSubmenu, kPlaceBelow, 0, FALSE},
+    {ID_NEW_WINDOW, -1, kDropMainPopup, 0, kFirstSubmenu, kPlaceBelow, 0, FALSE},
     {ID_UNDO_CLOSE, -1, kDropMainPopup, 2, 8, kPlaceBelow, 0, FALSE},
-    {32991, -1, kDropMainPopup, 5, 3, kPlaceBelow, 0, FALSE},
-    {33015, -1, kDropMainPopup, 5, 2, kPlaceBelow, 0, FALSE},
-    {33024, -1, kDropMainPopup, 4, kWholePopup, kPlaceBelow, 0, FALSE},
-    {60000, -1, kDropUpList, 0, 0, kPlaceBelow, 0, FALSE},
-    {61373, -1, kDropMainPopup, 5, 9, kPlaceAboveBottom19, 0, FALSE},
-    {63006, -1, kDropMainPopup, 5, 7, kPlaceAboveBottom19, 0, FALSE},
+    {ID_SHOW_BACKGROUND_COLOR, -1, kDropMainPopup, 5, 3, kPlaceBelow, 0, FALSE},
+    {ID_FORM_FILL, -1, kDropMainPopup, 5, 2, kPlaceBelow, 0, FALSE},
+    {ID_GROUPS_BUTTON, -1, kDropMainPopup, 4, kWholePopup, kPlaceBelow, 0, FALSE},
+    {ID_GO_UP, -1, kDropUpList, 0, 0, kPlaceBelow, 0, FALSE},
+    {ID_FILTER_ALL, -1, kDropMainPopup, 5, 9, kPlaceAboveBottom19, 0, FALSE},
+    {ID_EXTERNAL_TOOLS_BUTTON_CMD, -1, kDropMainPopup, 5, 7, kPlaceAboveBottom19, 0, FALSE},
     {ID_ADDRBAR_FILE_MENU, -1, kDropMainPopup, 0, kWholePopup, kPlaceAboveBottom, 0, FALSE},
     {ID_ADDRBAR_VIEW_MENU, -1, kDropMainPopup, 2, kWholePopup, kPlaceBelow, 0, FALSE},
     {ID_ADDRBAR_TOOLS_MENU, -1, kDropMainPopup, 5, kWholePopup, kPlaceBelow, 0, FALSE},
