@@ -4,6 +4,7 @@
 #include "favorites/SideBarPanel.h"
 #include "common/Language.h"
 #include "res/favorites_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -151,18 +152,22 @@ void CMainFrame::OnUpdateSideBarPanel(CCmdUI* ui)
     ui->SetCheck(m_wndSideBar.m_hWnd && m_wndSideBar.IsVisible() && IsSideBarPanel(kind->captionId) ? 1 : 0);
 }
 
-BOOL CMainFrame::HandleSideBarCommand(UINT id, int code, void* extra, LRESULT* result)
+// The Favorites button's command drops the favorites menu (frame/BarCommands.cpp): only its
+// check follows the favorites panel here.
+const AFX_MSGMAP* SideBarCommandTable()
 {
-    if (!FindPanel(id)) return FALSE;
-    if (code == CN_UPDATE_COMMAND_UI) {
-        if (!extra) return FALSE;
-        OnUpdateSideBarPanel((CCmdUI*)extra);
-        return TRUE;
-    }
-    // The Favorites button's command drops the favorites menu (frame/BarCommands.cpp).
-    if (code != CN_COMMAND || id == ID_FAVORITES_BUTTON) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (result) *result = 0;
-    OnSideBarPanel(id);
-    return TRUE;
+    typedef CMainFrame ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_COMMAND_RANGE(ID_PANEL_HISTORY, ID_PANEL_HISTORY, OnSideBarPanel)
+        ON_COMMAND_RANGE(ID_PANEL_FAVORITES, ID_PANEL_FAVORITES, OnSideBarPanel)
+        ON_COMMAND_RANGE(ID_PANEL_FOLDER, ID_PANEL_FOLDER, OnSideBarPanel)
+        ON_COMMAND_RANGE(ID_PANEL_RESOURCE, ID_PANEL_RESOURCE, OnSideBarPanel)
+        ON_UPDATE_COMMAND_UI(ID_PANEL_HISTORY, OnUpdateSideBarPanel)
+        ON_UPDATE_COMMAND_UI(ID_PANEL_FAVORITES, OnUpdateSideBarPanel)
+        ON_UPDATE_COMMAND_UI(ID_PANEL_FOLDER, OnUpdateSideBarPanel)
+        ON_UPDATE_COMMAND_UI(ID_PANEL_RESOURCE, OnUpdateSideBarPanel)
+        ON_UPDATE_COMMAND_UI(ID_FAVORITES_BUTTON, OnUpdateSideBarPanel)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
 }

@@ -9,5 +9,7 @@ const AFX_MSGMAP* TabCommandTable();
 const AFX_MSGMAP* SessionCommandTable();
 const AFX_MSGMAP* GroupCommandTable();
 const AFX_MSGMAP* PageCommandTable();
+const AFX_MSGMAP* OptionsCommandTable();
+const AFX_MSGMAP* SideBarCommandTable();
 const AFX_MSGMAP* GestureCommandTable();
 const AFX_MSGMAP* DragCommandTable();

@@ -743,8 +743,6 @@ public:
     afx_msg void OnAdFilterSettings();
     // 33194: the options dialog at the delete-records page.
     afx_msg void OnClearRecordsSettings();
-    // The three commands above; with extra == AFX_CMD_PROBE only reports that they are handled.
-    BOOL HandleOptionsCommand(UINT id, int code, void* extra, LRESULT* result);
     // ---- end of options dialog ----
 
     // ---- bar commands (frame/BarCommands.cpp) ----
@@ -864,10 +862,9 @@ public:
     // Clears and deletes the current panel.
     void DestroySideBarPanel();
     // Commands 32842, 33258, 32964 and 32969: show, hide or switch the panel.
-    void OnSideBarPanel(UINT id);
+    afx_msg void OnSideBarPanel(UINT id);
     // Checked while the side bar shows that panel; 32793 is checked like 33258.
-    void OnUpdateSideBarPanel(CCmdUI* ui);
-    BOOL HandleSideBarCommand(UINT id, int code, void* extra, LRESULT* result);
+    afx_msg void OnUpdateSideBarPanel(CCmdUI* ui);
     // ---- end of side bar ----
 
 

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include <memory>
 #include "res/frame_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -120,13 +121,14 @@ void CMainFrame::OnClearRecordsSettings()
     OnOptions();
 }
 
-BOOL CMainFrame::HandleOptionsCommand(UINT id, int code, void* extra, LRESULT* result)
+const AFX_MSGMAP* OptionsCommandTable()
 {
-    if (code != CN_COMMAND) return FALSE;
-    if (id != ID_OPTIONS && id != ID_AD_FILTER_SETTINGS && id != ID_CLEAR_RECORDS_SETTINGS) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (id == ID_OPTIONS) OnOptions();
-    else if (id == ID_AD_FILTER_SETTINGS) OnAdFilterSettings();
-    else OnClearRecordsSettings();
-    return TRUE;
+    typedef CMainFrame ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_COMMAND(ID_OPTIONS, OnOptions)
+        ON_COMMAND(ID_AD_FILTER_SETTINGS, OnAdFilterSettings)
+        ON_COMMAND(ID_CLEAR_RECORDS_SETTINGS, OnClearRecordsSettings)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
 }
