@@ -32,6 +32,8 @@ const long long kMaxPackage = 512LL * 1024 * 1024;
 const int kPackageBlock = 102399;
 const int kReplyBlock = 4095;
 
+}  // namespace
+
 CString TodayDate()
 {
     char text[32] = "";
@@ -39,8 +41,6 @@ CString TodayDate()
     if (struct tm* local = localtime(&now)) strftime(text, sizeof text, "%Y-%m-%d", local);
     return CString(text);
 }
-
-}  // namespace
 
 // ---- Pure pieces ---------------------------------------------------------------------------------
 

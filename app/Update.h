@@ -92,6 +92,9 @@ void SetFileTypeRegistryRoots(HKEY classesRoot, HKEY localMachine);
 
 // ---- The update part ----------------------------------------------------------------------------
 
+// Today's date as the update check and the default-browser question store it ("2026-12-15").
+CString TodayDate();
+
 struct UpdateShared;
 class CUpdateDlg;
 

@@ -176,18 +176,11 @@ void CMainFrame::FitBarBand(UINT band)
     CHalvexCustomToolbar& bar = band == ID_VIEW_LINKS ? m_wndLinksBar : m_wndFavoritesBar;
     int index = m_wndReBar.m_hWnd ? (int)m_wndReBar.SendMessage(RB_IDTOINDEX, band) : -1;
     if (!bar.m_hWnd || index < 0) return;
-    bar.SendMessage(TB_AUTOSIZE);
+    int ideal = AutoSizeToolBar(bar.m_hWnd);
     RECT rc = {};
     bar.GetWindowRect(&rc);
     int height = rc.bottom - rc.top;
     if (height < 22) height = 22;
-    int ideal = 2;
-    int count = (int)bar.SendMessage(TB_BUTTONCOUNT);
-    if (count > 0) {
-        RECT last = {};
-        bar.SendMessage(TB_GETITEMRECT, (WPARAM)(count - 1), (LPARAM)&last);
-        ideal = last.right;
-    }
     REBARBANDINFOA info = {};
     info.cbSize = AFX_REBARBANDINFO_SIZE;
     info.fMask = RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;

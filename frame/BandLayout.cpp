@@ -213,3 +213,13 @@ void CMainFrame::ApplyToolbarLock()
         rebar.SetBandInfo(i, &band);
     }
 }
+
+int AutoSizeToolBar(HWND toolbar)
+{
+    ::SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
+    int count = (int)::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0);
+    if (count <= 0) return 2;
+    RECT last = {};
+    ::SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)(count - 1), (LPARAM)&last);
+    return last.right;
+}

@@ -57,3 +57,7 @@ void RestoreBandTable(BandRow* table);
 
 // The row with that order, or null.
 const BandRow* FindBandByOrder(const BandRow* table, int order);
+
+// Sizes a band's toolbar to its buttons and gives its ideal width: the right end of its last
+// button, 2 without buttons.
+int AutoSizeToolBar(HWND toolbar);

@@ -520,7 +520,7 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
     }
     case ID_FAVORITES_BUTTON:
         // The favorites panel opens, or the side bar shows or hides.
-        OnSideBarPanel(33258);
+        OnSideBarPanel(ID_PANEL_FAVORITES);
         return TRUE;
     case ID_UNDO_CLOSE:
         if (HMENU undo = GetUndoCloseMenu()) s_pfnTrackBarMenu(undo, flags, screen.x, screen.y, m_hWnd);
@@ -529,7 +529,7 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
     case ID_ADDRBAR_VIEW_MENU:
     case ID_ADDRBAR_TOOLS_MENU: {
         static const int kPopups[] = {0, 2, 5};
-        if (HMENU popup = menu ? ::GetSubMenu(menu, kPopups[id - 65000]) : nullptr)
+        if (HMENU popup = menu ? ::GetSubMenu(menu, kPopups[id - ID_ADDRBAR_FILE_MENU]) : nullptr)
             s_pfnTrackBarMenu(popup, flags, screen.x, screen.y, m_hWnd);
         return TRUE;
     }

@@ -51,14 +51,7 @@ void CFrameExternalToolsHost::FitExternalBand()
     CWnd& rebar = m_frame.m_wndReBar;
     int index = rebar.m_hWnd ? (int)rebar.SendMessage(RB_IDTOINDEX, ID_VIEW_EXTOOLS) : -1;
     if (!bar.m_hWnd || index < 0) return;
-    bar.SendMessage(TB_AUTOSIZE);
-    int ideal = 2;
-    int count = (int)bar.SendMessage(TB_BUTTONCOUNT);
-    if (count > 0) {
-        RECT last = {};
-        bar.SendMessage(TB_GETITEMRECT, (WPARAM)(count - 1), (LPARAM)&last);
-        ideal = last.right;
-    }
+    int ideal = AutoSizeToolBar(bar.m_hWnd);
     REBARBANDINFOA info = {};
     info.cbSize = AFX_REBARBANDINFO_SIZE;
     info.fMask = RBBIM_IDEALSIZE;

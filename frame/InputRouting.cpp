@@ -6,6 +6,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "tabs/ChildFrame.h"
+#include "tools/ExternalTool.h"
 #include "view/ControlServices.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
@@ -409,6 +410,15 @@ BOOL CMainFrame::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
     if (!header) return FALSE;
     // The tab strip's tips are the tabs' titles, not texts of control ids.
     if (m_wndTab.GetSafeHwnd() && header->hwndFrom == m_wndTab.GetToolTips()) return FALSE;
+    // The buttons of the external-tools band show the names of their entries.
+    if (id >= ID_EXTERNAL_TOOL_FIRST && id <= ID_EXTERNAL_TOOL_LAST && m_wndExternalBar.GetSafeHwnd() &&
+        header->hwndFrom == (HWND)m_wndExternalBar.SendMessage(TB_GETTOOLTIPS)) {
+        CString name = GetExternalToolName((int)(id - ID_EXTERNAL_TOOL_FIRST));
+        if (!name.IsEmpty() && AfxSetToolTipText(header, name)) {
+            if (result) *result = 0;
+            return TRUE;
+        }
+    }
     if (theApp.m_bLangLoaded && id != ID_FAVBAR_FOLDER_FIRST && id != ID_LINKS_FOLDER_FIRST) {
         CString text;
         if (LoadLangString(text, id)) {

@@ -73,15 +73,6 @@ const DWORD kReBarStyle = 0x52002868;
 // The skin framework's apply options: frame, colours, metrics and menus.
 const DWORD kSkinApplyAll = 0x0F;
 
-// Today's date as the update check stores it.
-CString TodayText()
-{
-    char text[32] = "";
-    time_t now = time(nullptr);
-    if (struct tm* local = localtime(&now)) strftime(text, sizeof text, "%Y-%m-%d", local);
-    return CString(text);
-}
-
 }  // namespace
 
 // ---- Construction ----------------------------------------------------------------------
@@ -298,7 +289,7 @@ void CMainFrame::InitAfterCreate()
 
     // 4. Once a day, the update check.
     CString lastCheck = ReadOptionText("UpdateSet", "LastUpdateDate");
-    if (lastCheck != TodayText()) m_update.StartCheck();
+    if (lastCheck != TodayDate()) m_update.StartCheck();
 
     // 5. The favorites menu.
     RebuildFavoritesMenu();

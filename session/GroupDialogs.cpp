@@ -334,11 +334,6 @@ END_MESSAGE_MAP()
 
 CGroupDlg::CGroupDlg(CMainFrame* frame) : CDialog(IDD, frame), m_pFrame(frame), m_strFolder(GroupFolder()) {}
 
-CGroupDlg::~CGroupDlg()
-{
-    if (m_hDragImage) ::ImageList_Destroy(m_hDragImage);
-}
-
 CString CGroupDlg::GroupPath(int row) const { return m_strFolder + m_groups.GetItemText(row, 0) + ".cgp"; }
 
 BOOL CGroupDlg::OnInitDialog()
@@ -533,77 +528,33 @@ void CGroupDlg::OnSpin(NMHDR* nm, LRESULT* result)
 void CGroupDlg::OnMemberBeginDrag(NMHDR* nm, LRESULT* result)
 {
     *result = 0;
-    auto* info = (NMLISTVIEW*)nm;
-    if (info->iItem < 0) return;
-    m_nDragItem = info->iItem;
-    POINT origin = {0, 0};
-    if (m_hDragImage) ::ImageList_Destroy(m_hDragImage);
-    m_hDragImage = (HIMAGELIST)m_members.SendMessage(LVM_CREATEDRAGIMAGE, (WPARAM)info->iItem, (LPARAM)&origin);
-    POINT screen = info->ptAction;
-    ::ClientToScreen(m_members.m_hWnd, &screen);
-    if (m_hDragImage && ::ImageList_BeginDrag(m_hDragImage, 0, 8, 8)) ::ImageList_DragEnter(nullptr, screen.x, screen.y);
-    m_nDropItem = -1;
-    m_bDragging = TRUE;
-    ::SetCapture(m_hWnd);
+    m_drag.Begin(m_hWnd, m_members, (NMLISTVIEW*)nm);
 }
+
 
 void CGroupDlg::OnMouseMove(UINT flags, POINT point)
 {
-    if (!m_bDragging) {
-        CDialog::OnMouseMove(flags, point);
-        return;
-    }
-    POINT screen = point;
-    ::ClientToScreen(m_hWnd, &screen);
-    if (m_hDragImage) ::ImageList_DragMove(screen.x, screen.y);
-    if (::WindowFromPoint(screen) != m_groups.m_hWnd) return;
-    POINT client = screen;
-    ::ScreenToClient(m_groups.m_hWnd, &client);
-    int row = m_groups.HitTest(client);
-    if (row == m_nDropItem) return;
-    if (m_hDragImage) ::ImageList_DragShowNolock(FALSE);
-    if (m_nDropItem >= 0) m_groups.SetItemState(m_nDropItem, 0, LVIS_DROPHILITED);
-    if (row >= 0) m_groups.SetItemState(row, LVIS_DROPHILITED, LVIS_DROPHILITED);
-    if (m_nDropItem >= 0) m_groups.RedrawItems(m_nDropItem, m_nDropItem);
-    if (row >= 0) m_groups.RedrawItems(row, row);
-    m_groups.UpdateWindow();
-    if (m_hDragImage) ::ImageList_DragShowNolock(TRUE);
-    m_nDropItem = row;
+    if (m_drag.IsDragging()) m_drag.Move(m_hWnd, m_groups, point);
+    else CDialog::OnMouseMove(flags, point);
 }
 
-void CGroupDlg::EndDrag()
-{
-    m_bDragging = FALSE;
-    ::ReleaseCapture();
-    if (m_hDragImage) {
-        ::ImageList_DragLeave(nullptr);
-        ::ImageList_EndDrag();
-        ::ImageList_Destroy(m_hDragImage);
-        m_hDragImage = nullptr;
-    }
-    if (m_nDropItem >= 0) m_groups.SetItemState(m_nDropItem, 0, LVIS_DROPHILITED);
-}
+
 
 void CGroupDlg::OnLButtonUp(UINT flags, POINT point)
 {
-    if (!m_bDragging) {
+    if (!m_drag.IsDragging()) {
         CDialog::OnLButtonUp(flags, point);
         return;
     }
-    EndDrag();
-    POINT screen = point;
-    ::ClientToScreen(m_hWnd, &screen);
-    if (::WindowFromPoint(screen) != m_groups.m_hWnd) return;
-    POINT client = screen;
-    ::ScreenToClient(m_groups.m_hWnd, &client);
-    int row = m_groups.HitTest(client);
-    if (row < 0 || row == m_nCurrentGroup || m_nDragItem < 0 || m_nDragItem >= m_members.GetItemCount()) return;
-    GroupEntry entry = m_members.GetRow(m_nDragItem);
+    int row = m_drag.Drop(m_hWnd, m_groups, point);
+    int dragged = m_drag.DraggedRow();
+    if (row < 0 || row == m_nCurrentGroup || dragged < 0 || dragged >= m_members.GetItemCount()) return;
+    GroupEntry entry = m_members.GetRow(dragged);
     CString target = GroupPath(row);
     AddGroupEntry(entry.strName, entry.strUrl, entry.bOpen, entry.nDownload, target);
     // A move takes the member away only once the target holds it; Ctrl copies.
     if (::GetKeyState(VK_CONTROL) < 0 || !GroupHolds(target, entry)) return;
-    m_members.SetItemState(m_nDragItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_members.SetItemState(dragged, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     OnMemberDelete();
 }
 

@@ -7,6 +7,7 @@
 #include "session/GroupFiles.h"
 #include "res/session_res.h"
 #include <vector>
+#include "controls/ListRowDrag.h"
 
 class CMainFrame;
 
@@ -87,7 +88,6 @@ class CGroupDlg : public CDialog
 public:
     enum { IDD = IDD_GROUP };
     explicit CGroupDlg(CMainFrame* frame);
-    ~CGroupDlg() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnGroupInsert();
@@ -120,13 +120,9 @@ public:
 
 private:
     CString GroupPath(int row) const;
-    void EndDrag();
     CMainFrame* m_pFrame;
     CString m_strFolder;
     std::vector<GroupEntry> m_loaded;  // the members as the current group's file held them
     BOOL m_bSettingChecks = FALSE;
-    BOOL m_bDragging = FALSE;
-    int m_nDragItem = -1;
-    int m_nDropItem = -1;
-    HIMAGELIST m_hDragImage = nullptr;
+    CListRowDrag m_drag;
 };

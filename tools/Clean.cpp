@@ -103,16 +103,6 @@ BEGIN_MESSAGE_MAP(CPrivacyCleaner, CCmdTarget)
     ON_COMMAND(ID_CLEAN_ALL_DATA, OnCleanAllData)
 END_MESSAGE_MAP()
 
-BOOL CPrivacyCleaner::HandleCleanCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GetMessageMap(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
-}
-
 BOOL CPrivacyCleaner::CleanCacheEntries(DWORD mask, BOOL matching)
 {
     DWORD size = kFirstEntryBuffer;

@@ -69,9 +69,7 @@ class CPrivacyCleaner : public CCmdTarget
 public:
     explicit CPrivacyCleaner(ICleanHost& host) : m_host(host) {}
 
-    // The commands 32826, 32824, 32825, 33018, 33060 and 32827; with extra == AFX_CMD_PROBE
-    // only reports that they are handled.
-    BOOL HandleCleanCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The commands 32826, 32824, 32825, 33018, 33060 and 32827 stand in its message map.
 
     afx_msg void OnCleanCache();
     afx_msg void OnCleanCookies();

@@ -57,8 +57,8 @@ void CMainFrame::DeleteCleanParts()
 BOOL CCleanParts::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
 {
     if (id == kStatusInfoPane) return status.HandleStatusInfoCommand(id, code, extra, result);
-    if (id == ID_SELECT_LANGUAGE) return chooser.HandleLanguageCommand(id, code, extra, result);
-    return cleaner.HandleCleanCommand(id, code, extra, result);
+    if (id == ID_SELECT_LANGUAGE) return chooser.OnCmdMsg(id, code, extra, result);
+    return cleaner.OnCmdMsg(id, code, extra, result);
 }
 
 // ---- The status information pane -------------------------------------------------------------

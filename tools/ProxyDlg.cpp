@@ -127,11 +127,6 @@ BEGIN_MESSAGE_MAP(CProxyDlg, CDialog)
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CProxyDlg::~CProxyDlg()
-{
-    if (m_hDragImage) ::ImageList_Destroy(m_hDragImage);
-}
-
 BOOL CProxyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -477,69 +472,26 @@ void CProxyDlg::OnEntryLabelEndW(NMHDR* nm, LRESULT* result)
 void CProxyDlg::OnEntryBeginDrag(NMHDR* nm, LRESULT* result)
 {
     *result = 0;
-    auto* info = (NMLISTVIEW*)nm;
-    if (info->iItem < 0) return;
-    m_nDragItem = info->iItem;
-    POINT origin = {0, 0};
-    if (m_hDragImage) ::ImageList_Destroy(m_hDragImage);
-    m_hDragImage = (HIMAGELIST)m_entries.SendMessage(LVM_CREATEDRAGIMAGE, (WPARAM)info->iItem, (LPARAM)&origin);
-    POINT screen = info->ptAction;
-    ::ClientToScreen(m_entries.m_hWnd, &screen);
-    if (m_hDragImage && ::ImageList_BeginDrag(m_hDragImage, 0, 8, 8)) ::ImageList_DragEnter(nullptr, screen.x, screen.y);
-    m_nDropItem = -1;
-    m_bDragging = TRUE;
-    ::SetCapture(m_hWnd);
+    m_drag.Begin(m_hWnd, m_entries, (NMLISTVIEW*)nm);
 }
+
 
 void CProxyDlg::OnMouseMove(UINT flags, POINT point)
 {
-    if (!m_bDragging) {
-        CDialog::OnMouseMove(flags, point);
-        return;
-    }
-    POINT screen = point;
-    ::ClientToScreen(m_hWnd, &screen);
-    if (m_hDragImage) ::ImageList_DragMove(screen.x, screen.y);
-    if (::WindowFromPoint(screen) != m_categories.m_hWnd) return;
-    POINT client = screen;
-    ::ScreenToClient(m_categories.m_hWnd, &client);
-    int row = m_categories.HitTest(client);
-    if (row == m_nDropItem) return;
-    if (m_hDragImage) ::ImageList_DragShowNolock(FALSE);
-    if (m_nDropItem >= 0) m_categories.SetItemState(m_nDropItem, 0, LVIS_DROPHILITED);
-    if (row >= 0) m_categories.SetItemState(row, LVIS_DROPHILITED, LVIS_DROPHILITED);
-    m_categories.UpdateWindow();
-    if (m_hDragImage) ::ImageList_DragShowNolock(TRUE);
-    m_nDropItem = row;
+    if (m_drag.IsDragging()) m_drag.Move(m_hWnd, m_categories, point);
+    else CDialog::OnMouseMove(flags, point);
 }
 
-void CProxyDlg::EndDrag()
-{
-    m_bDragging = FALSE;
-    ::ReleaseCapture();
-    if (m_hDragImage) {
-        ::ImageList_DragLeave(nullptr);
-        ::ImageList_EndDrag();
-        ::ImageList_Destroy(m_hDragImage);
-        m_hDragImage = nullptr;
-    }
-    if (m_nDropItem >= 0) m_categories.SetItemState(m_nDropItem, 0, LVIS_DROPHILITED);
-}
+
 
 void CProxyDlg::OnLButtonUp(UINT flags, POINT point)
 {
-    if (!m_bDragging) {
+    if (!m_drag.IsDragging()) {
         CDialog::OnLButtonUp(flags, point);
         return;
     }
-    EndDrag();
-    POINT screen = point;
-    ::ClientToScreen(m_hWnd, &screen);
-    if (::WindowFromPoint(screen) != m_categories.m_hWnd) return;
-    POINT client = screen;
-    ::ScreenToClient(m_categories.m_hWnd, &client);
-    int row = m_categories.HitTest(client);
-    DropEntry(m_nDragItem, row, ::GetKeyState(VK_CONTROL) < 0);
+    int row = m_drag.Drop(m_hWnd, m_categories, point);
+    if (row >= 0) DropEntry(m_drag.DraggedRow(), row, ::GetKeyState(VK_CONTROL) < 0);
 }
 
 void CProxyDlg::DropEntry(int row, int target, BOOL copy)

@@ -5,6 +5,7 @@
 #include "tools/Proxies.h"
 #include "tools/ProxyList.h"
 #include "res/proxy_res.h"
+#include "controls/ListRowDrag.h"
 
 // One proxy: name, URL and speed.
 class CProxyInfoDlg : public CDialog
@@ -40,7 +41,6 @@ class CProxyDlg : public CDialog
 public:
     enum { IDD = IDD_PROXY };
     explicit CProxyDlg(CWnd* parent) : CDialog(IDD, parent) {}
-    ~CProxyDlg() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
 
@@ -87,12 +87,8 @@ private:
     void InsertEntryRow(int row, const CProxyEntry& entry);
     void RenameCategory(int row, CString name);
     void RenameEntry(int row, CString name);
-    void EndDrag();
     CImageList m_images;
     BOOL m_bIgnoreSelect = FALSE;  // the next category selection is the code's own
     BOOL m_bFilling = FALSE;
-    BOOL m_bDragging = FALSE;
-    int m_nDragItem = -1;
-    int m_nDropItem = -1;
-    HIMAGELIST m_hDragImage = nullptr;
+    CListRowDrag m_drag;
 };

@@ -165,16 +165,6 @@ BEGIN_MESSAGE_MAP(CLanguageChooser, CCmdTarget)
     ON_COMMAND(ID_SELECT_LANGUAGE, OnSelectLanguage)
 END_MESSAGE_MAP()
 
-BOOL CLanguageChooser::HandleLanguageCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GetMessageMap(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
-}
-
 void CLanguageChooser::OnSelectLanguage()
 {
     CSelectLangDlg dialog(m_host.GetProgramFolder() + "Language\\", m_host.GetFrameWnd());

@@ -67,8 +67,7 @@ class CLanguageChooser : public CCmdTarget
 public:
     explicit CLanguageChooser(ILanguageHost& host) : m_host(host) {}
 
-    // Command 33209; with extra == AFX_CMD_PROBE only reports that it is handled.
-    BOOL HandleLanguageCommand(UINT id, int code, void* extra, LRESULT* result);
+    // Command 33209 stands in its message map.
     afx_msg void OnSelectLanguage();
 
     // The chooser (a test replaces it): IDOK or IDCANCEL.

@@ -554,12 +554,7 @@ BOOL CStatusInfo::HandleStatusInfoCommand(UINT id, int code, void* extra, LRESUL
 {
     // A question without a CCmdUI to update is answered without running the handler.
     if (code == (int)CN_UPDATE_COMMAND_UI && (!extra || extra == AFX_CMD_PROBE)) return id == kStatusInfoPane;
-    LRESULT ignored = 0;
-    try {
-        return AfxDispatchCommand(this, GetMessageMap(), id, code, extra, result ? result : &ignored);
-    } catch (...) {
-        return TRUE;
-    }
+    return OnCmdMsg(id, code, extra, result);
 }
 
 CNetInterfaceCounter& CStatusInfo::Counter(int index)

@@ -40,6 +40,8 @@
 //                               without fields (the default): elementFromPoint gives null.
 //                               An IMG's value is also its "src" ("IMG=http://x/a.jpg").
 //   pagetext <text>             the page's body text (the selection, links and highlight go)
+//   savetext <text>             what the document's IPersistFile::Save writes (UTF-8); the
+//                               default is a small page
 //   selection <start> <end>     the page's selection: characters start to end of the text
 //   link <href> <text>          a link whose text is the next occurrence of text in the page
 //                               (after the last link's); anchors in document.links order
@@ -98,6 +100,7 @@
 // Page keys: charset (the last put_charset), docexec (the document's IOleCommandTarget::Exec
 // calls in order, "group,id,option" separated by '|', group "0" for none, "webbrowser" for
 // CGID_IWebBrowser, else "other"), execwbs (every ExecWB, "command,option" separated by '|'),
+// saves (the paths IPersistFile::Save wrote, separated by '|'),
 // background and bgcolor (the body's last put_background / put_bgColor), bodywrites (both
 // counted), scripts (execScript calls "language:code" separated by '|'), marks (each text
 // range's execCommand colours by the range's start: "start:BackColor/ForeColor" separated by

@@ -67,9 +67,21 @@ private:
 // The document of the current page: title, URL and readyState; the body, selection, links,
 // charset and window of the page (FakePage.h); the commands run on it (IOleCommandTarget);
 // everything else E_NOTIMPL.
-class FakeDocument final : public IHTMLDocument2, public IOleCommandTarget
+class FakeDocument final : public IHTMLDocument2, public IOleCommandTarget, public IPersistFile
 {
 public:
+    // IPersistFile: Save writes the page's save text (channel "savetext") to the file.
+    STDMETHODIMP GetClassID(CLSID* id) override
+    {
+        if (!id) return E_POINTER;
+        *id = CLSID_NULL;
+        return S_OK;
+    }
+    STDMETHODIMP IsDirty() override { return S_FALSE; }
+    STDMETHODIMP Load(LPCOLESTR, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP Save(LPCOLESTR path, BOOL remember) override;
+    STDMETHODIMP SaveCompleted(LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP GetCurFile(LPOLESTR*) override { return E_NOTIMPL; }
     explicit FakeDocument(FakeControl* control);
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
     STDMETHODIMP_(ULONG) AddRef() override;

@@ -25,12 +25,26 @@ STDMETHODIMP FakeDocument::QueryInterface(REFIID iid, void** out)
     if (!out) return E_POINTER;
     *out = nullptr;
     if (iid == IID_IOleCommandTarget) *out = static_cast<IOleCommandTarget*>(this);
+    else if (iid == IID_IPersistFile || iid == IID_IPersist) *out = static_cast<IPersistFile*>(this);
     else if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLDocument || iid == IID_IHTMLDocument2)
         *out = static_cast<IHTMLDocument2*>(this);
     else
         return E_NOINTERFACE;
     AddRef();
     return S_OK;
+}
+
+STDMETHODIMP FakeDocument::Save(LPCOLESTR path, BOOL)
+{
+    if (!path) return E_INVALIDARG;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
+    FakePage& page = m_control->Page();
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, page.saveText.data(), (DWORD)page.saveText.size(), &written, nullptr);
+    CloseHandle(file);
+    page.saves.push_back(path);
+    return ok ? S_OK : E_FAIL;
 }
 
 STDMETHODIMP_(ULONG) FakeDocument::AddRef() { return (ULONG)InterlockedIncrement(&m_ref); }

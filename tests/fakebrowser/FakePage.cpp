@@ -228,7 +228,13 @@ STDMETHODIMP FakeTxtRange::moveToElementText(IHTMLElement* element)
     return S_OK;
 }
 
-class FakeBody final : public PartBase, public NotImplIHTMLElement, public NotImplIHTMLBodyElement
+// IHTMLElementRender's interface id.
+const IID kIID_ElementRender = {0x3050f669, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
+
+// The colour DrawToDC paints for a scroll position: red and green carry the top, blue the left.
+COLORREF ScrollColour(long left, long top) { return RGB(top & 0xFF, (top >> 8) * 64 & 0xFF, 0x40 + (left & 0x7F)); }
+
+class FakeBody final : public PartBase, public NotImplIHTMLElement, public NotImplIHTMLBodyElement, public IHTMLElementRender
 {
 public:
     explicit FakeBody(FakeControl* control) : PartBase(control) {}
@@ -242,9 +248,66 @@ public:
             *out = static_cast<IHTMLElement*>(this);
         else if (iid == IID_IHTMLBodyElement)
             *out = static_cast<IHTMLBodyElement*>(this);
+        else if (iid == kIID_ElementRender && Page().clientHeight > 0)
+            *out = static_cast<IHTMLElementRender*>(this);
         else
             return E_NOINTERFACE;
         AddRef();
+        return S_OK;
+    }
+    // The window's part of the page at the scroll position, in one colour.
+    STDMETHODIMP DrawToDC(HDC dc) override
+    {
+        FakePage& page = Page();
+        ++page.draws;
+        RECT r = {0, 0, page.clientWidth, page.clientHeight};
+        HBRUSH brush = CreateSolidBrush(ScrollColour(page.scrollLeft, page.scrollTop));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        return S_OK;
+    }
+    STDMETHODIMP SetDocumentPrinter(BSTR, HDC) override { return E_NOTIMPL; }
+    STDMETHODIMP getAttribute(BSTR name, LONG, VARIANT* value) override
+    {
+        if (!name || !value) return E_POINTER;
+        FakePage& page = Page();
+        const struct
+        {
+            const wchar_t* name;
+            long number;
+        } numbers[] = {{L"clientWidth", page.clientWidth},   {L"clientHeight", page.clientHeight},
+                       {L"scrollWidth", page.scrollWidth},   {L"scrollHeight", page.scrollHeight},
+                       {L"scrollLeft", page.scrollLeft},     {L"scrollTop", page.scrollTop}};
+        VariantInit(value);
+        for (const auto& n : numbers)
+            if (!_wcsicmp(name, n.name)) {
+                value->vt = VT_I4;
+                value->lVal = n.number;
+                return S_OK;
+            }
+        if (!_wcsicmp(name, L"scroll")) {
+            value->vt = VT_BSTR;
+            value->bstrVal = SysAllocString(page.scrollAttribute.c_str());
+            return S_OK;
+        }
+        value->vt = VT_NULL;
+        return S_OK;
+    }
+    STDMETHODIMP setAttribute(BSTR name, VARIANT value, LONG) override
+    {
+        if (!name) return E_POINTER;
+        FakePage& page = Page();
+        if (!_wcsicmp(name, L"scroll")) {
+            if (value.vt != VT_BSTR) return E_INVALIDARG;
+            page.scrollAttribute = BstrText(value.bstrVal);
+            return S_OK;
+        }
+        VARIANT number;
+        VariantInit(&number);
+        if (FAILED(VariantChangeType(&number, &value, 0, VT_I4))) return E_INVALIDARG;
+        auto clamp = [](long v, long most) { return v < 0 ? 0 : (v > most ? (most > 0 ? most : 0) : v); };
+        if (!_wcsicmp(name, L"scrollTop")) page.scrollTop = clamp(number.lVal, page.scrollHeight - page.clientHeight);
+        else if (!_wcsicmp(name, L"scrollLeft")) page.scrollLeft = clamp(number.lVal, page.scrollWidth - page.clientWidth);
         return S_OK;
     }
     STDMETHODIMP get_tagName(BSTR* p) override { return NewBstr(L"BODY", p); }
@@ -564,6 +627,21 @@ bool FakePage::RunCommand(const std::vector<std::wstring>& args)
         scrolledTo = -1;
         return true;
     }
+    if (cmd == L"savetext" && n >= 2) {
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, args[1].c_str(), (int)args[1].size(), nullptr, 0, nullptr, nullptr);
+        saveText.assign(bytes > 0 ? bytes : 0, '\0');
+        if (bytes > 0)
+            WideCharToMultiByte(CP_UTF8, 0, args[1].c_str(), (int)args[1].size(), &saveText[0], bytes, nullptr, nullptr);
+        return true;
+    }
+    if (cmd == L"scrollsize" && n >= 5) {
+        clientWidth = wcstol(args[1].c_str(), nullptr, 10);
+        clientHeight = wcstol(args[2].c_str(), nullptr, 10);
+        scrollWidth = wcstol(args[3].c_str(), nullptr, 10);
+        scrollHeight = wcstol(args[4].c_str(), nullptr, 10);
+        scrollLeft = scrollTop = 0;
+        return true;
+    }
     if (cmd == L"selection" && n >= 3) {
         size_t s = wcstoul(args[1].c_str(), nullptr, 10), e = wcstoul(args[2].c_str(), nullptr, 10);
         if (s > e || e > text.size()) return false;
@@ -618,6 +696,12 @@ void FakePage::AppendState(std::vector<std::pair<std::wstring, std::wstring>>& i
     items.push_back({L"docexec", Join(docExec, L"|")});
     items.push_back({L"execwbs", Join(execWB, L"|")});
     items.push_back({L"background", background});
+    items.push_back({L"scroll", std::to_wstring(scrollLeft) + L"," + std::to_wstring(scrollTop)});
+    items.push_back({L"scrollattribute", scrollAttribute});
+    items.push_back({L"draws", std::to_wstring(draws)});
+    std::wstring savedPaths;
+    for (const auto& path : saves) savedPaths += (savedPaths.empty() ? L"" : L"|") + path;
+    items.push_back({L"saves", savedPaths});
     items.push_back({L"bgcolor", bgColor});
     items.push_back({L"bodywrites", std::to_wstring(bodyWrites)});
     items.push_back({L"scripts", Join(scripts, L"|")});

@@ -46,6 +46,15 @@ public:
     std::wstring background, bgColor;
     int bodyWrites = 0;
     std::wstring charset;
+    std::string saveText = "<html><body>fake page</body></html>";  // what IPersistFile::Save writes
+    std::vector<std::wstring> saves;                                // the paths it wrote
+    // The body's scrolling: its window and whole size (channel "scrollsize"), its position
+    // (attributes scrollLeft and scrollTop, kept inside the page as the engine keeps them),
+    // its "scroll" attribute, and the DrawToDC calls that painted it.
+    long clientWidth = 0, clientHeight = 0, scrollWidth = 0, scrollHeight = 0;
+    long scrollLeft = 0, scrollTop = 0;
+    std::wstring scrollAttribute;
+    int draws = 0;
     std::vector<std::wstring> docExec;  // "group,id,option" of IOleCommandTarget::Exec
     std::vector<std::wstring> execWB;   // "command,option" of every ExecWB
     std::vector<std::wstring> scripts;  // "language:code" of execScript

@@ -55,8 +55,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     wc.hInstance = instance;
     wc.lpszClassName = "PlenqRecorder";
     RegisterClassA(&wc);
-    HWND window = CreateWindowA("PlenqRecorder", "Recorder", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                instance, nullptr);
+    // In the screen's bottom right corner, away from the bars of the program that started it.
+    HWND window = CreateWindowA("PlenqRecorder", "Recorder", WS_OVERLAPPEDWINDOW, GetSystemMetrics(SM_CXSCREEN) - 200,
+                                GetSystemMetrics(SM_CYSCREEN) - 100, 200, 100, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNOACTIVATE);
     MSG msg;

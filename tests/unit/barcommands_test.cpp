@@ -110,14 +110,21 @@ public:
     {
         m_thread = std::thread([this, button] {
             HWND box = nullptr;
-            WaitFor([&] { return (box = VisibleDialogOfThisProcess()) != nullptr; }, 5000);
+            // A busy machine may show the box a moment before its text is in place.
+            WaitFor(
+                [&] {
+                    box = VisibleDialogOfThisProcess();
+                    if (!box) return false;
+                    m_text = WindowText(FindWindowExA(box, nullptr, "Static", nullptr));
+                    // Some boxes hold an icon before the text.
+                    if (m_text.empty()) {
+                        HWND second = FindWindowExA(box, FindWindowExA(box, nullptr, "Static", nullptr), "Static", nullptr);
+                        m_text = WindowText(second);
+                    }
+                    return !m_text.empty();
+                },
+                5000);
             if (!box) return;
-            m_text = WindowText(FindWindowExA(box, nullptr, "Static", nullptr));
-            // Some boxes hold an icon before the text.
-            if (m_text.empty()) {
-                HWND second = FindWindowExA(box, FindWindowExA(box, nullptr, "Static", nullptr), "Static", nullptr);
-                m_text = WindowText(second);
-            }
             m_found = true;
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(box, (int)button));
         });

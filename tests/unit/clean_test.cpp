@@ -126,14 +126,14 @@ TEST_F(CleanTest, CleanAllRunsTheTickedItemsInOrderAndStoresAChangedMode)
 
     s_answer = IDCANCEL;
     s_mode = 1;
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_ALL_DATA, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_ALL_DATA, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(host.routed.empty());
     EXPECT_EQ(127, host.options.m_nCleanAllMode);
     EXPECT_EQ("", IniRead(Profile(), "Settings", "CleanAllMode"));
 
     s_answer = IDOK;
     s_mode = 127 & ~2;  // all but the history
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_ALL_DATA, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_ALL_DATA, CN_COMMAND, nullptr, nullptr));
     const std::vector<UINT> order = {32826, 32824, 33026, 33018, 33060, 33139};
     EXPECT_EQ(order, host.routed);
     EXPECT_EQ(125, host.options.m_nCleanAllMode);
@@ -144,7 +144,7 @@ TEST_F(CleanTest, CleanAllRunsTheTickedItemsInOrderAndStoresAChangedMode)
     host.options.m_nCleanAllMode = 127;
     s_mode = 127;
     host.routed.clear();
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_ALL_DATA, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_ALL_DATA, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(7u, host.routed.size());
     EXPECT_EQ(32825u, host.routed[3]);
     EXPECT_EQ("", IniRead(Profile(), "Settings", "CleanAllMode"));
@@ -193,7 +193,7 @@ TEST_F(CleanTest, TypedAddressesGoWithTheirGapsTheTableAndTheTitles)
     CPrivacyCleaner cleaner(host);
     const char* oldKey = CPrivacyCleaner::s_pszTypedUrlsKey;
     CPrivacyCleaner::s_pszTypedUrlsKey = kTestTypedUrls;
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_TYPED_ADDRESS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_TYPED_ADDRESS, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ((std::vector<std::string>{"other", "url", "urlx"}), ValueNames(kTestTypedUrls));
     EXPECT_EQ(1, host.addressBoxCleared);
     EXPECT_EQ(1, host.tableCleared);
@@ -204,18 +204,18 @@ TEST_F(CleanTest, TypedAddressesGoWithTheirGapsTheTableAndTheTitles)
     // Without the key the box and the table are emptied all the same (the close would write
     // the table back).
     RegDeleteTreeA(HKEY_CURRENT_USER, kTestTypedUrls);
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_TYPED_ADDRESS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_TYPED_ADDRESS, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(2, host.addressBoxCleared);
     EXPECT_EQ(2, host.tableCleared);
     EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kTestTypedUrls)) << "the key is not made";
     CPrivacyCleaner::s_pszTypedUrlsKey = oldKey;
 
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_TYPED_SEARCH, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_TYPED_SEARCH, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(1, host.keywordsCleared);
     // The probe asks without running.
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_TYPED_SEARCH, CN_COMMAND, AFX_CMD_PROBE, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_TYPED_SEARCH, CN_COMMAND, AFX_CMD_PROBE, nullptr));
     EXPECT_EQ(1, host.keywordsCleared);
-    EXPECT_FALSE(cleaner.HandleCleanCommand(ID_CLEAN_FORM_DATA, CN_COMMAND, AFX_CMD_PROBE, nullptr))
+    EXPECT_FALSE(cleaner.OnCmdMsg(ID_CLEAN_FORM_DATA, CN_COMMAND, AFX_CMD_PROBE, nullptr))
         << "the form filler's command";
 }
 
@@ -252,12 +252,12 @@ TEST_F(CleanTest, CacheAndCookiesEachLeaveTheOtherKind)
     CommitEntry(cookie, COOKIE_CACHE_ENTRY);
     ASSERT_TRUE(InCache(page));
     ASSERT_TRUE(InCache(cookie));
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_CACHE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_CACHE, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(InCache(page));
     EXPECT_TRUE(InCache(cookie));
 
     CommitEntry(page, NORMAL_CACHE_ENTRY);
-    EXPECT_TRUE(cleaner.HandleCleanCommand(ID_CLEAN_COOKIES, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(cleaner.OnCmdMsg(ID_CLEAN_COOKIES, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(InCache(cookie));
     EXPECT_TRUE(InCache(page));
 

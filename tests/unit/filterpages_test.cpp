@@ -16,6 +16,7 @@
 #include "tools/OptionPages.h"
 #include "tools/OptionsDlg.h"
 #include "TestSupport.h"
+#include "OptionsScript.h"
 
 namespace {
 
@@ -128,32 +129,6 @@ TEST(FilterRowsTest, EmptyRowsGoAndRowsAreCleanedForTheProfile)
 
 // ---- The pages through their windows -----------------------------------------------------------
 
-std::function<void(COptionsDlg&)> g_script;
-
-BOOL CALLBACK FindOptionsWindow(HWND h, LPARAM out)
-{
-    if (!IsWindowVisible(h)) return TRUE;
-    if (auto* d = dynamic_cast<COptionsDlg*>(CWnd::FromHandlePermanent(h))) {
-        *(COptionsDlg**)out = d;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD)
-{
-    COptionsDlg* dlg = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindOptionsWindow, (LPARAM)&dlg);
-    if (!dlg) return;
-    KillTimer(nullptr, id);
-    std::function<void(COptionsDlg&)> script;
-    script.swap(g_script);
-    HWND window = dlg->m_hWnd;
-    if (script) script(*dlg);
-    // A script that stopped at a failed assertion leaves the dialog open.
-    if (IsWindow(window) && IsWindowVisible(window)) dlg->SendMessage(WM_COMMAND, IDCANCEL);
-}
-
 int SilentMessageBox(HWND, const char*, const char*, UINT) { return IDOK; }
 
 class FilterPagesTest : public ::testing::Test
@@ -195,12 +170,12 @@ protected:
     void Run(int page, std::function<void(COptionsDlg&)> script)
     {
         LastOptionsPage = page;
-        g_script = std::move(script);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, RunScript);
+        plenqtest::g_optionsScript = std::move(script);
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, plenqtest::RunOptionsScript);
         m_frame->OnOptions();
         KillTimer(nullptr, timer);
-        EXPECT_FALSE(g_script) << "no options dialog opened";
-        g_script = nullptr;
+        EXPECT_FALSE(plenqtest::g_optionsScript) << "no options dialog opened";
+        plenqtest::g_optionsScript = nullptr;
     }
     std::string Profile(const char* section, const char* key, const std::string& file = "")
     {

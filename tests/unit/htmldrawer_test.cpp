@@ -1052,6 +1052,15 @@ TEST_F(HtmlDrawerLayout, LinksOpenThroughTheLauncher)
 
 // ---- Hostile markup ------------------------------------------------------------------------
 
+// The processor time this thread has used, in milliseconds.
+static unsigned long long ThreadMilliseconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return GetTickCount64();
+    auto ticks = [](const FILETIME& t) { return ((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / 10000;
+}
+
 TEST(HtmlDrawerHostile, EveryTextReturnsWithinASecond)
 {
     auto repeat = [](const std::string& s, int n) {
@@ -1095,7 +1104,8 @@ TEST(HtmlDrawerHostile, EveryTextReturnsWithinASecond)
     for (const Case& c : cases) {
         CHtmlDrawer d;
         d.SetWrapWidth(50);
-        DWORD start = GetTickCount();
+        // The processor time of this thread: other tests running beside this one do not count.
+        unsigned long long start = ThreadMilliseconds();
         SIZE s = {};
         d.Measure(canvas.dc(), c.text.c_str(), &s);
         RECT r = {0, 0, 300, 300};
@@ -1103,7 +1113,7 @@ TEST(HtmlDrawerHostile, EveryTextReturnsWithinASecond)
         d.SetWrapWidth(0);
         d.Measure(canvas.dc(), c.text.c_str(), &s);
         d.Draw(canvas.dc(), &r);
-        DWORD took = GetTickCount() - start;
+        unsigned long took = (unsigned long)(ThreadMilliseconds() - start);
         EXPECT_LT(took, 1000u) << c.name;
         if (took > 100) printf("  %s: %lu ms\n", c.name, took);
         EXPECT_GE(s.cx, 0) << c.name;

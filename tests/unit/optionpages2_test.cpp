@@ -20,6 +20,7 @@
 #include "tools/OptionsDlg.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
+#include "OptionsScript.h"
 
 namespace {
 
@@ -298,30 +299,6 @@ int RecordMessageBox(HWND, const char* text, const char*, UINT)
     return g_answer;
 }
 
-std::function<void(COptionsDlg&)> g_script;
-
-BOOL CALLBACK FindOptionsWindow(HWND h, LPARAM out)
-{
-    if (!IsWindowVisible(h)) return TRUE;
-    if (auto* d = dynamic_cast<COptionsDlg*>(CWnd::FromHandlePermanent(h))) {
-        *(COptionsDlg**)out = d;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD)
-{
-    COptionsDlg* dlg = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindOptionsWindow, (LPARAM)&dlg);
-    if (!dlg) return;
-    KillTimer(nullptr, id);
-    std::function<void(COptionsDlg&)> script;
-    script.swap(g_script);
-    if (script) script(*dlg);
-    else dlg->SendMessage(WM_COMMAND, IDCANCEL);
-}
-
 // Forwards to the frame's host, and counts the default-browser button instead of asking.
 class CountingHost : public IOtherPageHost
 {
@@ -362,12 +339,12 @@ protected:
     void Run(int page, std::function<void(COptionsDlg&)> script)
     {
         LastOptionsPage = page;
-        g_script = std::move(script);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, RunScript);
+        plenqtest::g_optionsScript = std::move(script);
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, plenqtest::RunOptionsScript);
         m_frame->OnOptions();
         KillTimer(nullptr, timer);
-        EXPECT_FALSE(g_script) << "no options dialog opened";
-        g_script = nullptr;
+        EXPECT_FALSE(plenqtest::g_optionsScript) << "no options dialog opened";
+        plenqtest::g_optionsScript = nullptr;
     }
     static void Show(COptionsDlg& dlg, int page) { dlg.SendMessage(kShowPage, page); }
     static HWND Item(COptionsDlg& dlg, int page, int id) { return GetDlgItem(dlg.GetPageEntry(page)->pPage->m_hWnd, id); }

@@ -23,6 +23,7 @@
 #include "AddressBoxes.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
+#include "OptionsScript.h"
 
 namespace {
 
@@ -551,30 +552,6 @@ int RecordMessageBox(HWND, const char* text, const char*, UINT)
     return IDOK;
 }
 
-std::function<void(COptionsDlg&)> g_script;
-
-BOOL CALLBACK FindOptionsWindow(HWND h, LPARAM out)
-{
-    if (!IsWindowVisible(h)) return TRUE;
-    if (auto* d = dynamic_cast<COptionsDlg*>(CWnd::FromHandlePermanent(h))) {
-        *(COptionsDlg**)out = d;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD)
-{
-    COptionsDlg* dlg = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindOptionsWindow, (LPARAM)&dlg);
-    if (!dlg) return;
-    KillTimer(nullptr, id);
-    std::function<void(COptionsDlg&)> script;
-    script.swap(g_script);
-    if (script) script(*dlg);
-    else dlg->SendMessage(WM_COMMAND, IDCANCEL);
-}
-
 // The input dialog that an Edit button opens gets this text and OK.
 std::string g_inputText;
 std::string g_inputPrompt;
@@ -614,12 +591,12 @@ protected:
     void Run(int page, std::function<void(COptionsDlg&)> script)
     {
         LastOptionsPage = page;
-        g_script = std::move(script);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, RunScript);
+        plenqtest::g_optionsScript = std::move(script);
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, plenqtest::RunOptionsScript);
         m_frame->OnOptions();
         KillTimer(nullptr, timer);
-        EXPECT_FALSE(g_script) << "no options dialog opened";
-        g_script = nullptr;
+        EXPECT_FALSE(plenqtest::g_optionsScript) << "no options dialog opened";
+        plenqtest::g_optionsScript = nullptr;
     }
     std::string Profile(const char* section, const char* key)
     {

@@ -18,6 +18,7 @@
 #include "ScriptedDialog.h"
 #include "TestSupport.h"
 #include "TreeItems.h"
+#include "OptionsScript.h"
 
 using plenqtest::Scripted;
 using plenqtest::TreeSelectionIndex;
@@ -376,36 +377,6 @@ TEST_F(OptionsDialogTest, KeysInsidePages)
 
 // ---- The options command -------------------------------------------------------------------
 
-std::function<void(COptionsDlg&)> g_script;
-
-BOOL CALLBACK FindOptionsWindow(HWND h, LPARAM out)
-{
-    if (!IsWindowVisible(h)) return TRUE;
-    if (auto* d = dynamic_cast<COptionsDlg*>(CWnd::FromHandlePermanent(h))) {
-        *(COptionsDlg**)out = d;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-COptionsDlg* FindOptionsDialog()
-{
-    COptionsDlg* found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindOptionsWindow, (LPARAM)&found);
-    return found;
-}
-
-void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD)
-{
-    COptionsDlg* dlg = FindOptionsDialog();
-    if (!dlg) return;
-    KillTimer(nullptr, id);
-    std::function<void(COptionsDlg&)> script;
-    script.swap(g_script);
-    if (script) script(*dlg);
-    else dlg->SendMessage(WM_COMMAND, IDCANCEL);
-}
-
 class OptionsCommandTest : public OptionsDialogTest
 {
 protected:
@@ -438,13 +409,13 @@ protected:
     // Runs a command of the frame with the script acting on the options dialog it opens.
     void Run(UINT command, std::function<void(COptionsDlg&)> script)
     {
-        g_script = std::move(script);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, RunScript);
+        plenqtest::g_optionsScript = std::move(script);
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, plenqtest::RunOptionsScript);
         LRESULT result = 0;
         EXPECT_TRUE(m_frame->OnCmdMsg(command, CN_COMMAND, nullptr, &result));
         KillTimer(nullptr, timer);
-        EXPECT_FALSE(g_script) << "no options dialog opened for " << command;
-        g_script = nullptr;
+        EXPECT_FALSE(plenqtest::g_optionsScript) << "no options dialog opened for " << command;
+        plenqtest::g_optionsScript = nullptr;
     }
     static void Close(COptionsDlg& dlg, int id) { dlg.SendMessage(WM_COMMAND, (WPARAM)id); }
 

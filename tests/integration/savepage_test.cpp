@@ -1,0 +1,244 @@
+// Saving the page of the active tab in the running program: Save Whole Content asks for the file
+// in the system's real save dialog, driven here by control messages, and the document writes
+// itself there (the fake control's IPersistFile::Save writes the text its channel gave); the
+// page as a picture is drawn window by window (the fake paints each scroll position in a colour
+// of its own) into a JPEG file.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <gdiplus.h>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include "FakeBrowser.h"
+#include "TabReader.h"
+#include "TestSupport.h"
+
+using namespace plenqtest;
+
+namespace {
+
+const char kMainClass[] = "XTPMainFrame";
+const DWORD kWait = 15000;
+const UINT kSaveWholeContent = 32987;
+
+// The file-name box of the system's save dialog (the explorer style's, else the old one's).
+HWND FileNameBox(HWND dialog)
+{
+    for (int id : {0x47C, 0x480}) {  // cmb13, edt1
+        HWND box = GetDlgItem(dialog, id);
+        if (box && IsWindowVisible(box)) return box;
+    }
+    return nullptr;
+}
+
+class SavePage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fake.Ok()) << "fakebrowser.dll not found beside the test";
+        IniContents values;
+        values["Settings"]["StartupMode"] = "0";
+        values["Settings"]["ConfirmExit"] = "0";
+        // Automatic saves: the original page, named by its address, in a folder per site.
+        values["Settings"]["DefaultDir"] = m_out / "auto\\";
+        values["Settings"]["DefaultDirSort"] = m_out / "sort\\";
+        values["Settings"]["AutoSave"] = "2";
+        values["Settings"]["NameByTitle"] = "0";
+        values["Settings"]["CateWithSite"] = "1";
+        values["Settings"]["ShowSortSaveDlg"] = "1";
+        PrepareProfile(m_folder, values);
+        ASSERT_TRUE(m_process.Start(m_folder.Exe(), kPage, m_folder.Path()));
+        m_main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
+        ASSERT_NE(nullptr, m_main);
+        m_page.reset(new FakeBrowserDriver(ShownTabControl(m_main, kPage, kWait)));
+        ASSERT_TRUE(m_page->Ok());
+    }
+    void TearDown() override { m_process.Kill(); }
+
+    // The save dialog the command opens, its suggested name, and the file chosen in it.
+    HWND SaveDialog()
+    {
+        HWND dialog = nullptr;
+        WaitFor([&] {
+            dialog = FindProcessWindow(m_process.Id(), "#32770");
+            return dialog && FileNameBox(dialog);
+        }, kWait);
+        return dialog && FileNameBox(dialog) ? dialog : nullptr;
+    }
+    void Choose(HWND dialog, const std::string& path)
+    {
+        SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, (LPARAM)path.c_str());
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
+    }
+
+    static constexpr const char* kPage = "http://www.example.com/dir/page.php?id=1";
+    FakeBrowserRegistration m_fake;
+    ProgramFolder m_folder;
+    Process m_process;
+    HWND m_main = nullptr;
+    std::unique_ptr<FakeBrowserDriver> m_page;
+    TempFolder m_out{"plenq save"};
+};
+
+// The colour the fake paints for a scroll position (FakePage.cpp).
+COLORREF ScrollColour(long left, long top) { return RGB(top & 0xFF, (top >> 8) * 64 & 0xFF, 0x40 + (left & 0x7F)); }
+
+struct Picture
+{
+    UINT width = 0, height = 0;
+    std::vector<COLORREF> pixels;  // at the probed rows, the middle column
+};
+// Reads a JPEG file with GDI+: its size and the colour in the middle of each of the rows.
+Picture ReadPicture(const std::string& path, const std::vector<int>& rows)
+{
+    Picture picture;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return picture;
+    {
+        std::wstring wide(path.begin(), path.end());
+        Gdiplus::Bitmap bitmap(wide.c_str());
+        if (bitmap.GetLastStatus() == Gdiplus::Ok) {
+            picture.width = bitmap.GetWidth();
+            picture.height = bitmap.GetHeight();
+            for (int y : rows) {
+                Gdiplus::Color c;
+                bitmap.GetPixel(picture.width / 2, y, &c);
+                picture.pixels.push_back(RGB(c.GetR(), c.GetG(), c.GetB()));
+            }
+        }
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return picture;
+}
+bool Near(COLORREF a, COLORREF b)
+{
+    return abs(GetRValue(a) - GetRValue(b)) < 24 && abs(GetGValue(a) - GetGValue(b)) < 24 &&
+           abs(GetBValue(a) - GetBValue(b)) < 24;
+}
+std::string Hex(COLORREF c)
+{
+    char text[16];
+    sprintf(text, "%06lX", (unsigned long)c);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(SavePage, SaveWholeContentWritesThePageWhereTheRealDialogSays)
+{
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<html><body>saved \x4E2D\x6587</body></html>"}));
+
+    // Cancel writes nothing.
+    PostMessageA(m_main, WM_COMMAND, kSaveWholeContent, 0);
+    HWND dialog = SaveDialog();
+    ASSERT_NE(nullptr, dialog) << "the save dialog";
+    EXPECT_EQ("page.php", WindowText(FileNameBox(dialog))) << "the name from the address";
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDCANCEL));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    Sleep(300);
+    EXPECT_EQ(L"", m_page->Get("saves"));
+
+    // A file chosen in the dialog gets the document's own bytes.
+    PostMessageA(m_main, WM_COMMAND, kSaveWholeContent, 0);
+    dialog = SaveDialog();
+    ASSERT_NE(nullptr, dialog);
+    const std::string target = m_out / "chosen.htm";
+    Choose(dialog, target);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(target); }, kWait)) << "the page is saved";
+    EXPECT_EQ("<html><body>saved \xE4\xB8\xAD\xE6\x96\x87</body></html>", ReadFileText(target));
+    const std::wstring saves = m_page->Get("saves");
+    EXPECT_EQ(std::wstring(target.begin(), target.end()), saves);
+
+    // Another extension: the page goes to that name with ".htm" added.
+    PostMessageA(m_main, WM_COMMAND, kSaveWholeContent, 0);
+    dialog = SaveDialog();
+    ASSERT_NE(nullptr, dialog);
+    Choose(dialog, m_out / "page.txt");
+    ASSERT_TRUE(WaitFor([&] { return FileExists(m_out / "page.txt.htm"); }, kWait));
+    EXPECT_FALSE(FileExists(m_out / "page.txt"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, ThePictureOfAPageIsDrawnWindowByWindow)
+{
+    const struct
+    {
+        const wchar_t* scrollHeight;
+        UINT height;
+        int draws;
+        std::vector<int> rows;
+        std::vector<COLORREF> colours;
+    } cases[] = {
+        // A small page: one window, the picture as high as the window.
+        {L"150", 200, 1, {20, 180}, {ScrollColour(0, 0), ScrollColour(0, 0)}},
+        // Two and a half windows: three rows, the last one scrolled only to the page's end.
+        {L"500", 500, 3, {100, 250, 450}, {ScrollColour(0, 0), ScrollColour(0, 200), ScrollColour(0, 300)}},
+    };
+    int draws = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        ASSERT_TRUE(m_page->Command(L"scrollsize", {L"300", L"200", L"300", c.scrollHeight}));
+        PostMessageA(m_main, WM_COMMAND, 33256, 0);
+        HWND dialog = SaveDialog();
+        ASSERT_NE(nullptr, dialog) << "the save dialog";
+        EXPECT_EQ("webpic", WindowText(FileNameBox(dialog)));
+        const std::string target = m_out / ("page" + std::to_string(c.height) + ".jpg");
+        Choose(dialog, target);
+        // The question whether to look at the picture now: No.
+        HWND question = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            question = FindProcessWindow(m_process.Id(), "#32770");
+            return question && question != dialog && GetDlgItem(question, IDNO);
+        }, kWait));
+        PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), (LPARAM)GetDlgItem(question, IDNO));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(question); }, kWait));
+        draws += c.draws;
+        EXPECT_EQ(std::to_wstring(draws), m_page->Get("draws"));
+        EXPECT_EQ(L"0,0", m_page->Get("scroll")) << "the page goes back where it was";
+        EXPECT_EQ(L"yes", m_page->Get("scrollattribute"));
+        Picture picture = ReadPicture(target, c.rows);
+        EXPECT_EQ(300u, picture.width);
+        EXPECT_EQ(c.height, picture.height);
+        ASSERT_EQ(c.colours.size(), picture.pixels.size());
+        for (size_t i = 0; i < c.colours.size(); ++i)
+            EXPECT_TRUE(Near(c.colours[i], picture.pixels[i]))
+                << "row " << c.rows[i] << ": " << Hex(picture.pixels[i]) << " for " << Hex(c.colours[i]);
+    }
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, AutomaticSavesNameFilesByTheAddressAndTheSortedOneAsksForItsFolder)
+{
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>auto</p>"}));
+    const std::string site = m_out / "auto\\example\\";
+    for (const char* name : {"page.htm", "page[1].htm"}) {
+        PostMessageA(m_main, WM_COMMAND, 33028, 0);
+        ASSERT_TRUE(WaitFor([&] { return FileExists(site + name); }, kWait)) << name;
+        EXPECT_EQ("<p>auto</p>", ReadFileText(site + name));
+    }
+
+    // The sorted save: its dialog, driven by control messages, makes today's folder.
+    PostMessageA(m_main, WM_COMMAND, 33206, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = FindProcessWindow(m_process.Id(), "#32770");
+        return dialog && GetDlgItem(dialog, 1040) && GetDlgItem(dialog, 1223);
+    }, kWait)) << "dialog 317";
+    EXPECT_EQ("page.htm", WindowText(GetDlgItem(dialog, 1456)));
+    SendMessageA(GetDlgItem(dialog, 1456), WM_SETTEXT, 0, (LPARAM)"sorted.htm");
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1223, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1223));
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char day[32];
+    sprintf(day, "%04d_%02d_%02d", now.wYear, now.wMonth, now.wDay);
+    const std::string sorted = m_out / "sort\\" + day + "\\example\\sorted.htm";
+    ASSERT_TRUE(WaitFor([&] { return FileExists(sorted); }, kWait)) << sorted;
+    EXPECT_EQ("<p>auto</p>", ReadFileText(sorted));
+    EXPECT_EQ(3u, [&] {
+        std::wstring saves = m_page->Get("saves");
+        return (size_t)std::count(saves.begin(), saves.end(), L'|') + 1;
+    }());
+}
