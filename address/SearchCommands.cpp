@@ -249,47 +249,44 @@ void CMainFrame::OnSearchEngine(UINT id)
 
 void CMainFrame::RunSearchEngine(UINT id, bool ctrl, bool shift)
 {
-    try {
-        int i;
-        if (id >= ID_DROP_ENGINE_FIRST) {
-            g_nSearchTextSource = 3;
-            i = (int)(id - ID_DROP_ENGINE_FIRST);
-        } else {
-            i = (int)id - (int)ID_ENGINE_FIRST;
-        }
-        CString text;
-        if (g_nSearchTextSource == 2 || g_nSearchTextSource == 3) {
-            IAddressBox* box = AddressInput();
-            text = g_nSearchTextSource == 2 ? (box ? box->GetText() : CString()) : g_strPageText;
-            text.Trim();
-            if (!text.IsEmpty()) SetSearchBoxText(text);
-        } else {
-            text = GetSearchBoxText();
-        }
-        g_nSearchTextSource = 1;
+    int i;
+    if (id >= ID_DROP_ENGINE_FIRST) {
+        g_nSearchTextSource = 3;
+        i = (int)(id - ID_DROP_ENGINE_FIRST);
+    } else {
+        i = (int)id - (int)ID_ENGINE_FIRST;
+    }
+    CString text;
+    if (g_nSearchTextSource == 2 || g_nSearchTextSource == 3) {
+        IAddressBox* box = AddressInput();
+        text = g_nSearchTextSource == 2 ? (box ? box->GetText() : CString()) : g_strPageText;
         text.Trim();
+        if (!text.IsEmpty()) SetSearchBoxText(text);
+    } else {
+        text = GetSearchBoxText();
+    }
+    g_nSearchTextSource = 1;
+    text.Trim();
 
-        CSearchEngineList& engines = SearchEngines();
-        if (id < ID_ENGINE_FIRST) {
-            SearchWithTemplate(text, DefaultSearchTemplate());
-        } else if (i >= 0 && i < engines.GetCount() && i < SearchCommand::kMaxEngines) {
-            SearchEngineEntry entry;
-            engines.GetAt(i, entry);
-            if (ctrl) {
-                engines.SetCheck(i, !entry.nCheck);
-                FocusSearchBox();
-            } else if (shift) {
-                engines.ClearChecks();
-                engines.SetCheck(i, 1);
-                FocusSearchBox();
-            } else {
-                SearchWithTemplate(text, entry.strTemplate);
-            }
+    CSearchEngineList& engines = SearchEngines();
+    if (id < ID_ENGINE_FIRST) {
+        SearchWithTemplate(text, DefaultSearchTemplate());
+    } else if (i >= 0 && i < engines.GetCount() && i < SearchCommand::kMaxEngines) {
+        SearchEngineEntry entry;
+        engines.GetAt(i, entry);
+        if (ctrl) {
+            engines.SetCheck(i, !entry.nCheck);
+            FocusSearchBox();
+        } else if (shift) {
+            engines.ClearChecks();
+            engines.SetCheck(i, 1);
+            FocusSearchBox();
+        } else {
+            SearchWithTemplate(text, entry.strTemplate);
         }
-        if (SearchBoxHasFocus()) {
-            if (CChildFrame* tab = GetActiveChildFrame()) tab->PostFocusView();
-        }
-    } catch (...) {
+    }
+    if (SearchBoxHasFocus()) {
+        if (CChildFrame* tab = GetActiveChildFrame()) tab->PostFocusView();
     }
 }
 
@@ -375,14 +372,11 @@ void CMainFrame::OnQuickKey(UINT id)
                 OpenUrlInNewTab(request);
             } else {
                 // The pages open one after the other at the end of the strip.
-                try {
-                    for (const CString& page : SplitQuickKeyPages(pages)) {
-                        OpenTabRequest request;
-                        request.strText = page;
-                        request.nTabPosition = kNewTabAtEnd;
-                        OpenUrlInNewTab(request);
-                    }
-                } catch (...) {
+                for (const CString& page : SplitQuickKeyPages(pages)) {
+                    OpenTabRequest request;
+                    request.strText = page;
+                    request.nTabPosition = kNewTabAtEnd;
+                    OpenUrlInNewTab(request);
                 }
             }
         } else {
@@ -551,33 +545,30 @@ BOOL CMainFrame::HandleSearchCommand(UINT id, int code, void* extra, LRESULT* re
     if (code != CN_COMMAND) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
     if (result) *result = 0;
-    try {
-        if (id == kSearch) {
-            RunSearchCommand(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0);
-        } else if (id >= ID_ENGINE_FIRST && id <= ID_DROP_ENGINE_LAST) {
-            OnSearchEngine(id);
-        } else if (id == ID_SET_ENGINES) {
-            OnSetSearchEngines();
-        } else if (id == ID_NOT_SAVE_KEYWORD) {
-            m_bNotSaveKeyword = !m_bNotSaveKeyword;
-        } else if (id == ID_SEARCH_SELECTION) {
-            CString text;
-            GetSelectedText(text);
-            if (!text.IsEmpty()) {
-                SetSearchBoxText(text);
-                if (GetSafeHwnd()) PostMessage(WM_COMMAND, MAKEWPARAM(kSearch, 0), 0);
-            }
-        } else if (id >= ID_QUICK_KEY_FIRST && id <= ID_QUICK_KEY_LAST) {
-            OnQuickKey(id);
-        } else if (id == ID_USE_QUICK_KEYS) {
-            m_bUseSC = !m_bUseSC;
-        } else if (id == ID_SET_QUICK_KEYS) {
-            OnSetQuickKeys(CString());
-        } else if (id == ID_TAB_QUICK_KEY) {
-            CChildFrame* tab = GetTabFrame(m_nCurSel);
-            OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
+    if (id == kSearch) {
+        RunSearchCommand(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0);
+    } else if (id >= ID_ENGINE_FIRST && id <= ID_DROP_ENGINE_LAST) {
+        OnSearchEngine(id);
+    } else if (id == ID_SET_ENGINES) {
+        OnSetSearchEngines();
+    } else if (id == ID_NOT_SAVE_KEYWORD) {
+        m_bNotSaveKeyword = !m_bNotSaveKeyword;
+    } else if (id == ID_SEARCH_SELECTION) {
+        CString text;
+        GetSelectedText(text);
+        if (!text.IsEmpty()) {
+            SetSearchBoxText(text);
+            if (GetSafeHwnd()) PostMessage(WM_COMMAND, MAKEWPARAM(kSearch, 0), 0);
         }
-    } catch (...) {
+    } else if (id >= ID_QUICK_KEY_FIRST && id <= ID_QUICK_KEY_LAST) {
+        OnQuickKey(id);
+    } else if (id == ID_USE_QUICK_KEYS) {
+        m_bUseSC = !m_bUseSC;
+    } else if (id == ID_SET_QUICK_KEYS) {
+        OnSetQuickKeys(CString());
+    } else if (id == ID_TAB_QUICK_KEY) {
+        CChildFrame* tab = GetTabFrame(m_nCurSel);
+        OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
     }
     return TRUE;
 }

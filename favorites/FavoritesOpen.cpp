@@ -229,18 +229,15 @@ BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT*
     if (code != CN_COMMAND) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
     if (result) *result = 0;
-    try {
-        if (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) return TRUE;
-        if (id == 32801 || id == 32802 || id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 ||
-            id == 33257) {
-            OnOrganizeFavoritesCommand(id);
-            return TRUE;
-        }
-        if (id >= ID_LINKS_FOLDER_FIRST) OnBarFolder(m_wndLinksBar, id);
-        else if (id >= ID_FAVBAR_FOLDER_FIRST) OnBarFolder(m_wndFavoritesBar, id);
-        else OnFavoriteCommand(id);
-    } catch (...) {
+    if (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) return TRUE;
+    if (id == 32801 || id == 32802 || id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 ||
+        id == 33257) {
+        OnOrganizeFavoritesCommand(id);
+        return TRUE;
     }
+    if (id >= ID_LINKS_FOLDER_FIRST) OnBarFolder(m_wndLinksBar, id);
+    else if (id >= ID_FAVBAR_FOLDER_FIRST) OnBarFolder(m_wndFavoritesBar, id);
+    else OnFavoriteCommand(id);
     return TRUE;
 }
 
@@ -332,36 +329,30 @@ void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
 
 LRESULT CMainFrame::OnFavoritesChanged(WPARAM source, LPARAM)
 {
-    try {
-        RebuildFavoritesMenu();
-        // The favorites panel, unless the change came from it.
-        if (source != 2 && IsSideBarPanel(761)) m_pSideBarPanel->Refresh(TRUE);
-    } catch (...) {
-    }
+    RebuildFavoritesMenu();
+    // The favorites panel, unless the change came from it.
+    if (source != 2 && IsSideBarPanel(761)) m_pSideBarPanel->Refresh(TRUE);
     return 0;
 }
 
 LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
 {
-    try {
-        if (postPending == 1) {
-            PostMessage(WM_FAVORITES_CHANGED, (WPARAM)m_nFavoritesChanged, 0);
-            m_nFavoritesChanged = 0;
-            theApp.m_nIdlePasses = 0;
-            return 0;
-        }
-        const char* text = (const char*)path;
-        if (!text || !*text) return 0;
-        CString file = text;
-        if (EndsWith(file, ".url", TRUE)) {
-            OpenFavoriteItem(0, ReadInternetShortcutUrl(file), 0);
-            return 0;
-        }
-        char resolved[MAX_PATH] = "";
-        if (ResolveShortcut(file, resolved) && resolved[0]) OpenFavoriteItem(0, resolved, 0);
-        else ShowMessageBox("无效链接");
-    } catch (...) {
+    if (postPending == 1) {
+        PostMessage(WM_FAVORITES_CHANGED, (WPARAM)m_nFavoritesChanged, 0);
+        m_nFavoritesChanged = 0;
+        theApp.m_nIdlePasses = 0;
+        return 0;
     }
+    const char* text = (const char*)path;
+    if (!text || !*text) return 0;
+    CString file = text;
+    if (EndsWith(file, ".url", TRUE)) {
+        OpenFavoriteItem(0, ReadInternetShortcutUrl(file), 0);
+        return 0;
+    }
+    char resolved[MAX_PATH] = "";
+    if (ResolveShortcut(file, resolved) && resolved[0]) OpenFavoriteItem(0, resolved, 0);
+    else ShowMessageBox("无效链接");
     return 0;
 }
 

@@ -217,45 +217,42 @@ BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT
     if (code != CN_COMMAND) return FALSE;
     if (id != ID_OPEN_ADDRESS && id != ID_SET_ALIAS && id != ID_TAB_ALIAS) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
-    try {
-        if (id == ID_OPEN_ADDRESS) {
-            COpenFileDlg dlg(this);
-            dlg.m_bOpenInNew = m_bOpenInNew;
-            dlg.m_bDirectOpenFile = m_bDirectOpenFile;
-            if (dlg.DoModal() != IDOK) return TRUE;
-            m_bOpenInNew = dlg.m_bOpenInNew;
-            m_bDirectOpenFile = dlg.m_bDirectOpenFile;
-            CString address = dlg.m_strAddress;
-            address.Trim();
-            if (address.IsEmpty() || OpenLinkTarget(address)) return TRUE;
-            CChildFrame* tab = GetActiveChildFrame();
-            if (!tab || m_bOpenInNew) {
-                // A tab created for the address, not brought to the front by itself.
-                OpenTabRequest request;
-                request.nOpenMode = kOpenTabOnly;
-                request.nViewMode = kViewHomePage;
-                request.bActivate = FALSE;
-                tab = OpenUrlInNewTab(request);
-            }
-            // The address becomes the tab's own and the view goes there.
-            if (tab && tab->m_pView) tab->m_pView->Navigate(address);
-        } else if (id == ID_SET_ALIAS) {
-            CAliasDlg dlg(m_urlAliases, this);
-            if (dlg.DoModal() == IDOK) SaveAliases();
-        } else {
-            // The target tab: the right-clicked one after the tab menu, else the one shown.
-            CChildFrame* tab = GetCommandTarget(nullptr);
-            if (!tab || !tab->m_pView) return TRUE;
-            CInputAliasDlg dlg(this);
-            dlg.m_strAlias = tab->m_strTitle;
-            dlg.m_strUrl = tab->m_pView->GetLocationURL();
-            if (dlg.DoModal() != IDOK) return TRUE;
-            CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
-            if (!CleanAliasInput(alias, url)) return TRUE;
-            m_urlAliases.SetAt(alias, url);
-            SaveAliases();
+    if (id == ID_OPEN_ADDRESS) {
+        COpenFileDlg dlg(this);
+        dlg.m_bOpenInNew = m_bOpenInNew;
+        dlg.m_bDirectOpenFile = m_bDirectOpenFile;
+        if (dlg.DoModal() != IDOK) return TRUE;
+        m_bOpenInNew = dlg.m_bOpenInNew;
+        m_bDirectOpenFile = dlg.m_bDirectOpenFile;
+        CString address = dlg.m_strAddress;
+        address.Trim();
+        if (address.IsEmpty() || OpenLinkTarget(address)) return TRUE;
+        CChildFrame* tab = GetActiveChildFrame();
+        if (!tab || m_bOpenInNew) {
+            // A tab created for the address, not brought to the front by itself.
+            OpenTabRequest request;
+            request.nOpenMode = kOpenTabOnly;
+            request.nViewMode = kViewHomePage;
+            request.bActivate = FALSE;
+            tab = OpenUrlInNewTab(request);
         }
-    } catch (...) {
+        // The address becomes the tab's own and the view goes there.
+        if (tab && tab->m_pView) tab->m_pView->Navigate(address);
+    } else if (id == ID_SET_ALIAS) {
+        CAliasDlg dlg(m_urlAliases, this);
+        if (dlg.DoModal() == IDOK) SaveAliases();
+    } else {
+        // The target tab: the right-clicked one after the tab menu, else the one shown.
+        CChildFrame* tab = GetCommandTarget(nullptr);
+        if (!tab || !tab->m_pView) return TRUE;
+        CInputAliasDlg dlg(this);
+        dlg.m_strAlias = tab->m_strTitle;
+        dlg.m_strUrl = tab->m_pView->GetLocationURL();
+        if (dlg.DoModal() != IDOK) return TRUE;
+        CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
+        if (!CleanAliasInput(alias, url)) return TRUE;
+        m_urlAliases.SetAt(alias, url);
+        SaveAliases();
     }
     return TRUE;
 }

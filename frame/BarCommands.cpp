@@ -240,25 +240,22 @@ BOOL CMainFrame::HandleBarCommand(UINT id, int code, void* extra, LRESULT* resul
     if (code != CN_COMMAND || !(band || toggle || window)) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
     if (result) *result = 0;
-    try {
-        if (id == ID_VIEW_MENUBAR) {
-            // The menu bar only holds the main menu: it stays hidden.
-            if (m_wndMenuBar.m_hWnd) m_wndMenuBar.ShowWindow(SW_HIDE);
-            ToggleBand(id);
-        } else if (band) {
-            ToggleBand(id);
-        } else if (id == ID_LOCK_TOOLBARS) {
-            m_bToolbarsLocked = m_bToolbarsLocked ? 0 : 1;
-            ApplyToolbarLock();
-        } else if (id == ID_TOOLBAR_TEXT_LABEL) {
-            m_bToolbarTextLabel = m_bToolbarTextLabel ? 0 : 1;
-        } else if (toggle) {
-            int& value = m_bSystemBar[id - ID_SYSTEM_BAR_FIRST];
-            value = value ? 0 : 1;
-        } else {
-            RestoreOrMinimizeActiveTab(id == ID_TAB_MINIMIZE);
-        }
-    } catch (...) {
+    if (id == ID_VIEW_MENUBAR) {
+        // The menu bar only holds the main menu: it stays hidden.
+        if (m_wndMenuBar.m_hWnd) m_wndMenuBar.ShowWindow(SW_HIDE);
+        ToggleBand(id);
+    } else if (band) {
+        ToggleBand(id);
+    } else if (id == ID_LOCK_TOOLBARS) {
+        m_bToolbarsLocked = m_bToolbarsLocked ? 0 : 1;
+        ApplyToolbarLock();
+    } else if (id == ID_TOOLBAR_TEXT_LABEL) {
+        m_bToolbarTextLabel = m_bToolbarTextLabel ? 0 : 1;
+    } else if (toggle) {
+        int& value = m_bSystemBar[id - ID_SYSTEM_BAR_FIRST];
+        value = value ? 0 : 1;
+    } else {
+        RestoreOrMinimizeActiveTab(id == ID_TAB_MINIMIZE);
     }
     return TRUE;
 }

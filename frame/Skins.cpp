@@ -259,38 +259,32 @@ int LoadAddressBarImages(CMainFrame& frame, CAddressBarImages& images, HWND addr
 void CMainFrame::FillSkinsMenu(HMENU menu)
 {
     if (!menu || !::IsMenu(menu)) return;
-    try {
-        EmptyMenu(menu);
-        UINT nextId = ID_SKIN_FIRST;
-        AppendThemePopups(*this, menu, GetProgramThemeFolder(), nextId);
-        AppendOwnerDrawn(menu, 0, nullptr, NewMenuRecord(nullptr, nullptr, 0));
-        AppendThemePopups(*this, menu, GetSystemThemeFolder(), nextId);
-    } catch (...) {
-    }
+    EmptyMenu(menu);
+    UINT nextId = ID_SKIN_FIRST;
+    AppendThemePopups(*this, menu, GetProgramThemeFolder(), nextId);
+    AppendOwnerDrawn(menu, 0, nullptr, NewMenuRecord(nullptr, nullptr, 0));
+    AppendThemePopups(*this, menu, GetSystemThemeFolder(), nextId);
 }
 
 void CMainFrame::OnMenuButton(UINT id)
 {
     static const int kPositions[] = {0, 2, 5, kSkinsMenuPosition};
     if (id < ID_MENU_BUTTON_FILE || id > ID_MENU_BUTTON_SKINS) return;
-    try {
-        // The menu bar's menu is the main menu; the frame itself shows none.
-        HMENU mainMenu = GetMainMenu()->GetSafeHmenu();
-        HMENU popup = mainMenu ? ::GetSubMenu(mainMenu, kPositions[id - ID_MENU_BUTTON_FILE]) : nullptr;
-        if (!popup) return;
-        if (id == ID_MENU_BUTTON_SKINS) FillSkinsMenu(popup);
+    // The menu bar's menu is the main menu; the frame itself shows none.
+    HMENU mainMenu = GetMainMenu()->GetSafeHmenu();
+    HMENU popup = mainMenu ? ::GetSubMenu(mainMenu, kPositions[id - ID_MENU_BUTTON_FILE]) : nullptr;
+    if (!popup) return;
+    if (id == ID_MENU_BUTTON_SKINS) FillSkinsMenu(popup);
 
-        POINT cursor = {};
-        ::GetCursorPos(&cursor);
-        // The popup's bottom edge goes to the address bar's bottom (the cursor's height when
-        // the bar is missing).
-        int bottom = cursor.y;
-        HWND bar = m_wndAddressBar.GetSafeHwnd();
-        RECT barRect;
-        if (bar && ::IsWindow(bar) && ::GetWindowRect(bar, &barRect)) bottom = barRect.bottom;
-        ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, cursor.x, bottom, 0, m_hWnd, nullptr);
-    } catch (...) {
-    }
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    // The popup's bottom edge goes to the address bar's bottom (the cursor's height when
+    // the bar is missing).
+    int bottom = cursor.y;
+    HWND bar = m_wndAddressBar.GetSafeHwnd();
+    RECT barRect;
+    if (bar && ::IsWindow(bar) && ::GetWindowRect(bar, &barRect)) bottom = barRect.bottom;
+    ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, cursor.x, bottom, 0, m_hWnd, nullptr);
 }
 
 void CMainFrame::OnSkinCommand(UINT id)

@@ -385,11 +385,8 @@ void CPageGestures::OnDragOpenOtherSide()
         return;
     }
     // Next to the current tab, or after it when new tabs go next to it.
-    try {
-        OpenDraggedText(g_strDragAddress, FALSE,
-                        Options().m_nNewTabPos == kNewTabNextToCurrent ? kNewTabAfterCurrent : kNewTabNextToCurrent);
-    } catch (...) {
-    }
+    OpenDraggedText(g_strDragAddress, FALSE,
+                    Options().m_nNewTabPos == kNewTabNextToCurrent ? kNewTabAfterCurrent : kNewTabNextToCurrent);
 }
 
 void CPageGestures::OnDragOpenInIE()

@@ -271,40 +271,34 @@ void CMainFrame::OpenGroup(const CString& fileName)
 
 void CMainFrame::OnOpenGroup(UINT id)
 {
-    try {
-        if (!GroupFolderExists(GroupFolder())) {
-            LangMessageBox(IDS_NO_GROUP_PATH);
-            return;
-        }
-        int index = (int)(id - kOpenGroupFirstId);
-        if (index < 0 || index >= m_groupMenuFiles.GetSize()) return;
-        CString file = m_groupMenuFiles[index];
-        if (file.IsEmpty()) return;
-        if (m_bCloseAllBeforeNewGroup) CloseUnlockedTabs();
-        OpenGroup(file);
-    } catch (...) {
+    if (!GroupFolderExists(GroupFolder())) {
+        LangMessageBox(IDS_NO_GROUP_PATH);
+        return;
     }
+    int index = (int)(id - kOpenGroupFirstId);
+    if (index < 0 || index >= m_groupMenuFiles.GetSize()) return;
+    CString file = m_groupMenuFiles[index];
+    if (file.IsEmpty()) return;
+    if (m_bCloseAllBeforeNewGroup) CloseUnlockedTabs();
+    OpenGroup(file);
 }
 
 void CMainFrame::OnAddToGroup(UINT id)
 {
-    try {
-        CString name, url;
-        int source = g_bFromTabMenu;
-        g_bFromTabMenu = 0;
-        if (source == 2) {
-            url = m_gestures.GetDragActionAddress();
-            name = m_gestures.GetDragActionText();
-        } else {
-            CChildFrame* tab = source == 1 ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
-            if (!tab || !tab->m_pView) return;
-            name = tab->GroupTitle();
-            url = tab->m_pView->GetLocationURL();
-            if (url.IsEmpty()) url = tab->m_pView->m_strUrl;
-        }
-        AddPageToGroup(name, url, id);
-    } catch (...) {
+    CString name, url;
+    int source = g_bFromTabMenu;
+    g_bFromTabMenu = 0;
+    if (source == 2) {
+        url = m_gestures.GetDragActionAddress();
+        name = m_gestures.GetDragActionText();
+    } else {
+        CChildFrame* tab = source == 1 ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
+        if (!tab || !tab->m_pView) return;
+        name = tab->GroupTitle();
+        url = tab->m_pView->GetLocationURL();
+        if (url.IsEmpty()) url = tab->m_pView->m_strUrl;
     }
+    AddPageToGroup(name, url, id);
 }
 
 void CMainFrame::AddPageToGroup(const CString& name, const CString& url, UINT id)
@@ -328,22 +322,16 @@ void CMainFrame::AddPageToGroup(const CString& name, const CString& url, UINT id
 
 void CMainFrame::OnSetGroups()
 {
-    try {
-        CGroupDlg dlg(this);
-        dlg.DoModal();
-        // Groups are created, renamed and deleted at once: the menu follows even after Cancel.
-        BuildGroupsMenu();
-    } catch (...) {
-    }
+    CGroupDlg dlg(this);
+    dlg.DoModal();
+    // Groups are created, renamed and deleted at once: the menu follows even after Cancel.
+    BuildGroupsMenu();
 }
 
 void CMainFrame::OnSaveWindowsAsGroup()
 {
-    try {
-        HWND strip = m_wndTab.GetSafeHwnd();
-        if (!strip || m_wndTab.GetItemCount() <= 0) return;
-        CGroupSelectDlg dlg(this);
-        if (dlg.DoModal() == IDOK) BuildGroupsMenu();
-    } catch (...) {
-    }
+    HWND strip = m_wndTab.GetSafeHwnd();
+    if (!strip || m_wndTab.GetItemCount() <= 0) return;
+    CGroupSelectDlg dlg(this);
+    if (dlg.DoModal() == IDOK) BuildGroupsMenu();
 }

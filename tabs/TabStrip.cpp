@@ -119,31 +119,28 @@ int CMainFrame::PrepareTabSizeForInsert(BOOL heightOnly)
 
 LRESULT CMainFrame::OnRecalcTabBand(WPARAM wParam, LPARAM)
 {
-    try {
-        BOOL compute = wParam != 0;
-        PrepareTabSizeForInsert(!compute);
-        m_wndTab.m_bPaintSuspended = 0;
-        int height = UpdateTabSize(!compute);
-        if (m_wndReBar.GetSafeHwnd()) {
-            CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
-            int index = rebar.IDToIndex(ID_VIEW_TABBAR);
-            if (index >= 0) {
-                REBARBANDINFOA band = {};
+    BOOL compute = wParam != 0;
+    PrepareTabSizeForInsert(!compute);
+    m_wndTab.m_bPaintSuspended = 0;
+    int height = UpdateTabSize(!compute);
+    if (m_wndReBar.GetSafeHwnd()) {
+        CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+        int index = rebar.IDToIndex(ID_VIEW_TABBAR);
+        if (index >= 0) {
+            REBARBANDINFOA band = {};
+            band.fMask = RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_IDEALSIZE;
+            // The band is laid out again only when its sizes change.
+            if (rebar.GetBandInfo(index, &band) &&
+                (band.cxMinChild != 0 || band.cyMinChild != (UINT)height || band.cxIdeal != (UINT)kBandIdealWidth)) {
                 band.fMask = RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_IDEALSIZE;
-                // The band is laid out again only when its sizes change.
-                if (rebar.GetBandInfo(index, &band) &&
-                    (band.cxMinChild != 0 || band.cyMinChild != (UINT)height || band.cxIdeal != (UINT)kBandIdealWidth)) {
-                    band.fMask = RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_IDEALSIZE;
-                    band.cxMinChild = 0;
-                    band.cyMinChild = (UINT)height;
-                    band.cxIdeal = kBandIdealWidth;
-                    rebar.SetBandInfo(index, &band);
-                }
+                band.cxMinChild = 0;
+                band.cyMinChild = (UINT)height;
+                band.cxIdeal = kBandIdealWidth;
+                rebar.SetBandInfo(index, &band);
             }
         }
-        if (m_wndTab.GetSafeHwnd()) m_wndTab.Invalidate();
-    } catch (...) {
     }
+    if (m_wndTab.GetSafeHwnd()) m_wndTab.Invalidate();
     return 0;
 }
 
@@ -151,20 +148,17 @@ LRESULT CMainFrame::OnRecalcTabBand(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnRefreshTabTips(WPARAM, LPARAM)
 {
-    try {
-        HWND tips = m_wndTab.GetSafeHwnd() ? m_wndTab.GetToolTips() : nullptr;
-        if (!tips) return 0;
-        for (int i = m_wndTab.GetItemCount() - 1; i >= 0; --i) {
-            CChildFrame* frame = GetTabFrame(i);
-            if (!frame || !frame->m_pView || frame->m_pView->m_bClosing) continue;
-            TOOLINFOA tool = {};
-            tool.cbSize = TTTOOLINFOA_V1_SIZE;
-            tool.hwnd = m_wndTab.m_hWnd;
-            tool.uId = (UINT_PTR)i;
-            tool.lpszText = const_cast<char*>(frame->m_strTitle.GetString());
-            ::SendMessageA(tips, TTM_UPDATETIPTEXTA, 0, (LPARAM)&tool);
-        }
-    } catch (...) {
+    HWND tips = m_wndTab.GetSafeHwnd() ? m_wndTab.GetToolTips() : nullptr;
+    if (!tips) return 0;
+    for (int i = m_wndTab.GetItemCount() - 1; i >= 0; --i) {
+        CChildFrame* frame = GetTabFrame(i);
+        if (!frame || !frame->m_pView || frame->m_pView->m_bClosing) continue;
+        TOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.hwnd = m_wndTab.m_hWnd;
+        tool.uId = (UINT_PTR)i;
+        tool.lpszText = const_cast<char*>(frame->m_strTitle.GetString());
+        ::SendMessageA(tips, TTM_UPDATETIPTEXTA, 0, (LPARAM)&tool);
     }
     return 0;
 }

@@ -30,22 +30,19 @@ BOOL CPageTools::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
         if (!category) return FALSE;
     }
     if (extra == AFX_CMD_PROBE) return TRUE;
-    try {
-        switch (id) {
-        case ID_SAVE_WHOLE_CONTENT: m_saveSend.OnSaveWholeContent(); break;
-        case ID_SAVE_PAGE_AS_PICTURE: m_saveSend.OnSavePageAsPicture(); break;
-        case ID_SEND_PAGE_BY_EMAIL: m_saveSend.OnSendPageByEmail(); break;
-        case ID_SEND_LINK_BY_EMAIL: m_saveSend.OnSendLinkByEmail(); break;
-        case ID_AUTO_SAVE_CURRENT: m_autoSave.OnAutoSaveCurrent(); break;
-        case ID_AUTO_SAVE_ALL: m_autoSave.OnAutoSaveAll(); break;
-        case ID_AUTO_SORT_SAVE: m_autoSave.OnAutoSortSave(); break;
-        case ID_VIEW_SAVE_AS:
-            // The save menu's and the key's Save As is the active tab view's.
-            if (CPlenqExplorerView* view = m_pHost->ActiveView()) view->SendMessage(WM_COMMAND, ID_VIEW_SAVE_AS);
-            break;
-        default: m_autoSave.OnSaveToCategory(id); break;
-        }
-    } catch (...) {
+    switch (id) {
+    case ID_SAVE_WHOLE_CONTENT: m_saveSend.OnSaveWholeContent(); break;
+    case ID_SAVE_PAGE_AS_PICTURE: m_saveSend.OnSavePageAsPicture(); break;
+    case ID_SEND_PAGE_BY_EMAIL: m_saveSend.OnSendPageByEmail(); break;
+    case ID_SEND_LINK_BY_EMAIL: m_saveSend.OnSendLinkByEmail(); break;
+    case ID_AUTO_SAVE_CURRENT: m_autoSave.OnAutoSaveCurrent(); break;
+    case ID_AUTO_SAVE_ALL: m_autoSave.OnAutoSaveAll(); break;
+    case ID_AUTO_SORT_SAVE: m_autoSave.OnAutoSortSave(); break;
+    case ID_VIEW_SAVE_AS:
+        // The save menu's and the key's Save As is the active tab view's.
+        if (CPlenqExplorerView* view = m_pHost->ActiveView()) view->SendMessage(WM_COMMAND, ID_VIEW_SAVE_AS);
+        break;
+    default: m_autoSave.OnSaveToCategory(id); break;
     }
     return TRUE;
 }

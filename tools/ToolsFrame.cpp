@@ -71,20 +71,17 @@ BOOL CMainFrame::HandleToolsCommand(UINT id, int code, void* extra, LRESULT* res
     }
     if (code != CN_COMMAND) return FALSE;
     if (extra == AFX_CMD_PROBE) return TRUE;
-    try {
-        CToolParts& tools = ToolParts();
-        switch (id) {
-        case ID_FORM_FILL: tools.form.OnFillForm(); break;
-        case ID_FORM_SAVE: tools.form.SaveForm(FALSE); break;
-        case ID_FORM_SAVE_GENERAL: tools.form.SaveForm(TRUE); break;
-        case ID_FORM_SET_DATA: tools.form.OnSetFormData(); break;
-        case ID_FORM_CLEAN: tools.form.OnCleanSavedFormData(); break;
-        case ID_COLLECTOR: ToggleCollectorWindow(TRUE); break;
-        case ID_LINK_LIST: tools.links.OnLinkList(); break;
-        }
-    } catch (...) {
-    }
     if (result) *result = 0;
+    CToolParts& tools = ToolParts();
+    switch (id) {
+    case ID_FORM_FILL: tools.form.OnFillForm(); break;
+    case ID_FORM_SAVE: tools.form.SaveForm(FALSE); break;
+    case ID_FORM_SAVE_GENERAL: tools.form.SaveForm(TRUE); break;
+    case ID_FORM_SET_DATA: tools.form.OnSetFormData(); break;
+    case ID_FORM_CLEAN: tools.form.OnCleanSavedFormData(); break;
+    case ID_COLLECTOR: ToggleCollectorWindow(TRUE); break;
+    case ID_LINK_LIST: tools.links.OnLinkList(); break;
+    }
     return TRUE;
 }
 

@@ -105,41 +105,38 @@ void CMainFrame::OnFindInPage()
     else ++view->m_nFindIndex;
     view->m_bFindBackward = 0;
 
-    try {
-        PageRef<IHTMLDocument2> document;
-        PageRef<IHTMLTxtRange> range;
-        if (!GetPageDocument(view, document) || !GetPageBodyRange(document, range)) return;
-        PageBstr text(word);
-        int count = 0;
-        while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
-            if (count == view->m_nFindIndex) {
-                range->select();
-                range->scrollIntoView(VARIANT_TRUE);
-                CString status;
-                status.Format("%s%d/%d", (const char*)LangText(IDS_FIND_POSITION), count + 1, view->m_nFindLast + 1);
-                PostStatusText(status);
-                return;
-            }
-            ++count;
-            range->collapse(VARIANT_FALSE);
+    PageRef<IHTMLDocument2> document;
+    PageRef<IHTMLTxtRange> range;
+    if (!GetPageDocument(view, document) || !GetPageBodyRange(document, range)) return;
+    PageBstr text(word);
+    int count = 0;
+    while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
+        if (count == view->m_nFindIndex) {
+            range->select();
+            range->scrollIntoView(VARIANT_TRUE);
+            CString status;
+            status.Format("%s%d/%d", (const char*)LangText(IDS_FIND_POSITION), count + 1, view->m_nFindLast + 1);
+            PostStatusText(status);
+            return;
         }
-        if (view->m_nFindIndex != 0 && count > 0) {
-            // Past the last match (or before the first): the page holds count matches now,
-            // whatever was counted before. The find starts over once, at the first match or,
-            // going backwards, at the last.
-            view->m_nFindLast = count - 1;
-            view->m_nFindIndex = -1;
-            if (!reposted) {
-                view->m_bFindBackward = backward;
-                m_bFindReposted = 1;
-                PostMessage(WM_COMMAND, 33112);
-                return;
-            }
-        }
-        view->m_nFindIndex = -1;
-        PostStatusText(LangText(IDS_FIND_POSITION) + "0/0");
-    } catch (...) {
+        ++count;
+        range->collapse(VARIANT_FALSE);
     }
+    if (view->m_nFindIndex != 0 && count > 0) {
+        // Past the last match (or before the first): the page holds count matches now,
+        // whatever was counted before. The find starts over once, at the first match or,
+        // going backwards, at the last.
+        view->m_nFindLast = count - 1;
+        view->m_nFindIndex = -1;
+        if (!reposted) {
+            view->m_bFindBackward = backward;
+            m_bFindReposted = 1;
+            PostMessage(WM_COMMAND, 33112);
+            return;
+        }
+    }
+    view->m_nFindIndex = -1;
+    PostStatusText(LangText(IDS_FIND_POSITION) + "0/0");
 }
 
 void CMainFrame::OnHighlight()
@@ -255,39 +252,36 @@ void CMainFrame::OnUpdateToggleMatchWhole(CCmdUI* ui) { SetCmdUICheck(ui, m_bSea
 
 void CMainFrame::OnOpenSelectedLinks()
 {
-    try {
-        PageRef<IHTMLDocument2> document;
-        PageRef<IHTMLTxtRange> selection, body;
-        if (!GetPageDocument(GetActivePageView(), document) || !GetSelectionRange(document, selection) ||
-            !GetPageBodyRange(document, body))
-            return;
-        PageRef<IHTMLElementCollection> links;
-        if (FAILED(document->get_links(&links)) || !links) return;
-        long count = 0;
-        if (FAILED(links->get_length(&count))) return;
-        for (long i = 0; i < count; ++i) {
-            VARIANT index, none;
-            VariantInit(&index);
-            VariantInit(&none);
-            index.vt = VT_I4;
-            index.lVal = i;
-            PageRef<IDispatch> item;
-            if (FAILED(links->item(index, none, &item)) || !item) continue;
-            PageRef<IHTMLElement> element;
-            if (!element.From(item, IID_IHTMLElement) || FAILED(body->moveToElementText(element))) continue;
-            VARIANT_BOOL inside = VARIANT_FALSE;
-            if (FAILED(selection->inRange(body, &inside)) || inside == VARIANT_FALSE) continue;
-            PageRef<IHTMLAnchorElement> anchor;
-            if (!anchor.From(item, IID_IHTMLAnchorElement)) continue;
-            PageBstr href;
-            if (FAILED(anchor->get_href(&href))) continue;
-            CString url = href.Text();
-            url.Trim();
-            OpenTabRequest request;
-            request.strText = url;
-            request.bActivate = m_bActiveFileNew != 0;
-            OpenUrlInNewTab(request);
-        }
-    } catch (...) {
+    PageRef<IHTMLDocument2> document;
+    PageRef<IHTMLTxtRange> selection, body;
+    if (!GetPageDocument(GetActivePageView(), document) || !GetSelectionRange(document, selection) ||
+        !GetPageBodyRange(document, body))
+        return;
+    PageRef<IHTMLElementCollection> links;
+    if (FAILED(document->get_links(&links)) || !links) return;
+    long count = 0;
+    if (FAILED(links->get_length(&count))) return;
+    for (long i = 0; i < count; ++i) {
+        VARIANT index, none;
+        VariantInit(&index);
+        VariantInit(&none);
+        index.vt = VT_I4;
+        index.lVal = i;
+        PageRef<IDispatch> item;
+        if (FAILED(links->item(index, none, &item)) || !item) continue;
+        PageRef<IHTMLElement> element;
+        if (!element.From(item, IID_IHTMLElement) || FAILED(body->moveToElementText(element))) continue;
+        VARIANT_BOOL inside = VARIANT_FALSE;
+        if (FAILED(selection->inRange(body, &inside)) || inside == VARIANT_FALSE) continue;
+        PageRef<IHTMLAnchorElement> anchor;
+        if (!anchor.From(item, IID_IHTMLAnchorElement)) continue;
+        PageBstr href;
+        if (FAILED(anchor->get_href(&href))) continue;
+        CString url = href.Text();
+        url.Trim();
+        OpenTabRequest request;
+        request.strText = url;
+        request.bActivate = m_bActiveFileNew != 0;
+        OpenUrlInNewTab(request);
     }
 }

@@ -497,20 +497,17 @@ void CMainFrame::SetPageBackground(CPlenqExplorerView* view, const CString& colo
 
 void CMainFrame::OnSetBackgroundColor()
 {
-    try {
-        CString text = m_strBGColor;
-        COLORREF current = RGB(255, 255, 255);
-        unsigned r = 255, g = 255, b = 255;
-        if (text.GetLength() == 7 && text[0] == '#' && sscanf((const char*)text + 1, "%2x%2x%2x", &r, &g, &b) == 3)
-            current = RGB(r, g, b);
-        CColorDialog dialog(current, CC_FULLOPEN, this);
-        INT_PTR answer = s_pfnRunColorDialog ? s_pfnRunColorDialog(dialog) : dialog.DoModal();
-        if (answer != IDOK) return;
-        COLORREF chosen = dialog.GetColor();
-        m_strBGColor.Format("#%02x%02x%02x", GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
-        OnShowBackgroundColor();
-    } catch (...) {
-    }
+    CString text = m_strBGColor;
+    COLORREF current = RGB(255, 255, 255);
+    unsigned r = 255, g = 255, b = 255;
+    if (text.GetLength() == 7 && text[0] == '#' && sscanf((const char*)text + 1, "%2x%2x%2x", &r, &g, &b) == 3)
+        current = RGB(r, g, b);
+    CColorDialog dialog(current, CC_FULLOPEN, this);
+    INT_PTR answer = s_pfnRunColorDialog ? s_pfnRunColorDialog(dialog) : dialog.DoModal();
+    if (answer != IDOK) return;
+    COLORREF chosen = dialog.GetColor();
+    m_strBGColor.Format("#%02x%02x%02x", GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
+    OnShowBackgroundColor();
 }
 
 void CMainFrame::OnShowBackgroundColor() { SetPageBackground(GetActivePageView(), m_strBGColor); }
@@ -587,11 +584,8 @@ void CMainFrame::OnScrollPageRight()
 
 void CMainFrame::OnDisableAnimations()
 {
-    try {
-        BOOL playing = ReadRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations") == "yes";
-        WriteRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations", playing ? "no" : "yes");
-    } catch (...) {
-    }
+    BOOL playing = ReadRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations") == "yes";
+    WriteRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations", playing ? "no" : "yes");
 }
 
 void CMainFrame::OnUpdateDisableAnimations(CCmdUI* ui)
