@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include <vector>
 #include <ctime>
 #include <shellapi.h>
 #include <cstdio>
@@ -329,6 +330,22 @@ IniContents ReadIni(const std::string& file)
 void IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value)
 {
     WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+}
+
+std::set<std::string> ProfileEntries(const std::string& profile)
+{
+    std::set<std::string> entries;
+    std::vector<char> names(65536);
+    DWORD n = GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), profile.c_str());
+    for (const char* s = names.data(); s < names.data() + n && *s; s += strlen(s) + 1) {
+        std::vector<char> body(65536);
+        DWORD m = GetPrivateProfileSectionA(s, body.data(), (DWORD)body.size(), profile.c_str());
+        std::string section = s;
+        for (char& c : section) c = (char)tolower((unsigned char)c);
+        for (const char* line = body.data(); line < body.data() + m && *line; line += strlen(line) + 1)
+            entries.insert(section + "/" + line);
+    }
+    return entries;
 }
 
 std::string IniRead(const std::string& file, const std::string& section, const std::string& key)

@@ -1,6 +1,7 @@
 // Helpers for tests that drive the real program under Wine.
 #pragma once
 #include <windows.h>
+#include <set>
 #include <string>
 #include <vector>
 #include <map>
@@ -134,6 +135,8 @@ IniContents ReadIni(const std::string& file);
 // Writes an INI value into a file (section, key, value).
 void IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value);
 std::string IniRead(const std::string& file, const std::string& section, const std::string& key);
+// Every "section/key=value" of a profile (section names in lower case).
+std::set<std::string> ProfileEntries(const std::string& profile);
 
 // Gives a program folder the default profile plus the values given (section, key, value) and
 // marks the prefix's default profile with the folder's version stamp, so that the next start

@@ -95,23 +95,6 @@ TEST(HotKeyModifiersTest, AltAndShiftSwapAndOnlyThreeBitsConvert)
 
 // ---- OK over every control ---------------------------------------------------------------------
 
-// Every "section/key=value" of a profile (section names in lower case).
-std::set<std::string> ProfileEntries(const std::string& profile)
-{
-    std::set<std::string> entries;
-    std::vector<char> names(65536);
-    DWORD n = GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), profile.c_str());
-    for (const char* s = names.data(); s < names.data() + n && *s; s += strlen(s) + 1) {
-        std::vector<char> body(65536);
-        DWORD m = GetPrivateProfileSectionA(s, body.data(), (DWORD)body.size(), profile.c_str());
-        std::string section = s;
-        for (char& c : section) c = (char)tolower((unsigned char)c);
-        for (const char* line = body.data(); line < body.data() + m && *line; line += strlen(line) + 1)
-            entries.insert(section + "/" + line);
-    }
-    return entries;
-}
-
 class LastPagesTest : public ::testing::Test
 {
 protected:
@@ -167,7 +150,7 @@ protected:
         if (change) change(pages);
         ApplyOptionPages(pages, *m_frame);
         std::set<std::string> written;
-        for (const std::string& e : ProfileEntries(m_profile))
+        for (const std::string& e : plenqtest::ProfileEntries(m_profile))
             if (e.compare(0, 9, "settings/") != 0 || e.find("/skin") == std::string::npos) written.insert(e);
         return written;
     }

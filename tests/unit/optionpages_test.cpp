@@ -181,23 +181,6 @@ int* const kGlobals[] = {&g_bSilent, &g_bForbidMult, &g_bLockHomepage, &g_bConfi
                          &g_bAddressInNewWindow, &g_bFavInNewWindow, &g_bHisInNewWindow, &g_bLinkInNewWindow,
                          &g_bFileInNewWindow, &g_bHomeInNewWindow, &g_bSingleMenu, &g_bCompactFavBar};
 
-// Every "section/key=value" of a profile (section names in lower case).
-std::set<std::string> ProfileEntries(const std::string& profile)
-{
-    std::set<std::string> entries;
-    std::vector<char> names(65536);
-    DWORD n = GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), profile.c_str());
-    for (const char* s = names.data(); s < names.data() + n && *s; s += strlen(s) + 1) {
-        std::vector<char> body(65536);
-        DWORD m = GetPrivateProfileSectionA(s, body.data(), (DWORD)body.size(), profile.c_str());
-        std::string section = s;
-        for (char& c : section) c = (char)tolower((unsigned char)c);
-        for (const char* line = body.data(); line < body.data() + m && *line; line += strlen(line) + 1)
-            entries.insert(section + "/" + line);
-    }
-    return entries;
-}
-
 std::string RegValue(HKEY root, const char* key, const char* name)
 {
     HKEY h = nullptr;
@@ -285,7 +268,7 @@ protected:
         FillOptionPages(pages, *m_frame);
         if (change) change(pages);
         ApplyOptionPages(pages, *m_frame);
-        std::set<std::string> written = ProfileEntries(m_profile);
+        std::set<std::string> written = plenqtest::ProfileEntries(m_profile);
         // The theme values are written at every OK.
         for (const char* key : {"skinRCFileName", "skinRCIniName", "skinRCFontSize", "skinLocalSkins"}) {
             auto it = std::find_if(written.begin(), written.end(), [&](const std::string& e) {
