@@ -214,11 +214,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         return -1;
     for (CToolBar* bar : {(CToolBar*)&m_wndLinksBar, (CToolBar*)&m_wndFavoritesBar, &m_wndExternalBar})
         bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
-    // The system's small icons; the list belongs to the system and is never destroyed here.
-    SHFILEINFOA info = {};
-    if (HIMAGELIST icons = (HIMAGELIST)::SHGetFileInfoA("C:\\", 0, &info, sizeof info,
-                                                        SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-        m_wndExternalBar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)icons);
+    // The external-tools bar gets its image list with its buttons (BuildExternalToolsMenu,
+    // below): the system's small-icon list, which it used to get here first, was replaced
+    // before anything showed and cost the start the system list's making.
 
     // 12. The address bar with its address and search boxes.
     if (!m_wndAddressBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0},
