@@ -230,11 +230,11 @@ void IgnoreFavoritesItem(CMainFrame&, UINT) {}
 
 // The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp).
 BEGIN_FRAME_TABLE(FavoritesCommandTable)
-    ON_FRAME_COMMAND_RANGE(kFavoriteFirstId, kFavoriteLastId, OpenFavoriteOfMenu)
-    ON_FRAME_COMMAND_RANGE(kGroupMemberFirstId, kGroupMemberLastId, OpenFavoriteOfMenu)
+    ON_FRAME_COMMAND_RANGE(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, OpenFavoriteOfMenu)
+    ON_FRAME_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OpenFavoriteOfMenu)
     ON_FRAME_COMMAND_RANGE(ID_FAVBAR_FOLDER_FIRST, ID_FAVBAR_FOLDER_LAST, OpenFavoritesBarFolder)
     ON_FRAME_COMMAND_RANGE(ID_LINKS_FOLDER_FIRST, ID_LINKS_FOLDER_LAST, OpenLinksBarFolder)
-    ON_FRAME_COMMAND_RANGE(kFavIgnoredFirstId, kFavIgnoredLastId, IgnoreFavoritesItem)
+    ON_FRAME_COMMAND_RANGE(ID_FAVORITES_IGNORED_FIRST, ID_FAVORITES_IGNORED_LAST, IgnoreFavoritesItem)
     ON_COMMAND(ID_ADD_TO_FAVORITES, OnAddToFavorites)
     ON_COMMAND(ID_ADD_TAB_TO_FAVORITES, OnAddTabToFavorites)
     ON_COMMAND(ID_DRAG_ADD_TO_FAVORITES, OnAddDraggedLinkToFavorites)
@@ -409,7 +409,7 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
         UINT id = ::GetMenuItemID(menu, (int)position);
         POINT cursor;
         ::GetCursorPos(&cursor);
-        if (id >= kFavoriteFirstId && id <= kFavoriteLastId) {
+        if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
             CString target = GetMenuItemTarget(id, menu, FALSE);
             if (target.IsEmpty()) return;
             UINT chosen = ShowShellContextMenu(m_hWnd, target, cursor.x, cursor.y, TRUE, FALSE, 0);
@@ -487,7 +487,7 @@ BOOL CMainFrame::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
         if (index < 0 || !bar->SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b)) return FALSE;
         const auto* record = reinterpret_cast<const COwnerDrawMenuItem*>(b.dwData);
         CString tip;
-        if (id >= kFavoriteFirstId && id <= kFavoriteLastId) {
+        if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
             // A favorite shows its address; a file that is no Internet shortcut has none.
             CString target = record && record->m_pszTarget ? record->m_pszTarget : "";
             if (EndsWith(target, ".url", TRUE)) tip = ReadInternetShortcutUrl(target);
