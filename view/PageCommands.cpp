@@ -17,6 +17,7 @@
 #include <docobj.h>
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
+#include "res/view_res.h"
 #include "frame/CommandRoute.h"
 
 CMainFrame::RunColorDialogProc CMainFrame::s_pfnRunColorDialog = nullptr;
@@ -31,23 +32,32 @@ const char kHtmlEditorKey[] = "Software\\Microsoft\\Internet Explorer\\Default H
 const char kShortcutEditorKey[] = "InternetShortcut\\shell\\edit\\command";
 const DWORD kFlashKillBit = 1024;
 
-struct Encoding
-{
-    UINT id;
-    const char* charset;
+// The encodings' charsets, by the three ranges of their commands.
+const char* const kWesternToJisCharsets[] = {"iso-8859-1", "gb2312", "big5", "iso-2022-jp"};
+const char* const kJapaneseCharsets[] = {"euc-jp", "_autodetect"};
+const char* const kKoreanToHzCharsets[] = {
+    "_autodetect_kr", "euc-kr",       "iso-2022-kr",  "ibm852",       "ibm866",       "iso-8859-1",
+    "iso-8859-1",     "iso-8859-2",   "iso-8859-3",   "iso-8859-4",   "iso-8859-5",   "iso-8859-6",
+    "iso-8859-7",     "iso-8859-8",   "koi8-r",       "unicode",      "unicodeFEFF",  "utf-7",
+    "utf-8",          "windows-1250", "windows-1251", "windows-1253", "windows-1254", "windows-1255",
+    "windows-1256",   "windows-1257", "windows-1258", "windows-874",  "x-user-defined", "HZ-GB-2312",
 };
 
-const Encoding kEncodings[] = {
-    {32836, "iso-8859-1"},   {32837, "gb2312"},       {32838, "big5"},         {32839, "iso-2022-jp"},
-    {33001, "euc-jp"},       {33002, "_autodetect"},  {33062, "_autodetect_kr"}, {33063, "euc-kr"},
-    {33064, "iso-2022-kr"},  {33065, "ibm852"},       {33066, "ibm866"},       {33067, "iso-8859-1"},
-    {33068, "iso-8859-1"},   {33069, "iso-8859-2"},   {33070, "iso-8859-3"},   {33071, "iso-8859-4"},
-    {33072, "iso-8859-5"},   {33073, "iso-8859-6"},   {33074, "iso-8859-7"},   {33075, "iso-8859-8"},
-    {33076, "koi8-r"},       {33077, "unicode"},      {33078, "unicodeFEFF"},  {33079, "utf-7"},
-    {33080, "utf-8"},        {33081, "windows-1250"}, {33082, "windows-1251"}, {33083, "windows-1253"},
-    {33084, "windows-1254"}, {33085, "windows-1255"}, {33086, "windows-1256"}, {33087, "windows-1257"},
-    {33088, "windows-1258"}, {33089, "windows-874"},  {33090, "x-user-defined"}, {33091, "HZ-GB-2312"},
+struct EncodingRange
+{
+    UINT first, last;
+    const char* const* charsets;
 };
+
+const EncodingRange kEncodingRanges[] = {
+    {ID_ENCODING_WESTERN, ID_ENCODING_SHIFT_JIS, kWesternToJisCharsets},
+    {ID_ENCODING_EUC_JP, ID_ENCODING_JAPANESE_AUTO, kJapaneseCharsets},
+    {ID_ENCODING_KOREAN_AUTO, ID_ENCODING_HZ, kKoreanToHzCharsets},
+};
+static_assert(ID_ENCODING_SHIFT_JIS - ID_ENCODING_WESTERN + 1 == sizeof kWesternToJisCharsets / sizeof(char*) &&
+                  ID_ENCODING_JAPANESE_AUTO - ID_ENCODING_EUC_JP + 1 == sizeof kJapaneseCharsets / sizeof(char*) &&
+                  ID_ENCODING_HZ - ID_ENCODING_KOREAN_AUTO + 1 == sizeof kKoreanToHzCharsets / sizeof(char*),
+              "one charset per encoding command");
 
 // A DWORD value when it can be read (present and four bytes long).
 BOOL QueryRegDword(HKEY root, const char* subkey, const char* name, DWORD& value)
@@ -154,8 +164,8 @@ const AFX_MSGMAP* PageCommandTable()
 
 const char* EncodingCharset(UINT id)
 {
-    for (const Encoding& e : kEncodings)
-        if (e.id == id) return e.charset;
+    for (const EncodingRange& range : kEncodingRanges)
+        if (id >= range.first && id <= range.last) return range.charsets[id - range.first];
     return nullptr;
 }
 
@@ -261,7 +271,7 @@ void CMainFrame::OnStopMenuTab()
 
 void CMainFrame::OnToggleTabAutoRefresh()
 {
-    if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, 33004);
+    if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, ID_AUTO_REFRESH);
 }
 
 void CMainFrame::OnUpdateToggleTabAutoRefresh(CCmdUI* ui)
@@ -272,12 +282,12 @@ void CMainFrame::OnUpdateToggleTabAutoRefresh(CCmdUI* ui)
 
 void CMainFrame::OnSetTabRefreshInterval()
 {
-    if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, 33005);
+    if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, ID_REFRESH_FREQUENCY);
 }
 
 void CMainFrame::OnToggleNoSelfRefresh(UINT id)
 {
-    if (id == 33231) g_bFromTabMenu = 0;
+    if (id == ID_FORBID_AUTO_NAVIGATE) g_bFromTabMenu = 0;
     if (CPlenqExplorerView* view = GetTargetTabView()) view->m_bNoSelfRefresh = !view->m_bNoSelfRefresh;
 }
 
@@ -295,7 +305,7 @@ void CMainFrame::SetTextSize(CPlenqExplorerView* view, int size)
     view->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &level, nullptr);
 }
 
-void CMainFrame::OnTextSize(UINT id) { SetTextSize(GetActivePageView(), (int)id - 32782); }
+void CMainFrame::OnTextSize(UINT id) { SetTextSize(GetActivePageView(), (int)(id - ID_TEXT_SIZE_LARGEST)); }
 
 void CMainFrame::OnTextSizeIncrease()
 {

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <vector>
 #include "res/gesture_res.h"
+#include "res/pagecmds_res.h"
 
 // {ED016940-BD5B-11CF-BA4E-00C04FD70816}
 const GUID CGID_IWebBrowser = {0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
@@ -301,7 +302,7 @@ void CPlenqExplorerView::OnWebProxy()
 
 void CPlenqExplorerView::OnUpdateWebProxy(CCmdUI* ui) { ui->SetCheck(m_bWebProxy ? 1 : 0); }
 
-void CPlenqExplorerView::OnUpdateTextSize(CCmdUI* ui) { ui->SetCheck((int)ui->m_nID == 32782 + m_nTextSize ? 1 : 0); }
+void CPlenqExplorerView::OnUpdateTextSize(CCmdUI* ui) { ui->SetCheck((int)ui->m_nID == (int)ID_TEXT_SIZE_LARGEST + m_nTextSize ? 1 : 0); }
 
 // ---- Automatic scroll ------------------------------------------------------------------------
 
