@@ -5,6 +5,7 @@
 #include <exdispid.h>
 #include <servprov.h>
 #include <tlogstg.h>
+#include <commdlg.h>
 #include <cwchar>
 
 // {8856F961-340A-11D0-A96B-00C04FD705A2}
@@ -1055,10 +1056,68 @@ STDMETHODIMP FakeControl::get_ReadyState(READYSTATE* p)
     return S_OK;
 }
 
+namespace {
+
+// The keys that reach this thread's windows while the save dialog is open.
+std::vector<std::wstring>* g_saveAsKeys = nullptr;
+HHOOK g_saveAsHook = nullptr;
+
+LRESULT CALLBACK RecordSaveAsKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* msg = (const MSG*)lParam;
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && g_saveAsKeys &&
+        (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP))
+        g_saveAsKeys->push_back((msg->message == WM_KEYDOWN ? L"down:" : L"up:") + std::to_wstring(msg->wParam));
+    return CallNextHookEx(g_saveAsHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+// The engine's own save dialog: it opens in the folder the system browser keeps as "Save
+// Directory", offers the four kinds of saved page and writes the page where it is told.
+void FakeControl::RunSaveAsDialog()
+{
+    wchar_t folder[MAX_PATH] = L"";
+    DWORD size = sizeof folder;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\Main", L"Save Directory",
+                     RRF_RT_REG_SZ, nullptr, folder, &size) != ERROR_SUCCESS)
+        folder[0] = 0;
+    wchar_t path[MAX_PATH] = L"page";
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetAncestor(m_hwnd, GA_ROOT);
+    ofn.lpstrFilter = L"Web Page, complete (*.htm;*.html)\0*.htm;*.html\0Web Archive, single file (*.mht)\0*.mht\0"
+                      L"Web Page, HTML only (*.htm;*.html)\0*.htm;*.html\0Text File (*.txt)\0*.txt\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = folder[0] ? folder : nullptr;
+    ofn.lpstrTitle = L"Save Webpage";
+    ofn.lpstrDefExt = L"htm";
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    std::vector<std::wstring> keys;
+    g_saveAsKeys = &keys;
+    g_saveAsHook = SetWindowsHookExW(WH_GETMESSAGE, RecordSaveAsKeys, nullptr, GetCurrentThreadId());
+    BOOL ok = GetSaveFileNameW(&ofn);
+    if (g_saveAsHook) UnhookWindowsHookEx(g_saveAsHook);
+    g_saveAsHook = nullptr;
+    g_saveAsKeys = nullptr;
+    m_page.saveAsKeys.insert(m_page.saveAsKeys.end(), keys.begin(), keys.end());
+    m_page.saveAs.push_back(std::wstring(folder) + L"|" + (ok ? path : L"") + L"|" +
+                            (ok ? std::to_wstring(ofn.nFilterIndex) : L""));
+    if (!ok) return;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, m_page.saveText.data(), (DWORD)m_page.saveText.size(), &written, nullptr);
+    CloseHandle(file);
+}
+
 STDMETHODIMP FakeControl::ExecWB(OLECMDID command, OLECMDEXECOPT option, VARIANT* in, VARIANT* out)
 {
     m_execWB = std::to_wstring((int)command) + L"," + std::to_wstring((int)option);
     m_page.execWB.push_back(m_execWB);
+    if (command == OLECMDID_SAVEAS && option != OLECMDEXECOPT_DONTPROMPTUSER && m_page.saveAsDialog) RunSaveAsDialog();
     if (command == OLECMDID_ZOOM) {
         if (VARIANT* v = Deref(in)) {
             if (v->vt == VT_I4 && (v->lVal < 0 || v->lVal > 4)) return E_INVALIDARG;

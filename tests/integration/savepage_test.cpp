@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <gdiplus.h>
+#include <wininet.h>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -56,6 +57,18 @@ protected:
         ASSERT_TRUE(m_page->Ok());
     }
     void TearDown() override { m_process.Kill(); }
+    // Starts the program again with another automatic save type.
+    void Restart(int autoSave)
+    {
+        m_process.Kill();
+        m_process.Wait(5000);
+        IniWrite(m_folder.UserFile("PlenqExplorer.ini"), "Settings", "AutoSave", std::to_string(autoSave));
+        ASSERT_TRUE(m_process.Start(m_folder.Exe(), kPage, m_folder.Path()));
+        m_main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
+        ASSERT_NE(nullptr, m_main);
+        m_page.reset(new FakeBrowserDriver(ShownTabControl(m_main, kPage, kWait)));
+        ASSERT_TRUE(m_page->Ok());
+    }
 
     // The save dialog the command opens, its suggested name, and the file chosen in it.
     HWND SaveDialog()
@@ -123,6 +136,16 @@ std::string Hex(COLORREF c)
     char text[16];
     sprintf(text, "%06lX", (unsigned long)c);
     return text;
+}
+
+// A resource of the page in the internet cache, as the browser would have left it there.
+void CommitCacheEntry(const std::string& url, const std::string& body)
+{
+    char file[MAX_PATH] = "";
+    ASSERT_TRUE(CreateUrlCacheEntryA(url.c_str(), 0, "bin", file, 0)) << url;
+    WriteFileText(file, body);
+    FILETIME zero = {};
+    ASSERT_TRUE(CommitUrlCacheEntryA(url.c_str(), file, zero, zero, NORMAL_CACHE_ENTRY, nullptr, 0, nullptr, nullptr));
 }
 
 }  // namespace
@@ -243,4 +266,99 @@ TEST_F(SavePage, AutomaticSavesNameFilesByTheAddressAndTheSortedOneAsksForItsFol
         std::wstring saves = m_page->Get("saves");
         return (size_t)std::count(saves.begin(), saves.end(), L'|') + 1;
     }());
+}
+
+TEST_F(SavePage, SaveWholeContentCopiesThePicturesAndTheBackgroundBesideThePage)
+{
+    // The document knows two pictures (one cached, one not) and a relative body background;
+    // the page's text also names a script the worker finds by its scan.
+    const std::string base = "http://www.example.com/dir/";
+    CommitCacheEntry(base + "i/a.gif", "GIF-A");
+    CommitCacheEntry(base + "bg.gif", "GIF-BG");
+    CommitCacheEntry(base + "s.js", "JS");
+    ASSERT_TRUE(m_page->Command(L"image", {L"http://www.example.com/dir/i/a.gif"}));
+    ASSERT_TRUE(m_page->Command(L"image", {L"http://cdn.example.net/gone.png"}));
+    ASSERT_TRUE(m_page->Command(L"background", {L"bg.gif"}));
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<body background=\"bg.gif\"><img src=\"i/a.gif\">"
+                                              L"<img src=\"http://cdn.example.net/gone.png\">"
+                                              L"<script src=\"./s.js\"></script></body>"}));
+
+    PostMessageA(m_main, WM_COMMAND, kSaveWholeContent, 0);
+    HWND dialog = SaveDialog();
+    ASSERT_NE(nullptr, dialog);
+    Choose(dialog, m_out / "whole.html");
+    const std::string page = m_out / "whole.html";
+    const std::string expected = "<!--Download from http://www.example.com/dir/ -->\r\n"
+                                 "<body background=\"whole_files/bg.gif\"><img src=\"whole_files/a.gif\">"
+                                 "<img src=\"http://cdn.example.net/gone.png\">"
+                                 "<script src=\"whole_files/s.js\"></script></body>\r\n";
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(page) == expected; }, kWait)) << ReadFileText(page);
+    EXPECT_EQ("GIF-A", ReadFileText(m_out / "whole_files\\a.gif"));
+    EXPECT_EQ("GIF-BG", ReadFileText(m_out / "whole_files\\bg.gif"));
+    EXPECT_EQ("JS", ReadFileText(m_out / "whole_files\\s.js"));
+    EXPECT_FALSE(FileExists(m_out / "whole_files\\gone.png")) << "a picture missing from the cache stays where it was";
+
+    // Without pictures and background the page stands alone: no companion folder.
+    ASSERT_TRUE(m_page->Command(L"images"));
+    ASSERT_TRUE(m_page->Command(L"background"));
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<script src=\"s.js\"></script>"}));
+    PostMessageA(m_main, WM_COMMAND, kSaveWholeContent, 0);
+    dialog = SaveDialog();
+    ASSERT_NE(nullptr, dialog);
+    Choose(dialog, m_out / "alone.htm");
+    ASSERT_TRUE(WaitFor([&] { return FileExists(m_out / "alone.htm"); }, kWait));
+    Sleep(500);
+    EXPECT_EQ("<script src=\"s.js\"></script>", ReadFileText(m_out / "alone.htm"));
+    EXPECT_FALSE(FileExists(m_out / "alone_files"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, OtherSaveTypesGoThroughTheControlsOwnDialogWithKeys)
+{
+    const std::string folder = m_out / "auto\\example\\";
+    const struct
+    {
+        int type;
+        std::wstring keys;  // the key presses the dialog gets, each a down and an up
+    } cases[] = {
+        {0, L"9,13"},
+        {1, L"9,40,65,40,65,13,65,13"},
+        {4, L"9,40,65,40,65,40,65,13,65,13"},
+        {5, L"9,40,65,40,65,40,65,40,65,13,65,13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Restart(c.type);
+        ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>typed</p>"}));
+        ASSERT_TRUE(m_page->Command(L"saveasdialog", {L"1"}));
+        PostMessageA(m_main, WM_COMMAND, 33028, 0);
+        ASSERT_TRUE(WaitFor([&] { return !m_page->Get("saveas").empty(); }, kWait)) << "the control's dialog ran";
+        const std::wstring saveAs = m_page->Get("saveas");
+        const std::wstring wideFolder(folder.begin(), folder.end());
+        EXPECT_EQ(0u, saveAs.find(wideFolder + L"|" + wideFolder + L"page.")) << saveAs;
+        std::wstring keys = m_page->Get("saveaskeys"), presses;
+        // Every key down is followed by its up.
+        for (size_t at = 0; at < keys.size();) {
+            size_t end = keys.find(L',', at);
+            std::wstring down = keys.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+            at = end == std::wstring::npos ? keys.size() : end + 1;
+            ASSERT_EQ(0u, down.find(L"down:")) << keys;
+            end = keys.find(L',', at);
+            std::wstring up = keys.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+            at = end == std::wstring::npos ? keys.size() : end + 1;
+            EXPECT_EQ(L"up:" + down.substr(5), up) << keys;
+            presses += (presses.empty() ? L"" : L",") + down.substr(5);
+        }
+        EXPECT_EQ(c.keys, presses);
+        EXPECT_EQ(L"", m_page->Get("keydowns")) << "no key reaches the page";
+    }
+
+    // When the control opens no dialog, no key goes anywhere and nothing is saved.
+    ASSERT_TRUE(m_page->Command(L"saveasdialog", {L"0"}));
+    const std::wstring before = m_page->Get("execwbs");
+    PostMessageA(m_main, WM_COMMAND, 33028, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_page->Get("execwbs") != before; }, kWait));
+    Sleep(1000);
+    EXPECT_EQ(L"", m_page->Get("keydowns"));
+    EXPECT_TRUE(m_process.Running());
 }
