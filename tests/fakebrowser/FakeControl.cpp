@@ -105,8 +105,12 @@ FakeControl::FakeControl()
     m_services.m_control = this;
 }
 
+// Ends the recording of save-dialog keys into that list (the control that holds it goes).
+void ForgetSaveAsKeys(const std::vector<std::wstring>* keys);
+
 FakeControl::~FakeControl()
 {
+    ForgetSaveAsKeys(&m_page.saveAsKeys);
     Deactivate(true);
     for (auto& s : m_sinks) s.second->Release();
     if (m_site) m_site->Release();
@@ -1058,20 +1062,39 @@ STDMETHODIMP FakeControl::get_ReadyState(READYSTATE* p)
 
 namespace {
 
-// The keys that reach this thread's windows while the save dialog is open.
+// The keys that reach this thread's windows once a save dialog has opened: those for the
+// dialog (or for a window of it that is gone by the time the key is read) as "down:vk" and
+// "up:vk", those for the page as "page:down:vk", any others as "other:down:vk".
 std::vector<std::wstring>* g_saveAsKeys = nullptr;
+HWND g_saveAsPage = nullptr;
 HHOOK g_saveAsHook = nullptr;
 
 LRESULT CALLBACK RecordSaveAsKeys(int code, WPARAM wParam, LPARAM lParam)
 {
     const MSG* msg = (const MSG*)lParam;
     if (code == HC_ACTION && wParam == PM_REMOVE && msg && g_saveAsKeys &&
-        (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP))
-        g_saveAsKeys->push_back((msg->message == WM_KEYDOWN ? L"down:" : L"up:") + std::to_wstring(msg->wParam));
+        (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)) {
+        std::wstring where;
+        wchar_t name[16] = L"";
+        if (!IsWindow(msg->hwnd)) where = L"";
+        else if (msg->hwnd == g_saveAsPage || IsChild(g_saveAsPage, msg->hwnd)) where = L"page:";
+        else if (GetClassNameW(GetAncestor(msg->hwnd, GA_ROOT), name, 16) && !wcscmp(name, L"#32770")) where = L"";
+        else where = L"other:";
+        g_saveAsKeys->push_back(where + (msg->message == WM_KEYDOWN ? L"down:" : L"up:") + std::to_wstring(msg->wParam));
+    }
     return CallNextHookEx(g_saveAsHook, code, wParam, lParam);
 }
 
 }  // namespace
+
+void ForgetSaveAsKeys(const std::vector<std::wstring>* keys)
+{
+    if (g_saveAsKeys != keys || !g_saveAsHook) return;
+    UnhookWindowsHookEx(g_saveAsHook);
+    g_saveAsHook = nullptr;
+    g_saveAsKeys = nullptr;
+    g_saveAsPage = nullptr;
+}
 
 // The engine's own save dialog: it opens in the folder the system browser keeps as "Save
 // Directory", offers the four kinds of saved page and writes the page where it is told.
@@ -1095,14 +1118,13 @@ void FakeControl::RunSaveAsDialog()
     ofn.lpstrTitle = L"Save Webpage";
     ofn.lpstrDefExt = L"htm";
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    std::vector<std::wstring> keys;
-    g_saveAsKeys = &keys;
-    g_saveAsHook = SetWindowsHookExW(WH_GETMESSAGE, RecordSaveAsKeys, nullptr, GetCurrentThreadId());
+    // The hook stays until the control goes: keys that come after the dialog are seen too.
+    if (!g_saveAsHook) {
+        g_saveAsKeys = &m_page.saveAsKeys;
+        g_saveAsPage = m_hwnd;
+        g_saveAsHook = SetWindowsHookExW(WH_GETMESSAGE, RecordSaveAsKeys, nullptr, GetCurrentThreadId());
+    }
     BOOL ok = GetSaveFileNameW(&ofn);
-    if (g_saveAsHook) UnhookWindowsHookEx(g_saveAsHook);
-    g_saveAsHook = nullptr;
-    g_saveAsKeys = nullptr;
-    m_page.saveAsKeys.insert(m_page.saveAsKeys.end(), keys.begin(), keys.end());
     m_page.saveAs.push_back(std::wstring(folder) + L"|" + (ok ? path : L"") + L"|" +
                             (ok ? std::to_wstring(ofn.nFilterIndex) : L""));
     if (!ok) return;

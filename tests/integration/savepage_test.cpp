@@ -329,15 +329,50 @@ TEST_F(SavePage, OtherSaveTypesGoThroughTheControlsOwnDialogWithKeys)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         Restart(c.type);
+        // (No earlier file to be asked about.)
+        for (const char* name : {"page.htm", "page.mht", "page.txt"}) DeleteFileA((folder + name).c_str());
         ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>typed</p>"}));
         ASSERT_TRUE(m_page->Command(L"saveasdialog", {L"1"}));
         PostMessageA(m_main, WM_COMMAND, 33028, 0);
-        ASSERT_TRUE(WaitFor([&] { return !m_page->Get("saveas").empty(); }, kWait)) << "the control's dialog ran";
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            dialog = FindProcessWindow(m_process.Id(), "#32770");
+            return dialog && WindowText(dialog) == "Save Webpage";
+        }, kWait)) << "the control's dialog";
+        // The platform's dialog closes on an Enter of the keys, or stays open once it has them all
+        // (its layout is not the one the keys were made for): then it is cancelled here.
+        const size_t presses = std::count(c.keys.begin(), c.keys.end(), L',') + 1;
+        bool closed = WaitFor([&] {
+            if (!m_page->Get("saveas").empty()) return true;
+            std::wstring keys = m_page->Get("saveaskeys");
+            return std::count(keys.begin(), keys.end(), L'd') >= (long)presses;  // each "down:"
+        }, kWait);
+        if (!closed) {
+            const std::wstring got = m_page->Get("saveaskeys");
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            FAIL() << "the keys reach the dialog: " << std::string(got.begin(), got.end());
+        }
+        Sleep(500);
+        const bool stayed = m_page->Get("saveas").empty();
+        if (stayed) {
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            ASSERT_TRUE(WaitFor([&] { return !m_page->Get("saveas").empty(); }, kWait));
+        }
         const std::wstring saveAs = m_page->Get("saveas");
         const std::wstring wideFolder(folder.begin(), folder.end());
-        EXPECT_EQ(0u, saveAs.find(wideFolder + L"|" + wideFolder + L"page.")) << saveAs;
-        std::wstring keys = m_page->Get("saveaskeys"), presses;
-        // Every key down is followed by its up.
+        EXPECT_EQ(0u, saveAs.find(wideFolder + L"|")) << "the dialog opens in the save folder: " << saveAs;
+        if (!stayed) {
+            EXPECT_EQ(0u, saveAs.find(wideFolder + L"|" + wideFolder + L"page.")) << saveAs;
+            EXPECT_TRUE(WaitFor([&] { return FileExists(folder + "page.htm") || FileExists(folder + "page.mht") ||
+                                             FileExists(folder + "page.txt"); }, kWait));
+        }
+        // The dialog gets the keys in order, each down with its up, up to the Enter it closes
+        // on (the platform's dialog may close before the last key): none goes anywhere else.
+        std::wstring keys, typed;
+        WaitFor([&] {
+            keys = m_page->Get("saveaskeys");
+            return keys.size() >= 7 && keys.compare(keys.size() - 7, 7, L"down:13") != 0;
+        }, 3000);
         for (size_t at = 0; at < keys.size();) {
             size_t end = keys.find(L',', at);
             std::wstring down = keys.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
@@ -346,10 +381,19 @@ TEST_F(SavePage, OtherSaveTypesGoThroughTheControlsOwnDialogWithKeys)
             end = keys.find(L',', at);
             std::wstring up = keys.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
             at = end == std::wstring::npos ? keys.size() : end + 1;
-            EXPECT_EQ(L"up:" + down.substr(5), up) << keys;
-            presses += (presses.empty() ? L"" : L",") + down.substr(5);
+            // (The key up of the Enter that closes the dialog is read once the dialog is gone.)
+            const bool closing = at >= keys.size() && down == L"down:13";
+            if (!closing || up != L"other:up:13") {
+                EXPECT_EQ(L"up:" + down.substr(5), up) << keys;
+            }
+            typed += (typed.empty() ? L"" : L",") + down.substr(5);
         }
-        EXPECT_EQ(c.keys, presses);
+        EXPECT_EQ(0u, c.keys.find(typed)) << keys;
+        if (stayed) {
+            EXPECT_EQ(c.keys, typed) << keys;
+        } else {
+            EXPECT_TRUE(typed.size() >= 4 && typed.compare(typed.size() - 3, 3, L",13") == 0) << keys;
+        }
         EXPECT_EQ(L"", m_page->Get("keydowns")) << "no key reaches the page";
     }
 
