@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 #include <wininet.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -404,5 +405,134 @@ TEST_F(SavePage, OtherSaveTypesGoThroughTheControlsOwnDialogWithKeys)
     ASSERT_TRUE(WaitFor([&] { return m_page->Get("execwbs") != before; }, kWait));
     Sleep(1000);
     EXPECT_EQ(L"", m_page->Get("keydowns"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, TheSortSaveDialogsButtonsChangeTheCategoriesAndTheSave)
+{
+    const std::string sort = m_out / "sort\\";
+    CreateDirectoryA(sort.c_str(), nullptr);
+    CreateDirectoryA((sort + "Alpha").c_str(), nullptr);
+    CreateDirectoryA((sort + "beta").c_str(), nullptr);
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>sorted</p>"}));
+    ASSERT_TRUE(m_page->Command(L"title", {L"My Page"}));
+    auto openDialog = [&] {
+        PostMessageA(m_main, WM_COMMAND, 33206, 0);
+        HWND found = nullptr;
+        WaitFor([&] {
+            found = FindProcessWindow(m_process.Id(), "#32770");
+            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1343);
+        }, kWait);
+        return found;
+    };
+    // The input dialog a button opens: its preset text; OK with the text given.
+    auto answerInput = [&](const char* text) {
+        HWND input = nullptr;
+        WaitFor([&] {
+            input = FindProcessWindow(m_process.Id(), "#32770");
+            return input && GetDlgItem(input, 1305);
+        }, kWait);
+        if (!input) return std::string("<no input>");
+        std::string preset = WindowText(GetDlgItem(input, 1305));
+        SendMessageA(GetDlgItem(input, 1305), WM_SETTEXT, 0, (LPARAM)text);
+        PostMessageA(input, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        WaitFor([&] { return !IsWindow(input); }, kWait);
+        return preset;
+    };
+    auto click = [](HWND dialog, int id) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+    };
+    HWND dialog = openDialog();
+    ASSERT_NE(nullptr, dialog) << "dialog 317";
+    HWND list = GetDlgItem(dialog, 1040);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "beta"}), ListColumnTexts(list, 0));
+
+    // "New...": the name's unsafe characters become "_", the folder is made and its row added;
+    // a name that exists in another case only selects that row.
+    click(dialog, 1047);
+    EXPECT_EQ("", answerInput("Gamma/x"));
+    EXPECT_TRUE(WaitFor([&] { return ListColumnTexts(list, 0).size() == 3; }, kWait));
+    EXPECT_TRUE(FileExists(sort + "Gamma_x"));
+    EXPECT_EQ(2, (int)SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
+    click(dialog, 1047);
+    answerInput("ALPHA");
+    EXPECT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == 0; }, kWait));
+    EXPECT_EQ(3u, ListColumnTexts(list, 0).size());
+    EXPECT_FALSE(FileExists(sort + "ALPHA") && !FileExists(sort + "Alpha")) << "no second folder";
+
+    // "Rename...": preset with the selected row; the folder and the row take the new name.
+    click(dialog, 1346);
+    EXPECT_EQ("Alpha", answerInput("Delta"));
+    EXPECT_TRUE(WaitFor([&] { return FileExists(sort + "Delta"); }, kWait));
+    EXPECT_FALSE(FileExists(sort + "Alpha"));
+    EXPECT_EQ("Delta", ListColumnTexts(list, 0).at(0));
+
+    // "Name By Page Title" rebuilds the file name, keeping its extension.
+    HWND name = GetDlgItem(dialog, 1456);
+    EXPECT_EQ("page.htm", WindowText(name));
+    SendMessageA(GetDlgItem(dialog, 1203), BM_SETCHECK, BST_CHECKED, 0);
+    click(dialog, 1203);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(name) == "My Page.htm"; }, kWait)) << WindowText(name);
+    SendMessageA(GetDlgItem(dialog, 1203), BM_SETCHECK, BST_UNCHECKED, 0);
+    click(dialog, 1203);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(name) == "page.htm"; }, kWait)) << WindowText(name);
+
+    // "Show Auto Sort Save Dialog" off, then OK on the selected row (Delta) saves there.
+    SendMessageA(GetDlgItem(dialog, 1180), BM_SETCHECK, BST_UNCHECKED, 0);
+    click(dialog, 1180);
+    click(dialog, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(sort + "Delta\\example\\page.htm") == "<p>sorted</p>"; }, kWait));
+
+    // With the dialog switched off the next sorted save goes to the last category at once.
+    PostMessageA(m_main, WM_COMMAND, 33206, 0);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(sort + "Delta\\example\\page[1].htm"); }, kWait));
+    EXPECT_EQ(nullptr, FindProcessWindow(m_process.Id(), "#32770"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, TheSortSaveDialogsAutoSaveAndCancel)
+{
+    const std::string sort = m_out / "sort\\";
+    CreateDirectoryA(sort.c_str(), nullptr);
+    CreateDirectoryA((sort + "Alpha").c_str(), nullptr);
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>plain</p>"}));
+    auto openDialog = [&] {
+        PostMessageA(m_main, WM_COMMAND, 33206, 0);
+        HWND found = nullptr;
+        WaitFor([&] {
+            found = FindProcessWindow(m_process.Id(), "#32770");
+            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1343);
+        }, kWait);
+        return found;
+    };
+    // Cancel saves nothing.
+    HWND dialog = openDialog();
+    ASSERT_NE(nullptr, dialog);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    Sleep(500);
+    EXPECT_EQ(L"", m_page->Get("saves"));
+
+    // OK with no row selected does nothing; "Auto Save" saves without a category, into the
+    // plain automatic-save folder.
+    dialog = openDialog();
+    ASSERT_NE(nullptr, dialog);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, m_process.Id());
+    ASSERT_NE(nullptr, process);
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof item, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+    SendMessageA(GetDlgItem(dialog, 1040), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)remote);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Sleep(700);
+    EXPECT_TRUE(IsWindow(dialog)) << "OK without a row";
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1343, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1343));
+    const std::string plain = m_out / "auto\\example\\page.htm";
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(plain) == "<p>plain</p>"; }, kWait)) << plain;
+    EXPECT_FALSE(FileExists(sort + "Alpha\\example"));
     EXPECT_TRUE(m_process.Running());
 }
