@@ -9,6 +9,8 @@
 // title; every reader takes the address as the part before the first run of four spaces.
 #pragma once
 #include "platform/Afx.h"
+#include "res/addrbar_res.h"
+#include "res/search_res.h"
 
 struct CFrameOptions;
 class CSearchEngineList;
@@ -162,6 +164,6 @@ BOOL EnableUrlAutoComplete(HWND edit);
 namespace AddressCommand {
 const UINT kEnter = IDOK;            // Enter in the address box, the Go button
 const UINT kItemActivate = 9;        // an entry chosen in the completion list
-const UINT kAddressBox = 59393;      // the address box (CBN_SELENDOK)
-const UINT kSearch = 61212;          // the search command of the search box
+const UINT kAddressBox = ID_ADDRESS_BOX;  // the address box (CBN_SELENDOK)
+const UINT kSearch = ID_SEARCH;      // the search command of the search box
 }  // namespace AddressCommand

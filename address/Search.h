@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 #include "platform/Afx.h"
+#include "res/search_res.h"
 
 // Where the next search takes its words: 1 the search box, 2 the address box, 3 the text
 // last selected or dragged in a page (g_strPageText).
@@ -12,7 +13,7 @@ extern int g_nSearchTextSource;
 extern CString g_strPageText;
 
 namespace SearchCommand {
-const UINT kSearch = 61212;            // the search button: search, find or highlight
+const UINT kSearch = ID_SEARCH;
 const int kMaxEngines = 512;           // no engine id past the ends of the two ranges
 }  // namespace SearchCommand
 

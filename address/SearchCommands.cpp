@@ -16,6 +16,7 @@
 #include "res/search_res.h"
 #include "res/pagecmds_res.h"
 #include "res/addrbar_res.h"
+#include "frame/CommandRoute.h"
 
 int g_nSearchTextSource = 1;
 CString g_strPageText;
@@ -502,73 +503,58 @@ void CMainFrame::OnSetQuickKeys(const CString& preset)
 
 namespace {
 
-bool IsSearchCommand(UINT id)
+void Search(CMainFrame& f) { f.RunSearchCommand(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0); }
+void SearchWithEngine(CMainFrame& f, UINT id) { f.OnSearchEngine(id); }
+void SetEngines(CMainFrame& f) { f.OnSetSearchEngines(); }
+
+// Opening the submenu that holds the dialog's item rebuilds the engines.
+void RebuildEngineMenu(CMainFrame& f, CCmdUI* ui)
 {
-    using namespace SearchCommand;
-    return id == kSearch || (id >= ID_ENGINE_FIRST && id <= ID_DROP_ENGINE_LAST) || id == ID_SET_ENGINES ||
-           id == ID_NOT_SAVE_KEYWORD || id == ID_SEARCH_SELECTION || (id >= ID_QUICK_KEY_FIRST && id <= ID_QUICK_KEY_LAST) ||
-           id == ID_USE_QUICK_KEYS || id == ID_SET_QUICK_KEYS || id == ID_TAB_QUICK_KEY;
+    if (ui->m_pMenu && ui->m_pMenu->m_hMenu) {
+        BOOL last = ui->m_nIndex + 1 >= ui->m_nIndexMax;
+        f.BuildSearchEngineMenu(ui->m_pMenu);
+        if (last) f.SplitMenuColumns(ui->m_pMenu->m_hMenu, 0);
+    }
+    ui->Enable(TRUE);
+}
+
+void CheckNotSaveKeyword(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bNotSaveKeyword); }
+void ToggleNotSaveKeyword(CMainFrame& f) { f.m_bNotSaveKeyword = !f.m_bNotSaveKeyword; }
+
+// The page's selected text goes to the search box and is searched.
+void SearchSelection(CMainFrame& f)
+{
+    CString text;
+    f.GetSelectedText(text);
+    if (text.IsEmpty()) return;
+    f.SetSearchBoxText(text);
+    if (f.GetSafeHwnd()) f.PostMessage(WM_COMMAND, MAKEWPARAM(ID_SEARCH, 0), 0);
+}
+
+void RunQuickKey(CMainFrame& f, UINT id) { f.OnQuickKey(id); }
+void CheckUseQuickKeys(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseSC); }
+void ToggleUseQuickKeys(CMainFrame& f) { f.m_bUseSC = !f.m_bUseSC; }
+void SetQuickKeys(CMainFrame& f) { f.OnSetQuickKeys(CString()); }
+
+void SetQuickKeyOfTab(CMainFrame& f)
+{
+    CChildFrame* tab = f.GetTabFrame(f.m_nCurSel);
+    f.OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
 }
 
 }  // namespace
 
-BOOL CMainFrame::HandleSearchCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    using namespace SearchCommand;
-    if (!IsSearchCommand(id)) return FALSE;
-    if (code == (int)CN_UPDATE_COMMAND_UI) {
-        CCmdUI* ui = (CCmdUI*)extra;
-        if (!ui) return FALSE;
-        try {
-            if (id == ID_SET_ENGINES) {
-                // Opening the submenu that holds the dialog's item rebuilds the engines.
-                if (ui->m_pMenu && ui->m_pMenu->m_hMenu) {
-                    BOOL last = ui->m_nIndex + 1 >= ui->m_nIndexMax;
-                    BuildSearchEngineMenu(ui->m_pMenu);
-                    if (last) SplitMenuColumns(ui->m_pMenu->m_hMenu, 0);
-                }
-                ui->Enable(TRUE);
-                return TRUE;
-            }
-            if (id == ID_NOT_SAVE_KEYWORD) {
-                SetCmdUICheck(ui, m_bNotSaveKeyword);
-                return TRUE;
-            }
-            if (id == ID_USE_QUICK_KEYS) {
-                SetCmdUICheck(ui, m_bUseSC);
-                return TRUE;
-            }
-        } catch (...) {
-        }
-        return FALSE;
-    }
-    if (code != CN_COMMAND) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (result) *result = 0;
-    if (id == kSearch) {
-        RunSearchCommand(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0);
-    } else if (id >= ID_ENGINE_FIRST && id <= ID_DROP_ENGINE_LAST) {
-        OnSearchEngine(id);
-    } else if (id == ID_SET_ENGINES) {
-        OnSetSearchEngines();
-    } else if (id == ID_NOT_SAVE_KEYWORD) {
-        m_bNotSaveKeyword = !m_bNotSaveKeyword;
-    } else if (id == ID_SEARCH_SELECTION) {
-        CString text;
-        GetSelectedText(text);
-        if (!text.IsEmpty()) {
-            SetSearchBoxText(text);
-            if (GetSafeHwnd()) PostMessage(WM_COMMAND, MAKEWPARAM(kSearch, 0), 0);
-        }
-    } else if (id >= ID_QUICK_KEY_FIRST && id <= ID_QUICK_KEY_LAST) {
-        OnQuickKey(id);
-    } else if (id == ID_USE_QUICK_KEYS) {
-        m_bUseSC = !m_bUseSC;
-    } else if (id == ID_SET_QUICK_KEYS) {
-        OnSetQuickKeys(CString());
-    } else if (id == ID_TAB_QUICK_KEY) {
-        CChildFrame* tab = GetTabFrame(m_nCurSel);
-        OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
-    }
-    return TRUE;
-}
+BEGIN_FRAME_TABLE(SearchCommandTable)
+    ON_FRAME_COMMAND(ID_SEARCH, Search)
+    ON_FRAME_COMMAND_RANGE(ID_ENGINE_FIRST, ID_DROP_ENGINE_LAST, SearchWithEngine)
+    ON_FRAME_UPDATE(ID_SET_ENGINES, RebuildEngineMenu)
+    ON_FRAME_COMMAND(ID_SET_ENGINES, SetEngines)
+    ON_FRAME_UPDATE(ID_NOT_SAVE_KEYWORD, CheckNotSaveKeyword)
+    ON_FRAME_COMMAND(ID_NOT_SAVE_KEYWORD, ToggleNotSaveKeyword)
+    ON_FRAME_COMMAND(ID_SEARCH_SELECTION, SearchSelection)
+    ON_FRAME_COMMAND_RANGE(ID_QUICK_KEY_FIRST, ID_QUICK_KEY_LAST, RunQuickKey)
+    ON_FRAME_UPDATE(ID_USE_QUICK_KEYS, CheckUseQuickKeys)
+    ON_FRAME_COMMAND(ID_USE_QUICK_KEYS, ToggleUseQuickKeys)
+    ON_FRAME_COMMAND(ID_SET_QUICK_KEYS, SetQuickKeys)
+    ON_FRAME_COMMAND(ID_TAB_QUICK_KEY, SetQuickKeyOfTab)
+END_FRAME_TABLE()

@@ -13,14 +13,6 @@
 
 class CMainFrame;
 
-// Commands of the Skins menu, one per theme entry; no id is given past the last.
-const UINT ID_SKIN_FIRST = 32256;
-const UINT ID_SKIN_LAST = 32511;
-// The address bar's menu buttons: File, View, Tools and Skins.
-const UINT ID_MENU_BUTTON_FILE = 65000;
-const UINT ID_MENU_BUTTON_VIEW = 65001;
-const UINT ID_MENU_BUTTON_TOOLS = 65002;
-const UINT ID_MENU_BUTTON_SKINS = 65003;
 // The main-menu position of the Skins popup ("皮肤").
 const int kSkinsMenuPosition = 8;
 // The transparent colour of every skin bitmap.
@@ -103,7 +95,6 @@ BOOL FindThemeEntryByNumber(int n, CThemeRecord& record, CThemeEntry*& entry, in
 
 // Runs the commands of this feature on the frame: the address bar's menu buttons (65000 to
 // 65003) and the Skins menu (32256 to 32511). FALSE, doing nothing, for any other id.
-BOOL DispatchSkinCommand(CMainFrame& frame, UINT id);
 
 // The pictures of the address bar, owned by the bar.
 struct CAddressBarImages

@@ -36,20 +36,6 @@ private:
 
 }  // namespace
 
-void CMainFrame::OnOrganizeFavoritesCommand(UINT id)
-{
-    switch (id) {
-    case ID_ADD_TO_FAVORITES: OnAddToFavorites(); break;
-    case ID_ADD_TAB_TO_FAVORITES: OnAddTabToFavorites(); break;
-    case ID_DRAG_ADD_TO_FAVORITES: OnAddDraggedLinkToFavorites(); break;
-    case ID_ORGANIZE_FAVORITES: OnOrganizeFavorites(); break;
-    case ID_IMPORT_FAVORITES: OnImportFavorites(); break;
-    case ID_EXPORT_FAVORITES: OnExportFavorites(); break;
-    case ID_RESET_FAVORITES_ORDER: OnResetFavoritesOrder(); break;
-    case ID_UPLOAD_MOBILE_FAVORITES: OnUploadMobileFavorites(); break;
-    }
-}
-
 void CMainFrame::OnAddToFavorites()
 {
     if (CChildFrame* frame = GetActiveChildFrame()) AddPageToFavorites(frame);

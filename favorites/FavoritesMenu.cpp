@@ -364,8 +364,8 @@ void CMainFrame::AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, B
                                      int number, FavoriteEntry* entry, int cls, const ForeignFavorite* foreign)
 {
     if (!menu || (!entry && !foreign)) return;
-    const UINT id = kFavoriteFirstId + (UINT)number;
-    if (number < 0 || id > kFavoriteLastId) return;
+    const UINT id = ID_FAVORITE_FIRST + (UINT)number;
+    if (number < 0 || id > ID_FAVORITE_LAST) return;
     CString target, display;
     if (foreign) {
         target = foreign->url;

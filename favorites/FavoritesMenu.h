@@ -16,10 +16,9 @@
 #include "platform/Afx.h"
 #include "controls/OwnerDrawMenu.h"
 #include <vector>
+#include "res/favorites_res.h"
+#include "res/session_res.h"
 
-const UINT kFavoriteFirstId = 5120, kFavoriteLastId = 24575;
-const UINT kGroupMemberFirstId = 26112, kGroupMemberLastId = 30207;
-const UINT kFavIgnoredFirstId = 4096, kFavIgnoredLastId = 4351;
 // The fixed items at the top of the Favorites popup.
 const int kFavoritesFixedItems = 4;
 // Bar texts are cut to these many bytes.

@@ -17,6 +17,8 @@
 #include <shellapi.h>
 #include "res/favorites_res.h"
 #include "res/resource.h"
+#include "res/gesture_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -216,30 +218,32 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-BOOL CMainFrame::HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    const bool mine = (id >= kFavoriteFirstId && id <= kFavoriteLastId) ||
-                      (id >= kGroupMemberFirstId && id <= kGroupMemberLastId) ||
-                      (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST) ||
-                      (id >= ID_LINKS_FOLDER_FIRST && id <= ID_LINKS_FOLDER_LAST) ||
-                      (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) || id == 32801 || id == 32802 ||
-                      id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 || id == 33257;
-    if (!mine) return FALSE;
-    // The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp).
-    if (code != CN_COMMAND) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (result) *result = 0;
-    if (id >= kFavIgnoredFirstId && id <= kFavIgnoredLastId) return TRUE;
-    if (id == 32801 || id == 32802 || id == 33248 || id == 32865 || id == 33191 || id == 32804 || id == 32806 ||
-        id == 33257) {
-        OnOrganizeFavoritesCommand(id);
-        return TRUE;
-    }
-    if (id >= ID_LINKS_FOLDER_FIRST) OnBarFolder(m_wndLinksBar, id);
-    else if (id >= ID_FAVBAR_FOLDER_FIRST) OnBarFolder(m_wndFavoritesBar, id);
-    else OnFavoriteCommand(id);
-    return TRUE;
-}
+namespace {
+
+void OpenFavoriteOfMenu(CMainFrame& f, UINT id) { f.OnFavoriteCommand(id); }
+void OpenFavoritesBarFolder(CMainFrame& f, UINT id) { f.OnBarFolder(f.m_wndFavoritesBar, id); }
+void OpenLinksBarFolder(CMainFrame& f, UINT id) { f.OnBarFolder(f.m_wndLinksBar, id); }
+// Items of the menus that carry no command of their own.
+void IgnoreFavoritesItem(CMainFrame&, UINT) {}
+
+}  // namespace
+
+// The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp).
+BEGIN_FRAME_TABLE(FavoritesCommandTable)
+    ON_FRAME_COMMAND_RANGE(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, OpenFavoriteOfMenu)
+    ON_FRAME_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OpenFavoriteOfMenu)
+    ON_FRAME_COMMAND_RANGE(ID_FAVBAR_FOLDER_FIRST, ID_FAVBAR_FOLDER_LAST, OpenFavoritesBarFolder)
+    ON_FRAME_COMMAND_RANGE(ID_LINKS_FOLDER_FIRST, ID_LINKS_FOLDER_LAST, OpenLinksBarFolder)
+    ON_FRAME_COMMAND_RANGE(ID_FAVORITES_IGNORED_FIRST, ID_FAVORITES_IGNORED_LAST, IgnoreFavoritesItem)
+    ON_COMMAND(ID_ADD_TO_FAVORITES, OnAddToFavorites)
+    ON_COMMAND(ID_ADD_TAB_TO_FAVORITES, OnAddTabToFavorites)
+    ON_COMMAND(ID_DRAG_ADD_TO_FAVORITES, OnAddDraggedLinkToFavorites)
+    ON_COMMAND(ID_ORGANIZE_FAVORITES, OnOrganizeFavorites)
+    ON_COMMAND(ID_IMPORT_FAVORITES, OnImportFavorites)
+    ON_COMMAND(ID_EXPORT_FAVORITES, OnExportFavorites)
+    ON_COMMAND(ID_RESET_FAVORITES_ORDER, OnResetFavoritesOrder)
+    ON_COMMAND(ID_UPLOAD_MOBILE_FAVORITES, OnUploadMobileFavorites)
+END_FRAME_TABLE()
 
 CString CMainFrame::GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl)
 {
@@ -405,7 +409,7 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
         UINT id = ::GetMenuItemID(menu, (int)position);
         POINT cursor;
         ::GetCursorPos(&cursor);
-        if (id >= kFavoriteFirstId && id <= kFavoriteLastId) {
+        if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
             CString target = GetMenuItemTarget(id, menu, FALSE);
             if (target.IsEmpty()) return;
             UINT chosen = ShowShellContextMenu(m_hWnd, target, cursor.x, cursor.y, TRUE, FALSE, 0);
@@ -483,7 +487,7 @@ BOOL CMainFrame::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
         if (index < 0 || !bar->SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b)) return FALSE;
         const auto* record = reinterpret_cast<const COwnerDrawMenuItem*>(b.dwData);
         CString tip;
-        if (id >= kFavoriteFirstId && id <= kFavoriteLastId) {
+        if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
             // A favorite shows its address; a file that is no Internet shortcut has none.
             CString target = record && record->m_pszTarget ? record->m_pszTarget : "";
             if (EndsWith(target, ".url", TRUE)) tip = ReadInternetShortcutUrl(target);

@@ -3,27 +3,8 @@
 #include "frame/MainFrame.h"
 #include "app/Globals.h"
 #include "res/filter_res.h"
+#include "frame/CommandRoute.h"
 
-namespace {
-
-bool IsFilterCommand(UINT id)
-{
-    switch (id) {
-    case ID_FILTER_ADD_POPUP:
-    case ID_FILTER_ADD_TAB_POPUP:
-    case ID_FILTER_POPUP:
-    case ID_FILTER_CONTENT:
-    case ID_FILTER_DIALOG:
-    case ID_FILTER_FLYING:
-    case ID_FILTER_ALL:
-    case ID_FILTER_DRAG_ADD_CONTENT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 void CMainFrame::ToggleAllFilters()
 {
@@ -45,53 +26,65 @@ void CMainFrame::ToggleAllFilters()
     }
 }
 
-BOOL CMainFrame::HandleFilterCommand(UINT id, int code, void* extra, LRESULT* result)
+namespace {
+
+void CheckPopupFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, g_bKillPop); }
+void CheckContentFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseUrlFilter); }
+void CheckDialogFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseDialogFilter); }
+void CheckFlyingFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseFlyingFilter); }
+
+void CheckAnyFilter(CMainFrame& f, CCmdUI* ui)
 {
-    if (!IsFilterCommand(id)) return FALSE;
-    if (code == (int)CN_UPDATE_COMMAND_UI) {
-        CCmdUI* ui = (CCmdUI*)extra;
-        if (!ui) return FALSE;
-        switch (id) {
-        case ID_FILTER_POPUP: SetCmdUICheck(ui, g_bKillPop); return TRUE;
-        case ID_FILTER_CONTENT: SetCmdUICheck(ui, m_bUseUrlFilter); return TRUE;
-        case ID_FILTER_DIALOG: SetCmdUICheck(ui, m_bUseDialogFilter); return TRUE;
-        case ID_FILTER_FLYING: SetCmdUICheck(ui, m_bUseFlyingFilter); return TRUE;
-        case ID_FILTER_ALL:
-            SetCmdUICheck(ui, g_bKillPop || m_bUseUrlFilter || m_bUseDialogFilter || m_bUseFlyingFilter);
-            return TRUE;
-        default: return FALSE;
-        }
-    }
-    if (code != CN_COMMAND) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (result) *result = 0;
-    try {
-        switch (id) {
-        case ID_FILTER_ADD_POPUP: AddPageToPopupFilter(GetActiveChildFrame()); break;
-        case ID_FILTER_ADD_TAB_POPUP:
-            if (CanCommandTab(m_nCurSel)) AddPageToPopupFilter(GetTabFrame(m_nCurSel));
-            break;
-        case ID_FILTER_POPUP: g_bKillPop = !g_bKillPop; break;
-        case ID_FILTER_CONTENT:
-            m_bUseUrlFilter = !m_bUseUrlFilter;
-            RegisterContentFilter();
-            break;
-        case ID_FILTER_DIALOG:
-            m_bUseDialogFilter = !m_bUseDialogFilter;
-            RegisterContentFilter();
-            break;
-        case ID_FILTER_FLYING:
-            m_bUseFlyingFilter = !m_bUseFlyingFilter;
-            if (m_bUseFlyingFilter) {
-                LoadKillFlyingScript();
-                if (m_bUseFlyingFilter) RunKillFlyingScript(GetActiveChildFrame());
-            }
-            break;
-        case ID_FILTER_ALL: ToggleAllFilters(); break;
-        case ID_FILTER_DRAG_ADD_CONTENT: AddAddressToContentFilter(m_gestures.GetDragActionAddress()); break;
-        }
-    } catch (...) {
-        // A failing command leaves the lists and switches as they were left.
-    }
-    return TRUE;
+    f.SetCmdUICheck(ui, g_bKillPop || f.m_bUseUrlFilter || f.m_bUseDialogFilter || f.m_bUseFlyingFilter);
 }
+
+void AddActivePageToPopupFilter(CMainFrame& f) { f.AddPageToPopupFilter(f.GetActiveChildFrame()); }
+
+void AddTabPageToPopupFilter(CMainFrame& f)
+{
+    if (f.CanCommandTab(f.m_nCurSel)) f.AddPageToPopupFilter(f.GetTabFrame(f.m_nCurSel));
+}
+
+void TogglePopupFilter(CMainFrame&) { g_bKillPop = !g_bKillPop; }
+
+void ToggleContentFilter(CMainFrame& f)
+{
+    f.m_bUseUrlFilter = !f.m_bUseUrlFilter;
+    f.RegisterContentFilter();
+}
+
+void ToggleDialogFilter(CMainFrame& f)
+{
+    f.m_bUseDialogFilter = !f.m_bUseDialogFilter;
+    f.RegisterContentFilter();
+}
+
+void ToggleFlyingFilter(CMainFrame& f)
+{
+    f.m_bUseFlyingFilter = !f.m_bUseFlyingFilter;
+    if (f.m_bUseFlyingFilter) {
+        f.LoadKillFlyingScript();
+        if (f.m_bUseFlyingFilter) f.RunKillFlyingScript(f.GetActiveChildFrame());
+    }
+}
+
+void ToggleEveryFilter(CMainFrame& f) { f.ToggleAllFilters(); }
+void AddDragAddressToContentFilter(CMainFrame& f) { f.AddAddressToContentFilter(f.m_gestures.GetDragActionAddress()); }
+
+}  // namespace
+
+BEGIN_FRAME_TABLE(FilterCommandTable)
+    ON_FRAME_UPDATE(ID_FILTER_POPUP, CheckPopupFilter)
+    ON_FRAME_UPDATE(ID_FILTER_CONTENT, CheckContentFilter)
+    ON_FRAME_UPDATE(ID_FILTER_DIALOG, CheckDialogFilter)
+    ON_FRAME_UPDATE(ID_FILTER_FLYING, CheckFlyingFilter)
+    ON_FRAME_UPDATE(ID_FILTER_ALL, CheckAnyFilter)
+    ON_FRAME_COMMAND(ID_FILTER_ADD_POPUP, AddActivePageToPopupFilter)
+    ON_FRAME_COMMAND(ID_FILTER_ADD_TAB_POPUP, AddTabPageToPopupFilter)
+    ON_FRAME_COMMAND(ID_FILTER_POPUP, TogglePopupFilter)
+    ON_FRAME_COMMAND(ID_FILTER_CONTENT, ToggleContentFilter)
+    ON_FRAME_COMMAND(ID_FILTER_DIALOG, ToggleDialogFilter)
+    ON_FRAME_COMMAND(ID_FILTER_FLYING, ToggleFlyingFilter)
+    ON_FRAME_COMMAND(ID_FILTER_ALL, ToggleEveryFilter)
+    ON_FRAME_COMMAND(ID_FILTER_DRAG_ADD_CONTENT, AddDragAddressToContentFilter)
+END_FRAME_TABLE()

@@ -208,51 +208,61 @@ void CAddressBar::OnTimer(UINT_PTR)
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
 #include "res/addrbar_res.h"
+#include "frame/CommandRoute.h"
 
 namespace {
+
+// Open (32892): an address or file opened in the shown tab or a new one.
+void OpenAddress(CMainFrame& f)
+{
+    COpenFileDlg dlg(&f);
+    dlg.m_bOpenInNew = f.m_bOpenInNew;
+    dlg.m_bDirectOpenFile = f.m_bDirectOpenFile;
+    if (dlg.DoModal() != IDOK) return;
+    f.m_bOpenInNew = dlg.m_bOpenInNew;
+    f.m_bDirectOpenFile = dlg.m_bDirectOpenFile;
+    CString address = dlg.m_strAddress;
+    address.Trim();
+    if (address.IsEmpty() || f.OpenLinkTarget(address)) return;
+    CChildFrame* tab = f.GetActiveChildFrame();
+    if (!tab || f.m_bOpenInNew) {
+        // A tab created for the address, not brought to the front by itself.
+        OpenTabRequest request;
+        request.nOpenMode = kOpenTabOnly;
+        request.nViewMode = kViewHomePage;
+        request.bActivate = FALSE;
+        tab = f.OpenUrlInNewTab(request);
+    }
+    // The address becomes the tab's own and the view goes there.
+    if (tab && tab->m_pView) tab->m_pView->Navigate(address);
+}
+
+// Set URL Alias (32904).
+void SetAliases(CMainFrame& f)
+{
+    CAliasDlg dlg(f.m_urlAliases, &f);
+    if (dlg.DoModal() == IDOK) f.SaveAliases();
+}
+
+// The tab's alias (33029): the right-clicked tab after the tab menu, else the one shown.
+void AliasTab(CMainFrame& f)
+{
+    CChildFrame* tab = f.GetCommandTarget(nullptr);
+    if (!tab || !tab->m_pView) return;
+    CInputAliasDlg dlg(&f);
+    dlg.m_strAlias = tab->m_strTitle;
+    dlg.m_strUrl = tab->m_pView->GetLocationURL();
+    if (dlg.DoModal() != IDOK) return;
+    CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
+    if (!CleanAliasInput(alias, url)) return;
+    f.m_urlAliases.SetAt(alias, url);
+    f.SaveAliases();
+}
+
 }  // namespace
 
-BOOL CMainFrame::HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    if (code != CN_COMMAND) return FALSE;
-    if (id != ID_OPEN_ADDRESS && id != ID_SET_ALIAS && id != ID_TAB_ALIAS) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (id == ID_OPEN_ADDRESS) {
-        COpenFileDlg dlg(this);
-        dlg.m_bOpenInNew = m_bOpenInNew;
-        dlg.m_bDirectOpenFile = m_bDirectOpenFile;
-        if (dlg.DoModal() != IDOK) return TRUE;
-        m_bOpenInNew = dlg.m_bOpenInNew;
-        m_bDirectOpenFile = dlg.m_bDirectOpenFile;
-        CString address = dlg.m_strAddress;
-        address.Trim();
-        if (address.IsEmpty() || OpenLinkTarget(address)) return TRUE;
-        CChildFrame* tab = GetActiveChildFrame();
-        if (!tab || m_bOpenInNew) {
-            // A tab created for the address, not brought to the front by itself.
-            OpenTabRequest request;
-            request.nOpenMode = kOpenTabOnly;
-            request.nViewMode = kViewHomePage;
-            request.bActivate = FALSE;
-            tab = OpenUrlInNewTab(request);
-        }
-        // The address becomes the tab's own and the view goes there.
-        if (tab && tab->m_pView) tab->m_pView->Navigate(address);
-    } else if (id == ID_SET_ALIAS) {
-        CAliasDlg dlg(m_urlAliases, this);
-        if (dlg.DoModal() == IDOK) SaveAliases();
-    } else {
-        // The target tab: the right-clicked one after the tab menu, else the one shown.
-        CChildFrame* tab = GetCommandTarget(nullptr);
-        if (!tab || !tab->m_pView) return TRUE;
-        CInputAliasDlg dlg(this);
-        dlg.m_strAlias = tab->m_strTitle;
-        dlg.m_strUrl = tab->m_pView->GetLocationURL();
-        if (dlg.DoModal() != IDOK) return TRUE;
-        CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
-        if (!CleanAliasInput(alias, url)) return TRUE;
-        m_urlAliases.SetAt(alias, url);
-        SaveAliases();
-    }
-    return TRUE;
-}
+BEGIN_FRAME_TABLE(AddressBarCommandTable)
+    ON_FRAME_COMMAND(ID_OPEN_ADDRESS, OpenAddress)
+    ON_FRAME_COMMAND(ID_SET_ALIAS, SetAliases)
+    ON_FRAME_COMMAND(ID_TAB_ALIAS, AliasTab)
+END_FRAME_TABLE()

@@ -23,13 +23,12 @@
 #include "res/clean_res.h"
 #include "res/filter_res.h"
 #include "res/extools_res.h"
+#include "frame/CommandRoute.h"
 
 int g_nEngineMenuMode = 0;
 
 namespace {
 
-const UINT kStatusPaneSecure = 59143;
-const UINT kUpdateMenuBarBand = 59392;
 const UINT kStringProtectedTabs = 779;
 // Child-window state after the user restored or minimised a tab.
 const int kChildRestoredByUser = 3;
@@ -215,50 +214,73 @@ CString ReadEditorCommand(const CString& shellKey)
 
 // ---- Commands ------------------------------------------------------------------------------
 
-BOOL CMainFrame::HandleBarCommand(UINT id, int code, void* extra, LRESULT* result)
+namespace {
+
+// The bands' switches: View > Toolbars' address bar, links, favorites bar, external tools and
+// menu bar, and the toolbar update's band (59392).
+void CheckBand(CMainFrame& f, CCmdUI* ui) { ui->SetCheck(f.IsBandShown(ui->m_nID) ? 1 : 0); }
+
+void ToggleBandOf(CMainFrame& f, UINT id) { f.ToggleBand(id); }
+
+void ToggleMenuBarBand(CMainFrame& f)
 {
-    const bool band = id == ID_VIEW_ADDRESSBAR || id == ID_VIEW_LINKS || id == ID_VIEW_FAVBAR ||
-                      id == ID_VIEW_EXTOOLS || id == ID_VIEW_MENUBAR;
-    const bool toggle = id == ID_LOCK_TOOLBARS || id == ID_TOOLBAR_TEXT_LABEL ||
-                        (id >= ID_SYSTEM_BAR_FIRST && id <= ID_SYSTEM_BAR_LAST);
-    const bool window = id == ID_TAB_RESTORE || id == ID_TAB_MINIMIZE;
-    if (code == CN_UPDATE_COMMAND_UI) {
-        auto* ui = (CCmdUI*)extra;
-        if (id == kStatusPaneSecure) {
-            UpdateSecureIcon();
-            return FALSE;  // the pane's text stays with its other handlers
-        }
-        if (!ui || !(band || toggle || id == kUpdateMenuBarBand)) return FALSE;
-        int check = 0;
-        if (band || id == kUpdateMenuBarBand) check = IsBandShown(id) ? 1 : 0;
-        else if (id == ID_LOCK_TOOLBARS) check = m_bToolbarsLocked ? 1 : 0;
-        else if (id == ID_TOOLBAR_TEXT_LABEL) check = m_bToolbarTextLabel ? 1 : 0;
-        else check = m_bSystemBar[id - ID_SYSTEM_BAR_FIRST] ? 1 : 0;
-        ui->SetCheck(check);
-        return TRUE;
-    }
-    if (code != CN_COMMAND || !(band || toggle || window)) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (result) *result = 0;
-    if (id == ID_VIEW_MENUBAR) {
-        // The menu bar only holds the main menu: it stays hidden.
-        if (m_wndMenuBar.m_hWnd) m_wndMenuBar.ShowWindow(SW_HIDE);
-        ToggleBand(id);
-    } else if (band) {
-        ToggleBand(id);
-    } else if (id == ID_LOCK_TOOLBARS) {
-        m_bToolbarsLocked = m_bToolbarsLocked ? 0 : 1;
-        ApplyToolbarLock();
-    } else if (id == ID_TOOLBAR_TEXT_LABEL) {
-        m_bToolbarTextLabel = m_bToolbarTextLabel ? 0 : 1;
-    } else if (toggle) {
-        int& value = m_bSystemBar[id - ID_SYSTEM_BAR_FIRST];
-        value = value ? 0 : 1;
-    } else {
-        RestoreOrMinimizeActiveTab(id == ID_TAB_MINIMIZE);
-    }
-    return TRUE;
+    // The menu bar only holds the main menu: it stays hidden.
+    if (f.m_wndMenuBar.m_hWnd) f.m_wndMenuBar.ShowWindow(SW_HIDE);
+    f.ToggleBand(ID_VIEW_MENUBAR);
 }
+
+void CheckToolbarsLocked(CMainFrame& f, CCmdUI* ui) { ui->SetCheck(f.m_bToolbarsLocked ? 1 : 0); }
+
+void ToggleToolbarsLocked(CMainFrame& f)
+{
+    f.m_bToolbarsLocked = f.m_bToolbarsLocked ? 0 : 1;
+    f.ApplyToolbarLock();
+}
+
+void CheckToolbarTextLabel(CMainFrame& f, CCmdUI* ui) { ui->SetCheck(f.m_bToolbarTextLabel ? 1 : 0); }
+void ToggleToolbarTextLabel(CMainFrame& f) { f.m_bToolbarTextLabel = f.m_bToolbarTextLabel ? 0 : 1; }
+
+void CheckSystemBar(CMainFrame& f, CCmdUI* ui) { ui->SetCheck(f.m_bSystemBar[ui->m_nID - ID_SYSTEM_BAR_FIRST] ? 1 : 0); }
+
+void ToggleSystemBar(CMainFrame& f, UINT id)
+{
+    int& value = f.m_bSystemBar[id - ID_SYSTEM_BAR_FIRST];
+    value = value ? 0 : 1;
+}
+
+void RestoreActiveTab(CMainFrame& f) { f.RestoreOrMinimizeActiveTab(FALSE); }
+void MinimizeActiveTab(CMainFrame& f) { f.RestoreOrMinimizeActiveTab(TRUE); }
+
+void ShowSecureIcon(CMainFrame& f, CCmdUI* ui)
+{
+    f.UpdateSecureIcon();
+    ui->ContinueRouting();  // the pane's text stays with its other handlers
+}
+
+}  // namespace
+
+BEGIN_FRAME_TABLE(BarCommandTable)
+    ON_FRAME_UPDATE(ID_STATUS_PANE_SECURE, ShowSecureIcon)
+    ON_FRAME_UPDATE(ID_VIEW_ADDRESSBAR, CheckBand)
+    ON_FRAME_UPDATE(ID_VIEW_LINKS, CheckBand)
+    ON_FRAME_UPDATE(ID_VIEW_FAVBAR, CheckBand)
+    ON_FRAME_UPDATE(ID_VIEW_EXTOOLS, CheckBand)
+    ON_FRAME_UPDATE(ID_VIEW_MENUBAR, CheckBand)
+    ON_FRAME_UPDATE(ID_VIEW_TOOLBAR, CheckBand)
+    ON_FRAME_UPDATE(ID_LOCK_TOOLBARS, CheckToolbarsLocked)
+    ON_FRAME_UPDATE(ID_TOOLBAR_TEXT_LABEL, CheckToolbarTextLabel)
+    ON_FRAME_UPDATE_RANGE(ID_SYSTEM_BAR_FIRST, ID_SYSTEM_BAR_LAST, CheckSystemBar)
+    ON_FRAME_COMMAND_RANGE(ID_VIEW_ADDRESSBAR, ID_VIEW_ADDRESSBAR, ToggleBandOf)
+    ON_FRAME_COMMAND_RANGE(ID_VIEW_LINKS, ID_VIEW_LINKS, ToggleBandOf)
+    ON_FRAME_COMMAND_RANGE(ID_VIEW_FAVBAR, ID_VIEW_FAVBAR, ToggleBandOf)
+    ON_FRAME_COMMAND_RANGE(ID_VIEW_EXTOOLS, ID_VIEW_EXTOOLS, ToggleBandOf)
+    ON_FRAME_COMMAND(ID_VIEW_MENUBAR, ToggleMenuBarBand)
+    ON_FRAME_COMMAND(ID_LOCK_TOOLBARS, ToggleToolbarsLocked)
+    ON_FRAME_COMMAND(ID_TOOLBAR_TEXT_LABEL, ToggleToolbarTextLabel)
+    ON_FRAME_COMMAND_RANGE(ID_SYSTEM_BAR_FIRST, ID_SYSTEM_BAR_LAST, ToggleSystemBar)
+    ON_FRAME_COMMAND(ID_TAB_RESTORE, RestoreActiveTab)
+    ON_FRAME_COMMAND(ID_TAB_MINIMIZE, MinimizeActiveTab)
+END_FRAME_TABLE()
 
 BOOL CMainFrame::IsBandShown(UINT id)
 {

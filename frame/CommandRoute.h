@@ -3,13 +3,45 @@
 #pragma once
 #include "platform/CmdTarget.h"
 
+class CMainFrame;
+
 const AFX_MSGMAP* FrameMessageTable();
 const AFX_MSGMAP* TabMenuCommandTable();
 const AFX_MSGMAP* TabCommandTable();
+const AFX_MSGMAP* AddressBarCommandTable();
 const AFX_MSGMAP* SessionCommandTable();
+const AFX_MSGMAP* FilterCommandTable();
+const AFX_MSGMAP* BarCommandTable();
 const AFX_MSGMAP* GroupCommandTable();
+const AFX_MSGMAP* FavoritesCommandTable();
 const AFX_MSGMAP* PageCommandTable();
+const AFX_MSGMAP* SearchCommandTable();
 const AFX_MSGMAP* OptionsCommandTable();
 const AFX_MSGMAP* SideBarCommandTable();
 const AFX_MSGMAP* GestureCommandTable();
 const AFX_MSGMAP* DragCommandTable();
+const AFX_MSGMAP* ToolsCommandTable();
+const AFX_MSGMAP* SkinCommandTable();
+
+// Rows of the frame's feature tables whose handler is a function of the feature's own file,
+// taking the frame: fn(frame), fn(frame, id) for a range, fn(frame, ui) for an update.
+#define ON_FRAME_COMMAND(id_, fn_) \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id_), (UINT)(id_), AfxEntry_Command, AFX_T(fn_(*t_); return 1;)},
+#define ON_FRAME_COMMAND_RANGE(id_, idLast_, fn_) \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id_), (UINT)(idLast_), AfxEntry_Command, AFX_T(fn_(*t_, a_.id); return 1;)},
+#define ON_FRAME_UPDATE(id_, fn_) \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id_), (UINT)(id_), AfxEntry_UpdateUI, AFX_T(fn_(*t_, (CCmdUI*)a_.extra); return 1;)},
+#define ON_FRAME_UPDATE_RANGE(id_, idLast_, fn_) \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id_), (UINT)(idLast_), AfxEntry_UpdateUI, AFX_T(fn_(*t_, (CCmdUI*)a_.extra); return 1;)},
+
+// Opens and closes a feature table of the frame's.
+#define BEGIN_FRAME_TABLE(name_)                      \
+    const AFX_MSGMAP* name_()                         \
+    {                                                 \
+        typedef CMainFrame ThisClass;                 \
+        static const AFX_MSGMAP_ENTRY entries[] = {
+#define END_FRAME_TABLE()                             \
+        {0, 0, 0, 0, 0, nullptr}};                    \
+        static const AFX_MSGMAP map = {nullptr, entries}; \
+        return &map;                                  \
+    }

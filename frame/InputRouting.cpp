@@ -22,7 +22,6 @@ namespace {
 // The full-screen taskbar reveal: the taskbar was raised by the previous mouse move.
 int g_bTaskbarRaised = 0;
 
-const UINT kShowStatusBar = 59393;
 // Favorites bar and links bar: their first folder buttons keep the platform's tips.
 
 // TRUE when hwnd is the box's inner combo control or a window inside it (its edit).
@@ -119,7 +118,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 
         if (msg->message == WM_NCMOUSEMOVE && msg->wParam == HTBOTTOM && m_wndStatusBar.GetSafeHwnd() &&
             !m_wndStatusBar.IsWindowVisible())
-            PostMessage(WM_COMMAND, kShowStatusBar, (LPARAM)m_wndStatusBar.m_hWnd);
+            PostMessage(WM_COMMAND, ID_STATUS_BAR, (LPARAM)m_wndStatusBar.m_hWnd);
 
         if ((msg->message == WM_NCLBUTTONDBLCLK && !IsZoomed()) ||
             (msg->message == WM_NCLBUTTONDOWN && msg->wParam == HTMAXBUTTON)) {

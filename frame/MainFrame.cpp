@@ -51,6 +51,39 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipNeedText)
     ON_WM_ACTIVATE()
+    // The private messages of the other features and the frame's own (frame/Messages.cpp).
+    ON_MESSAGE(WM_FRAME_INTERNAL, OnInternalMessage)
+    ON_MESSAGE(WM_FAVORITES_CHANGED, OnFavoritesChanged)
+    ON_MESSAGE(WM_RECALC_TAB_BAND, OnRecalcTabBand)
+    ON_MESSAGE(WM_REFRESH_TAB_TIPS, OnRefreshTabTips)
+    ON_MESSAGE(WM_ACTIVATE_CHILD, OnActivateChild)
+    ON_MESSAGE(WM_ACTIVATE_SELECTED_TAB, OnActivateSelectedTab)
+    ON_MESSAGE(WM_OPEN_FAVORITE_FILE, OnOpenFavoriteFile)
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
+    ON_WM_ENDSESSION()
+    ON_WM_SETTINGCHANGE()
+    // The small commands the frame answers itself.
+    ON_COMMAND(ID_WORK_OFFLINE, OnWorkOffline)
+    ON_UPDATE_COMMAND_UI(ID_WORK_OFFLINE, OnUpdateWorkOffline)
+    ON_COMMAND(ID_TOOLS_MAIL, OnMail)
+    ON_COMMAND(ID_TOOLS_ADDRESS_BOOK, OnAddressBook)
+    ON_COMMAND(ID_HELP_PAGE, OnHelpPage)
+    ON_COMMAND(ID_TOOLS_SYNCHRONIZE, OnSynchronize)
+    ON_COMMAND(ID_PRODUCT_HOME, OnProductHome)
+    ON_COMMAND(ID_NEW_INSTANCE, OnNewInstance)
+    ON_COMMAND(ID_TOGGLE_SCROLL_TEXT, OnToggleScrollText)
+    ON_UPDATE_COMMAND_UI(ID_TOGGLE_SCROLL_TEXT, OnUpdateToggleScrollText)
+    ON_COMMAND(ID_SHOW_HIDE_WINDOW, OnShowHideWindow)
+    // The tab windows are never cascaded or tiled; the side-bar and Groups buttons and the
+    // skin list act elsewhere when they reach the frame as commands.
+    ON_COMMAND_RANGE(ID_WINDOW_CASCADE, ID_WINDOW_TILE_VERT, OnIgnoredCommand)
+    ON_COMMAND_RANGE(ID_SIDEBAR_BUTTON, ID_SIDEBAR_BUTTON, OnIgnoredCommand)
+    ON_COMMAND_RANGE(ID_GROUPS_BUTTON, ID_GROUPS_BUTTON, OnIgnoredCommand)
+    ON_COMMAND_RANGE(ID_SKIN_LIST, ID_SKIN_LIST, OnIgnoredCommand)
+    ON_COMMAND_RANGE(ID_SKIN_ITEM_FIRST, ID_SKIN_ITEM_LAST, OnIgnoredCommand)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_PANE1, OnUpdateStatusPane1)
 END_MESSAGE_MAP()
 
 namespace {
@@ -63,7 +96,7 @@ const UINT kMenuBarId = 59392;
 const UINT kStatusBarId = 59393;
 const UINT kTabStripId = 59394;
 // The status bar's panes.
-const UINT kStatusPanes[] = {59143, 59144, 59145, 59152};
+const UINT kStatusPanes[] = {ID_STATUS_PANE_SECURE, ID_STATUS_PANE1, ID_STATUS_PANE2, ID_STATUS_PANE_INFO};
 
 // The rebar: tool tips, variable height, fixed order, drop registration (0x1B00), as a
 // visible child at the top that clips its children (0x52002868).

@@ -201,7 +201,6 @@ public:
     // Deletes every button (and its record) of a favorites bar.
     void ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band);
     BOOL HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    BOOL HandleFavoritesCommand(UINT id, int code, void* extra, LRESULT* result);
     void OnFavoriteCommand(UINT id);
     void OpenFavoriteItem(UINT id, CString target, int downloadFlags);
     // The target of an owner-drawn item by command id, in menu, then in the main menu.
@@ -221,9 +220,6 @@ public:
     BOOL OnFavoritesBarToolTip(NMHDR* header, LRESULT* result);
     char m_szFavoriteTip[1024] = {};
     wchar_t m_wszFavoriteTip[1024] = {};
-    // The commands of adding and organizing favorites: 32801, 32865, 33191, 32802, 32804,
-    // 32806, 33248 and 33257 (favorites/FavoritesAdd.cpp).
-    void OnOrganizeFavoritesCommand(UINT id);
     // TRUE when the side bar exists, a panel is current and the side bar's caption is the
     // text of the string id (favorites/SideBar.cpp).
     BOOL IsSideBarPanel(UINT stringId);
@@ -526,10 +522,8 @@ public:
     // ---- end of skins ----
 
     // ---- messages, timers and close (frame/Messages.cpp, Timers.cpp, StatusText.cpp, Close.cpp) ----
-    // The frame's own table of private messages, timers, close and small commands
-    // (FrameMessageTable). The window procedure offers every message to HandleFrameMessage
-    // first; TRUE means handled, with *result set.
-    BOOL HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Their rows are in the frame's message map; the command route asks its own rows first
+    // (FrameMessageTable).
 
     // WM_FRAME_INTERNAL: code (IM_*) and its argument; always answers 0.
     afx_msg LRESULT OnInternalMessage(WPARAM code, LPARAM argument);
@@ -662,10 +656,6 @@ private:
 public:
     // ---- end of navigation policy ----
     // ---- popup, URL and content filters (filter/) ----
-    // The filters' commands: 32818 and 32816 (add a tab's page to the popup filter), the
-    // switches 32820, 33038, 33242, 33240 and the master switch 61373 with their check marks,
-    // and 33163 (add an address to the content filter). TRUE when handled.
-    BOOL HandleFilterCommand(UINT id, int code, void* extra, LRESULT* result);
     // CAddToPopupDlg for the page of the frame's tab; a checked "关闭此页" closes the tab.
     void AddPageToPopupFilter(CChildFrame* frame);
     // CInputDlg with the address given; on OK the text joins UrlFilter and the tables are
@@ -710,10 +700,6 @@ public:
     // ---- end of dispatch ----
 
     // ---- address toolbar (frame/AddressBar.cpp) ----
-    // The commands of the address toolbar's dialogs: Open (32892), the alias list (32904) and
-    // the alias of the current tab (33029). TRUE for these ids; with extra == AFX_CMD_PROBE
-    // only reports that they are handled.
-    BOOL HandleAddressBarCommand(UINT id, int code, void* extra, LRESULT* result);
     // ---- end of address toolbar ----
 
     // ---- session files and undo-close (session/) ----
@@ -746,10 +732,6 @@ public:
     // ---- end of options dialog ----
 
     // ---- bar commands (frame/BarCommands.cpp) ----
-    // Bands shown, hidden and locked (33259, 32958, 32866, 32953, 32959, 33041, the 59392
-    // update), the switches 32893 and 33031-33036, restore and minimise of the active tab
-    // (32882, 32884) and the secure-page icon (the update of pane 59143); TRUE when handled.
-    BOOL HandleBarCommand(UINT id, int code, void* extra, LRESULT* result);
     // The bars' drop-downs (TBN_DROPDOWN) and right clicks (WM_CONTEXTMENU); TRUE when handled.
     BOOL HandleBarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Shows the band of the id with its bar when either is hidden, else hides both, and checks
@@ -995,10 +977,6 @@ public:
     // ---- end of page commands ----
     // ---- end of tab view commands ----
     // ---- search engines, search box and quick keys (address/Search*.cpp) ----
-    // Commands 61212, 30208-31231, 33011, 33228, 33108, 32905, 32906, 33030 and the quick
-    // keys 32913-32923 with their update handlers; with extra == AFX_CMD_PROBE only reports
-    // that they are handled.
-    BOOL HandleSearchCommand(UINT id, int code, void* extra, LRESULT* result);
     // 61212 by the search-open mode; the keys held are given.
     void RunSearchCommand(bool ctrl, bool shift);
     // Engine id (30208 + i, 30720 + i on the page's text, 0 the built-in search).
@@ -1126,8 +1104,7 @@ public:
     // ---- end of the seam ----
 
     // ---- form filler, collector and link list (tools/ToolsFrame.cpp) ----
-    // Their commands and the collector lines posted from other threads; TRUE when handled.
-    BOOL HandleToolsCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The collector lines posted from other threads; TRUE when handled.
     BOOL HandleToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // A new CollectorTrans reaches the collector window.
     void SetCollectorTransparency(int alpha);

@@ -1,7 +1,6 @@
-// The main frame's message table: the private messages that the other features post to it,
-// the internal message WM_FRAME_INTERNAL and its codes, and the small commands the frame
-// handles itself. The table is the frame's second message map; CMainFrame's window procedure
-// and command routing consult it before the creation map.
+// The private messages that the other features post to the main frame, the internal message
+// WM_FRAME_INTERNAL and its codes, and the small commands the frame handles itself; their rows
+// are in the frame's message map (frame/MainFrame.cpp).
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "app/Globals.h"
@@ -24,11 +23,6 @@ const char kInternetSettingsKey[] = "Software\\Microsoft\\Windows\\CurrentVersio
 const char kMailClientsKey[] = "SOFTWARE\\Clients\\Mail";
 const char kContactsKey[] = "SOFTWARE\\Clients\\Contacts";
 
-bool IsFrameTimer(UINT_PTR id)
-{
-    return id == kFrameTimerId || id == kStatusHideStartTimer || id == kStatusHideTimer;
-}
-
 FrameShellExecuteProc g_shellExecute = nullptr;
 FramePlaySoundProc g_playSound = nullptr;
 
@@ -42,45 +36,12 @@ CString ExecutablePath()
 
 }  // namespace
 
-// The frame's table. Window messages are looked up by message; commands and their update
-// handlers through the layer's command dispatch.
+// The frame's own rows of its message map, without the rows of the window classes below
+// it: the command route asks them first.
 const AFX_MSGMAP* FrameMessageTable()
 {
-    typedef CMainFrame ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_MESSAGE(WM_FRAME_INTERNAL, OnInternalMessage)
-        ON_MESSAGE(WM_FAVORITES_CHANGED, OnFavoritesChanged)
-        ON_MESSAGE(WM_RECALC_TAB_BAND, OnRecalcTabBand)
-        ON_MESSAGE(WM_REFRESH_TAB_TIPS, OnRefreshTabTips)
-        ON_MESSAGE(WM_ACTIVATE_CHILD, OnActivateChild)
-        ON_MESSAGE(WM_ACTIVATE_SELECTED_TAB, OnActivateSelectedTab)
-        ON_MESSAGE(WM_OPEN_FAVORITE_FILE, OnOpenFavoriteFile)
-        ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
-        ON_WM_TIMER()
-        ON_WM_CLOSE()
-        ON_WM_ENDSESSION()
-        ON_COMMAND(ID_WORK_OFFLINE, OnWorkOffline)
-        ON_UPDATE_COMMAND_UI(ID_WORK_OFFLINE, OnUpdateWorkOffline)
-        ON_COMMAND(ID_TOOLS_MAIL, OnMail)
-        ON_COMMAND(ID_TOOLS_ADDRESS_BOOK, OnAddressBook)
-        ON_COMMAND(ID_HELP_PAGE, OnHelpPage)
-        ON_COMMAND(ID_TOOLS_SYNCHRONIZE, OnSynchronize)
-        ON_COMMAND(ID_PRODUCT_HOME, OnProductHome)
-        ON_COMMAND(ID_NEW_INSTANCE, OnNewInstance)
-        ON_COMMAND(ID_TOGGLE_SCROLL_TEXT, OnToggleScrollText)
-        ON_UPDATE_COMMAND_UI(ID_TOGGLE_SCROLL_TEXT, OnUpdateToggleScrollText)
-        ON_COMMAND(ID_SHOW_HIDE_WINDOW, OnShowHideWindow)
-        // The tab windows are never cascaded or tiled; the side-bar and Groups buttons and the
-        // skin list act elsewhere when they reach the frame as commands.
-        ON_COMMAND_RANGE(ID_WINDOW_CASCADE, ID_WINDOW_TILE_VERT, OnIgnoredCommand)
-        ON_COMMAND_RANGE(ID_SIDEBAR_BUTTON, ID_SIDEBAR_BUTTON, OnIgnoredCommand)
-        ON_COMMAND_RANGE(ID_GROUPS_BUTTON, ID_GROUPS_BUTTON, OnIgnoredCommand)
-        ON_COMMAND_RANGE(ID_SKIN_LIST, ID_SKIN_LIST, OnIgnoredCommand)
-        ON_COMMAND_RANGE(ID_SKIN_ITEM_FIRST, ID_SKIN_ITEM_LAST, OnIgnoredCommand)
-        ON_UPDATE_COMMAND_UI(ID_STATUS_PANE1, OnUpdateStatusPane1)
-        {0, 0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, entries};
-    return &map;
+    static const AFX_MSGMAP own = {nullptr, CMainFrame::GetThisMessageMap()->entries};
+    return &own;
 }
 
 // ---- Helpers ---------------------------------------------------------------------------
@@ -175,42 +136,6 @@ void FramePlaySound(const char* file)
     DWORD attributes = file ? ::GetFileAttributesA(file) : INVALID_FILE_ATTRIBUTES;
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     ::sndPlaySoundA(file, SND_ASYNC | SND_NODEFAULT);
-}
-
-// ---- The table -------------------------------------------------------------------------
-
-BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    LRESULT ignored = 0;
-    if (!result) result = &ignored;
-    switch (message) {
-    case WM_TIMER:
-        // Timers of other features go on to their own handlers.
-        if (!IsFrameTimer(wParam)) return FALSE;
-        break;
-    case WM_ENDSESSION:
-        // A cancelled shutdown (wParam FALSE) leaves the program running.
-        if (!wParam) return FALSE;
-        break;
-    case WM_SETTINGCHANGE:
-        *result = Default();
-        OnSettingChange((UINT)wParam, (LPCSTR)lParam);
-        return TRUE;
-    default:
-        break;
-    }
-    AFX_MSGARGS args = {message, wParam, lParam, 0, 0, nullptr, result};
-    for (const AFX_MSGMAP_ENTRY* e = FrameMessageTable()->entries; e->thunk; ++e) {
-        if (e->message != message || e->kind != AfxEntry_Message) continue;
-        try {
-            *result = e->thunk(this, args);
-        } catch (...) {
-            // A handler's failure ends that handler quietly.
-            *result = 0;
-        }
-        return TRUE;
-    }
-    return FALSE;
 }
 
 // ---- The internal message ----------------------------------------------------------------
@@ -319,6 +244,7 @@ void CMainFrame::SetCmdUICheck(CCmdUI* ui, int check)
 
 void CMainFrame::OnSettingChange(UINT, LPCSTR)
 {
+    Default();
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
 }

@@ -5,6 +5,8 @@
 #include "common/Options.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
+#include "frame/CommandRoute.h"
+#include "res/frame_res.h"
 #include <new>
 
 CString GetWindowsThemeFolder()
@@ -269,12 +271,12 @@ void CMainFrame::FillSkinsMenu(HMENU menu)
 void CMainFrame::OnMenuButton(UINT id)
 {
     static const int kPositions[] = {0, 2, 5, kSkinsMenuPosition};
-    if (id < ID_MENU_BUTTON_FILE || id > ID_MENU_BUTTON_SKINS) return;
+    if (id < ID_ADDRBAR_FILE_MENU || id > ID_ADDRBAR_SKINS_MENU) return;
     // The menu bar's menu is the main menu; the frame itself shows none.
     HMENU mainMenu = GetMainMenu()->GetSafeHmenu();
-    HMENU popup = mainMenu ? ::GetSubMenu(mainMenu, kPositions[id - ID_MENU_BUTTON_FILE]) : nullptr;
+    HMENU popup = mainMenu ? ::GetSubMenu(mainMenu, kPositions[id - ID_ADDRBAR_FILE_MENU]) : nullptr;
     if (!popup) return;
-    if (id == ID_MENU_BUTTON_SKINS) FillSkinsMenu(popup);
+    if (id == ID_ADDRBAR_SKINS_MENU) FillSkinsMenu(popup);
 
     POINT cursor = {};
     ::GetCursorPos(&cursor);
@@ -308,18 +310,11 @@ void CMainFrame::OnSkinCommand(UINT id)
     WriteThemeSettings();
 }
 
-BOOL DispatchSkinCommand(CMainFrame& frame, UINT id)
-{
-    if (id >= ID_MENU_BUTTON_FILE && id <= ID_MENU_BUTTON_SKINS) {
-        frame.OnMenuButton(id);
-        return TRUE;
-    }
-    if (id >= ID_SKIN_FIRST && id <= ID_SKIN_LAST) {
-        frame.OnSkinCommand(id);
-        return TRUE;
-    }
-    return FALSE;
-}
+// The address bar's menu buttons and the Skins menu.
+BEGIN_FRAME_TABLE(SkinCommandTable)
+    ON_COMMAND_RANGE(ID_ADDRBAR_FILE_MENU, ID_ADDRBAR_SKINS_MENU, OnMenuButton)
+    ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkinCommand)
+END_FRAME_TABLE()
 
 void CMainFrame::FindAndLoadSkin()
 {

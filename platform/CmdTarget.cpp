@@ -22,7 +22,7 @@ BOOL AfxDispatchCommand(CCmdTarget* target, const AFX_MSGMAP* map, UINT nID, int
             if (nID < e->id || nID > e->lastId) continue;
             if (e->kind == AfxEntry_UpdateUI) {
                 CCmdUI* ui = (CCmdUI*)extra;
-                if (!ui) continue;
+                if (!ui || extra == AFX_CMD_PROBE) continue;
                 ui->m_bContinueRouting = FALSE;
                 e->thunk(target, a);
                 if (ui->m_bContinueRouting) continue;

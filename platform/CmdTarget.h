@@ -143,6 +143,7 @@ public:                                                         \
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnDestroy(); return 0;)},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnClose(); return 0;)},
 #define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnSize((UINT)a_.wParam, (short)LOWORD(a_.lParam), (short)HIWORD(a_.lParam)); return 0;)},
+#define ON_WM_SETTINGCHANGE() {WM_SETTINGCHANGE, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnSettingChange((UINT)a_.wParam, (LPCSTR)a_.lParam); return 0;)},
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnTimer((UINT_PTR)a_.wParam); return 0;)},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxEntry_Message, AFX_T(t_->OnPaint(); return 0;)},
 #define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, 0, AfxEntry_Message, AFX_T(return t_->OnEraseBkgnd((HDC)a_.wParam);)},

@@ -133,6 +133,7 @@ public:
     afx_msg void OnKeyDown(UINT, UINT, UINT) { Default(); }
     afx_msg void OnContextMenu(HWND, POINT) { Default(); }
     afx_msg void OnNcDestroy() { Default(); }
+    afx_msg void OnSettingChange(UINT, LPCSTR) { Default(); }
 
     // ActiveX control hosting (Occ.h, Occ.cpp). CreateControl makes this object the wrapper of a
     // new control's window, a child of parent with the given id; of style, WS_VISIBLE, WS_DISABLED,

@@ -42,3 +42,9 @@
 #define ID_FAVBAR_FOLDER_LAST           33499
 #define ID_LINKS_FOLDER_FIRST           33500
 #define ID_LINKS_FOLDER_LAST            33699
+
+// The favorites menus' items (one per favorite), and items of theirs with no command.
+#define ID_FAVORITE_FIRST               5120
+#define ID_FAVORITE_LAST                24575
+#define ID_FAVORITES_IGNORED_FIRST      4096
+#define ID_FAVORITES_IGNORED_LAST       4351

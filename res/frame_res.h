@@ -45,9 +45,15 @@
 #define ID_TOOLS_SYNCHRONIZE            33012
 #define ID_GROUPS_BUTTON                33024
 #define ID_SKIN_LIST                    33119
+// Commands of the Skins menu, one per theme entry; no id is given past the last.
+#define ID_SKIN_FIRST                   32256
+#define ID_SKIN_LAST                    32511
 #define ID_SKIN_ITEM_FIRST              3840
 #define ID_SKIN_ITEM_LAST               4095
-#define ID_STATUS_PANE1                 59144
+#define ID_STATUS_PANE_SECURE           59143  // the status bar's panes: the secure-page icon,
+#define ID_STATUS_PANE1                 59144  // the page's text,
+#define ID_STATUS_PANE2                 59145  // the progress,
+#define ID_STATUS_PANE_INFO             59152  // and the information pane
 #define ID_STATUS_BAR                   59393  // also the command that shows and hides the status bar
 
 // The exit confirmation and its check box "下次不再提示".

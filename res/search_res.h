@@ -46,3 +46,4 @@
 #define ID_TAB_QUICK_KEY                33030
 #define ID_SEARCH_SELECTION             33108
 #define ID_NOT_SAVE_KEYWORD             33228
+#define ID_SEARCH                       61212  // the search button: search, find or highlight

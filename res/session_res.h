@@ -72,3 +72,12 @@
 
 #define ID_SET_GROUPS                   32977
 #define ID_SAVE_AS_GROUP                33023
+
+// Group menus: the groups' files (Open, Add To) and the member items of the group popups;
+// the member ids stop at the end of the groups' range.
+#define ID_OPEN_GROUP_FIRST             24576
+#define ID_OPEN_GROUP_LAST              24830  // 255 groups at most
+#define ID_ADD_TO_GROUP_FIRST           24832
+#define ID_ADD_TO_GROUP_LAST            25086
+#define ID_GROUP_MEMBER_FIRST           26112
+#define ID_GROUP_MEMBER_LAST            30207

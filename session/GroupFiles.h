@@ -6,16 +6,11 @@
 #pragma once
 #include "platform/Afx.h"
 #include <vector>
+#include "res/session_res.h"
 
 // At most this many group files are listed (menu ids 24576 + i and 24832 + i, i < 255).
 const int kMaxGroups = 255;
-const UINT kOpenGroupFirstId = 24576;
-const UINT kOpenGroupLastId = kOpenGroupFirstId + kMaxGroups - 1;
-const UINT kAddToGroupFirstId = 24832;
-const UINT kAddToGroupLastId = kAddToGroupFirstId + kMaxGroups - 1;
-// Member items of the group popups; the ids stop at the end of the groups' range.
-const UINT kGroupMemberFirst = 26112;
-const UINT kGroupMemberLast = 30207;
+static_assert(ID_OPEN_GROUP_LAST - ID_OPEN_GROUP_FIRST + 1 == kMaxGroups && ID_ADD_TO_GROUP_LAST - ID_ADD_TO_GROUP_FIRST + 1 == kMaxGroups, "one id per group");
 
 struct GroupEntry
 {

@@ -118,9 +118,9 @@ const AFX_MSGMAP* GroupCommandTable()
     static const AFX_MSGMAP_ENTRY entries[] = {
         ON_COMMAND(ID_SET_GROUPS, OnSetGroups)
         ON_COMMAND(ID_SAVE_AS_GROUP, OnSaveWindowsAsGroup)
-        ON_COMMAND_RANGE(kOpenGroupFirstId, kOpenGroupLastId, OnOpenGroup)
-        ON_COMMAND_RANGE(kAddToGroupFirstId, kAddToGroupLastId, OnAddToGroup)
-        ON_COMMAND_RANGE(kGroupMemberFirst, kGroupMemberLast, OnGroupMemberCommand)
+        ON_COMMAND_RANGE(ID_OPEN_GROUP_FIRST, ID_OPEN_GROUP_LAST, OnOpenGroup)
+        ON_COMMAND_RANGE(ID_ADD_TO_GROUP_FIRST, ID_ADD_TO_GROUP_LAST, OnAddToGroup)
+        ON_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OnGroupMemberCommand)
         {0, 0, 0, 0, 0, nullptr}};
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
@@ -142,7 +142,7 @@ void CMainFrame::BuildGroupsMenu()
         ToArray(files, m_groupMenuFiles);
         for (int i = 0; i < (int)files.size(); ++i) {
             COwnerDrawMenuItem* item = NewRecord(GroupItemText(this, i, files[i]), &m_imgMenu, kGroupImage,
-                                                 kOpenGroupFirstId + i);
+                                                 ID_OPEN_GROUP_FIRST + i);
             if (m_bGroupMenuShowMember) {
                 CMenu popup;
                 if (!popup.CreatePopupMenu()) {
@@ -157,7 +157,7 @@ void CMainFrame::BuildGroupsMenu()
                     ::DestroyMenu(sub);
                 }
             } else {
-                AppendRecord(menu, 0, kOpenGroupFirstId + i, item);
+                AppendRecord(menu, 0, ID_OPEN_GROUP_FIRST + i, item);
             }
         }
         SplitMenuColumns(menu, 0);
@@ -187,8 +187,8 @@ void CMainFrame::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw)
     }
     for (int i = 0; i < (int)files.size(); ++i) {
         CString text = GroupItemText(this, i, files[i]);
-        if (ownerDraw) AppendRecord(h, 0, kAddToGroupFirstId + i, NewRecord(text, &m_imgMenu, kGroupImage, kAddToGroupFirstId + i));
-        else ::AppendMenuA(h, MF_STRING, kAddToGroupFirstId + i, text);
+        if (ownerDraw) AppendRecord(h, 0, ID_ADD_TO_GROUP_FIRST + i, NewRecord(text, &m_imgMenu, kGroupImage, ID_ADD_TO_GROUP_FIRST + i));
+        else ::AppendMenuA(h, MF_STRING, ID_ADD_TO_GROUP_FIRST + i, text);
     }
     SplitMenuColumns(h, 0);
 }
@@ -198,19 +198,19 @@ void CMainFrame::FillGroupSubMenu(CMenu* popup, const char* groupFileName, int i
     HMENU h = popup ? popup->GetSafeHmenu() : nullptr;
     if (!h || !groupFileName) return;
     EmptyMenu(h, 0);
-    AppendRecord(h, 0, kAddToGroupFirstId + index,
+    AppendRecord(h, 0, ID_ADD_TO_GROUP_FIRST + index,
                  NewRecord(LangText(IDS_ADD_URL_TO_GROUP, "Add URL to this Group..."), &m_imgMenu, kAddUrlImage,
-                           kAddToGroupFirstId + index));
-    AppendRecord(h, 0, kOpenGroupFirstId + index,
+                           ID_ADD_TO_GROUP_FIRST + index));
+    AppendRecord(h, 0, ID_OPEN_GROUP_FIRST + index,
                  NewRecord(LangText(IDS_OPEN_GROUP_MEMBERS, "Open All Selected Group Member"), &m_imgMenu,
-                           kOpenAllImage, kOpenGroupFirstId + index));
+                           kOpenAllImage, ID_OPEN_GROUP_FIRST + index));
     AppendOwnerDrawSeparator(popup);
     std::vector<GroupEntry> entries;
     ReadGroupEntries(GroupFolder() + groupFileName, entries, kStopAtMissing);
     for (const GroupEntry& entry : entries) {
         // The ids end where the groups' range ends.
-        UINT id = kGroupMemberFirst + (UINT)m_nGroupMemberCount;
-        if (id > kGroupMemberLast) break;
+        UINT id = ID_GROUP_MEMBER_FIRST + (UINT)m_nGroupMemberCount;
+        if (id > ID_GROUP_MEMBER_LAST) break;
         CString text = entry.strName.IsEmpty() ? entry.strUrl : entry.strName;
         CutMenuText(text);
         COwnerDrawMenuItem* item = NewRecord(text, &m_imgMenu, entry.bOpen ? kMemberOpenImage : kMemberClosedImage, id);
@@ -238,7 +238,7 @@ void CMainFrame::ShowGroupMemberPopup(int index, POINT point)
     int counter = m_nGroupMemberCount;
     FillGroupSubMenu(&popup, m_groupMenuFiles[index], index);
     UINT id = (UINT)::TrackPopupMenu(popup.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_RECURSE, point.x, point.y, 0, m_hWnd, nullptr);
-    if (id >= kGroupMemberFirst && id <= kGroupMemberLast) OnGroupMember(id, popup.m_hMenu);
+    if (id >= ID_GROUP_MEMBER_FIRST && id <= ID_GROUP_MEMBER_LAST) OnGroupMember(id, popup.m_hMenu);
     else if (id) PostMessage(WM_COMMAND, id, 0);
     FreeOwnerDrawMenuItems(popup.m_hMenu, 0);
     m_nGroupMemberCount = counter;
@@ -275,7 +275,7 @@ void CMainFrame::OnOpenGroup(UINT id)
         LangMessageBox(IDS_NO_GROUP_PATH);
         return;
     }
-    int index = (int)(id - kOpenGroupFirstId);
+    int index = (int)(id - ID_OPEN_GROUP_FIRST);
     if (index < 0 || index >= m_groupMenuFiles.GetSize()) return;
     CString file = m_groupMenuFiles[index];
     if (file.IsEmpty()) return;
@@ -307,7 +307,7 @@ void CMainFrame::AddPageToGroup(const CString& name, const CString& url, UINT id
         LangMessageBox(IDS_NO_GROUP_PATH);
         return;
     }
-    int index = (int)(id - kAddToGroupFirstId);
+    int index = (int)(id - ID_ADD_TO_GROUP_FIRST);
     if (index < 0 || index >= m_groupAddFiles.GetSize()) return;
     CString file = GroupFolder() + m_groupAddFiles[index];
     CGroupUrlDlg dlg(this);

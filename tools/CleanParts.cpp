@@ -1,6 +1,7 @@
 // The frame's side of the status information pane, the privacy cleaning and the language
 // chooser: their hosts, their ownership and the menus rebuilt after a language change.
 #include "tools/CleanParts.h"
+#include "res/frame_res.h"
 #include <commctrl.h>
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const UINT kStatusInfoPane = 59152;
+const UINT kStatusInfoPane = ID_STATUS_PANE_INFO;
 
 // The bands and their titles.
 const struct
@@ -52,13 +53,6 @@ void CMainFrame::DeleteCleanParts()
 {
     delete m_pCleanParts;
     m_pCleanParts = nullptr;
-}
-
-BOOL CCleanParts::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    if (id == kStatusInfoPane) return status.HandleStatusInfoCommand(id, code, extra, result);
-    if (id == ID_SELECT_LANGUAGE) return chooser.OnCmdMsg(id, code, extra, result);
-    return cleaner.OnCmdMsg(id, code, extra, result);
 }
 
 // ---- The status information pane -------------------------------------------------------------

@@ -60,9 +60,7 @@ public:
           chooser(languageHost)
     {
     }
-    // The commands and pane updates of the three; TRUE when handled.
-    BOOL HandleCommand(UINT id, int code, void* extra, LRESULT* result);
-
+    // The three answer their commands and pane updates by their own message maps.
     CFrameStatusInfoHost statusHost;
     CStatusInfo status;
     CFrameCleanHost cleanHost;

@@ -2,47 +2,32 @@
 #include "res/pagetools_res.h"
 #include "view/PlenqExplorerView.h"
 
-BOOL CPageTools::HandleCommand(UINT id, int code, void* extra, LRESULT* result)
+BEGIN_MESSAGE_MAP(CPageTools, CCmdTarget)
+    ON_COMMAND(ID_SAVE_WHOLE_CONTENT, m_saveSend.OnSaveWholeContent)
+    ON_COMMAND(ID_SAVE_PAGE_AS_PICTURE, m_saveSend.OnSavePageAsPicture)
+    ON_COMMAND(ID_SEND_PAGE_BY_EMAIL, m_saveSend.OnSendPageByEmail)
+    ON_COMMAND(ID_SEND_LINK_BY_EMAIL, m_saveSend.OnSendLinkByEmail)
+    ON_COMMAND(ID_AUTO_SAVE_CURRENT, m_autoSave.OnAutoSaveCurrent)
+    ON_UPDATE_COMMAND_UI(ID_AUTO_SAVE_ALL, OnUpdateAutoSaveAll)
+    ON_COMMAND(ID_AUTO_SAVE_ALL, m_autoSave.OnAutoSaveAll)
+    ON_COMMAND(ID_AUTO_SORT_SAVE, m_autoSave.OnAutoSortSave)
+    ON_COMMAND_RANGE(ID_SAVE_CATEGORY_FIRST, ID_SAVE_CATEGORY_LAST, OnSaveToCategory)
+    ON_COMMAND(ID_VIEW_SAVE_AS, OnViewSaveAs)
+END_MESSAGE_MAP()
+
+void CPageTools::OnUpdateAutoSaveAll(CCmdUI* ui)
 {
-    if (result) *result = 0;
-    const bool category = id >= ID_SAVE_CATEGORY_FIRST && id <= ID_SAVE_CATEGORY_LAST;
-    if (code == (int)CN_UPDATE_COMMAND_UI) {
-        if (id != ID_AUTO_SAVE_ALL || extra == AFX_CMD_PROBE) return id == ID_AUTO_SAVE_ALL;
-        try {
-            m_autoSave.UpdateSortSaveMenu();
-        } catch (...) {
-        }
-        if (CCmdUI* ui = (CCmdUI*)extra) ui->Enable(TRUE);
-        return TRUE;
+    try {
+        m_autoSave.UpdateSortSaveMenu();
+    } catch (...) {
+        // The submenu stays as it was; the item is still offered.
     }
-    if (code != CN_COMMAND) return FALSE;
-    switch (id) {
-    case ID_SAVE_WHOLE_CONTENT:
-    case ID_SAVE_PAGE_AS_PICTURE:
-    case ID_SEND_PAGE_BY_EMAIL:
-    case ID_SEND_LINK_BY_EMAIL:
-    case ID_AUTO_SAVE_CURRENT:
-    case ID_AUTO_SAVE_ALL:
-    case ID_AUTO_SORT_SAVE:
-    case ID_VIEW_SAVE_AS:
-        break;
-    default:
-        if (!category) return FALSE;
-    }
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    switch (id) {
-    case ID_SAVE_WHOLE_CONTENT: m_saveSend.OnSaveWholeContent(); break;
-    case ID_SAVE_PAGE_AS_PICTURE: m_saveSend.OnSavePageAsPicture(); break;
-    case ID_SEND_PAGE_BY_EMAIL: m_saveSend.OnSendPageByEmail(); break;
-    case ID_SEND_LINK_BY_EMAIL: m_saveSend.OnSendLinkByEmail(); break;
-    case ID_AUTO_SAVE_CURRENT: m_autoSave.OnAutoSaveCurrent(); break;
-    case ID_AUTO_SAVE_ALL: m_autoSave.OnAutoSaveAll(); break;
-    case ID_AUTO_SORT_SAVE: m_autoSave.OnAutoSortSave(); break;
-    case ID_VIEW_SAVE_AS:
-        // The save menu's and the key's Save As is the active tab view's.
-        if (CPlenqExplorerView* view = m_pHost->ActiveView()) view->SendMessage(WM_COMMAND, ID_VIEW_SAVE_AS);
-        break;
-    default: m_autoSave.OnSaveToCategory(id); break;
-    }
-    return TRUE;
+    ui->Enable(TRUE);
+}
+
+void CPageTools::OnSaveToCategory(UINT id) { m_autoSave.OnSaveToCategory(id); }
+
+void CPageTools::OnViewSaveAs()
+{
+    if (CPlenqExplorerView* view = m_pHost->ActiveView()) view->SendMessage(WM_COMMAND, ID_VIEW_SAVE_AS);
 }

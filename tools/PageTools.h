@@ -7,8 +7,10 @@
 #include "tools/PageToolsHost.h"
 #include "view/SaveSendPart.h"
 
-class CPageTools
+class CPageTools : public CCmdTarget
 {
+    DECLARE_MESSAGE_MAP()
+
 public:
     // Takes the host over.
     explicit CPageTools(IPageToolsHost* host)
@@ -24,11 +26,12 @@ public:
     CAutoSavePart& AutoSave() { return m_autoSave; }
     IPageToolsHost& Host() { return *m_pHost; }
 
-    // The frame's commands of the parts: 32987, 33256, 32986, 32988, 33028, 33123 (with its
-    // update, which rebuilds the save submenu's categories), 33206, 31488-31743 and Save As
-    // (32777) of the save menu and its key, which goes to the active tab's view.
-    // TRUE when handled; with extra == AFX_CMD_PROBE only reports that they are handled.
-    BOOL HandleCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The frame's commands of the parts (their message map): saving and sending pages, the
+    // automatic saves with the save submenu's categories (rebuilt by the update of
+    // Save All), and Save As of the save menu and its key, which goes to the active tab's view.
+    void OnUpdateAutoSaveAll(CCmdUI* ui);
+    void OnSaveToCategory(UINT id);
+    void OnViewSaveAs();
 
 private:
     IPageToolsHost* m_pHost;

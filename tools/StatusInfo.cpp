@@ -1,5 +1,6 @@
 // The status bar's information pane and the counters behind it.
 #include "tools/StatusInfo.h"
+#include "res/frame_res.h"
 #include <winsock2.h>
 #include <winperf.h>
 #include <pdh.h>  // the types only: pdh.dll is loaded by name
@@ -10,7 +11,7 @@
 
 namespace {
 
-const UINT kStatusInfoPane = 59152;
+const UINT kStatusInfoPane = ID_STATUS_PANE_INFO;
 const UINT kWeekdayFirstString = 158;  // Sunday; Monday to Saturday follow
 const UINT kPaneNoBorders = 256;
 const DWORD kNetInterfaceObject = 510;
@@ -548,13 +549,6 @@ CStatusInfo::~CStatusInfo()
         delete counter;
         counter = nullptr;
     }
-}
-
-BOOL CStatusInfo::HandleStatusInfoCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    // A question without a CCmdUI to update is answered without running the handler.
-    if (code == (int)CN_UPDATE_COMMAND_UI && (!extra || extra == AFX_CMD_PROBE)) return id == kStatusInfoPane;
-    return OnCmdMsg(id, code, extra, result);
 }
 
 CNetInterfaceCounter& CStatusInfo::Counter(int index)

@@ -123,8 +123,7 @@ public:
     explicit CStatusInfo(IStatusInfoHost& host);
     ~CStatusInfo() override;
 
-    // The update of pane 59152; with extra == AFX_CMD_PROBE only reports that it is handled.
-    BOOL HandleStatusInfoCommand(UINT id, int code, void* extra, LRESULT* result);
+    // The update of the information pane, in the part's message map.
     afx_msg void OnUpdateStatusInfo(CCmdUI* ui);
 
     // The fields the format uses at the moment now.

@@ -1,6 +1,7 @@
 // The frame's side of the form filler, the collector and the link list: their commands, the
 // collector lines from other threads, and the host that answers the tools' calls.
 #include "tools/ToolsFrame.h"
+#include "frame/CommandRoute.h"
 #include "tools/CollectorRules.h"
 #include "frame/MainFrame.h"
 #include "gesture/PageGestures.h"
@@ -60,30 +61,28 @@ void DeleteToolParts(CToolParts*& parts)
 
 // ---- Commands and messages ----------------------------------------------------------------------
 
-BOOL CMainFrame::HandleToolsCommand(UINT id, int code, void* extra, LRESULT* result)
-{
-    switch (id) {
-    case ID_FORM_FILL: case ID_FORM_SAVE: case ID_FORM_SAVE_GENERAL: case ID_FORM_SET_DATA: case ID_FORM_CLEAN:
-    case ID_COLLECTOR: case ID_LINK_LIST:
-        break;
-    default:
-        return FALSE;
-    }
-    if (code != CN_COMMAND) return FALSE;
-    if (extra == AFX_CMD_PROBE) return TRUE;
-    if (result) *result = 0;
-    CToolParts& tools = ToolParts();
-    switch (id) {
-    case ID_FORM_FILL: tools.form.OnFillForm(); break;
-    case ID_FORM_SAVE: tools.form.SaveForm(FALSE); break;
-    case ID_FORM_SAVE_GENERAL: tools.form.SaveForm(TRUE); break;
-    case ID_FORM_SET_DATA: tools.form.OnSetFormData(); break;
-    case ID_FORM_CLEAN: tools.form.OnCleanSavedFormData(); break;
-    case ID_COLLECTOR: ToggleCollectorWindow(TRUE); break;
-    case ID_LINK_LIST: tools.links.OnLinkList(); break;
-    }
-    return TRUE;
-}
+namespace {
+
+void FillForm(CMainFrame& f) { f.ToolParts().form.OnFillForm(); }
+void SaveForm(CMainFrame& f) { f.ToolParts().form.SaveForm(FALSE); }
+void SaveGeneralForm(CMainFrame& f) { f.ToolParts().form.SaveForm(TRUE); }
+void SetFormData(CMainFrame& f) { f.ToolParts().form.OnSetFormData(); }
+void CleanSavedFormData(CMainFrame& f) { f.ToolParts().form.OnCleanSavedFormData(); }
+void ShowCollector(CMainFrame& f) { f.ToggleCollectorWindow(TRUE); }
+void ShowLinkList(CMainFrame& f) { f.ToolParts().links.OnLinkList(); }
+
+}  // namespace
+
+// The parts are made at their first command.
+BEGIN_FRAME_TABLE(ToolsCommandTable)
+    ON_FRAME_COMMAND(ID_FORM_FILL, FillForm)
+    ON_FRAME_COMMAND(ID_FORM_SAVE, SaveForm)
+    ON_FRAME_COMMAND(ID_FORM_SAVE_GENERAL, SaveGeneralForm)
+    ON_FRAME_COMMAND(ID_FORM_SET_DATA, SetFormData)
+    ON_FRAME_COMMAND(ID_FORM_CLEAN, CleanSavedFormData)
+    ON_FRAME_COMMAND(ID_COLLECTOR, ShowCollector)
+    ON_FRAME_COMMAND(ID_LINK_LIST, ShowLinkList)
+END_FRAME_TABLE()
 
 BOOL CMainFrame::HandleToolsMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
 {

@@ -383,8 +383,15 @@ TEST_F(ExternalToolsRun, TheDialogEditsTheListAndOkSavesAndRebuildsIt)
     // OK saves the list and rebuilds the band.
     ASSERT_TRUE(WaitFor([&] { return (int)SendMessageA(bar, TB_BUTTONCOUNT, 0, 0) == 3; }, kWait));
     const std::string profile = m_folder.UserFile("PlenqExplorer.ini");
-    ASSERT_TRUE(WaitFor([&] { return IniRead(profile, "ExUtils", "name3") == "Two"; }, kWait));
-    IniContents saved = ReadIni(profile);
+    // The list is written again key by key, the section emptied first: the checks read a
+    // whole copy of it (the expectations below say what differs if none comes).
+    IniContents saved;
+    WaitFor([&] {
+        saved = ReadIni(profile);
+        auto& x = saved["ExUtils"];
+        return x["name3"] == "Two" && x["cmds3"] == "\"C:\\two.exe\"" && x["para3"] == "$current_url" &&
+               x["sta3"] == "1" && x["cls3"] == "0" && x["run1"] == "1" && x["name2"] == "--";
+    }, kWait);
     EXPECT_EQ("\"C:\\two.exe\"", saved["ExUtils"]["cmds3"]);
     EXPECT_EQ("$current_url", saved["ExUtils"]["para3"]);
     EXPECT_EQ("1", saved["ExUtils"]["sta3"]);

@@ -12,6 +12,7 @@
 #include "frame/AddressBar.h"
 #include "frame/OpenDlg.h"
 #include "frame/MainFrame.h"
+#include "frame/CommandRoute.h"
 #include <memory>
 #include "common/Language.h"
 #include "app/PlenqExplorerApp.h"
@@ -317,7 +318,7 @@ TEST(AddressBarCommandTest, ProbeAnswersForItsCommandsOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         LRESULT r = 0;
-        EXPECT_EQ(c.handled, frame->HandleAddressBarCommand(c.id, c.code, AFX_CMD_PROBE, &r));
+        EXPECT_EQ(c.handled, AfxDispatchCommand(frame.get(), AddressBarCommandTable(), c.id, c.code, AFX_CMD_PROBE, &r));
     }
 }
 
@@ -325,7 +326,7 @@ TEST(AddressBarCommandTest, TabAliasWithoutATabDoesNothing)
 {
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
     LRESULT r = 0;
-    EXPECT_TRUE(frame->HandleAddressBarCommand(33029, CN_COMMAND, nullptr, &r));
+    EXPECT_TRUE(AfxDispatchCommand(frame.get(), AddressBarCommandTable(), 33029, CN_COMMAND, nullptr, &r));
     EXPECT_EQ(0, frame->m_urlAliases.GetCount());
 }
 

@@ -257,7 +257,7 @@ TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
     {
         MessageBoxAnswer answer(IDNO);
-        frame->OnOrganizeFavoritesCommand(33248);
+        frame->OnResetFavoritesOrder();
         EXPECT_EQ("您想重置收藏夹顺序 ?", answer.Text());
         EXPECT_TRUE(answer.m_buttonFound);
     }
@@ -265,7 +265,7 @@ TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
     EXPECT_EQ(0, frame->m_nFavoritesChanged);
     {
         MessageBoxAnswer answer(IDYES);
-        frame->OnOrganizeFavoritesCommand(33248);
+        frame->OnResetFavoritesOrder();
         EXPECT_EQ("您想重置收藏夹顺序 ?", answer.Text());
     }
     EXPECT_FALSE(plenqtest::RegKeyExists(HKEY_CURRENT_USER, kOrderKey));
@@ -278,10 +278,10 @@ TEST(MobileFavoritesUpload, ASecondUploadIsTurnedAwayWhileTheFirstIsMarkedAsRunn
     frame->m_bUseDefaultFavPath = 0;
     plenqtest::TempFolder temp("plenq_upload");
     frame->m_strFavPath = temp.Path().c_str();
-    frame->OnOrganizeFavoritesCommand(33257);
+    frame->OnUploadMobileFavorites();
     EXPECT_EQ(1, frame->m_bUploadingMobileFavorites);
     MessageBoxAnswer answer(IDOK);
-    frame->OnOrganizeFavoritesCommand(33257);
+    frame->OnUploadMobileFavorites();
     EXPECT_EQ("正在上传数据，请稍候再操作，谢谢!!!", answer.Text());
     EXPECT_EQ(1, frame->m_bUploadingMobileFavorites);
 }

@@ -113,12 +113,6 @@ class TestFrame : public CMainFrame
 {
     DECLARE_MESSAGE_MAP()
 public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        LRESULT result = 0;
-        if (HandleFrameMessage(message, wParam, lParam, &result)) return result;
-        return CMainFrame::WindowProc(message, wParam, lParam);
-    }
     BOOL OnCmdMsg(UINT id, int code, void* extra, LRESULT* result) override
     {
         if (AfxDispatchCommand(this, FrameMessageTable(), id, code, extra, result)) return TRUE;
@@ -669,18 +663,19 @@ TEST_F(FrameMessagesTest, InternalCodesAnswerZeroAndDoTheirWork)
     EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)request));
     EXPECT_EQ(0, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
 
-    // The private messages of the other features all reach the frame's table.
+    // The private messages of the other features all reach the frame's table and answer 0.
     for (UINT message : {(UINT)WM_FAVORITES_CHANGED, (UINT)WM_RECALC_TAB_BAND, (UINT)WM_REFRESH_TAB_TIPS,
                          (UINT)WM_ACTIVATE_CHILD, (UINT)WM_ACTIVATE_SELECTED_TAB, (UINT)WM_OPEN_FAVORITE_FILE}) {
-        LRESULT result = 77;
-        EXPECT_TRUE(f->HandleFrameMessage(message, 0, 0, &result)) << message;
-        EXPECT_EQ(0, result);
+        bool found = false;
+        for (const AFX_MSGMAP_ENTRY* e = FrameMessageTable()->entries; e->thunk; ++e)
+            found = found || (e->message == message && e->kind == AfxEntry_Message);
+        EXPECT_TRUE(found) << message;
+        EXPECT_EQ(0, f->SendMessage(message, 0, 0)) << message;
     }
-    // Timers of other features and the hand-over are left to their own handlers.
-    LRESULT result = 0;
-    EXPECT_FALSE(f->HandleFrameMessage(WM_TIMER, 1, 0, &result));
-    EXPECT_FALSE(f->HandleFrameMessage(WM_URL_HANDOFF, 0, 0, &result));
-    EXPECT_FALSE(f->HandleFrameMessage(WM_DEFERRED_INIT, 0, 0, &result));
+    // A timer of another feature leaves the frame's own ticks alone.
+    const int tick = f->m_nTimerTick;
+    f->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(tick, f->m_nTimerTick);
 }
 
 TEST_F(FrameMessagesTest, PageMovesIntoANewInstanceAsOneQuotedArgument)

@@ -18,6 +18,8 @@
 #include "tools/ThemeDlg.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
+#include "frame/CommandRoute.h"
+#include "res/frame_res.h"
 #include "res/skin_res.h"
 #include "TestSupport.h"
 
@@ -727,8 +729,8 @@ TEST_F(SkinWindowTest, MenuButtonsOpenTheirPopupWithItsBottomAtTheAddressBars)
         UINT id;
         int position;
     };
-    const Case cases[] = {{ID_MENU_BUTTON_FILE, 0}, {ID_MENU_BUTTON_VIEW, 2}, {ID_MENU_BUTTON_TOOLS, 5},
-                          {ID_MENU_BUTTON_SKINS, kSkinsMenuPosition}};
+    const Case cases[] = {{ID_ADDRBAR_FILE_MENU, 0}, {ID_ADDRBAR_VIEW_MENU, 2}, {ID_ADDRBAR_TOOLS_MENU, 5},
+                          {ID_ADDRBAR_SKINS_MENU, kSkinsMenuPosition}};
     UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseOpenedPopup);
     for (const Case& c : cases) {
         g_openedPopup = OpenedPopup();
@@ -921,9 +923,9 @@ TEST_F(SkinTest, SkinsButtonRefillsThePopupAtPositionEight)
     }
     HMENU skins = GetSubMenu(*main, kSkinsMenuPosition);
 
-    m_frame->OnMenuButton(ID_MENU_BUTTON_FILE);
+    m_frame->OnMenuButton(ID_ADDRBAR_FILE_MENU);
     EXPECT_EQ(1, GetMenuItemCount(skins));
-    m_frame->OnMenuButton(ID_MENU_BUTTON_SKINS);
+    m_frame->OnMenuButton(ID_ADDRBAR_SKINS_MENU);
     SkinsMenu m = ReadSkinsMenu(skins);
     EXPECT_EQ(1, m.separators);
     EXPECT_EQ(2u, m.program.size());
@@ -943,7 +945,8 @@ TEST_F(SkinTest, OnlyTheSkinsCommandsAreDispatchedHere)
                           {64999, FALSE}, {65004, FALSE}, {32255, FALSE}, {32512, FALSE}};
     for (const Case& c : cases) {
         DeleteFileA(m_ini.c_str());
-        EXPECT_EQ(c.handled, DispatchSkinCommand(*m_frame, c.id)) << c.id;
+        LRESULT r = 0;
+        EXPECT_EQ(c.handled, AfxDispatchCommand(m_frame.get(), SkinCommandTable(), c.id, CN_COMMAND, nullptr, &r)) << c.id;
         // A Skins command always writes the theme keys; nothing else does.
         EXPECT_EQ(c.handled && c.id <= ID_SKIN_LAST, !Profile("skinLocalSkins").empty()) << c.id;
     }

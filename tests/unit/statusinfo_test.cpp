@@ -488,8 +488,8 @@ TEST(StatusPane, WidthFollowsTheLengthAndTheTextIsSetOnlyWhenItChanges)
     CCmdUI ui;
     ui.m_nID = 59152;
     ui.m_nIndex = 3;
-    EXPECT_TRUE(info.HandleStatusInfoCommand(59152, (int)CN_UPDATE_COMMAND_UI, AFX_CMD_PROBE, nullptr));
-    EXPECT_TRUE(info.HandleStatusInfoCommand(59152, (int)CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_FALSE(info.OnCmdMsg(59152, (int)CN_UPDATE_COMMAND_UI, AFX_CMD_PROBE, nullptr));  // no CCmdUI to update
+    EXPECT_TRUE(info.OnCmdMsg(59152, (int)CN_UPDATE_COMMAND_UI, &ui, nullptr));
     EXPECT_EQ("[42]", std::string(bar.GetPaneText(3)));
     bar.GetPaneInfo(3, id, style, width);
     EXPECT_EQ(4 * 7, width);
