@@ -25,29 +25,6 @@ const char kPage[] = "http://www.example.com/a.htm";
 const UINT kCollector = 33016, kLinkList = 33019, kLinksAll = 61282, kLinksNone = 61283, kLinksCopy = 61290;
 const int kTextPage = 1135, kOutputPage = 1136, kLinkRows = 1258;
 
-// A visible dialog of the process that has a control of that id.
-HWND DialogWith(DWORD pid, int control)
-{
-    struct Search
-    {
-        DWORD pid;
-        int control;
-        HWND found;
-    } search = {pid, control, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = (Search*)p;
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == s->pid && IsWindowVisible(w) && ClassName(w) == "#32770" && GetDlgItem(w, s->control)) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        (LPARAM)&search);
-    return search.found;
-}
 
 void AddBlock(CraftedData& data, CLIPFORMAT format, const void* bytes, size_t size)
 {
@@ -124,7 +101,7 @@ protected:
     HWND WaitDialog(int control)
     {
         HWND dialog = nullptr;
-        WaitFor([&] { return (dialog = DialogWith(m_process.Id(), control)) != nullptr; }, kWait);
+        WaitFor([&] { return (dialog = FindProcessDialog(m_process.Id(), control)) != nullptr; }, kWait);
         return dialog;
     }
 
@@ -206,7 +183,7 @@ TEST_F(CollectorRun, TextsLinksAndPicturesDraggedFromAnotherProgram)
             nullptr, 0,
             [](void*) -> DWORD {
                 HWND box = nullptr;
-                WaitFor([&] { return (box = DialogWith(s_pid, IDOK)) != nullptr && !GetDlgItem(box, kTextPage); }, kWait);
+                WaitFor([&] { return (box = FindProcessDialog(s_pid, IDOK)) != nullptr && !GetDlgItem(box, kTextPage); }, kWait);
                 if (!box) return 0;
                 s_text = WindowText(GetDlgItem(box, 0xFFFF));
                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

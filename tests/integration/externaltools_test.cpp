@@ -88,32 +88,12 @@ void SendKey(WORD key, bool up)
     SendInput(1, &in, sizeof in);
 }
 
-struct DialogSearch
-{
-    DWORD pid;
-    int childId;
-    HWND found;
-};
-BOOL CALLBACK FindDialogWithChild(HWND window, LPARAM param)
-{
-    auto* s = (DialogSearch*)param;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid != s->pid || !IsWindowVisible(window) || ClassName(window) != "#32770") return TRUE;
-    if (s->childId >= 0 && !GetDlgItem(window, s->childId)) return TRUE;
-    s->found = window;
-    return FALSE;
-}
 // A shown dialog of the process that holds a control with the id (any dialog when negative).
 HWND WaitForDialog(DWORD pid, int childId)
 {
-    DialogSearch s = {pid, childId, nullptr};
-    WaitFor([&] {
-        s.found = nullptr;
-        EnumWindows(FindDialogWithChild, (LPARAM)&s);
-        return s.found != nullptr;
-    }, kWait);
-    return s.found;
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindProcessDialog(pid, childId)) != nullptr; }, kWait);
+    return found;
 }
 
 BOOL CALLBACK AppendStatic(HWND window, LPARAM param)

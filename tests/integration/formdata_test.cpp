@@ -22,29 +22,6 @@ const int kPages = 1048, kItems = 1049, kAutoSubmit = 1203, kEncrypt = 1222, kEd
           kDeleteAll = 1310, kMainPassword = 1311, kFillPassword = 1312;
 const int kPasswordText = 1086, kInputText = 1305;
 
-// A visible dialog of the process that has a control of that id.
-HWND DialogWith(DWORD pid, int control)
-{
-    struct Search
-    {
-        DWORD pid;
-        int control;
-        HWND found;
-    } search = {pid, control, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = (Search*)p;
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == s->pid && IsWindowVisible(w) && ClassName(w) == "#32770" && GetDlgItem(w, s->control)) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        (LPARAM)&search);
-    return search.found;
-}
 
 void Click(HWND dialog, int id)
 {
@@ -120,7 +97,7 @@ protected:
     HWND WaitDialog(int control)
     {
         HWND dialog = nullptr;
-        WaitFor([&] { return (dialog = DialogWith(m_process.Id(), control)) != nullptr; }, kWait);
+        WaitFor([&] { return (dialog = FindProcessDialog(m_process.Id(), control)) != nullptr; }, kWait);
         return dialog;
     }
     HWND OpenFormData()
@@ -141,7 +118,7 @@ protected:
     std::string AnswerBox(int button)
     {
         HWND box = nullptr;
-        WaitFor([&] { return (box = DialogWith(m_process.Id(), button)) != nullptr && !GetDlgItem(box, kPages); },
+        WaitFor([&] { return (box = FindProcessDialog(m_process.Id(), button)) != nullptr && !GetDlgItem(box, kPages); },
                 kWait);
         if (!box) return "<no box>";
         std::string text = WindowText(GetDlgItem(box, 0xFFFF));
@@ -232,7 +209,7 @@ TEST_F(FormDataDialog, EachButtonChangesTheFileAndTheLists)
     AnswerPassword("m2");
     EXPECT_EQ("密码不正确.", AnswerBox(IDOK));
     Sleep(300);
-    EXPECT_EQ(nullptr, DialogWith(m_process.Id(), kFillPassword));
+    EXPECT_EQ(nullptr, FindProcessDialog(m_process.Id(), kFillPassword));
     PostMessageA(m_main, WM_COMMAND, kSetFormData, 0);
     AnswerPassword("m1");
     dialog = WaitDialog(kFillPassword);

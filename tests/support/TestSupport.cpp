@@ -268,6 +268,28 @@ std::string ClassName(HWND h)
     return buf;
 }
 
+HWND FindProcessDialog(DWORD pid, int control)
+{
+    struct Search
+    {
+        DWORD pid;
+        int control;
+        HWND found;
+    } search = {pid, control, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = (Search*)p;
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner != s->pid || !IsWindowVisible(w) || ClassName(w) != "#32770") return TRUE;
+            if (s->control >= 0 && !GetDlgItem(w, s->control)) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.found;
+}
+
 std::vector<std::string> MdiChildTitles(HWND frame)
 {
     std::vector<std::string> titles;
