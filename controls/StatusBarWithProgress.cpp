@@ -1,4 +1,11 @@
 #include "controls/StatusBarWithProgress.h"
+// The command ids of the status toolbar's buttons.
+#include "res/extools_res.h"
+#include "res/filter_res.h"
+#include "res/frame_res.h"
+#include "res/gesture_res.h"
+#include "res/tabs_res.h"
+#include "res/tools_res.h"
 #include "controls/ControlCallbacks.h"
 
 BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
@@ -19,11 +26,19 @@ struct StatusButton
     int image;
 };
 const StatusButton kStatusButtons[] = {
-    {ID_SEPARATOR, TBBS_SEPARATOR, 0}, {33016, TBBS_BUTTON, 4},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {61373, TBBS_DROPDOWN, 1},         {32780, TBBS_BUTTON, 0},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {32854, TBBS_BUTTON, 2},           {32965, TBBS_BUTTON, 3},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {61206, TBBS_BUTTON, 5},           {61207, TBBS_BUTTON, 6},   {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {63006, TBBS_DROPDOWN, 8},
+    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {ID_COLLECTOR, TBBS_BUTTON, 4},
+    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {ID_FILTER_ALL, TBBS_DROPDOWN, 1},
+    {ID_WORK_OFFLINE, TBBS_BUTTON, 0},
+    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {ID_TOGGLE_ACTIVATE_NEW, TBBS_BUTTON, 2},
+    {ID_TAB_LINK_IN_NEW, TBBS_BUTTON, 3},
+    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {ID_MOUSE_DRAG_PAGE, TBBS_BUTTON, 5},
+    {ID_MOUSE_GESTURE, TBBS_BUTTON, 6},
+    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
+    {ID_EXTERNAL_TOOLS_BUTTON_CMD, TBBS_DROPDOWN, 8},
 };
 const int kStatusButtonCount = sizeof kStatusButtons / sizeof kStatusButtons[0];
 }  // namespace

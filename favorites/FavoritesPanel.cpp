@@ -1,4 +1,5 @@
 #include "favorites/FavoritesPanel.h"
+#include "res/frame_res.h"
 #include "favorites/FavoritesDb.h"
 #include "common/Language.h"
 #include "frame/MainFrame.h"
@@ -162,7 +163,7 @@ int CFavoritesPaneWnd::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_imgToolBar.Create(IDB_FAVORITES_PANEL, 16, 1, RGB(255, 0, 255));
     m_wndToolBar.GetToolBarCtrl().SetImageList(&m_imgToolBar);
-    const UINT ids[] = {32801, 32802, 32894};
+    const UINT ids[] = {ID_ADD_TO_FAVORITES, ID_ORGANIZE_FAVORITES, ID_SIDEBAR_BUTTON};
     const UINT texts[] = {IDS_FAVORITES_PANEL_ADD, IDS_FAVORITES_PANEL_ORGANIZE, IDS_FAVORITES_PANEL_FOLDER_ONLY};
     m_wndToolBar.SetButtons(ids, 3);
     for (int i = 0; i < 3; ++i) {

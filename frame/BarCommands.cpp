@@ -2,6 +2,7 @@
 // click on the rebar and its bars, the drop-down menus of toolbar buttons with an arrow, the
 // secure-page icon and the restore and minimise buttons of the active tab window.
 #include "frame/BarCommands.h"
+#include "res/search_res.h"
 #include "frame/MainFrame.h"
 #include "frame/BandLayout.h"
 #include "app/Globals.h"
@@ -42,7 +43,7 @@ const DropDownEntry kDropDownTable[] = {
     {ID_ENABLE_WEB_PROXY, -1, kDropWebProxy, 0, 0, kPlaceBelow, 0, FALSE},
     {kGoButton, 1, kDropWebProxy, 0, 0, kPlaceBelow, 0, FALSE},
     {kGoButton, 0, kDropMainPopup, 5, 15, kPlaceBelow, 2, FALSE},
-    {61212, -1, kDropMainPopup, 5, 15, kPlaceBelow, 1, FALSE},
+    {ID_SEARCH, -1, kDropMainPopup, 5, 15, kPlaceBelow, 1, FALSE},
     {ID_GO_BACK, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
     {ID_GO_FORWARD, -1, kDropTravelLog, 0, 0, kPlaceBelow, 0, FALSE},
     {ID_TOOLS_MAIL, -1, kDropMailClients, 0, 0, kPlaceBelow, 0, FALSE},

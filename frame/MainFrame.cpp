@@ -19,6 +19,9 @@
 #include "res/resource.h"
 #include <ctime>
 #include "res/addrbar_res.h"
+#include "res/favorites_res.h"
+#include "res/session_res.h"
+#include "res/view_res.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 BSTR CMainFrame::s_bstrYes = nullptr;
@@ -262,7 +265,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndAddressBar.SetupButtons();
     m_wndAddressBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
     // Back, Forward, Undo close, Favorites and Go open their lists from an arrow.
-    for (UINT id : {32787u, 32788u, 32975u, 32793u, (UINT)IDOK}) {
+    for (UINT id : {(UINT)ID_GO_BACK, (UINT)ID_GO_FORWARD, (UINT)ID_UNDO_CLOSE, (UINT)ID_FAVORITES_BUTTON, (UINT)IDOK}) {
         int index = m_wndAddressBar.CommandToIndex(id);
         if (index >= 0) m_wndAddressBar.SetButtonStyle(index, m_wndAddressBar.GetButtonStyle(index) | TBBS_DROPDOWN);
     }

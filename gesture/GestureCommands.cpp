@@ -1,6 +1,7 @@
 // The commands of the right button: the switches of page dragging and gestures,
 // and the Home Page command that gestures often run.
 #include "gesture/PageGestures.h"
+#include "res/gesture_res.h"
 #include "app/Globals.h"
 #include "common/Options.h"
 #include "frame/FrameSeam.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const UINT kMouseDragPage = 61206, kMouseGesture = 61207;
 
 }  // namespace
 
@@ -19,10 +19,10 @@ const AFX_MSGMAP* GestureCommandTable()
 {
     typedef CPageGestures ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(kMouseDragPage, OnMouseDragPage)
-        ON_UPDATE_COMMAND_UI(kMouseDragPage, OnUpdateMouseDragPage)
-        ON_COMMAND(kMouseGesture, OnMouseGesture)
-        ON_UPDATE_COMMAND_UI(kMouseGesture, OnUpdateMouseGesture)
+        ON_COMMAND(ID_MOUSE_DRAG_PAGE, OnMouseDragPage)
+        ON_UPDATE_COMMAND_UI(ID_MOUSE_DRAG_PAGE, OnUpdateMouseDragPage)
+        ON_COMMAND(ID_MOUSE_GESTURE, OnMouseGesture)
+        ON_UPDATE_COMMAND_UI(ID_MOUSE_GESTURE, OnUpdateMouseGesture)
         ON_COMMAND(ID_GO_HOME_BUTTON, OnHomePage)
         {0, 0, 0, 0, 0, nullptr}};
     static const AFX_MSGMAP map = {nullptr, entries};

@@ -50,6 +50,8 @@
 #define ID_SKIN_LAST                    32511
 #define ID_SKIN_ITEM_FIRST              3840
 #define ID_SKIN_ITEM_LAST               4095
+// The address band of the band titles' table (the address bar's band is ID_VIEW_ADDRESSBAR).
+#define ID_BAND_ADDRESS_TITLE           32781
 #define ID_STATUS_PANE_SECURE           59143  // the status bar's panes: the secure-page icon,
 #define ID_STATUS_PANE1                 59144  // the page's text,
 #define ID_STATUS_PANE2                 59145  // the progress,

@@ -9,6 +9,10 @@
 #define IDR_DRAG_LINK_GROUP_POS         11
 #define IDR_DRAG_TEXT_SEARCH_POS        14
 
+// The page dragging and gesture switches (View menu, status toolbar).
+#define ID_MOUSE_DRAG_PAGE              61206
+#define ID_MOUSE_GESTURE                61207
+
 // Commands of the drag menus and the link under the cursor.
 #define ID_DRAG_SHOW_URL                33160
 #define ID_DRAG_OPEN_JUMP_URL           33170

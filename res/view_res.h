@@ -17,6 +17,7 @@
 #define ID_GO_FORWARD                   32788
 #define ID_VIEW_SAVE_HTML               32798
 #define ID_DOWNLOAD_IMAGES              32808
+#define ID_DOWNLOAD_VIDEOS              32809
 #define ID_DOWNLOAD_SOUNDS              32810
 #define ID_DOWNLOAD_SCRIPTS             32812
 #define ID_DOWNLOAD_JAVA                32832

@@ -24,8 +24,9 @@ const struct
     UINT band;
     UINT title;
 } kBandTitles[] = {
-    {32781, IDS_BAND_ADDRESS}, {32958, IDS_BAND_SEARCH}, {32953, IDS_FAVORITES_PANEL},
-    {32866, IDS_BAND_LINKS},   {32959, IDS_BAND_TOOLS},
+    {ID_BAND_ADDRESS_TITLE, IDS_BAND_ADDRESS}, {ID_VIEW_ADDRESSBAR, IDS_BAND_SEARCH},
+    {ID_VIEW_FAVBAR, IDS_FAVORITES_PANEL},    {ID_VIEW_LINKS, IDS_BAND_LINKS},
+    {ID_VIEW_EXTOOLS, IDS_BAND_TOOLS},
 };
 
 // Removes every item of an extended combo box and keeps the text of its edit.

@@ -252,8 +252,9 @@ DWORD DownloadBit(UINT id, bool* checkedWhenSet)
         DWORD bit;
         bool whenSet;
     };
-    static const Switch kSwitches[] = {{32808, 0x10, true},   {32809, 0x20, true},   {32810, 0x40, true},
-                                       {32812, 0x80, false},  {32832, 0x100, false}, {32833, 0x200, false}};
+    static const Switch kSwitches[] = {
+        {ID_DOWNLOAD_IMAGES, 0x10, true},   {ID_DOWNLOAD_VIDEOS, 0x20, true},  {ID_DOWNLOAD_SOUNDS, 0x40, true},
+        {ID_DOWNLOAD_SCRIPTS, 0x80, false}, {ID_DOWNLOAD_JAVA, 0x100, false},  {ID_DOWNLOAD_ACTIVEX, 0x200, false}};
     for (const Switch& s : kSwitches)
         if (s.id == id) {
             *checkedWhenSet = s.whenSet;
