@@ -307,7 +307,7 @@ BOOL CPlenqExplorerApp::InitInstance()
     frame->ApplyTabStripHeight();
     frame->DragAcceptFiles(TRUE);
     const int startupMode = frame->m_nStartupMode;
-    ::SetMenu(frame->m_hWnd, nullptr);
+    if (::GetMenu(frame->m_hWnd)) ::SetMenu(frame->m_hWnd, nullptr);
 
     const OptionRow* runningKey = FindOption("Settings", "Running");
     int running = runningKey ? ReadOptionInt(*runningKey) : 0;

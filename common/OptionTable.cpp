@@ -3,6 +3,8 @@
 #include "common/Options.h"
 #include "common/DownloadControl.h"
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 // ---- Process-wide values (their defaults are the table's, applied before main) ----------------
@@ -352,6 +354,121 @@ void Guarded(Fn fn)
 
 }  // namespace
 
+// ---- Reading whole sections -------------------------------------------------------------
+
+namespace {
+
+// Keys and section names compare without case; the trail bytes of double-byte characters
+// are left as they are.
+std::string FoldKey(const char* text, size_t n)
+{
+    std::string folded(text, n);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = (unsigned char)folded[i];
+        if (::IsDBCSLeadByte(c) && i + 1 < n) {
+            ++i;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') folded[i] = (char)(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+std::string FoldKey(const char* text) { return FoldKey(text, strlen(text)); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The longest values the per-key functions return (their buffers less the terminator).
+const size_t kIntValueMax = 63, kTextValueMax = 4095;
+
+}  // namespace
+
+void CProfileKeys::Parse(const char* block)
+{
+    m_entries.clear();
+    for (const char* line = block; line && *line; line += strlen(line) + 1) {
+        const char* eq = strchr(line, '=');
+        const char* keyEnd = eq ? eq : line + strlen(line);
+        const char* keyBegin = line;
+        while (keyBegin < keyEnd && IsBlank(*keyBegin)) ++keyBegin;
+        while (keyEnd > keyBegin && IsBlank(keyEnd[-1])) --keyEnd;
+        Entry entry = {std::string(), eq != nullptr};
+        if (eq) {
+            const char* v = eq + 1;
+            const char* end = v + strlen(v);
+            while (v < end && IsBlank(*v)) ++v;
+            while (end > v && IsBlank(end[-1])) --end;
+            // One pair of matching quotes around the value goes.
+            if (end - v >= 2 && (*v == '"' || *v == '\'') && end[-1] == *v) {
+                ++v;
+                --end;
+            }
+            entry.value.assign(v, end);
+        }
+        // The first of duplicate keys is the one found.
+        m_entries.emplace(FoldKey(keyBegin, (size_t)(keyEnd - keyBegin)), std::move(entry));
+    }
+}
+
+bool CProfileKeys::Lookup(const char* key, std::string& value) const
+{
+    auto it = m_entries.find(FoldKey(key ? key : ""));
+    if (it == m_entries.end() || !it->second.hasValue) return false;
+    value = it->second.value;
+    return true;
+}
+
+CProfileReader::CProfileReader(const char* file) : m_file(file ? file : "")
+{
+    if (CWinApp* app = AfxGetApp()) m_writesSeen = app->m_nProfileWrites;
+}
+
+const CProfileKeys& CProfileReader::Section(const char* name)
+{
+    // A write since the sections were read makes them stale.
+    if (CWinApp* app = AfxGetApp()) {
+        if (app->m_nProfileWrites != m_writesSeen) m_sections.clear();
+        m_writesSeen = app->m_nProfileWrites;
+    }
+    std::string folded = FoldKey(name ? name : "");
+    auto it = m_sections.find(folded);
+    if (it != m_sections.end()) return it->second;
+    std::vector<char> block(32 * 1024);
+    for (;;) {
+        DWORD got = ::GetPrivateProfileSectionA(name, block.data(), (DWORD)block.size(), m_file.c_str());
+        // A full buffer returns its size less two: read again with a larger one.
+        if (got + 2 < block.size() || block.size() >= 16u * 1024 * 1024) {
+            block.resize(got + 2 > block.size() ? block.size() : got + 2);
+            block[block.size() - 1] = block[block.size() - 2] = '\0';
+            break;
+        }
+        block.assign(block.size() * 2, '\0');
+    }
+    CProfileKeys& section = m_sections[folded];
+    section.Parse(block.data());
+    return section;
+}
+
+int CProfileReader::ReadInt(const char* section, const char* key, int def)
+{
+    std::string value;
+    if (!Section(section).Lookup(key, value)) value.clear();
+    if (value.size() > kIntValueMax) value.resize(kIntValueMax);
+    return (int)CWinApp::ParseProfileInt(value.c_str(), def);
+}
+
+CString CProfileReader::ReadText(const char* section, const char* key, const char* def)
+{
+    std::string value;
+    if (!Section(section).Lookup(key, value)) {
+        // As the per-key function: the default without its trailing blanks.
+        value = def ? def : "";
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+    }
+    if (value.size() > kTextValueMax) value.resize(kTextValueMax);
+    return CString(value.c_str());
+}
+
 CFrameOptions::CFrameOptions()
 {
     ResetOptions(*this);
@@ -413,22 +530,39 @@ void ResetOptions(CFrameOptions& values)
     }
 }
 
-void LoadOption(const OptionRow& row, CFrameOptions* values)
+namespace {
+
+// One row into its value, read through reader when there is one, else key by key.
+void LoadOptionFrom(const OptionRow& row, CFrameOptions* values, CProfileReader* reader)
 {
     if (!row.place || (row.frameMember && !values)) return;
     void* place = row.place(values);
     const bool setOnly = row.when == kSetAtSettingsLoad || row.when == kSetAtDeferredStart;
-    if (row.type == kOptionInt)
-        *static_cast<int*>(place) = setOnly ? OptionDefaultInt(row, values) : ReadOptionInt(row, values);
-    else
-        *static_cast<CString*>(place) = setOnly ? CString(row.textDefault) : ReadOptionText(row);
+    if (row.type == kOptionInt) {
+        int value = OptionDefaultInt(row, values);
+        if (!setOnly) value = reader ? ClampTo(row, reader->ReadInt(row.section, row.key, value)) : ReadOptionInt(row, values);
+        *static_cast<int*>(place) = value;
+    } else {
+        *static_cast<CString*>(place) =
+            setOnly ? CString(row.textDefault) : reader ? reader->ReadText(row.section, row.key, row.textDefault)
+                                                        : ReadOptionText(row);
+    }
 }
+
+}  // namespace
+
+void LoadOption(const OptionRow& row, CFrameOptions* values) { LoadOptionFrom(row, values, nullptr); }
 
 void LoadOptions(OptionRead when, CFrameOptions* values, const std::function<void(const OptionRow&)>& afterRow)
 {
+    // Each section is read once for the whole moment, not once per key.
+    CWinApp* app = Profile();
+    std::unique_ptr<CProfileReader> reader;
+    if (app && app->m_pszProfileName && *app->m_pszProfileName)
+        reader.reset(new CProfileReader(app->m_pszProfileName));
     for (const OptionRow& row : kOptionRows) {
         if (row.when != when) continue;
-        Guarded([&] { LoadOption(row, values); });
+        Guarded([&] { LoadOptionFrom(row, values, reader.get()); });
         if (afterRow) Guarded([&] { afterRow(row); });
     }
 }

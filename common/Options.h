@@ -27,6 +27,8 @@
 #include "platform/Afx.h"
 #include <ctime>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 // ---- The frame's option values -------------------------------------------------------------
 // Members without an initializer are filled from the table's defaults when the values are
@@ -349,6 +351,43 @@ int ReadOptionInt(const OptionRow& row, const CFrameOptions* values = nullptr);
 CString ReadOptionText(const OptionRow& row);
 int ReadOptionInt(const char* section, const char* key);
 CString ReadOptionText(const char* section, const char* key);
+
+// The keys of one profile section as GetPrivateProfileString finds them: keys compare
+// without case, the first of duplicate keys counts, a line without "=" is no value, and a
+// value loses its surrounding blanks and one pair of matching quotes.
+class CProfileKeys
+{
+public:
+    // block: what GetPrivateProfileSectionA returns, "key=value\0 ... \0\0".
+    void Parse(const char* block);
+    // False when the key is missing or has no value.
+    bool Lookup(const char* key, std::string& value) const;
+
+private:
+    struct Entry
+    {
+        std::string value;
+        bool hasValue;
+    };
+    std::unordered_map<std::string, Entry> m_entries;
+};
+
+// Reads each section of a profile file once, and answers as the per-key profile functions
+// would. A write through the application's profile functions makes it read again.
+class CProfileReader
+{
+public:
+    explicit CProfileReader(const char* file);
+    const CProfileKeys& Section(const char* name);
+    // As CWinApp::GetProfileInt and CWinApp::GetProfileString on the same file.
+    int ReadInt(const char* section, const char* key, int def);
+    CString ReadText(const char* section, const char* key, const char* def);
+
+private:
+    std::string m_file;
+    UINT m_writesSeen = 0;
+    std::unordered_map<std::string, CProfileKeys> m_sections;
+};
 
 // Sets every value of the frame's options to its row's fixed default.
 void ResetOptions(CFrameOptions& values);

@@ -119,6 +119,8 @@ void CMainFrame::RestoreBandLayout()
     RestoreBandTable(g_bandTable);
     CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
     CMenu* menu = GetMainMenu();
+    // The rebar lays its bands out once, when all are in, not after every insert.
+    rebar.SendMessage(WM_SETREDRAW, FALSE);
     for (int order = 0; order < kBandCount; ++order) {
         const BandRow* row = FindBandByOrder(g_bandTable, order);
         if (!row) continue;
@@ -174,6 +176,7 @@ void CMainFrame::RestoreBandLayout()
         if (menu && menu->m_hMenu)
             menu->CheckMenuItem(row->nID, MF_BYCOMMAND | (hidden ? MF_UNCHECKED : MF_CHECKED));
     }
+    rebar.SendMessage(WM_SETREDRAW, TRUE);
     RecalcLayout();
 }
 

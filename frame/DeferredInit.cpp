@@ -1,7 +1,7 @@
-// The rest of the start, run once the first pages are chosen and the window is shown:
-// first-run files, the filter lists and aliases, the frame timer and the option values that
-// the first pages do not need. Every stage is guarded, so a failing one does not stop the
-// next.
+// The rest of the start, run once the first pages are chosen and the window is shown and
+// painted: first-run files, the filter lists and aliases, the frame timer and the option
+// values that the first pages do not need. Every stage is guarded, so a failing one does not
+// stop the next.
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"
 #include "frame/Messages.h"
@@ -147,6 +147,11 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 {
     const CString programFolder = ProgramFolder();
     const CString userFolder = theApp.m_strUserPath;
+
+    // The window and its first tab paint first: nothing below is needed to show them.
+    RunStage([&] {
+        if (GetSafeHwnd() && IsWindowVisible()) UpdateWindow();
+    });
 
     // 1. The notification-area icon gets a random identifier for this run.
     RunStage([&] {

@@ -24,6 +24,7 @@ CMainFrame* g_pMainFrame = nullptr;
 BSTR CMainFrame::s_bstrYes = nullptr;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+    ON_MESSAGE(WM_NCCREATE, OnNcCreateFinalStyle)
     ON_WM_CREATE()
     ON_WM_GETMINMAXINFO()
     ON_WM_SIZE()
@@ -159,7 +160,18 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
     cs.style &= ~(LONG)(FWS_ADDTOTITLE | FWS_PREFIXTITLE);
     XTPRegisterWindowClass("XTPMainFrame", IDR_MAINFRAME);
     cs.lpszClass = "XTPMainFrame";
+    // The frame shows no window menu: its popups open from the bars.
+    cs.hMenu = nullptr;
     return TRUE;
+}
+
+LRESULT CMainFrame::OnNcCreateFinalStyle(WPARAM, LPARAM)
+{
+    // No caption: the tab strip's empty area moves the window. A top-level window always
+    // gets a caption from CreateWindowEx; taking it away here, before the frame's size is
+    // first worked out, spares laying out every bar again after a restyle.
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)(GetStyle() & ~(DWORD)WS_CAPTION));
+    return Default();
 }
 
 // ---- Creation --------------------------------------------------------------------------
@@ -209,7 +221,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         m_hMenuDefault = menu;
         m_mainMenu.Detach();
         m_mainMenu.Attach(menu);
-        ::SetMenu(m_hWnd, menu);
         if (loaded && loaded != menu) ::DestroyMenu(loaded);
     } else {
         ReloadTabMenu();
@@ -236,11 +247,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         return -1;
     for (CToolBar* bar : {(CToolBar*)&m_wndLinksBar, (CToolBar*)&m_wndFavoritesBar, &m_wndExternalBar})
         bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
-    // The system's small icons; the list belongs to the system and is never destroyed here.
-    SHFILEINFOA info = {};
-    if (HIMAGELIST icons = (HIMAGELIST)::SHGetFileInfoA("C:\\", 0, &info, sizeof info,
-                                                        SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-        m_wndExternalBar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)icons);
+    // The external-tools bar gets its image list with its buttons (BuildExternalToolsMenu,
+    // below): the system's small-icon list, which it used to get here first, was replaced
+    // before anything showed and cost the start the system list's making.
 
     // 12. The address bar with its address and search boxes.
     if (!m_wndAddressBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0},
@@ -296,9 +305,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     // 16. The frame's super tooltip.
     CreateSuperToolTip();
 
-    // 17. No window menu (its popups open from the bars) and no caption: the tab strip's
-    // empty area moves the window.
-    ::SetMenu(m_hWnd, nullptr);
+    // 17. No window menu and no caption: the frame was made so (PreCreateWindow,
+    // OnNcCreateFinalStyle); a frame that has either still loses it here.
+    if (::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, nullptr);
     ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
 
     // Options the dialogs write but the start does not read.

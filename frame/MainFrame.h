@@ -42,6 +42,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg LRESULT OnNcCreateFinalStyle(WPARAM, LPARAM);
     // The rest of the window's creation: tips, mobile favorites, the daily update check,
     // menus, search engines, boss key, closed pages, external tools, user agent, URL scheme.
     void InitAfterCreate();

@@ -39,6 +39,11 @@ ShowHidePlan PlanHotKey(const ShowHideState& s, PasswordAnswer answer)
             return plan;
         }
         plan.wrongPassword = answer == PasswordAnswer::Wrong;
+        // Refused, a hidden frame is hidden again, as it was before it was asked.
+        if (!s.visible) {
+            plan.hide = true;
+            return plan;
+        }
     }
     // Without a way back the frame stays as it is.
     if (!s.bossKey && !s.trayIcon && !s.monitorShown) return plan;
@@ -144,6 +149,7 @@ void CShowHide::ShowMinimised()
 {
     CWnd* frame = m_host.GetFrameWnd();
     if (frame->IsWindowVisible()) return;
+    m_bHeldHidden = false;
     frame->ShowWindow(frame->IsIconic() ? SW_SHOWMINNOACTIVE : SW_SHOWMINIMIZED);
 }
 
@@ -151,6 +157,7 @@ void CShowHide::Restore()
 {
     CWnd* frame = m_host.GetFrameWnd();
     m_bOpenApproved = true;
+    m_bHeldHidden = false;
     frame->ShowWindow(SW_SHOW);
     if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
     m_bOpenApproved = false;
@@ -163,6 +170,7 @@ void CShowHide::Hide()
     const BOOL monitorShown = IsMonitorVisible();
     frame->ShowWindow(SW_MINIMIZE);
     frame->ShowWindow(SW_HIDE);
+    m_bHeldHidden = !frame->IsWindowVisible();
     if (monitorShown) m_pMonitor->ShowWindow(SW_SHOWNOACTIVATE);
     ::SetForegroundWindow(frame->m_hWnd);
 }
@@ -266,6 +274,11 @@ BOOL CShowHide::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         OnTrayNotify(wParam, lParam);
         *result = 0;
         return TRUE;
+    case WM_WINDOWPOSCHANGING:
+        // A hidden frame comes back only through OnHotKey: no other show (the system's
+        // restore, a late show of the window system) makes it visible.
+        if (m_bHeldHidden && lParam) ((WINDOWPOS*)lParam)->flags &= ~SWP_SHOWWINDOW;
+        return FALSE;
     case WM_QUERYOPEN: {
         CString password;
         const bool protectedTab = m_host.GetProtectedTabPassword(password) != FALSE;

@@ -59,8 +59,9 @@ struct ShowHidePlan
 };
 
 // The boss key (and everything that calls it): a hidden or minimised frame comes back, after
-// the password of a protected active tab; else, or after a refused password, the frame hides
-// when some way back is left (the boss key, the icon or a visible monitor window).
+// the password of a protected active tab; a hidden frame whose password is refused is hidden
+// again; else the frame hides when some way back is left (the boss key, the icon or a visible
+// monitor window).
 ShowHidePlan PlanHotKey(const ShowHideState& state, PasswordAnswer answer);
 // A system command (command & 0xFFF0 counts): minimise and close to the tray, restore (and
 // maximise) of a minimised frame only with a protected active tab's password.
@@ -124,4 +125,5 @@ private:
     BOOL m_bTrayIconShown = FALSE;
     bool m_bAsking = false;         // the password dialog of a way back is open
     bool m_bOpenApproved = false;   // the password path restores the frame now
+    bool m_bHeldHidden = false;     // hidden by the part: only OnHotKey shows the frame again
 };

@@ -122,8 +122,13 @@ UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defValue
 {
     char buf[64] = "";
     ::GetPrivateProfileStringA(section, entry, "", buf, sizeof buf, m_pszProfileName);
+    return ParseProfileInt(buf, defValue);
+}
+
+UINT CWinApp::ParseProfileInt(const char* text, int defValue)
+{
     // A present but empty value gives the default, and a sign is honoured.
-    const char* p = buf;
+    const char* p = text ? text : "";
     while (*p == ' ' || *p == '\t') ++p;
     if (!*p) return (UINT)defValue;
     char* end = nullptr;
@@ -144,11 +149,13 @@ BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
 {
     char buf[16];
     wsprintfA(buf, "%d", value);
+    ++m_nProfileWrites;
     return ::WritePrivateProfileStringA(section, entry, buf, m_pszProfileName);
 }
 
 BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
 {
+    ++m_nProfileWrites;
     return ::WritePrivateProfileStringA(section, entry, value, m_pszProfileName);
 }
 

@@ -48,6 +48,12 @@ public:
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
     // entry null deletes the section; value null deletes the entry.
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+    // Counts the writes through the two functions above, so that a reader that keeps
+    // sections of the profile in memory can tell when they went stale.
+    UINT m_nProfileWrites = 0;
+    // GetProfileInt's reading of a value: blanks skipped, empty gives the default, a sign
+    // counts, no number gives 0.
+    static UINT ParseProfileInt(const char* text, int defValue);
 
     afx_msg void OnFileNew() {}
     afx_msg void OnFileOpen() {}

@@ -6,7 +6,7 @@ DISPLAY=$("$PLENQ_ROOT/scripts/wine-up.sh")
 export DISPLAY
 export PLENQ_DIST="$PLENQ_ROOT/$PLENQ_BUILD/dist"
 for b in "$PLENQ_ROOT/$PLENQ_BUILD"/tests/bench_*.exe; do
-    case "$b" in *bench_minimal_window.exe) continue;; esac
+    case "$b" in *bench_minimal_window.exe|*bench_plain_composition.exe) continue;; esac
     [ -e "$b" ] || continue
     wine "$b"
 done

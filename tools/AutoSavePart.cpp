@@ -21,40 +21,64 @@ const int kSavedStateIcon = 7;
 const int kLogKindSavedPage = 12;
 const int kMenuSavePosition = 7;
 const int kMaxCategories = 256;
+const int kDialogKeyWaits = 30;  // ticks of 100 ms
 
 INT_PTR RunSortSaveDialog(CSortSaveDlg& dialog) { return dialog.DoModal(); }
 
 // The keys of one automatic save through the control's save dialog: they go only to a
-// dialog this thread opens while the save command runs, each key down with its key up.
+// dialog this thread opens while the save command runs, one key at a time, each key down with
+// its key up, and only while that dialog is still open and has the keyboard (a dialog that
+// closes before the last key gets no more, and nothing else gets the rest).
 struct DialogKeys
 {
     static DialogKeys* s_pCurrent;
     HHOOK hook = nullptr;
     HWND dialog = nullptr;
+    UINT_PTR timer = 0;
     BYTE keys[16] = {};
     int count = 0;
+    int next = 0;   // the next key to send
+    int waits = 0;  // ticks spent waiting for the dialog to have the keyboard
     BOOL sent = FALSE;
 };
 DialogKeys* DialogKeys::s_pCurrent = nullptr;
 
+void StopDialogKeys(DialogKeys* state)
+{
+    if (state->timer) ::KillTimer(nullptr, state->timer);
+    state->timer = 0;
+}
+
 void CALLBACK SendDialogKeys(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    ::KillTimer(nullptr, timer);
     DialogKeys* state = DialogKeys::s_pCurrent;
-    if (!state || state->sent || !state->dialog || !::IsWindow(state->dialog)) return;
-    if (::GetForegroundWindow() != state->dialog && !::IsChild(state->dialog, ::GetFocus())) return;
-    std::vector<INPUT> inputs;
-    for (int i = 0; i < state->count; ++i) {
-        INPUT down = {};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = state->keys[i];
-        INPUT up = down;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(down);
-        inputs.push_back(up);
+    if (!state || state->timer != timer) {
+        ::KillTimer(nullptr, timer);
+        return;
     }
-    state->sent = TRUE;
-    ::SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
+    // The keys go to whatever window has the keyboard: only while it is the dialog.
+    const bool exists = state->dialog && ::IsWindow(state->dialog) && ::IsWindowVisible(state->dialog);
+    const bool active = exists && ::GetForegroundWindow() == state->dialog;
+    if (state->dialog && ::IsWindow(state->dialog) && !active && state->next == 0 && ++state->waits < kDialogKeyWaits) {
+        ::SetForegroundWindow(state->dialog);
+        return;  // not yet: the dialog is still coming up
+    }
+    if (!active || state->next >= state->count) {
+        // The dialog took the keys it needed (or closed on one of them): the save went on.
+        if (state->next > 0) state->sent = TRUE;
+        StopDialogKeys(state);
+        return;
+    }
+    INPUT pair[2] = {};
+    pair[0].type = INPUT_KEYBOARD;
+    pair[0].ki.wVk = state->keys[state->next++];
+    pair[1] = pair[0];
+    pair[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, pair, sizeof(INPUT));
+    if (state->next >= state->count) {
+        state->sent = TRUE;
+        StopDialogKeys(state);
+    }
 }
 
 LRESULT CALLBACK WatchForSaveDialog(int code, WPARAM wParam, LPARAM lParam)
@@ -65,7 +89,7 @@ LRESULT CALLBACK WatchForSaveDialog(int code, WPARAM wParam, LPARAM lParam)
         ::GetClassNameA((HWND)wParam, name, sizeof name);
         if (strcmp(name, "#32770") == 0) {
             state->dialog = (HWND)wParam;
-            ::SetTimer(nullptr, 0, 100, SendDialogKeys);
+            state->timer = ::SetTimer(nullptr, 0, 100, SendDialogKeys);
         }
     }
     return ::CallNextHookEx(state ? state->hook : nullptr, code, wParam, lParam);
@@ -176,6 +200,8 @@ BOOL CAutoSavePart::SaveThroughControlDialog(CPlenqExplorerView* view, int saveT
     DialogKeys::s_pCurrent = &state;
     state.hook = ::SetWindowsHookExA(WH_CBT, WatchForSaveDialog, nullptr, ::GetCurrentThreadId());
     view->SendMessage(WM_COMMAND, ID_VIEW_SAVE_AS);
+    if (state.next > 0) state.sent = TRUE;
+    StopDialogKeys(&state);
     if (state.hook) ::UnhookWindowsHookEx(state.hook);
     DialogKeys::s_pCurrent = nullptr;
     return state.sent;

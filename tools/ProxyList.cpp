@@ -7,11 +7,38 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool HasControlByte(const CString& text)
+{
+    const std::string& s = text.str();
+    for (unsigned char c : s)
+        if (IsControlByte(c)) return true;
+    return false;
+}
+
+}  // namespace
+
 BOOL CleanProxyText(const CString& text, CString& out)
 {
+    // Most texts hold no control byte and are taken as they are.
+    if (!HasControlByte(text)) {
+        if (text.GetLength() > kMaxProxyText) return FALSE;
+        if (&out != &text) out = text;
+        return TRUE;
+    }
     CString clean = CleanProfileText(text);
+    // A lead byte directly before a control byte keeps it as its pair; the file must not.
+    if (HasControlByte(clean)) {
+        std::string bytes;
+        for (unsigned char c : clean.str())
+            if (!IsControlByte(c)) bytes += (char)c;
+        clean = CString(std::move(bytes));
+    }
     if (clean.GetLength() > kMaxProxyText) return FALSE;
-    out = clean;
+    out = std::move(clean);
     return TRUE;
 }
 
@@ -29,6 +56,16 @@ int CProxyCategory::FindEntry(const CString& address) const
 CProxyEntry* CProxyCategory::AddEntry(const CString& address, const CString& alias, int speed)
 {
     return InsertEntry(GetCount(), address, alias, speed);
+}
+
+CProxyEntry* CProxyCategory::AppendCleanEntry(CString&& address, CString&& alias, int speed)
+{
+    CProxyEntry* entry = new CProxyEntry;
+    entry->m_strAddress = std::move(address);
+    entry->m_strAlias = std::move(alias);
+    entry->m_nSpeed = ClampProxySpeed(speed);
+    m_entries.Add(entry);
+    return entry;
 }
 
 CProxyEntry* CProxyCategory::InsertEntry(int index, const CString& address, const CString& alias, int speed)

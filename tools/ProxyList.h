@@ -63,6 +63,8 @@ public:
     CProxyEntry* GetEntry(int i) const { return i >= 0 && i < GetCount() ? m_entries[i] : nullptr; }
     // Index of the first entry with that address; -1 when none.
     int FindEntry(const CString& address) const;
+    // Appends an entry whose texts passed CleanProxyText already (the speed is clamped).
+    CProxyEntry* AppendCleanEntry(CString&& address, CString&& alias, int speed);
     // Appends a new entry (texts through CleanProxyText, speed clamped); null when a text is
     // refused.
     CProxyEntry* AddEntry(const CString& address, const CString& alias, int speed);

@@ -1,50 +1,64 @@
 #include "tools/ProxyText.h"
 #include "tools/ProxyList.h"
 #include <cstring>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 bool IsMarker(char c) { return c == '@' || c == '$' || c == '&' || c == '#'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trimmed(const std::string& text)
+// A stretch of the line being read.
+struct Span
 {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    bool Empty() const { return begin == end; }
+    size_t Size() const { return (size_t)(end - begin); }
+    bool Is(const char* text) const
+    {
+        const size_t n = strlen(text);
+        return Size() == n && memcmp(begin, text, n) == 0;
+    }
+};
+
+Span Trimmed(Span s)
+{
+    while (s.begin < s.end && IsBlank(*s.begin)) ++s.begin;
+    while (s.end > s.begin && IsBlank(s.end[-1])) --s.end;
+    return s;
 }
 
 }  // namespace
 
 BOOL ParseProxyTextLine(const char* line, size_t length, ProxyTextLine& out)
 {
-    std::string text;
-    text.reserve(length);
-    for (size_t i = 0; i < length; ++i)
-        if (line[i]) text += line[i];
-
-    size_t first = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsMarker(text[i])) {
-            first = i;
-            break;
-        }
+    // NUL bytes are dropped; lines seldom hold any, so the copy is made only then.
+    std::string withoutNul;
+    if (memchr(line, '\0', length)) {
+        withoutNul.reserve(length);
+        for (size_t i = 0; i < length; ++i)
+            if (line[i]) withoutNul += line[i];
+        line = withoutNul.data();
+        length = withoutNul.size();
     }
-    std::string address, type, speedMark, alias;
-    if (first == std::string::npos || first == 0) {
-        address = text;
-    } else {
-        address = text.substr(0, first);
-        size_t pos = first;
-        while (pos < text.size()) {
-            char kind = text[pos];
+    const char* const end = line + length;
+
+    const char* first = line;
+    while (first < end && !IsMarker(*first)) ++first;
+    Span address{line, end}, type, speedMark, alias;
+    // A line that begins with a marker is all address.
+    if (first < end && first > line) {
+        address.end = first;
+        const char* pos = first;
+        while (pos < end) {
+            const char kind = *pos;
             // A marker directly followed by another ends the line.
-            if (pos + 1 < text.size() && IsMarker(text[pos + 1])) break;
-            size_t next = pos + 1;
-            while (next < text.size() && !IsMarker(text[next])) ++next;
-            std::string field = text.substr(pos + 1, next - pos - 1);
+            if (pos + 1 < end && IsMarker(pos[1])) break;
+            const char* next = pos + 1;
+            while (next < end && !IsMarker(*next)) ++next;
+            const Span field{pos + 1, next};
             if (kind == '@') type = field;
             else if (kind == '$') speedMark = field;
             else if (kind == '#') alias = field;
@@ -52,23 +66,27 @@ BOOL ParseProxyTextLine(const char* line, size_t length, ProxyTextLine& out)
         }
     }
     address = Trimmed(address);
-    if (address.empty()) return FALSE;
+    if (address.Empty()) return FALSE;
 
-    std::string full = address;
-    if (!type.empty() && type != "HTTP") {
-        std::string lower = type;
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-        full = lower + "=" + address;
+    CString full;
+    if (!type.Empty() && !type.Is("HTTP")) {
+        std::string text;
+        text.reserve(type.Size() + 1 + address.Size());
+        for (const char* p = type.begin; p < type.end; ++p) text += *p >= 'A' && *p <= 'Z' ? (char)(*p - 'A' + 'a') : *p;
+        text += '=';
+        text.append(address.begin, address.Size());
+        full = CString(std::move(text));
+    } else {
+        full = CString(address.begin, (int)address.Size());
     }
-    if (alias.empty()) alias = address;
+    if (alias.Empty()) alias = address;
 
     ProxyTextLine parsed;
-    if (!CleanProxyText(CString(full.c_str()), parsed.strAddress) || !CleanProxyText(CString(alias.c_str()), parsed.strAlias))
+    if (!CleanProxyText(full, parsed.strAddress) || !CleanProxyText(CString(alias.begin, (int)alias.Size()), parsed.strAlias))
         return FALSE;
     if (parsed.strAddress.IsEmpty()) return FALSE;
-    parsed.nSpeed = speedMark.empty() || speedMark == "6" ? 3 : 0;
-    out = parsed;
+    parsed.nSpeed = speedMark.Empty() || speedMark.Is("6") ? 3 : 0;
+    out = std::move(parsed);
     return TRUE;
 }
 
@@ -87,37 +105,97 @@ CString FormatProxyTextLine(const CString& address, const CString& alias)
 
 // ---- CProxyTextImport -------------------------------------------------------------------------
 
+// The addresses of the category, each at its first entry: an open-addressing table in one
+// block (a node per address would cost an allocation each, which is most of an import's time).
 struct CProxyTextImport::Index
 {
-    std::unordered_map<std::string, int> first;  // address -> index of its first entry
+    struct Slot
+    {
+        size_t hash = 0;
+        int entry = -1;  // -1: empty
+    };
+    std::vector<Slot> slots;
+    size_t used = 0;
+
+    static size_t Hash(const std::string& text) { return std::hash<std::string_view>()(std::string_view(text)); }
+
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots);
+        slots.resize(old.empty() ? 1024 : old.size() * 2);
+        for (const Slot& s : old)
+            if (s.entry >= 0) Place(s);
+    }
+    void Place(const Slot& slot)
+    {
+        const size_t mask = slots.size() - 1;
+        size_t i = slot.hash & mask;
+        while (slots[i].entry >= 0) i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+    // The first entry with the address, or -1.
+    int Find(const CProxyCategory& target, const std::string& address, size_t hash) const
+    {
+        if (slots.empty()) return -1;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hash & mask; slots[i].entry >= 0; i = (i + 1) & mask) {
+            if (slots[i].hash != hash) continue;
+            const CProxyEntry* e = target.GetEntry(slots[i].entry);
+            if (e && e->m_strAddress.str() == address) return slots[i].entry;
+        }
+        return -1;
+    }
+    // Adds entry's address unless an earlier entry holds it.
+    void Add(const CProxyCategory& target, int entry)
+    {
+        const std::string& address = target.GetEntry(entry)->m_strAddress.str();
+        const size_t hash = Hash(address);
+        if (Find(target, address, hash) >= 0) return;
+        if ((used + 1) * 2 > slots.size()) Grow();
+        Place(Slot{hash, entry});
+        ++used;
+    }
 };
 
 CProxyTextImport::CProxyTextImport(CProxyCategory& target) : m_target(target), m_index(std::make_shared<Index>())
 {
-    for (int i = m_target.GetCount() - 1; i >= 0; --i) m_index->first[m_target.GetEntry(i)->m_strAddress.GetString()] = i;
+    // Room for the addresses there and as many again before the table grows.
+    size_t size = 1024;
+    while (size < (size_t)m_target.GetCount() * 4) size *= 2;
+    m_index->slots.resize(size);
+    for (int i = 0; i < m_target.GetCount(); ++i) m_index->Add(m_target, i);
 }
 
 void CProxyTextImport::Feed(const char* data, size_t length)
 {
-    for (size_t i = 0; i < length; ++i) {
-        char c = data[i];
-        if (c == '\n' && m_afterCR) {
+    const char* p = data;
+    const char* const end = data + length;
+    while (p < end) {
+        if (m_afterCR) {
             m_afterCR = false;
-            continue;
+            if (*p == '\n') {
+                ++p;
+                continue;
+            }
         }
-        m_afterCR = false;
-        if (c == '\r' || c == '\n') {
-            m_afterCR = c == '\r';
-            TakeLine();
-            continue;
+        // The run up to the next line end is taken in one piece.
+        const char* stop = p;
+        while (stop < end && *stop != '\r' && *stop != '\n') ++stop;
+        if (!m_tooLong) {
+            const size_t room = kMaxProxyTextLine - m_line.size();
+            const size_t run = (size_t)(stop - p);
+            if (run > room) {
+                m_tooLong = true;
+                m_line.clear();
+            } else {
+                m_line.append(p, run);
+            }
         }
-        if (m_tooLong) continue;
-        if (m_line.size() >= kMaxProxyTextLine) {
-            m_tooLong = true;
-            m_line.clear();
-            continue;
-        }
-        m_line += c;
+        if (stop == end) break;
+        m_afterCR = *stop == '\r';
+        TakeLine();
+        p = stop + 1;
     }
 }
 
@@ -128,24 +206,27 @@ void CProxyTextImport::Finish()
 
 void CProxyTextImport::TakeLine()
 {
-    bool skip = m_tooLong;
+    const bool skip = m_tooLong;
     m_tooLong = false;
-    std::string line;
-    line.swap(m_line);
-    if (skip) return;
-    ProxyTextLine parsed;
-    if (!ParseProxyTextLine(line.data(), line.size(), parsed)) return;
-    auto found = m_index->first.find(parsed.strAddress.GetString());
-    if (found != m_index->first.end()) {
-        CProxyEntry* entry = m_target.GetEntry(found->second);
-        if (entry) {
-            entry->m_strAlias = parsed.strAlias;
-            entry->m_nSpeed = parsed.nSpeed;
-            ++m_taken;
-        }
+    if (skip) {
+        m_line.clear();
         return;
     }
-    if (!m_target.AddEntry(parsed.strAddress, parsed.strAlias, parsed.nSpeed)) return;
-    m_index->first[parsed.strAddress.GetString()] = m_target.GetCount() - 1;
+    ProxyTextLine parsed;
+    const bool ok = ParseProxyTextLine(m_line.data(), m_line.size(), parsed) != FALSE;
+    m_line.clear();
+    if (!ok) return;
+    const size_t hash = Index::Hash(parsed.strAddress.str());
+    const int found = m_index->Find(m_target, parsed.strAddress.str(), hash);
+    if (found >= 0) {
+        CProxyEntry* entry = m_target.GetEntry(found);
+        entry->m_strAlias = std::move(parsed.strAlias);
+        entry->m_nSpeed = parsed.nSpeed;
+        ++m_taken;
+        return;
+    }
+    // The texts are clean already.
+    if (!m_target.AppendCleanEntry(std::move(parsed.strAddress), std::move(parsed.strAlias), parsed.nSpeed)) return;
+    m_index->Add(m_target, m_target.GetCount() - 1);
     ++m_taken;
 }

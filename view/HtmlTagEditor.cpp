@@ -42,7 +42,17 @@ BOOL ReplaceFileWith(const CString& target, const std::string& text)
     BOOL ok = bytes.empty() || (::WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
                                 written == bytes.size());
     ok = ::CloseHandle(file) && ok;
-    if (ok) ok = ::MoveFileExA(part, target, MOVEFILE_REPLACE_EXISTING);
+    // Another program reading the page at that moment (a viewer, a scanner) holds it open for a
+    // while: the pass waits for it rather than being lost, which would leave the later passes
+    // working on the page as it was before.
+    for (int attempt = 0; ok; ++attempt) {
+        if (::MoveFileExA(part, target, MOVEFILE_REPLACE_EXISTING)) break;
+        const DWORD error = ::GetLastError();
+        if (attempt >= 40 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION))
+            ok = FALSE;
+        else
+            ::Sleep(50);
+    }
     if (!ok) ::DeleteFileA(part);
     return ok;
 }

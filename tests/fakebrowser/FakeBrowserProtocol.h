@@ -51,6 +51,18 @@
 //                               the text-input and option-button interfaces whatever its type,
 //                               as the real engine's does; "fields" without arguments empties
 //   fields                      the page's fields
+//   saveasdialog <0|1>          ExecWB(OLECMDID_SAVEAS) with a prompt shows a real save dialog
+//                               (off at start): title "Save Webpage", opening in the folder of
+//                               HKCU "Software\Microsoft\Internet Explorer\Main" "Save
+//                               Directory", proposed name "page", four types; OK writes the
+//                               savetext there. State keys: saveas (each dialog's "folder|path|
+//                               type index", path and index empty when cancelled, separated by
+//                               ';'), saveaskeys (the key messages that reached the thread while
+//                               a dialog was open, "down:vk" or "up:vk", comma-separated)
+//   image <href>                a picture of the page (document.images in order), its
+//                               absolute address as href and src; "images" empties them
+//   background [text]           the body's background attribute as the page wrote it
+//                               (relative or absolute; without text none)
 //   scriptfail <0|1>            the page window's execScript fails (0x80020101) from now on
 //   scriptopens [url]           every execScript then opens a window for url as "newwindow"
 //                               does (without url: none)

@@ -5,6 +5,7 @@
 #include <exdispid.h>
 #include <servprov.h>
 #include <tlogstg.h>
+#include <commdlg.h>
 #include <cwchar>
 
 // {8856F961-340A-11D0-A96B-00C04FD705A2}
@@ -104,8 +105,12 @@ FakeControl::FakeControl()
     m_services.m_control = this;
 }
 
+// Ends the recording of save-dialog keys into that list (the control that holds it goes).
+void ForgetSaveAsKeys(const std::vector<std::wstring>* keys);
+
 FakeControl::~FakeControl()
 {
+    ForgetSaveAsKeys(&m_page.saveAsKeys);
     Deactivate(true);
     for (auto& s : m_sinks) s.second->Release();
     if (m_site) m_site->Release();
@@ -1055,10 +1060,86 @@ STDMETHODIMP FakeControl::get_ReadyState(READYSTATE* p)
     return S_OK;
 }
 
+namespace {
+
+// The keys that reach this thread's windows once a save dialog has opened: those for the
+// dialog (or for a window of it that is gone by the time the key is read) as "down:vk" and
+// "up:vk", those for the page as "page:down:vk", any others as "other:down:vk".
+std::vector<std::wstring>* g_saveAsKeys = nullptr;
+HWND g_saveAsPage = nullptr;
+HHOOK g_saveAsHook = nullptr;
+
+LRESULT CALLBACK RecordSaveAsKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* msg = (const MSG*)lParam;
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && g_saveAsKeys &&
+        (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)) {
+        std::wstring where;
+        wchar_t name[16] = L"";
+        if (!IsWindow(msg->hwnd)) where = L"";
+        else if (msg->hwnd == g_saveAsPage || IsChild(g_saveAsPage, msg->hwnd)) where = L"page:";
+        else if (GetClassNameW(GetAncestor(msg->hwnd, GA_ROOT), name, 16) && !wcscmp(name, L"#32770")) where = L"";
+        else where = L"other:";
+        g_saveAsKeys->push_back(where + (msg->message == WM_KEYDOWN ? L"down:" : L"up:") + std::to_wstring(msg->wParam));
+    }
+    return CallNextHookEx(g_saveAsHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+void ForgetSaveAsKeys(const std::vector<std::wstring>* keys)
+{
+    if (g_saveAsKeys != keys || !g_saveAsHook) return;
+    UnhookWindowsHookEx(g_saveAsHook);
+    g_saveAsHook = nullptr;
+    g_saveAsKeys = nullptr;
+    g_saveAsPage = nullptr;
+}
+
+// The engine's own save dialog: it opens in the folder the system browser keeps as "Save
+// Directory", offers the four kinds of saved page and writes the page where it is told.
+void FakeControl::RunSaveAsDialog()
+{
+    wchar_t folder[MAX_PATH] = L"";
+    DWORD size = sizeof folder;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\Main", L"Save Directory",
+                     RRF_RT_REG_SZ, nullptr, folder, &size) != ERROR_SUCCESS)
+        folder[0] = 0;
+    wchar_t path[MAX_PATH] = L"page";
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetAncestor(m_hwnd, GA_ROOT);
+    ofn.lpstrFilter = L"Web Page, complete (*.htm;*.html)\0*.htm;*.html\0Web Archive, single file (*.mht)\0*.mht\0"
+                      L"Web Page, HTML only (*.htm;*.html)\0*.htm;*.html\0Text File (*.txt)\0*.txt\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = folder[0] ? folder : nullptr;
+    ofn.lpstrTitle = L"Save Webpage";
+    ofn.lpstrDefExt = L"htm";
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    // The hook stays until the control goes: keys that come after the dialog are seen too.
+    if (!g_saveAsHook) {
+        g_saveAsKeys = &m_page.saveAsKeys;
+        g_saveAsPage = m_hwnd;
+        g_saveAsHook = SetWindowsHookExW(WH_GETMESSAGE, RecordSaveAsKeys, nullptr, GetCurrentThreadId());
+    }
+    BOOL ok = GetSaveFileNameW(&ofn);
+    m_page.saveAs.push_back(std::wstring(folder) + L"|" + (ok ? path : L"") + L"|" +
+                            (ok ? std::to_wstring(ofn.nFilterIndex) : L""));
+    if (!ok) return;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, m_page.saveText.data(), (DWORD)m_page.saveText.size(), &written, nullptr);
+    CloseHandle(file);
+}
+
 STDMETHODIMP FakeControl::ExecWB(OLECMDID command, OLECMDEXECOPT option, VARIANT* in, VARIANT* out)
 {
     m_execWB = std::to_wstring((int)command) + L"," + std::to_wstring((int)option);
     m_page.execWB.push_back(m_execWB);
+    if (command == OLECMDID_SAVEAS && option != OLECMDEXECOPT_DONTPROMPTUSER && m_page.saveAsDialog) RunSaveAsDialog();
     if (command == OLECMDID_ZOOM) {
         if (VARIANT* v = Deref(in)) {
             if (v->vt == VT_I4 && (v->lVal < 0 || v->lVal > 4)) return E_INVALIDARG;

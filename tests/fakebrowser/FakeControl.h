@@ -103,7 +103,8 @@ public:
     STDMETHODIMP Exec(const GUID* group, DWORD id, DWORD option, VARIANT* in, VARIANT* out) override;
     NI(get_Script, (IDispatch**))
     STDMETHODIMP get_all(IHTMLElementCollection** p) override;
-    NI_COLL(get_images) NI_COLL(get_applets)
+    STDMETHODIMP get_images(IHTMLElementCollection** p) override;
+    NI_COLL(get_applets)
     NI_COLL(get_forms) NI_COLL(get_anchors) NI_COLL(get_scripts) NI_COLL(get_embeds)
     NI_COLL(get_plugins)
     NI(get_activeElement, (IHTMLElement**))
@@ -235,6 +236,7 @@ public:
     }
     // The page's content and what the program did to it.
     FakePage& Page() { return m_page; }
+    void RunSaveAsDialog();
     // History entry i (false past the ends) and the current position.
     bool HistoryEntry(int i, std::wstring& url, std::wstring& title) const;
     int HistoryPos() const { return m_pos; }

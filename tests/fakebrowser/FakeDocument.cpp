@@ -279,6 +279,11 @@ STDMETHODIMP FakeDocument::get_links(IHTMLElementCollection** p)
     return HandOut(NewFakeLinks(m_control), p, IID_IHTMLElementCollection);
 }
 
+STDMETHODIMP FakeDocument::get_images(IHTMLElementCollection** p)
+{
+    return HandOut(NewFakeImages(m_control), p, IID_IHTMLElementCollection);
+}
+
 STDMETHODIMP FakeDocument::get_all(IHTMLElementCollection** p)
 {
     return HandOut(NewFakeAll(m_control), p, IID_IHTMLElementCollection);

@@ -564,3 +564,56 @@ public:
     STDMETHODIMP toString(BSTR *String) override { return E_NOTIMPL; }
     STDMETHODIMP createStyleSheet(BSTR bstrHref, LONG lIndex, IHTMLStyleSheet **ppnewStyleSheet) override { return E_NOTIMPL; }
 };
+
+class NotImplIHTMLImgElement : public IHTMLImgElement
+{
+public:
+    STDMETHODIMP put_isMap(VARIANT_BOOL v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_isMap(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_useMap(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_useMap(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_mimeType(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_fileSize(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_fileCreatedDate(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_fileModifiedDate(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_fileUpdatedDate(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_protocol(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_href(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_nameProp(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_border(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_border(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_vspace(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_vspace(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_hspace(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_hspace(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_alt(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_alt(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_src(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_src(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_lowsrc(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_lowsrc(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_vrml(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_vrml(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_dynsrc(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_dynsrc(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_readyState(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP get_complete(VARIANT_BOOL *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_loop(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_loop(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_align(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_align(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onload(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onload(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onerror(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onerror(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onabort(VARIANT v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_onabort(VARIANT *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_name(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_name(BSTR *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_width(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_width(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_height(LONG v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_height(LONG *p) override { return E_NOTIMPL; }
+    STDMETHODIMP put_start(BSTR v) override { return E_NOTIMPL; }
+    STDMETHODIMP get_start(BSTR *p) override { return E_NOTIMPL; }
+};

@@ -317,6 +317,7 @@ public:
         *range = new FakeTxtRange(m_control, 0, Page().text.size());
         return S_OK;
     }
+    STDMETHODIMP get_background(BSTR* p) override { return NewBstr(Page().background, p); }
     STDMETHODIMP put_background(BSTR v) override
     {
         Page().background = BstrText(v);
@@ -586,8 +587,77 @@ public:
     }
 };
 
+// A picture of the page: its absolute address as href (and src), as the real engine gives it.
+class FakeImage final : public PartBase, public NotImplIHTMLElement, public NotImplIHTMLImgElement
+{
+public:
+    FakeImage(FakeControl* control, size_t index) : PartBase(control), m_index(index) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLElement)
+            *out = static_cast<IHTMLElement*>(this);
+        else if (iid == IID_IHTMLImgElement)
+            *out = static_cast<IHTMLImgElement*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_tagName(BSTR* p) override { return NewBstr(L"IMG", p); }
+    STDMETHODIMP get_href(BSTR* p) override { return NewBstr(Href(), p); }
+    STDMETHODIMP get_src(BSTR* p) override { return NewBstr(Href(), p); }
+
+private:
+    std::wstring Href() const
+    {
+        const std::vector<std::wstring>& images = Page().images;
+        return m_index < images.size() ? images[m_index] : std::wstring();
+    }
+    size_t m_index;
+};
+
+// document.images: the pictures of the page, in order.
+class FakeImages final : public PartBase, public NotImplIHTMLElementCollection
+{
+public:
+    explicit FakeImages(FakeControl* control) : PartBase(control) {}
+    FAKE_PART_COMMON
+    FAKE_PART_NO_NAMES
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLElementCollection) return E_NOINTERFACE;
+        *out = static_cast<IHTMLElementCollection*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP get_length(LONG* p) override
+    {
+        if (!p) return E_POINTER;
+        *p = (LONG)Page().images.size();
+        return S_OK;
+    }
+    STDMETHODIMP item(VARIANT name, VARIANT, IDispatch** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        VARIANT index;
+        VariantInit(&index);
+        if (FAILED(VariantChangeType(&index, &name, 0, VT_I4))) return E_INVALIDARG;
+        if (index.lVal < 0 || (size_t)index.lVal >= Page().images.size()) return S_OK;
+        *out = static_cast<IHTMLElement*>(new FakeImage(m_control, (size_t)index.lVal));
+        return S_OK;
+    }
+};
+
 }  // namespace
 
+IDispatch* NewFakeImages(FakeControl* control) { return new FakeImages(control); }
 IDispatch* NewFakeAll(FakeControl* control) { return new FakeAll(control); }
 
 IDispatch* NewFakeBody(FakeControl* control) { return static_cast<IHTMLElement*>(new FakeBody(control)); }
@@ -672,6 +742,22 @@ bool FakePage::RunCommand(const std::vector<std::wstring>& args)
         fields.push_back(field);
         return true;
     }
+    if (cmd == L"saveasdialog" && n >= 2) {
+        saveAsDialog = args[1] == L"1";
+        return true;
+    }
+    if (cmd == L"image" && n >= 2) {
+        images.push_back(args[1]);
+        return true;
+    }
+    if (cmd == L"images") {
+        images.clear();
+        return true;
+    }
+    if (cmd == L"background") {
+        background = n >= 2 ? args[1] : L"";
+        return true;
+    }
     if (cmd == L"fields") {
         fields.clear();
         submits.clear();
@@ -702,6 +788,8 @@ void FakePage::AppendState(std::vector<std::pair<std::wstring, std::wstring>>& i
     std::wstring savedPaths;
     for (const auto& path : saves) savedPaths += (savedPaths.empty() ? L"" : L"|") + path;
     items.push_back({L"saves", savedPaths});
+    items.push_back({L"saveas", Join(saveAs, L";")});
+    items.push_back({L"saveaskeys", Join(saveAsKeys, L",")});
     items.push_back({L"bgcolor", bgColor});
     items.push_back({L"bodywrites", std::to_wstring(bodyWrites)});
     items.push_back({L"scripts", Join(scripts, L"|")});

@@ -42,12 +42,18 @@ public:
     size_t selStart = 0, selEnd = 0;
     std::vector<FakeLink> links;
     std::vector<FakeField> fields;
+    std::vector<std::wstring> images;  // the href of each picture, document.images in order
     std::map<int, int> submits;  // form -> times submitted
     std::wstring background, bgColor;
     int bodyWrites = 0;
     std::wstring charset;
     std::string saveText = "<html><body>fake page</body></html>";  // what IPersistFile::Save writes
     std::vector<std::wstring> saves;                                // the paths it wrote
+    // ExecWB's save-as with a prompt: whether it shows a save dialog (channel "saveasdialog"),
+    // what each dialog saw ("folder|path|type index", path empty when cancelled) and the keys
+    // that reached it while it was open ("down:vk" and "up:vk").
+    bool saveAsDialog = false;
+    std::vector<std::wstring> saveAs, saveAsKeys;
     // The body's scrolling: its window and whole size (channel "scrollsize"), its position
     // (attributes scrollLeft and scrollTop, kept inside the page as the engine keeps them),
     // its "scroll" attribute, and the DrawToDC calls that painted it.
@@ -75,3 +81,4 @@ IDispatch* NewFakeSelection(FakeControl* control);
 IDispatch* NewFakeLinks(FakeControl* control);
 IDispatch* NewFakeWindow(FakeControl* control);
 IDispatch* NewFakeAll(FakeControl* control);
+IDispatch* NewFakeImages(FakeControl* control);

@@ -11,7 +11,7 @@ import sys
 INTERFACES = ["IHTMLTxtRange", "IHTMLBodyElement", "IHTMLElement", "IHTMLAnchorElement",
               "IHTMLSelectionObject", "IHTMLElementCollection", "IHTMLWindow2",
               "IHTMLInputTextElement", "IHTMLOptionButtonElement", "IHTMLTextAreaElement",
-              "IHTMLSelectElement", "IHTMLFormElement", "IHTMLDocument2"]
+              "IHTMLSelectElement", "IHTMLFormElement", "IHTMLDocument2", "IHTMLImgElement"]
 
 
 def methods(text, name):

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <gdiplus.h>
+#include <wininet.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -56,6 +58,18 @@ protected:
         ASSERT_TRUE(m_page->Ok());
     }
     void TearDown() override { m_process.Kill(); }
+    // Starts the program again with another automatic save type.
+    void Restart(int autoSave)
+    {
+        m_process.Kill();
+        m_process.Wait(5000);
+        IniWrite(m_folder.UserFile("PlenqExplorer.ini"), "Settings", "AutoSave", std::to_string(autoSave));
+        ASSERT_TRUE(m_process.Start(m_folder.Exe(), kPage, m_folder.Path()));
+        m_main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
+        ASSERT_NE(nullptr, m_main);
+        m_page.reset(new FakeBrowserDriver(ShownTabControl(m_main, kPage, kWait)));
+        ASSERT_TRUE(m_page->Ok());
+    }
 
     // The save dialog the command opens, its suggested name, and the file chosen in it.
     HWND SaveDialog()
@@ -123,6 +137,16 @@ std::string Hex(COLORREF c)
     char text[16];
     sprintf(text, "%06lX", (unsigned long)c);
     return text;
+}
+
+// A resource of the page in the internet cache, as the browser would have left it there.
+void CommitCacheEntry(const std::string& url, const std::string& body)
+{
+    char file[MAX_PATH] = "";
+    ASSERT_TRUE(CreateUrlCacheEntryA(url.c_str(), 0, "bin", file, 0)) << url;
+    WriteFileText(file, body);
+    FILETIME zero = {};
+    ASSERT_TRUE(CommitUrlCacheEntryA(url.c_str(), file, zero, zero, NORMAL_CACHE_ENTRY, nullptr, 0, nullptr, nullptr));
 }
 
 }  // namespace
@@ -243,4 +267,272 @@ TEST_F(SavePage, AutomaticSavesNameFilesByTheAddressAndTheSortedOneAsksForItsFol
         std::wstring saves = m_page->Get("saves");
         return (size_t)std::count(saves.begin(), saves.end(), L'|') + 1;
     }());
+}
+
+TEST_F(SavePage, SaveWholeContentCopiesThePicturesAndTheBackgroundBesideThePage)
+{
+    // The document knows two pictures (one cached, one not) and a relative body background;
+    // the page's text also names a script the worker finds by its scan.
+    const std::string base = "http://www.example.com/dir/";
+    CommitCacheEntry(base + "i/a.gif", "GIF-A");
+    CommitCacheEntry(base + "bg.gif", "GIF-BG");
+    CommitCacheEntry(base + "s.js", "JS");
+    ASSERT_TRUE(m_page->Command(L"image", {L"http://www.example.com/dir/i/a.gif"}));
+    ASSERT_TRUE(m_page->Command(L"image", {L"http://cdn.example.net/gone.png"}));
+    ASSERT_TRUE(m_page->Command(L"background", {L"bg.gif"}));
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<body background=\"bg.gif\"><img src=\"i/a.gif\">"
+                                              L"<img src=\"http://cdn.example.net/gone.png\">"
+                                              L"<script src=\"./s.js\"></script></body>"}));
+
+    PostMessageA(m_main, WM_COMMAND, kSaveWholeContent, 0);
+    HWND dialog = SaveDialog();
+    ASSERT_NE(nullptr, dialog);
+    Choose(dialog, m_out / "whole.html");
+    const std::string page = m_out / "whole.html";
+    const std::string expected = "<!--Download from http://www.example.com/dir/ -->\r\n"
+                                 "<body background=\"whole_files/bg.gif\"><img src=\"whole_files/a.gif\">"
+                                 "<img src=\"http://cdn.example.net/gone.png\">"
+                                 "<script src=\"whole_files/s.js\"></script></body>\r\n";
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(page) == expected; }, kWait)) << ReadFileText(page);
+    EXPECT_EQ("GIF-A", ReadFileText(m_out / "whole_files\\a.gif"));
+    EXPECT_EQ("GIF-BG", ReadFileText(m_out / "whole_files\\bg.gif"));
+    EXPECT_EQ("JS", ReadFileText(m_out / "whole_files\\s.js"));
+    EXPECT_FALSE(FileExists(m_out / "whole_files\\gone.png")) << "a picture missing from the cache stays where it was";
+
+    // Without pictures and background the page stands alone: no companion folder.
+    ASSERT_TRUE(m_page->Command(L"images"));
+    ASSERT_TRUE(m_page->Command(L"background"));
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<script src=\"s.js\"></script>"}));
+    PostMessageA(m_main, WM_COMMAND, kSaveWholeContent, 0);
+    dialog = SaveDialog();
+    ASSERT_NE(nullptr, dialog);
+    Choose(dialog, m_out / "alone.htm");
+    ASSERT_TRUE(WaitFor([&] { return FileExists(m_out / "alone.htm"); }, kWait));
+    Sleep(500);
+    EXPECT_EQ("<script src=\"s.js\"></script>", ReadFileText(m_out / "alone.htm"));
+    EXPECT_FALSE(FileExists(m_out / "alone_files"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, OtherSaveTypesGoThroughTheControlsOwnDialogWithKeys)
+{
+    const std::string folder = m_out / "auto\\example\\";
+    const struct
+    {
+        int type;
+        std::wstring keys;  // the key presses the dialog gets, each a down and an up
+    } cases[] = {
+        {0, L"9,13"},
+        {1, L"9,40,65,40,65,13,65,13"},
+        {4, L"9,40,65,40,65,40,65,13,65,13"},
+        {5, L"9,40,65,40,65,40,65,40,65,13,65,13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Restart(c.type);
+        // (No earlier file to be asked about.)
+        for (const char* name : {"page.htm", "page.mht", "page.txt"}) DeleteFileA((folder + name).c_str());
+        ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>typed</p>"}));
+        ASSERT_TRUE(m_page->Command(L"saveasdialog", {L"1"}));
+        PostMessageA(m_main, WM_COMMAND, 33028, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            dialog = FindProcessWindow(m_process.Id(), "#32770");
+            return dialog && WindowText(dialog) == "Save Webpage";
+        }, kWait)) << "the control's dialog";
+        // The platform's dialog closes on an Enter of the keys, or stays open once it has them all
+        // (its layout is not the one the keys were made for): then it is cancelled here.
+        const size_t presses = std::count(c.keys.begin(), c.keys.end(), L',') + 1;
+        bool closed = WaitFor([&] {
+            if (!m_page->Get("saveas").empty()) return true;
+            std::wstring keys = m_page->Get("saveaskeys");
+            return std::count(keys.begin(), keys.end(), L'd') >= (long)presses;  // each "down:"
+        }, kWait);
+        if (!closed) {
+            const std::wstring got = m_page->Get("saveaskeys");
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            FAIL() << "the keys reach the dialog: " << std::string(got.begin(), got.end());
+        }
+        Sleep(500);
+        const bool stayed = m_page->Get("saveas").empty();
+        if (stayed) {
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            ASSERT_TRUE(WaitFor([&] { return !m_page->Get("saveas").empty(); }, kWait));
+        }
+        const std::wstring saveAs = m_page->Get("saveas");
+        const std::wstring wideFolder(folder.begin(), folder.end());
+        EXPECT_EQ(0u, saveAs.find(wideFolder + L"|")) << "the dialog opens in the save folder: " << saveAs;
+        if (!stayed) {
+            EXPECT_EQ(0u, saveAs.find(wideFolder + L"|" + wideFolder + L"page.")) << saveAs;
+            EXPECT_TRUE(WaitFor([&] { return FileExists(folder + "page.htm") || FileExists(folder + "page.mht") ||
+                                             FileExists(folder + "page.txt"); }, kWait));
+        }
+        // The dialog gets the keys in order, each down with its up, up to the Enter it closes
+        // on (the platform's dialog may close before the last key): none goes anywhere else.
+        std::wstring keys, typed;
+        WaitFor([&] {
+            keys = m_page->Get("saveaskeys");
+            return keys.size() >= 7 && keys.compare(keys.size() - 7, 7, L"down:13") != 0;
+        }, 3000);
+        for (size_t at = 0; at < keys.size();) {
+            size_t end = keys.find(L',', at);
+            std::wstring down = keys.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+            at = end == std::wstring::npos ? keys.size() : end + 1;
+            ASSERT_EQ(0u, down.find(L"down:")) << keys;
+            end = keys.find(L',', at);
+            std::wstring up = keys.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+            at = end == std::wstring::npos ? keys.size() : end + 1;
+            // (The key up of the Enter that closes the dialog is read once the dialog is gone.)
+            const bool closing = at >= keys.size() && down == L"down:13";
+            if (!closing || up != L"other:up:13") {
+                EXPECT_EQ(L"up:" + down.substr(5), up) << keys;
+            }
+            typed += (typed.empty() ? L"" : L",") + down.substr(5);
+        }
+        EXPECT_EQ(0u, c.keys.find(typed)) << keys;
+        if (stayed) {
+            EXPECT_EQ(c.keys, typed) << keys;
+        } else {
+            EXPECT_TRUE(typed.size() >= 4 && typed.compare(typed.size() - 3, 3, L",13") == 0) << keys;
+        }
+        EXPECT_EQ(L"", m_page->Get("keydowns")) << "no key reaches the page";
+    }
+
+    // When the control opens no dialog, no key goes anywhere and nothing is saved.
+    ASSERT_TRUE(m_page->Command(L"saveasdialog", {L"0"}));
+    const std::wstring before = m_page->Get("execwbs");
+    PostMessageA(m_main, WM_COMMAND, 33028, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_page->Get("execwbs") != before; }, kWait));
+    Sleep(1000);
+    EXPECT_EQ(L"", m_page->Get("keydowns"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, TheSortSaveDialogsButtonsChangeTheCategoriesAndTheSave)
+{
+    const std::string sort = m_out / "sort\\";
+    CreateDirectoryA(sort.c_str(), nullptr);
+    CreateDirectoryA((sort + "Alpha").c_str(), nullptr);
+    CreateDirectoryA((sort + "beta").c_str(), nullptr);
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>sorted</p>"}));
+    ASSERT_TRUE(m_page->Command(L"title", {L"My Page"}));
+    auto openDialog = [&] {
+        PostMessageA(m_main, WM_COMMAND, 33206, 0);
+        HWND found = nullptr;
+        WaitFor([&] {
+            found = FindProcessWindow(m_process.Id(), "#32770");
+            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1343);
+        }, kWait);
+        return found;
+    };
+    // The input dialog a button opens: its preset text; OK with the text given.
+    auto answerInput = [&](const char* text) {
+        HWND input = nullptr;
+        WaitFor([&] {
+            input = FindProcessWindow(m_process.Id(), "#32770");
+            return input && GetDlgItem(input, 1305);
+        }, kWait);
+        if (!input) return std::string("<no input>");
+        std::string preset = WindowText(GetDlgItem(input, 1305));
+        SendMessageA(GetDlgItem(input, 1305), WM_SETTEXT, 0, (LPARAM)text);
+        PostMessageA(input, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        WaitFor([&] { return !IsWindow(input); }, kWait);
+        return preset;
+    };
+    auto click = [](HWND dialog, int id) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+    };
+    HWND dialog = openDialog();
+    ASSERT_NE(nullptr, dialog) << "dialog 317";
+    HWND list = GetDlgItem(dialog, 1040);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "beta"}), ListColumnTexts(list, 0));
+
+    // "New...": the name's unsafe characters become "_", the folder is made and its row added;
+    // a name that exists in another case only selects that row.
+    click(dialog, 1047);
+    EXPECT_EQ("", answerInput("Gamma/x"));
+    EXPECT_TRUE(WaitFor([&] { return ListColumnTexts(list, 0).size() == 3; }, kWait));
+    EXPECT_TRUE(FileExists(sort + "Gamma_x"));
+    EXPECT_EQ(2, (int)SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
+    click(dialog, 1047);
+    answerInput("ALPHA");
+    EXPECT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == 0; }, kWait));
+    EXPECT_EQ(3u, ListColumnTexts(list, 0).size());
+    EXPECT_FALSE(FileExists(sort + "ALPHA") && !FileExists(sort + "Alpha")) << "no second folder";
+
+    // "Rename...": preset with the selected row; the folder and the row take the new name.
+    click(dialog, 1346);
+    EXPECT_EQ("Alpha", answerInput("Delta"));
+    EXPECT_TRUE(WaitFor([&] { return FileExists(sort + "Delta"); }, kWait));
+    EXPECT_FALSE(FileExists(sort + "Alpha"));
+    EXPECT_EQ("Delta", ListColumnTexts(list, 0).at(0));
+
+    // "Name By Page Title" rebuilds the file name, keeping its extension.
+    HWND name = GetDlgItem(dialog, 1456);
+    EXPECT_EQ("page.htm", WindowText(name));
+    SendMessageA(GetDlgItem(dialog, 1203), BM_SETCHECK, BST_CHECKED, 0);
+    click(dialog, 1203);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(name) == "My Page.htm"; }, kWait)) << WindowText(name);
+    SendMessageA(GetDlgItem(dialog, 1203), BM_SETCHECK, BST_UNCHECKED, 0);
+    click(dialog, 1203);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(name) == "page.htm"; }, kWait)) << WindowText(name);
+
+    // "Show Auto Sort Save Dialog" off, then OK on the selected row (Delta) saves there.
+    SendMessageA(GetDlgItem(dialog, 1180), BM_SETCHECK, BST_UNCHECKED, 0);
+    click(dialog, 1180);
+    click(dialog, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(sort + "Delta\\example\\page.htm") == "<p>sorted</p>"; }, kWait));
+
+    // With the dialog switched off the next sorted save goes to the last category at once.
+    PostMessageA(m_main, WM_COMMAND, 33206, 0);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(sort + "Delta\\example\\page[1].htm"); }, kWait));
+    EXPECT_EQ(nullptr, FindProcessWindow(m_process.Id(), "#32770"));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, TheSortSaveDialogsAutoSaveAndCancel)
+{
+    const std::string sort = m_out / "sort\\";
+    CreateDirectoryA(sort.c_str(), nullptr);
+    CreateDirectoryA((sort + "Alpha").c_str(), nullptr);
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>plain</p>"}));
+    auto openDialog = [&] {
+        PostMessageA(m_main, WM_COMMAND, 33206, 0);
+        HWND found = nullptr;
+        WaitFor([&] {
+            found = FindProcessWindow(m_process.Id(), "#32770");
+            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1343);
+        }, kWait);
+        return found;
+    };
+    // Cancel saves nothing.
+    HWND dialog = openDialog();
+    ASSERT_NE(nullptr, dialog);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    Sleep(500);
+    EXPECT_EQ(L"", m_page->Get("saves"));
+
+    // OK with no row selected does nothing; "Auto Save" saves without a category, into the
+    // plain automatic-save folder.
+    dialog = openDialog();
+    ASSERT_NE(nullptr, dialog);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, m_process.Id());
+    ASSERT_NE(nullptr, process);
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof item, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+    SendMessageA(GetDlgItem(dialog, 1040), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)remote);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Sleep(700);
+    EXPECT_TRUE(IsWindow(dialog)) << "OK without a row";
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1343, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1343));
+    const std::string plain = m_out / "auto\\example\\page.htm";
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(plain) == "<p>plain</p>"; }, kWait)) << plain;
+    EXPECT_FALSE(FileExists(sort + "Alpha\\example"));
+    EXPECT_TRUE(m_process.Running());
 }

@@ -41,10 +41,10 @@ protected:
     {
         HWND found = nullptr;
         WaitFor([&] {
-            found = FindProcessWindow(m_process.Id(), "#32770");
-            return found && (control < 0 || GetDlgItem(found, control));
+            found = FindDialog(control, nullptr);
+            return found != nullptr;
         }, ms);
-        return found && (control < 0 || GetDlgItem(found, control)) ? found : nullptr;
+        return found;
     }
     static void Press(HWND dialog, int button)
     {
@@ -63,6 +63,26 @@ protected:
         SendMessageA(GetDlgItem(dialog, kPasswordEdit), WM_SETTEXT, 0, (LPARAM)text);
         Press(dialog, IDOK);
         return true;
+    }
+    // A visible dialog of the program other than except, holding control (any when < 0).
+    HWND FindDialog(int control, HWND except)
+    {
+        struct Search
+        {
+            DWORD pid;
+            int control;
+            HWND except, found;
+        } search = {m_process.Id(), control, except, nullptr};
+        EnumWindows([](HWND h, LPARAM p) -> BOOL {
+            auto* s = (Search*)p;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid != s->pid || h == s->except || !IsWindowVisible(h) || ClassName(h) != "#32770") return TRUE;
+            if (s->control >= 0 && !GetDlgItem(h, s->control)) return TRUE;
+            s->found = h;
+            return FALSE;
+        }, (LPARAM)&search);
+        return search.found;
     }
     void Command(UINT id) { PostMessageA(m_main, WM_COMMAND, id, 0); }
     void SysCommand(UINT id) { PostMessageA(m_main, WM_SYSCOMMAND, id, 0); }
@@ -189,6 +209,88 @@ TEST_F(ShowHideTest, EveryWayBackAsksForTheProtectedTabsPassword)
     Sleep(300);
     EXPECT_TRUE(IsIconic(m_main));
     SysCommand(SC_MAXIMIZE);
+    ASSERT_TRUE(Answer("pw"));
+    EXPECT_TRUE(WaitShown());
+    EXPECT_TRUE(m_process.Running());
+}
+
+// A refused password leaves a hidden frame hidden, whatever way back asked and whether any
+// way back is left; nothing else shows it meanwhile.
+TEST_F(ShowHideTest, ARefusedPasswordLeavesAHiddenFrameHidden)
+{
+    // No boss key, no icon: the monitor window is the way back.
+    ASSERT_TRUE(Start({{"Settings", {{"ShowHideKey", "0"}, {"ShowTrayIcon", "0"}, {"ForbidMult", "1"}}}}));
+    ASSERT_TRUE(WaitShown());
+    Command(33106);
+    HWND monitor = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        monitor = FindProcessWindow(m_process.Id(), "#32770");
+        return monitor != nullptr;
+    }, kWait));
+    Command(33220);
+    ASSERT_TRUE(Answer("pw"));
+    Command(32963);
+    ASSERT_TRUE(WaitHidden());
+
+    // Stays hidden for a while after the dialogs are gone.
+    auto staysHidden = [&](const char* what) {
+        EXPECT_TRUE(WaitHidden()) << what;
+        const double until = NowMs() + 1000;
+        while (NowMs() < until) {
+            if (IsWindowVisible(m_main)) {
+                ADD_FAILURE() << what << ": the frame came back " << (IsIconic(m_main) ? "minimised" : "restored");
+                return;
+            }
+            Sleep(20);
+        }
+    };
+    auto refuse = [&](const char* what, const char* typed) {
+        ASSERT_TRUE(Answer(typed)) << what;
+        if (typed) {
+            HWND box = nullptr;
+            WaitFor([&] {
+                box = FindDialog(-1, monitor);
+                return box != nullptr;
+            }, kWait);
+            ASSERT_TRUE(box && !GetDlgItem(box, kPasswordEdit)) << what << ": the wrong-password message";
+            Press(box, IDOK);
+        }
+        staysHidden(what);
+    };
+
+    struct Way
+    {
+        const char* what;
+        HWND target;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* typed;  // null: Cancel
+    } ways[] = {
+        {"the boss key, Cancel", m_main, WM_HOTKEY, 0, 0, nullptr},
+        {"the boss key, wrong", m_main, WM_HOTKEY, 0, 0, "wrong"},
+        {"the icon's click, Cancel", m_main, kTrayNotify, 127, WM_LBUTTONDOWN, nullptr},
+        {"the monitor's double click, wrong", monitor, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5), "wrong"},
+        {"command 32963, Cancel", m_main, WM_COMMAND, 32963, 0, nullptr},
+        {"full screen, Cancel", m_main, WM_COMMAND, 32845, 0, nullptr},
+    };
+    for (const Way& way : ways) {
+        PostMessageA(way.target, way.message, way.wParam, way.lParam);
+        refuse(way.what, way.typed);
+    }
+
+    // Shows from outside the way back do not bring it back.
+    ShowWindow(m_main, SW_SHOWNORMAL);
+    SysCommand(SC_RESTORE);
+    staysHidden("a show and a restore from outside");
+
+    // With the monitor hidden too no way back is left: a refused password still keeps the
+    // frame hidden (a second start can bring it back), the right one shows it.
+    Command(33106);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(monitor); }, kWait));
+    PostMessageA(m_main, WM_HOTKEY, 0, 0);
+    refuse("no way back left, Cancel", nullptr);
+    PostMessageA(m_main, WM_HOTKEY, 0, 0);
     ASSERT_TRUE(Answer("pw"));
     EXPECT_TRUE(WaitShown());
     EXPECT_TRUE(m_process.Running());

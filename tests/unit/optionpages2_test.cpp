@@ -20,6 +20,8 @@
 #include "tools/OptionsDlg.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
+#include "AppFolders.h"
+#include <memory>
 #include "OptionsScript.h"
 
 namespace {
@@ -100,22 +102,13 @@ class LastPagesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oldProfile = theApp.m_pszProfileName ? theApp.m_pszProfileName : "";
-        m_oldFolders = {theApp.m_strAppPath,   theApp.m_strUserPath, theApp.m_strSavePath, theApp.m_strSortSavePath,
-                        theApp.m_strImagePath, theApp.m_strSkinPath, theApp.m_strGroupPath};
+        m_folders.reset(new plenqtest::AppFoldersGuard);
         MakeFrame();
     }
     void TearDown() override
     {
         m_frame.reset();
-        theApp.SetProfilePath(m_oldProfile.c_str());
-        theApp.m_strAppPath = m_oldFolders[0];
-        theApp.m_strUserPath = m_oldFolders[1];
-        theApp.m_strSavePath = m_oldFolders[2];
-        theApp.m_strSortSavePath = m_oldFolders[3];
-        theApp.m_strImagePath = m_oldFolders[4];
-        theApp.m_strSkinPath = m_oldFolders[5];
-        theApp.m_strGroupPath = m_oldFolders[6];
+        m_folders.reset();
         m_folder.reset();
         XTPSkinManager()->RemoveAllSkins();
     }
@@ -127,14 +120,7 @@ protected:
         m_frame.reset();
         m_folder.reset(new plenqtest::TempFolder("plenq_pages2"));
         m_profile = *m_folder / "PlenqExplorer.ini";
-        theApp.SetProfilePath(m_profile.c_str());
-        theApp.m_strAppPath = m_folder->Path().c_str();
-        theApp.m_strUserPath = m_folder->Path().c_str();
-        theApp.m_strSavePath = (*m_folder / "My Html\\").c_str();
-        theApp.m_strSortSavePath = (*m_folder / "My Html Sort\\").c_str();
-        theApp.m_strImagePath = (*m_folder / "My Pictures\\").c_str();
-        theApp.m_strSkinPath = (*m_folder / "skin\\").c_str();
-        theApp.m_strGroupPath = (*m_folder / "groups\\").c_str();
+        plenqtest::AppFoldersGuard::PointAt(m_folder->Path(), m_profile);
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
         m_frame->m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
@@ -162,8 +148,8 @@ protected:
     }
 
     std::unique_ptr<plenqtest::TempFolder> m_folder;
-    std::string m_profile, m_oldProfile;
-    std::vector<CString> m_oldFolders;
+    std::string m_profile;
+    std::unique_ptr<plenqtest::AppFoldersGuard> m_folders;
     std::unique_ptr<CMainFrame> m_frame;
     plenqtest::RegValueGuard m_animations{HKEY_CURRENT_USER, kIeMain, "Play_Animations"};
     plenqtest::RegValueGuard m_flash{HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags"};

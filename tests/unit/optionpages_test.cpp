@@ -23,6 +23,8 @@
 #include "AddressBoxes.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
+#include "AppFolders.h"
+#include <memory>
 #include "OptionsScript.h"
 
 namespace {
@@ -213,11 +215,7 @@ protected:
     void SetUp() override
     {
         for (int* g : kGlobals) m_savedGlobals.push_back(*g);
-        m_oldProfile = theApp.m_pszProfileName ? theApp.m_pszProfileName : "";
-        m_oldAppPath = theApp.m_strAppPath;
-        m_oldSkinPath = theApp.m_strSkinPath;
-        m_oldGroupPath = theApp.m_strGroupPath;
-        m_oldSaveFolders = {theApp.m_strSavePath, theApp.m_strSortSavePath, theApp.m_strImagePath};
+        m_folders.reset(new plenqtest::AppFoldersGuard);
         // The run value starts absent; the guards put every value back.
         DeleteRunValue();
         MakeFrame();
@@ -226,13 +224,7 @@ protected:
     {
         m_frame.reset();
         for (size_t i = 0; i < m_savedGlobals.size(); ++i) *kGlobals[i] = m_savedGlobals[i];
-        theApp.SetProfilePath(m_oldProfile.c_str());
-        theApp.m_strAppPath = m_oldAppPath;
-        theApp.m_strSkinPath = m_oldSkinPath;
-        theApp.m_strGroupPath = m_oldGroupPath;
-        theApp.m_strSavePath = m_oldSaveFolders[0];
-        theApp.m_strSortSavePath = m_oldSaveFolders[1];
-        theApp.m_strImagePath = m_oldSaveFolders[2];
+        m_folders.reset();
         m_folder.reset();
         XTPSkinManager()->RemoveAllSkins();
     }
@@ -244,14 +236,7 @@ protected:
         for (size_t i = 0; i < m_savedGlobals.size(); ++i) *kGlobals[i] = m_savedGlobals[i];
         m_folder.reset(new plenqtest::TempFolder("plenq_pages"));
         m_profile = *m_folder / "PlenqExplorer.ini";
-        theApp.SetProfilePath(m_profile.c_str());
-        theApp.m_strAppPath = m_folder->Path().c_str();
-        theApp.m_strSkinPath = (*m_folder / "skin\\").c_str();
-        theApp.m_strGroupPath = (*m_folder / "groups\\").c_str();
-        // The save folders, as the deferred start sets them.
-        theApp.m_strSavePath = (*m_folder / "My Html\\").c_str();
-        theApp.m_strSortSavePath = (*m_folder / "My Html Sort\\").c_str();
-        theApp.m_strImagePath = (*m_folder / "My Pictures\\").c_str();
+        plenqtest::AppFoldersGuard::PointAt(m_folder->Path(), m_profile);
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
         m_frame->m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
@@ -281,9 +266,8 @@ protected:
     }
 
     std::unique_ptr<plenqtest::TempFolder> m_folder;
-    std::string m_profile, m_oldProfile;
-    CString m_oldAppPath, m_oldSkinPath, m_oldGroupPath;
-    std::vector<CString> m_oldSaveFolders;
+    std::string m_profile;
+    std::unique_ptr<plenqtest::AppFoldersGuard> m_folders;
     std::unique_ptr<CMainFrame> m_frame;
     std::vector<int> m_savedGlobals;
     plenqtest::RegValueGuard m_debugger{HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"};

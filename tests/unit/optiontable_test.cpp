@@ -448,3 +448,63 @@ TEST_F(OptionTableTest, MissingEmptyAndOutOfRangeValuesGiveTheDefaultOrTheClamp)
 }
 
 }  // namespace
+
+// The start reads each section once and looks its keys up; the answers must be the per-key
+// functions' own, whatever the file holds.
+TEST_F(OptionTableTest, TheSectionReaderAnswersAsThePerKeyReads)
+{
+    const std::string body =
+        "[Settings]\r\n"
+        "Plain=12\r\n"
+        "  Spaced   =   value with spaces   \r\n"
+        "Quoted=\"in quotes\"\r\n"
+        "Single='single'\r\n"
+        "HalfQuoted=\"open\r\n"
+        "Mixed=\"a'\r\n"
+        "OneQuote=\"\r\n"
+        "Empty=\r\n"
+        "Dup=first\r\n"
+        "dup=second\r\n"
+        "DUP=third\r\n"
+        "NoEquals\r\n"
+        "Signed= -42\r\n"
+        "Junk=12abc\r\n"
+        "Letters=abc\r\n"
+        "Equals=a=b=c\r\n"
+        "中文键=中文值\r\n"
+        "; a comment=7\r\n"
+        "[settings]\r\n"
+        "Plain=later section of the same name\r\n"
+        "Only=in the second\r\n"
+        "[Other]\r\n"
+        "Plain=other\r\n";
+    plenqtest::WriteFileText(m_ini, body);
+    CProfileReader reader(m_ini.c_str());
+    struct Query
+    {
+        const char* section;
+        const char* key;
+        const char* def;
+    };
+    const Query queries[] = {
+        {"Settings", "Plain", "d"},     {"SETTINGS", "plain", "d"},   {"Settings", "Spaced", "d"},
+        {"Settings", "Quoted", "d"},    {"Settings", "Single", "d"},  {"Settings", "HalfQuoted", "d"},
+        {"Settings", "Mixed", "d"},     {"Settings", "OneQuote", "d"}, {"Settings", "Empty", "d"},
+        {"Settings", "Dup", "d"},       {"Settings", "dUp", "d"},     {"Settings", "NoEquals", "d"},
+        {"Settings", "Signed", "5"},    {"Settings", "Junk", "5"},    {"Settings", "Letters", "5"},
+        {"Settings", "Equals", "d"},    {"Settings", "中文键", "d"},  {"Settings", "Missing", "default "},
+        {"Settings", "Only", "d"},      {"Other", "Plain", "d"},      {"Nowhere", "Plain", "d"},
+    };
+    for (const Query& q : queries) {
+        SCOPED_TRACE(std::string(q.section) + "/" + q.key);
+        char perKey[4096] = "";
+        GetPrivateProfileStringA(q.section, q.key, q.def, perKey, sizeof perKey, m_ini.c_str());
+        EXPECT_EQ(std::string(perKey), std::string(reader.ReadText(q.section, q.key, q.def).str()));
+        const int def = atoi(q.def);
+        EXPECT_EQ((int)theApp.GetProfileInt(q.section, q.key, def), reader.ReadInt(q.section, q.key, def));
+    }
+
+    // A write through the application's profile functions is seen by the next read.
+    theApp.WriteProfileString("Settings", "Plain", "written");
+    EXPECT_EQ("written", std::string(reader.ReadText("Settings", "Plain", "").str()));
+}

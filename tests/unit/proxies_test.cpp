@@ -210,6 +210,14 @@ TEST(ProxyListFile, OnlyCleanTextsEnterTheList)
     EXPECT_EQ("a:1[Proxy]", Str(e->m_strAddress));
     EXPECT_EQ("alias", Str(e->m_strAlias));
     EXPECT_EQ(3, e->m_nSpeed);
+    // A lead byte right before a control byte does not carry it in.
+    CProxyEntry* paired = c.AddEntry("h:1", "a\x81\r\n[Proxy]", 3);
+    ASSERT_NE(nullptr, paired);
+    EXPECT_EQ(std::string::npos, Str(paired->m_strAlias).find_first_of("\r\n"));
+    ProxyTextLine line;
+    const std::string imported = "h:2#\x81\r";
+    ASSERT_TRUE(ParseProxyTextLine(imported.data(), imported.size(), line));
+    EXPECT_EQ(std::string::npos, Str(line.strAlias).find('\r'));
     EXPECT_EQ(3, c.AddEntry("b", "b", -1)->m_nSpeed);
     EXPECT_EQ(5, c.AddEntry("c", "c", 5)->m_nSpeed);
     EXPECT_EQ(nullptr, c.AddEntry(CString(std::string(1024, 'x').c_str()), "long", 3));
