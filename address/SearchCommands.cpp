@@ -525,7 +525,7 @@ void ToggleNotSaveKeyword(CMainFrame& f) { f.m_bNotSaveKeyword = !f.m_bNotSaveKe
 void SearchSelection(CMainFrame& f)
 {
     CString text;
-    f.GetSelectedText(text);
+    f.PageCommands().GetSelectedText(text);
     if (text.IsEmpty()) return;
     f.SetSearchBoxText(text);
     if (f.GetSafeHwnd()) f.PostMessage(WM_COMMAND, MAKEWPARAM(ID_SEARCH, 0), 0);

@@ -311,7 +311,7 @@ void CMainFrame::LoadKillFlyingScript()
         return;
     }
     CString language;
-    if (!ParseScriptBlock(text, language)) {
+    if (!m_pageCommands.ParseScriptBlock(text, language)) {
         g_strKillFlyingLanguage.Empty();
         g_strKillFlyingScript.Empty();
         return;
@@ -323,13 +323,13 @@ void CMainFrame::LoadKillFlyingScript()
 void CMainFrame::RunKillFlyingScript(CChildFrame* frame)
 {
     if (!frame || g_strKillFlyingScript.IsEmpty()) return;
-    int notice = m_bScriptErrorNotice;
-    m_bScriptErrorNotice = 0;
+    int notice = m_pageCommands.m_bScriptErrorNotice;
+    m_pageCommands.m_bScriptErrorNotice = 0;
     try {
-        ExecScriptInView(g_strKillFlyingScript, g_strKillFlyingLanguage, frame);
+        m_pageCommands.ExecScriptInView(g_strKillFlyingScript, g_strKillFlyingLanguage, frame);
     } catch (...) {
     }
-    m_bScriptErrorNotice = notice;
+    m_pageCommands.m_bScriptErrorNotice = notice;
 }
 
 CString MakeKillTagScript(int killBlank, const CString& blankContent)

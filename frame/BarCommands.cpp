@@ -423,7 +423,7 @@ void CMainFrame::ShowDropDownMenu(const DropDownEntry& entry, UINT button, POINT
             m_nWebProxyButton = button;
             m_proxies.BuildWebProxyMenu(popup.Get(), 2);
         } else {
-            BuildUpMenu(popup.Get());
+            m_pageCommands.BuildUpMenu(popup.Get());
         }
         if (popup.Count() > 0) s_pfnTrackBarMenu(popup.Handle(), flags, at.x, at.y, m_hWnd);
         return;
@@ -466,7 +466,7 @@ void CMainFrame::ShowTravelSteps(UINT button, POINT at, UINT flags)
     if (!active || !active->m_pView) return;
     CBuiltPopup popup;
     if (!popup.Handle()) return;
-    ShowTravelLogMenu(popup.Get(), button, active);
+    m_pageCommands.ShowTravelLogMenu(popup.Get(), button, active);
     if (popup.Count() == 0) return;
     UINT chosen = s_pfnTrackBarMenu(popup.Handle(), flags | TPM_RETURNCMD, at.x, at.y, m_hWnd);
     // The tab may have closed while the menu was open.

@@ -14,7 +14,6 @@ const AFX_MSGMAP* FilterCommandTable();
 const AFX_MSGMAP* BarCommandTable();
 const AFX_MSGMAP* GroupCommandTable();
 const AFX_MSGMAP* FavoritesCommandTable();
-const AFX_MSGMAP* PageCommandTable();
 const AFX_MSGMAP* SearchCommandTable();
 const AFX_MSGMAP* OptionsCommandTable();
 const AFX_MSGMAP* SideBarCommandTable();

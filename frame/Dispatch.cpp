@@ -42,6 +42,7 @@ CCmdTarget* Gestures(CMainFrame& f) { return &f.m_gestures; }
 CCmdTarget* Proxies(CMainFrame& f) { return &f.m_proxies; }
 CCmdTarget* ExternalTools(CMainFrame& f) { return &f.m_externalTools; }
 CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
+CCmdTarget* PageCommands(CMainFrame& f) { return &f.PageCommands(); }
 CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
@@ -60,7 +61,7 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, FavoritesCommandTable},
     {Frame, SideBarCommandTable},
     {Frame, OptionsCommandTable},
-    {Frame, PageCommandTable},
+    {PageCommands, nullptr},
     {Frame, SearchCommandTable},
     {Gestures, GestureCommandTable},
     {Gestures, DragCommandTable},

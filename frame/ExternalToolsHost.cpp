@@ -73,8 +73,8 @@ CString CFrameExternalToolsHost::GetActivePageUrl()
     return url.IsEmpty() ? view->m_strUrl : url;
 }
 
-void CFrameExternalToolsHost::RunScriptInView(const CString& block, CChildFrame* frame) { m_frame.RunScriptInView(block, frame); }
-void CFrameExternalToolsHost::RunScriptInTabs(const CString& block) { m_frame.RunScriptInTabs(block); }
+void CFrameExternalToolsHost::RunScriptInView(const CString& block, CChildFrame* frame) { m_frame.PageCommands().RunScriptInView(block, frame); }
+void CFrameExternalToolsHost::RunScriptInTabs(const CString& block) { m_frame.PageCommands().RunScriptInTabs(block); }
 
 void CFrameExternalToolsHost::OpenInNewTab(const CString& address)
 {

@@ -39,7 +39,7 @@ public:
     }
     CChildFrame* OpenTab(const OpenTabRequest& request) override { return m_frame->OpenUrlInNewTab(request); }
     BOOL CloseTab(CChildFrame* frame) override { return m_frame->RequestCloseTab(frame, -1); }
-    void RunScriptInView(const CString& block, CChildFrame* frame) override { m_frame->RunScriptInView(block, frame); }
+    void RunScriptInView(const CString& block, CChildFrame* frame) override { m_frame->PageCommands().RunScriptInView(block, frame); }
     void SetTabStateIcon(int state, CPlenqExplorerView* view) override
     {
         if (!view) return;

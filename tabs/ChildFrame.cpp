@@ -346,7 +346,7 @@ LRESULT CChildFrame::OnNcActivate(WPARAM active, LPARAM)
             view->StopScrollTimer();
         } else if (!m_bClosing && !view->m_nScrollTimer && view->m_nScrollSpeed != 0) {
             CMainFrame* main = g_pMainFrame;
-            bool autoScroll = view->m_bAutoScroll || (main && main->m_bAutoScrollAll);
+            bool autoScroll = view->m_bAutoScroll || (main && main->PageCommands().m_bAutoScrollAll);
             int progress = view->m_nProgress;
             bool mayScroll = progress == 100 || progress < 0 || !view->m_bScrollAfterLoad;
             if (autoScroll && mayScroll) view->StartScrollTimer();

@@ -42,7 +42,7 @@ void CFrameToolsHost::OpenInNewTab(const CString& url)
     m_frame.OpenUrlInNewTab(request);
 }
 
-void CFrameToolsHost::RunScriptInTabs(const CString& block) { m_frame.RunScriptInTabs(block); }
+void CFrameToolsHost::RunScriptInTabs(const CString& block) { m_frame.PageCommands().RunScriptInTabs(block); }
 void CFrameToolsHost::ResetBlockedCount() { m_frame.m_nBlockedPopups = 0; }
 
 // ---- Ownership --------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 // Finding and highlighting a word in the page, the page's selection and the links inside it.
-#include "frame/MainFrame.h"
+#include "view/PageCommands.h"
+#include "frame/FrameSeam.h"
+#include "common/Options.h"
+#include "tabs/OpenTabRequest.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "address/Search.h"
-#include "address/AddressInput.h"
 #include "common/Language.h"
 #include "res/pagecmds_res.h"
 
@@ -15,7 +17,10 @@ const int kMaxMatches = 100000;
 // How far findText looks from the start of the range.
 const LONG kFindReach = 1000000;
 
-LONG FindFlags(const CMainFrame& frame) { return (frame.m_bSearchMatchWhole ? 2 : 0) | (frame.m_bSearchMatchCase ? 4 : 0); }
+LONG FindFlags(const CFrameOptions& options)
+{
+    return (options.m_bSearchMatchWhole ? 2 : 0) | (options.m_bSearchMatchCase ? 4 : 0);
+}
 
 BOOL FindNext(IHTMLTxtRange* range, BSTR word, LONG flags)
 {
@@ -54,7 +59,7 @@ BOOL GetSelectionRange(IHTMLDocument2* document, PageRef<IHTMLTxtRange>& range)
 
 }  // namespace
 
-int CMainFrame::CountMatches(const CString& wordIn)
+int CPageCommands::CountMatches(const CString& wordIn)
 {
     CString word = wordIn;
     word.Trim();
@@ -65,7 +70,7 @@ int CMainFrame::CountMatches(const CString& wordIn)
         if (!GetPageDocument(GetActivePageView(), document) || !GetPageBodyRange(document, range)) return 0;
         PageBstr text(word);
         int count = 0;
-        while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
+        while (count < kMaxMatches && FindNext(range, text, FindFlags(Options()))) {
             ++count;
             range->collapse(VARIANT_FALSE);
         }
@@ -75,24 +80,24 @@ int CMainFrame::CountMatches(const CString& wordIn)
     }
 }
 
-void CMainFrame::OnFindInPage()
+void CPageCommands::OnFindInPage()
 {
     // A find posted by the wrap of the last one does not wrap again.
     BOOL reposted = m_bFindReposted;
     m_bFindReposted = 0;
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
-    CString word = GetSearchBoxText();
+    CString word = m_host.GetSearchBoxText();
     word.Trim();
     if (word.IsEmpty()) {
         LangMessageBox(IDS_FIND_NO_KEYWORD);
         return;
     }
-    if (!m_bNotSaveKeyword) RememberSearchKeyword(word);
+    if (!Options().m_bNotSaveKeyword) m_host.RememberSearchKeyword(word);
 
     // A new word is counted again, and its first find starts over.
     if (word != view->m_strFindText) {
-        if (m_bSearchMatchCase || word.CompareNoCase(view->m_strFindText) != 0) {
+        if (Options().m_bSearchMatchCase || word.CompareNoCase(view->m_strFindText) != 0) {
             view->m_nFindIndex = -1;
             int matches = CountMatches(word);
             view->m_nFindLast = matches > 0 ? matches - 1 : 0;
@@ -110,13 +115,13 @@ void CMainFrame::OnFindInPage()
     if (!GetPageDocument(view, document) || !GetPageBodyRange(document, range)) return;
     PageBstr text(word);
     int count = 0;
-    while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
+    while (count < kMaxMatches && FindNext(range, text, FindFlags(Options()))) {
         if (count == view->m_nFindIndex) {
             range->select();
             range->scrollIntoView(VARIANT_TRUE);
             CString status;
             status.Format("%s%d/%d", (const char*)LangText(IDS_FIND_POSITION), count + 1, view->m_nFindLast + 1);
-            PostStatusText(status);
+            m_frame.PostStatusText(status);
             return;
         }
         ++count;
@@ -131,26 +136,25 @@ void CMainFrame::OnFindInPage()
         if (!reposted) {
             view->m_bFindBackward = backward;
             m_bFindReposted = 1;
-            PostMessage(WM_COMMAND, 33112);
+            m_frame.GetFrameWnd()->PostMessage(WM_COMMAND, 33112);
             return;
         }
     }
     view->m_nFindIndex = -1;
-    PostStatusText(LangText(IDS_FIND_POSITION) + "0/0");
+    m_frame.PostStatusText(LangText(IDS_FIND_POSITION) + "0/0");
 }
 
-void CMainFrame::OnHighlight()
+void CPageCommands::OnHighlight()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
     CString word;
     if (g_nSearchTextSource == 2) {
-        IAddressBox* box = AddressInput();
-        if (box) word = box->GetText();
+        word = m_host.AddressBoxText();
         word.Trim();
-        if (!word.IsEmpty()) SetSearchBoxText(word);
+        if (!word.IsEmpty()) m_host.SetSearchBoxText(word);
     } else {
-        word = GetSearchBoxText();
+        word = m_host.GetSearchBoxText();
     }
     g_nSearchTextSource = 1;
     word.Trim();
@@ -158,7 +162,7 @@ void CMainFrame::OnHighlight()
         LangMessageBox(IDS_FIND_NO_KEYWORD);
         return;
     }
-    if (!m_bNotSaveKeyword) RememberSearchKeyword(word);
+    if (!Options().m_bNotSaveKeyword) m_host.RememberSearchKeyword(word);
     if (word != view->m_strFindState) {
         view->m_strFindState = word;
         view->m_bHighlighted = 0;
@@ -170,7 +174,7 @@ void CMainFrame::OnHighlight()
         if (GetPageDocument(view, document) && GetPageBodyRange(document, range)) {
             PageBstr text(word);
             int count = 0;
-            while (count < kMaxMatches && FindNext(range, text, FindFlags(*this))) {
+            while (count < kMaxMatches && FindNext(range, text, FindFlags(Options()))) {
                 ExecRangeCommand(range, "BackColor", takeOff ? "" : "yellow");
                 ExecRangeCommand(range, "ForeColor", takeOff ? "" : "red");
                 if (count == 0 && !takeOff) range->scrollIntoView(VARIANT_TRUE);
@@ -179,11 +183,11 @@ void CMainFrame::OnHighlight()
             }
             CString status;
             status.Format("%s%s%d", (const char*)LangText(IDS_HIGHLIGHT_COUNT), takeOff && count > 0 ? "-" : "", count);
-            PostStatusText(status);
+            m_frame.PostStatusText(status);
         }
     } catch (...) {
     }
-    HWND search = m_pSearchBox ? m_pSearchBox->GetSafeHwnd() : nullptr;
+    HWND search = m_host.SearchBoxWindow();
     HWND focus = ::GetFocus();
     if (search && focus && (focus == search || ::IsChild(search, focus))) {
         if (CChildFrame* frame = view->GetChildFrame()) frame->PostFocusView();
@@ -191,7 +195,7 @@ void CMainFrame::OnHighlight()
     view->m_bHighlighted = 1 - view->m_bHighlighted;
 }
 
-void CMainFrame::GetSelectedText(CString& out)
+void CPageCommands::GetSelectedText(CString& out)
 {
     out.Empty();
     try {
@@ -207,26 +211,23 @@ void CMainFrame::GetSelectedText(CString& out)
     }
 }
 
-namespace {
-
-// Puts the selection into the search box and lets the search box's command run it.
-void SearchSelection(CMainFrame& frame, int mode)
+// The selection goes into the search box and the search box's command runs it, with search-open
+// mode 4 (highlight) or 2 (find in page).
+void CPageCommands::OnHighlightSelection()
 {
     CString text;
-    frame.GetSelectedText(text);
-    if (text.IsEmpty()) return;
-    frame.SetSearchBoxText(text);
-    frame.m_nSearchOpenMode = mode;
-    frame.SendMessage(WM_COMMAND, AddressCommand::kSearch);
+    GetSelectedText(text);
+    if (!text.IsEmpty()) m_frame.SearchText(text, 4);
 }
 
-}  // namespace
+void CPageCommands::OnFindSelection()
+{
+    CString text;
+    GetSelectedText(text);
+    if (!text.IsEmpty()) m_frame.SearchText(text, 2);
+}
 
-void CMainFrame::OnHighlightSelection() { SearchSelection(*this, 4); }
-
-void CMainFrame::OnFindSelection() { SearchSelection(*this, 2); }
-
-void CMainFrame::OnFindSelectionBackward()
+void CPageCommands::OnFindSelectionBackward()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
@@ -234,23 +235,29 @@ void CMainFrame::OnFindSelectionBackward()
     OnFindSelection();
 }
 
-void CMainFrame::OnToggleMatchCase()
+void CPageCommands::OnToggleMatchCase()
 {
-    m_bSearchMatchCase = !m_bSearchMatchCase;
+    Options().m_bSearchMatchCase = !Options().m_bSearchMatchCase;
     if (CPlenqExplorerView* view = GetActivePageView()) view->m_strFindText.Empty();
 }
 
-void CMainFrame::OnUpdateToggleMatchCase(CCmdUI* ui) { SetCmdUICheck(ui, m_bSearchMatchCase != 0); }
-
-void CMainFrame::OnToggleMatchWhole()
+void CPageCommands::OnUpdateToggleMatchCase(CCmdUI* ui)
 {
-    m_bSearchMatchWhole = !m_bSearchMatchWhole;
+    m_frame.SetCmdUICheck(ui, Options().m_bSearchMatchCase != 0);
+}
+
+void CPageCommands::OnToggleMatchWhole()
+{
+    Options().m_bSearchMatchWhole = !Options().m_bSearchMatchWhole;
     if (CPlenqExplorerView* view = GetActivePageView()) view->m_strFindText.Empty();
 }
 
-void CMainFrame::OnUpdateToggleMatchWhole(CCmdUI* ui) { SetCmdUICheck(ui, m_bSearchMatchWhole != 0); }
+void CPageCommands::OnUpdateToggleMatchWhole(CCmdUI* ui)
+{
+    m_frame.SetCmdUICheck(ui, Options().m_bSearchMatchWhole != 0);
+}
 
-void CMainFrame::OnOpenSelectedLinks()
+void CPageCommands::OnOpenSelectedLinks()
 {
     PageRef<IHTMLDocument2> document;
     PageRef<IHTMLTxtRange> selection, body;
@@ -281,7 +288,7 @@ void CMainFrame::OnOpenSelectedLinks()
         url.Trim();
         OpenTabRequest request;
         request.strText = url;
-        request.bActivate = m_bActiveFileNew != 0;
-        OpenUrlInNewTab(request);
+        request.bActivate = Options().m_bActiveFileNew != 0;
+        m_frame.OpenUrlInNewTab(request);
     }
 }

@@ -2,8 +2,11 @@
 // the selection, parent, root and Up, the system browser's commands, printing, the
 // background colour, scrolling and the system browser's switches. Find and highlight are in
 // FindText.cpp, scripts in PageScripts.cpp, the drop-down lists in TravelMenus.cpp.
-#include "frame/MainFrame.h"
+#include "view/PageCommands.h"
+#include "frame/FrameSeam.h"
 #include "frame/Messages.h"
+#include "common/Options.h"
+#include "tabs/OpenTabRequest.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
@@ -18,9 +21,8 @@
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
 #include "res/view_res.h"
-#include "frame/CommandRoute.h"
 
-CMainFrame::RunColorDialogProc CMainFrame::s_pfnRunColorDialog = nullptr;
+CPageCommands::RunColorDialogProc CPageCommands::s_pfnRunColorDialog = nullptr;
 
 namespace {
 
@@ -84,83 +86,77 @@ void PressKey(BYTE key) { keybd_event(key, 0, 0, 0); }
 
 }  // namespace
 
-const AFX_MSGMAP* PageCommandTable()
-{
-    typedef CMainFrame ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(ID_PAGE_REFRESH, OnRefresh)
-        ON_COMMAND(ID_PAGE_REFRESH_COMPLETELY, OnRefreshCompletely)
-        ON_COMMAND(ID_PAGE_STOP, OnStop)
-        ON_COMMAND(ID_TAB_MENU_REFRESH, OnRefreshMenuTab)
-        ON_COMMAND(ID_TAB_MENU_STOP, OnStopMenuTab)
-        ON_COMMAND(ID_TAB_AUTO_REFRESH, OnToggleTabAutoRefresh)
-        ON_UPDATE_COMMAND_UI(ID_TAB_AUTO_REFRESH, OnUpdateToggleTabAutoRefresh)
-        ON_COMMAND(ID_TAB_REFRESH_INTERVAL, OnSetTabRefreshInterval)
-        ON_COMMAND_RANGE(ID_FORBID_AUTO_NAVIGATE, ID_FORBID_AUTO_NAVIGATE_TAB, OnToggleNoSelfRefresh)
-        ON_COMMAND_RANGE(ID_TEXT_SIZE_LARGEST, ID_TEXT_SIZE_SMALLEST, OnTextSize)
-        ON_COMMAND(ID_TEXT_SIZE_INCREASE, OnTextSizeIncrease)
-        ON_COMMAND(ID_TEXT_SIZE_DECREASE, OnTextSizeDecrease)
-        ON_COMMAND(ID_TEXT_SIZE_BUTTON, OnTextSizeButton)
-        ON_COMMAND_RANGE(ID_ENCODING_WESTERN, ID_ENCODING_SHIFT_JIS, OnEncoding)
-        ON_COMMAND_RANGE(ID_ENCODING_EUC_JP, ID_ENCODING_JAPANESE_AUTO, OnEncoding)
-        ON_COMMAND_RANGE(ID_ENCODING_KOREAN_AUTO, ID_ENCODING_HZ, OnEncoding)
-        ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_WESTERN, ID_ENCODING_SHIFT_JIS, OnUpdateEncoding)
-        ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_EUC_JP, ID_ENCODING_JAPANESE_AUTO, OnUpdateEncoding)
-        ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_KOREAN_AUTO, ID_ENCODING_HZ, OnUpdateEncoding)
-        ON_COMMAND(ID_ENCODING_BUTTON, OnEncodingButton)
-        ON_COMMAND(ID_ENCODING_AUTO_SELECT, OnEncodingAutoSelect)
-        ON_UPDATE_COMMAND_UI(ID_ENCODING_AUTO_SELECT, OnUpdateEncodingAutoSelect)
-        ON_COMMAND(ID_FIND_IN_PAGE, OnFindInPage)
-        ON_COMMAND(ID_HIGHLIGHT, OnHighlight)
-        ON_COMMAND(ID_HIGHLIGHT_SELECTION, OnHighlightSelection)
-        ON_COMMAND(ID_FIND_SELECTION, OnFindSelection)
-        ON_COMMAND(ID_FIND_SELECTION_BACKWARD, OnFindSelectionBackward)
-        ON_COMMAND(ID_MATCH_CASE, OnToggleMatchCase)
-        ON_UPDATE_COMMAND_UI(ID_MATCH_CASE, OnUpdateToggleMatchCase)
-        ON_COMMAND(ID_MATCH_WHOLE, OnToggleMatchWhole)
-        ON_UPDATE_COMMAND_UI(ID_MATCH_WHOLE, OnUpdateToggleMatchWhole)
-        ON_COMMAND(ID_OPEN_SELECTED_TEXT, OnOpenSelectedText)
-        ON_COMMAND(ID_OPEN_SELECTED_LINKS, OnOpenSelectedLinks)
-        ON_COMMAND(ID_OPEN_PARENT_PAGE, OnOpenParentPage)
-        ON_COMMAND(ID_OPEN_ROOT_PAGE, OnOpenRootPage)
-        ON_COMMAND(ID_GO_UP, OnUp)
-        ON_COMMAND_RANGE(ID_UP_MENU_FIRST, ID_UP_MENU_LAST, OnUpMenuItem)
-        ON_COMMAND(ID_OPEN_TAB_IN_IE, OnOpenTabInIE)
-        ON_COMMAND(ID_VIEW_SOURCE, OnViewSource)
-        ON_UPDATE_COMMAND_UI(ID_VIEW_SOURCE, OnUpdateNeedTab)
-        ON_COMMAND(ID_INTERNET_OPTIONS, OnInternetOptions)
-        ON_UPDATE_COMMAND_UI(ID_INTERNET_OPTIONS, OnUpdateNeedTab)
-        ON_UPDATE_COMMAND_UI(ID_SAVE_WHOLE_CONTENT, OnUpdateNeedTab)
-        ON_COMMAND(ID_EDIT_PAGE, OnEditPage)
-        ON_COMMAND(ID_PRINT_PREVIEW, OnPrintPreview)
-        ON_COMMAND(ID_FILE_PRINT, OnPrint)
-        ON_COMMAND(ID_SET_BACKGROUND_COLOR, OnSetBackgroundColor)
-        ON_COMMAND(ID_SHOW_BACKGROUND_COLOR, OnShowBackgroundColor)
-        ON_COMMAND(ID_SHOW_BACKGROUND_COLOR_ALL, OnShowBackgroundColorAll)
-        ON_COMMAND(ID_AUTO_SHOW_BACKGROUND, OnAutoShowBackground)
-        ON_UPDATE_COMMAND_UI(ID_AUTO_SHOW_BACKGROUND, OnUpdateAutoShowBackground)
-        ON_COMMAND_RANGE(ID_SCROLL_SPEED_SLOW, ID_SCROLL_SPEED_FAST, OnScrollSpeed)
-        ON_COMMAND(ID_MOUSE_CONTROLS_SPEED, OnMouseControlSpeed)
-        ON_UPDATE_COMMAND_UI(ID_MOUSE_CONTROLS_SPEED, OnUpdateMouseControlSpeed)
-        ON_COMMAND(ID_AUTO_SCROLL_ALL, OnAutoScrollAll)
-        ON_UPDATE_COMMAND_UI(ID_AUTO_SCROLL_ALL, OnUpdateAutoScrollAll)
-        ON_COMMAND_RANGE(ID_AUTO_SCROLL_LINE, ID_AUTO_SCROLL_PAGE, OnAutoScrollStep)
-        ON_COMMAND(ID_SCROLL_PAGE_UP, OnScrollPageUp)
-        ON_COMMAND(ID_SCROLL_PAGE_DOWN, OnScrollPageDown)
-        ON_COMMAND(ID_SCROLL_PAGE_TOP, OnScrollPageTop)
-        ON_COMMAND(ID_SCROLL_PAGE_BOTTOM, OnScrollPageBottom)
-        ON_COMMAND(ID_SCROLL_PAGE_LEFT, OnScrollPageLeft)
-        ON_COMMAND(ID_SCROLL_PAGE_RIGHT, OnScrollPageRight)
-        ON_COMMAND(ID_DISABLE_ANIMATIONS, OnDisableAnimations)
-        ON_UPDATE_COMMAND_UI(ID_DISABLE_ANIMATIONS, OnUpdateDisableAnimations)
-        ON_COMMAND(ID_DISABLE_FLASH, OnDisableFlash)
-        ON_UPDATE_COMMAND_UI(ID_DISABLE_FLASH, OnUpdateDisableFlash)
-        ON_COMMAND(ID_DISABLE_ACTIVEX, OnDisableActiveX)
-        ON_UPDATE_COMMAND_UI(ID_DISABLE_ACTIVEX, OnUpdateDisableActiveX)
-        {0, 0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, entries};
-    return &map;
-}
+BEGIN_MESSAGE_MAP(CPageCommands, CCmdTarget)
+    ON_COMMAND(ID_PAGE_REFRESH, OnRefresh)
+    ON_COMMAND(ID_PAGE_REFRESH_COMPLETELY, OnRefreshCompletely)
+    ON_COMMAND(ID_PAGE_STOP, OnStop)
+    ON_COMMAND(ID_TAB_MENU_REFRESH, OnRefreshMenuTab)
+    ON_COMMAND(ID_TAB_MENU_STOP, OnStopMenuTab)
+    ON_COMMAND(ID_TAB_AUTO_REFRESH, OnToggleTabAutoRefresh)
+    ON_UPDATE_COMMAND_UI(ID_TAB_AUTO_REFRESH, OnUpdateToggleTabAutoRefresh)
+    ON_COMMAND(ID_TAB_REFRESH_INTERVAL, OnSetTabRefreshInterval)
+    ON_COMMAND_RANGE(ID_FORBID_AUTO_NAVIGATE, ID_FORBID_AUTO_NAVIGATE_TAB, OnToggleNoSelfRefresh)
+    ON_COMMAND_RANGE(ID_TEXT_SIZE_LARGEST, ID_TEXT_SIZE_SMALLEST, OnTextSize)
+    ON_COMMAND(ID_TEXT_SIZE_INCREASE, OnTextSizeIncrease)
+    ON_COMMAND(ID_TEXT_SIZE_DECREASE, OnTextSizeDecrease)
+    ON_COMMAND(ID_TEXT_SIZE_BUTTON, OnTextSizeButton)
+    ON_COMMAND_RANGE(ID_ENCODING_WESTERN, ID_ENCODING_SHIFT_JIS, OnEncoding)
+    ON_COMMAND_RANGE(ID_ENCODING_EUC_JP, ID_ENCODING_JAPANESE_AUTO, OnEncoding)
+    ON_COMMAND_RANGE(ID_ENCODING_KOREAN_AUTO, ID_ENCODING_HZ, OnEncoding)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_WESTERN, ID_ENCODING_SHIFT_JIS, OnUpdateEncoding)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_EUC_JP, ID_ENCODING_JAPANESE_AUTO, OnUpdateEncoding)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_KOREAN_AUTO, ID_ENCODING_HZ, OnUpdateEncoding)
+    ON_COMMAND(ID_ENCODING_BUTTON, OnEncodingButton)
+    ON_COMMAND(ID_ENCODING_AUTO_SELECT, OnEncodingAutoSelect)
+    ON_UPDATE_COMMAND_UI(ID_ENCODING_AUTO_SELECT, OnUpdateEncodingAutoSelect)
+    ON_COMMAND(ID_FIND_IN_PAGE, OnFindInPage)
+    ON_COMMAND(ID_HIGHLIGHT, OnHighlight)
+    ON_COMMAND(ID_HIGHLIGHT_SELECTION, OnHighlightSelection)
+    ON_COMMAND(ID_FIND_SELECTION, OnFindSelection)
+    ON_COMMAND(ID_FIND_SELECTION_BACKWARD, OnFindSelectionBackward)
+    ON_COMMAND(ID_MATCH_CASE, OnToggleMatchCase)
+    ON_UPDATE_COMMAND_UI(ID_MATCH_CASE, OnUpdateToggleMatchCase)
+    ON_COMMAND(ID_MATCH_WHOLE, OnToggleMatchWhole)
+    ON_UPDATE_COMMAND_UI(ID_MATCH_WHOLE, OnUpdateToggleMatchWhole)
+    ON_COMMAND(ID_OPEN_SELECTED_TEXT, OnOpenSelectedText)
+    ON_COMMAND(ID_OPEN_SELECTED_LINKS, OnOpenSelectedLinks)
+    ON_COMMAND(ID_OPEN_PARENT_PAGE, OnOpenParentPage)
+    ON_COMMAND(ID_OPEN_ROOT_PAGE, OnOpenRootPage)
+    ON_COMMAND(ID_GO_UP, OnUp)
+    ON_COMMAND_RANGE(ID_UP_MENU_FIRST, ID_UP_MENU_LAST, OnUpMenuItem)
+    ON_COMMAND(ID_OPEN_TAB_IN_IE, OnOpenTabInIE)
+    ON_COMMAND(ID_VIEW_SOURCE, OnViewSource)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SOURCE, OnUpdateNeedTab)
+    ON_COMMAND(ID_INTERNET_OPTIONS, OnInternetOptions)
+    ON_UPDATE_COMMAND_UI(ID_INTERNET_OPTIONS, OnUpdateNeedTab)
+    ON_UPDATE_COMMAND_UI(ID_SAVE_WHOLE_CONTENT, OnUpdateNeedTab)
+    ON_COMMAND(ID_EDIT_PAGE, OnEditPage)
+    ON_COMMAND(ID_PRINT_PREVIEW, OnPrintPreview)
+    ON_COMMAND(ID_FILE_PRINT, OnPrint)
+    ON_COMMAND(ID_SET_BACKGROUND_COLOR, OnSetBackgroundColor)
+    ON_COMMAND(ID_SHOW_BACKGROUND_COLOR, OnShowBackgroundColor)
+    ON_COMMAND(ID_SHOW_BACKGROUND_COLOR_ALL, OnShowBackgroundColorAll)
+    ON_COMMAND(ID_AUTO_SHOW_BACKGROUND, OnAutoShowBackground)
+    ON_UPDATE_COMMAND_UI(ID_AUTO_SHOW_BACKGROUND, OnUpdateAutoShowBackground)
+    ON_COMMAND_RANGE(ID_SCROLL_SPEED_SLOW, ID_SCROLL_SPEED_FAST, OnScrollSpeed)
+    ON_COMMAND(ID_MOUSE_CONTROLS_SPEED, OnMouseControlSpeed)
+    ON_UPDATE_COMMAND_UI(ID_MOUSE_CONTROLS_SPEED, OnUpdateMouseControlSpeed)
+    ON_COMMAND(ID_AUTO_SCROLL_ALL, OnAutoScrollAll)
+    ON_UPDATE_COMMAND_UI(ID_AUTO_SCROLL_ALL, OnUpdateAutoScrollAll)
+    ON_COMMAND_RANGE(ID_AUTO_SCROLL_LINE, ID_AUTO_SCROLL_PAGE, OnAutoScrollStep)
+    ON_COMMAND(ID_SCROLL_PAGE_UP, OnScrollPageUp)
+    ON_COMMAND(ID_SCROLL_PAGE_DOWN, OnScrollPageDown)
+    ON_COMMAND(ID_SCROLL_PAGE_TOP, OnScrollPageTop)
+    ON_COMMAND(ID_SCROLL_PAGE_BOTTOM, OnScrollPageBottom)
+    ON_COMMAND(ID_SCROLL_PAGE_LEFT, OnScrollPageLeft)
+    ON_COMMAND(ID_SCROLL_PAGE_RIGHT, OnScrollPageRight)
+    ON_COMMAND(ID_DISABLE_ANIMATIONS, OnDisableAnimations)
+    ON_UPDATE_COMMAND_UI(ID_DISABLE_ANIMATIONS, OnUpdateDisableAnimations)
+    ON_COMMAND(ID_DISABLE_FLASH, OnDisableFlash)
+    ON_UPDATE_COMMAND_UI(ID_DISABLE_FLASH, OnUpdateDisableFlash)
+    ON_COMMAND(ID_DISABLE_ACTIVEX, OnDisableActiveX)
+    ON_UPDATE_COMMAND_UI(ID_DISABLE_ACTIVEX, OnUpdateDisableActiveX)
+END_MESSAGE_MAP()
 
 const char* EncodingCharset(UINT id)
 {
@@ -215,35 +211,32 @@ BOOL GetPageBodyRange(IHTMLDocument2* document, PageRef<IHTMLTxtRange>& range)
 
 // ---- Views ----------------------------------------------------------------------------------
 
-CPlenqExplorerView* CMainFrame::GetActivePageView()
-{
-    CChildFrame* frame = GetActiveChildFrame();
-    CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
-    return view && view->m_hWnd ? view : nullptr;
-}
+CFrameOptions& CPageCommands::Options() { return m_frame.FrameOptions(); }
 
-CPlenqExplorerView* CMainFrame::GetMenuTabView()
+CPlenqExplorerView* CPageCommands::GetActivePageView() { return m_frame.GetActivePageView(); }
+
+CPlenqExplorerView* CPageCommands::GetMenuTabView()
 {
-    CChildFrame* frame = GetTabFrame(m_nCurSel);
+    CChildFrame* frame = m_host.GetTabFrame(m_host.MenuTabIndex());
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view || !view->m_hWnd) return nullptr;
     // A protected tab in the background is reached only through its password.
-    return CanCommandTab(m_nCurSel) ? view : nullptr;
+    return m_host.CanCommandTab(m_host.MenuTabIndex()) ? view : nullptr;
 }
 
-CPlenqExplorerView* CMainFrame::GetTargetTabView()
+CPlenqExplorerView* CPageCommands::GetTargetTabView()
 {
     return g_bFromTabMenu ? GetMenuTabView() : GetActivePageView();
 }
 
 // ---- Refresh and stop -----------------------------------------------------------------------
 
-void CMainFrame::OnRefresh()
+void CPageCommands::OnRefresh()
 {
     if (CPlenqExplorerView* view = GetActivePageView()) view->Reload();
 }
 
-void CMainFrame::OnRefreshCompletely()
+void CPageCommands::OnRefreshCompletely()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
@@ -251,41 +244,41 @@ void CMainFrame::OnRefreshCompletely()
     view->Refresh2(REFRESH_COMPLETELY);
 }
 
-void CMainFrame::OnStop()
+void CPageCommands::OnStop()
 {
-    CChildFrame* frame = GetActiveChildFrame();
+    CChildFrame* frame = m_frame.GetActiveChildFrame();
     if (!frame || !frame->m_pView) return;
-    int index = FindTabIndex(frame);
-    if (index >= 0) StopTab(index);
+    int index = m_host.FindTabIndex(frame);
+    if (index >= 0) m_host.StopTab(index);
 }
 
-void CMainFrame::OnRefreshMenuTab()
+void CPageCommands::OnRefreshMenuTab()
 {
     if (CPlenqExplorerView* view = GetMenuTabView()) view->Reload();
 }
 
-void CMainFrame::OnStopMenuTab()
+void CPageCommands::OnStopMenuTab()
 {
-    if (GetMenuTabView()) StopTab(m_nCurSel);
+    if (GetMenuTabView()) m_host.StopTab(m_host.MenuTabIndex());
 }
 
-void CMainFrame::OnToggleTabAutoRefresh()
+void CPageCommands::OnToggleTabAutoRefresh()
 {
     if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, ID_AUTO_REFRESH);
 }
 
-void CMainFrame::OnUpdateToggleTabAutoRefresh(CCmdUI* ui)
+void CPageCommands::OnUpdateToggleTabAutoRefresh(CCmdUI* ui)
 {
-    CChildFrame* frame = GetTabFrame(m_nCurSel);
-    SetCmdUICheck(ui, frame && frame->m_pView && frame->m_pView->m_bAutoRefresh);
+    CChildFrame* frame = m_host.GetTabFrame(m_host.MenuTabIndex());
+    m_frame.SetCmdUICheck(ui, frame && frame->m_pView && frame->m_pView->m_bAutoRefresh);
 }
 
-void CMainFrame::OnSetTabRefreshInterval()
+void CPageCommands::OnSetTabRefreshInterval()
 {
     if (CPlenqExplorerView* view = GetMenuTabView()) view->SendMessage(WM_COMMAND, ID_REFRESH_FREQUENCY);
 }
 
-void CMainFrame::OnToggleNoSelfRefresh(UINT id)
+void CPageCommands::OnToggleNoSelfRefresh(UINT id)
 {
     if (id == ID_FORBID_AUTO_NAVIGATE) g_bFromTabMenu = 0;
     if (CPlenqExplorerView* view = GetTargetTabView()) view->m_bNoSelfRefresh = !view->m_bNoSelfRefresh;
@@ -293,7 +286,7 @@ void CMainFrame::OnToggleNoSelfRefresh(UINT id)
 
 // ---- Text size ------------------------------------------------------------------------------
 
-void CMainFrame::SetTextSize(CPlenqExplorerView* view, int size)
+void CPageCommands::SetTextSize(CPlenqExplorerView* view, int size)
 {
     if (!view) return;
     view->m_nTextSize = size;
@@ -305,34 +298,35 @@ void CMainFrame::SetTextSize(CPlenqExplorerView* view, int size)
     view->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &level, nullptr);
 }
 
-void CMainFrame::OnTextSize(UINT id) { SetTextSize(GetActivePageView(), (int)(id - ID_TEXT_SIZE_LARGEST)); }
+void CPageCommands::OnTextSize(UINT id) { SetTextSize(GetActivePageView(), (int)(id - ID_TEXT_SIZE_LARGEST)); }
 
-void CMainFrame::OnTextSizeIncrease()
+void CPageCommands::OnTextSizeIncrease()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (view && view->m_nTextSize > 0) SetTextSize(view, view->m_nTextSize - 1);
 }
 
-void CMainFrame::OnTextSizeDecrease()
+void CPageCommands::OnTextSizeDecrease()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (view && view->m_nTextSize < 4) SetTextSize(view, view->m_nTextSize + 1);
 }
 
-void CMainFrame::OnTextSizeButton()
+void CPageCommands::OnTextSizeButton()
 {
     HMENU main = GetFrameMainMenu();
     HMENU view = main ? ::GetSubMenu(main, 2) : nullptr;
     HMENU sizes = view ? ::GetSubMenu(view, 3) : nullptr;
     if (!sizes) return;
+    HWND frame = m_frame.GetFrameWnd()->GetSafeHwnd();
     RECT r;
-    GetWindowRect(&r);
-    ::TrackPopupMenu(sizes, TPM_LEFTALIGN | TPM_LEFTBUTTON, r.left, r.top + 1, 0, m_hWnd, nullptr);
+    ::GetWindowRect(frame, &r);
+    ::TrackPopupMenu(sizes, TPM_LEFTALIGN | TPM_LEFTBUTTON, r.left, r.top + 1, 0, frame, nullptr);
 }
 
 // ---- Encodings ------------------------------------------------------------------------------
 
-void CMainFrame::OnEncoding(UINT id)
+void CPageCommands::OnEncoding(UINT id)
 {
     PageRef<IHTMLDocument2> document;
     CPlenqExplorerView* view = GetActivePageView();
@@ -343,21 +337,24 @@ void CMainFrame::OnEncoding(UINT id)
         view->Refresh2(REFRESH_IFEXPIRED);
     }
     if (HMENU menu = GetFrameMainMenu()) {
-        ::CheckMenuItem(menu, (UINT)m_nEncodingCommand, MF_BYCOMMAND | MF_UNCHECKED);
+        ::CheckMenuItem(menu, (UINT)Options().m_nEncodingCommand, MF_BYCOMMAND | MF_UNCHECKED);
         ::CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
     }
-    m_nEncodingCommand = (int)id;
+    Options().m_nEncodingCommand = (int)id;
 }
 
 // The menu shows the encoding applied last, also before the first encoding command.
-void CMainFrame::OnUpdateEncoding(CCmdUI* ui) { SetCmdUICheck(ui, (int)ui->m_nID == m_nEncodingCommand); }
-
-void CMainFrame::OnEncodingButton()
+void CPageCommands::OnUpdateEncoding(CCmdUI* ui)
 {
-    if (m_nEncodingCommand != 0) OnEncoding((UINT)m_nEncodingCommand);
+    m_frame.SetCmdUICheck(ui, (int)ui->m_nID == Options().m_nEncodingCommand);
 }
 
-void CMainFrame::OnEncodingAutoSelect()
+void CPageCommands::OnEncodingButton()
+{
+    if (Options().m_nEncodingCommand != 0) OnEncoding((UINT)Options().m_nEncodingCommand);
+}
+
+void CPageCommands::OnEncodingAutoSelect()
 {
     DWORD value = 0;
     if (QueryRegDword(HKEY_CURRENT_USER, kIeInternationalKey, "AutoDetect", value))
@@ -365,25 +362,25 @@ void CMainFrame::OnEncodingAutoSelect()
     if (CPlenqExplorerView* view = GetActivePageView()) view->Refresh2(REFRESH_IFEXPIRED);
 }
 
-void CMainFrame::OnUpdateEncodingAutoSelect(CCmdUI* ui)
+void CPageCommands::OnUpdateEncodingAutoSelect(CCmdUI* ui)
 {
-    SetCmdUICheck(ui, ReadRegDword(HKEY_CURRENT_USER, kIeInternationalKey, "AutoDetect") != 0);
+    m_frame.SetCmdUICheck(ui, ReadRegDword(HKEY_CURRENT_USER, kIeInternationalKey, "AutoDetect") != 0);
 }
 
 // ---- Selection, parent, root ----------------------------------------------------------------
 
-void CMainFrame::OnOpenSelectedText()
+void CPageCommands::OnOpenSelectedText()
 {
     CString text;
     GetSelectedText(text);
     if (text.IsEmpty()) return;
     OpenTabRequest request;
     request.strText = text;
-    request.bActivate = m_bActiveFileNew != 0;
-    OpenUrlInNewTab(request);
+    request.bActivate = Options().m_bActiveFileNew != 0;
+    m_frame.OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnOpenParentPage()
+void CPageCommands::OnOpenParentPage()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
@@ -391,11 +388,11 @@ void CMainFrame::OnOpenParentPage()
     if (parent == view->m_strUrl) return;
     OpenTabRequest request;
     request.strText = parent;
-    request.bActivate = m_bActiveFileNew != 0;
-    OpenUrlInNewTab(request);
+    request.bActivate = Options().m_bActiveFileNew != 0;
+    m_frame.OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnOpenRootPage()
+void CPageCommands::OnOpenRootPage()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
@@ -403,40 +400,41 @@ void CMainFrame::OnOpenRootPage()
     if (root.IsEmpty()) return;
     OpenTabRequest request;
     request.strText = root;
-    request.bActivate = m_bActiveFileNew != 0;
-    OpenUrlInNewTab(request);
+    request.bActivate = Options().m_bActiveFileNew != 0;
+    m_frame.OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnUp()
+void CPageCommands::OnUp()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
     CString parent = GetParentUrl(view->m_strUrl);
     if (parent == view->m_strUrl) return;
-    if (m_bOpenFolderOut && OpenLocalFolder(parent)) return;
+    if (Options().m_bOpenFolderOut && OpenLocalFolder(parent)) return;
     if (g_bLinkInNewWindow) {
         OpenTabRequest request;
         request.strText = parent;
         request.bActivate = FALSE;
-        OpenUrlInNewTab(request);
+        m_frame.OpenUrlInNewTab(request);
     } else {
         view->Navigate(parent);
     }
 }
 
-void CMainFrame::OnOpenTabInIE()
+void CPageCommands::OnOpenTabInIE()
 {
     CPlenqExplorerView* view = GetTargetTabView();
     if (!view) return;
     // The address goes as one argument: quoted, with any quote inside it encoded.
     CString url = view->m_strUrl;
     url.Replace("\"", "%22");
-    FrameShellExecute(m_hWnd, "open", "IEXPLORE.EXE", "\"" + url + "\"", "", SW_SHOWNORMAL);
+    HWND owner = m_frame.GetFrameWnd()->GetSafeHwnd();
+    FrameShellExecute(owner, "open", "IEXPLORE.EXE", "\"" + url + "\"", "", SW_SHOWNORMAL);
 }
 
 // ---- The system browser's commands ----------------------------------------------------------
 
-HRESULT CMainFrame::ExecBrowserCommand(int id, CPlenqExplorerView* view)
+HRESULT CPageCommands::ExecBrowserCommand(int id, CPlenqExplorerView* view)
 {
     try {
         PageRef<IHTMLDocument2> document;
@@ -449,42 +447,41 @@ HRESULT CMainFrame::ExecBrowserCommand(int id, CPlenqExplorerView* view)
     }
 }
 
-void CMainFrame::OnViewSource() { ExecBrowserCommand(2, GetActivePageView()); }
+void CPageCommands::OnViewSource() { ExecBrowserCommand(2, GetActivePageView()); }
 
-void CMainFrame::OnInternetOptions()
+void CPageCommands::OnInternetOptions()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
     ExecBrowserCommand(3, view);
     CString startPage;
-    GetIeStartPage(startPage);
-    m_strLockedHomePage = startPage;
-    m_proxies.ReadIeProxy();
+    m_host.GetIeStartPage(startPage);
+    Options().m_strLockedHomePage = startPage;
+    m_host.ReadIeProxy();
 }
 
-void CMainFrame::OnEditPage()
+void CPageCommands::OnEditPage()
 {
     CPlenqExplorerView* view = GetActivePageView();
     if (!view) return;
     CString editor = ReadRegString(HKEY_CURRENT_USER, kHtmlEditorKey, "");
     if (editor.IsEmpty()) editor = ReadRegString(HKEY_CLASSES_ROOT, kShortcutEditorKey, "");
-    if (!editor.IsEmpty()) EditPageExternally(editor, view->m_strUrl);
+    if (!editor.IsEmpty()) m_host.EditPageExternally(editor, view->m_strUrl);
     else ExecBrowserCommand(2, view);
 }
 
-void CMainFrame::OnPrintPreview() { ExecStandardDocumentCommand(GetActivePageView(), OLECMDID_PRINTPREVIEW); }
+void CPageCommands::OnPrintPreview() { ExecStandardDocumentCommand(GetActivePageView(), OLECMDID_PRINTPREVIEW); }
 
-void CMainFrame::OnPrint() { ExecStandardDocumentCommand(GetActivePageView(), OLECMDID_PRINT); }
+void CPageCommands::OnPrint() { ExecStandardDocumentCommand(GetActivePageView(), OLECMDID_PRINT); }
 
-void CMainFrame::OnUpdateNeedTab(CCmdUI* ui)
+void CPageCommands::OnUpdateNeedTab(CCmdUI* ui)
 {
-    m_nTabCount = m_wndTab.TabCount();
-    ui->Enable(m_nTabCount > 0);
+    ui->Enable(m_host.TabCount() > 0);
 }
 
 // ---- Background colour ----------------------------------------------------------------------
 
-void CMainFrame::SetPageBackground(CPlenqExplorerView* view, const CString& color)
+void CPageCommands::SetPageBackground(CPlenqExplorerView* view, const CString& color)
 {
     try {
         PageRef<IHTMLDocument2> document;
@@ -505,57 +502,61 @@ void CMainFrame::SetPageBackground(CPlenqExplorerView* view, const CString& colo
     }
 }
 
-void CMainFrame::OnSetBackgroundColor()
+void CPageCommands::OnSetBackgroundColor()
 {
-    CString text = m_strBGColor;
+    CString text = Options().m_strBGColor;
     COLORREF current = RGB(255, 255, 255);
     unsigned r = 255, g = 255, b = 255;
     if (text.GetLength() == 7 && text[0] == '#' && sscanf((const char*)text + 1, "%2x%2x%2x", &r, &g, &b) == 3)
         current = RGB(r, g, b);
-    CColorDialog dialog(current, CC_FULLOPEN, this);
+    CColorDialog dialog(current, CC_FULLOPEN, m_frame.GetFrameWnd());
     INT_PTR answer = s_pfnRunColorDialog ? s_pfnRunColorDialog(dialog) : dialog.DoModal();
     if (answer != IDOK) return;
     COLORREF chosen = dialog.GetColor();
-    m_strBGColor.Format("#%02x%02x%02x", GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
+    Options().m_strBGColor.Format("#%02x%02x%02x", GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
     OnShowBackgroundColor();
 }
 
-void CMainFrame::OnShowBackgroundColor() { SetPageBackground(GetActivePageView(), m_strBGColor); }
+void CPageCommands::OnShowBackgroundColor() { SetPageBackground(GetActivePageView(), Options().m_strBGColor); }
 
-void CMainFrame::OnShowBackgroundColorAll()
+void CPageCommands::OnShowBackgroundColorAll()
 {
-    m_nTabCount = m_wndTab.TabCount();
-    for (int i = 0; i < m_nTabCount; ++i) {
-        CChildFrame* frame = GetTabFrame(i);
-        if (frame && frame->m_pView && frame->m_pView->m_hWnd) SetPageBackground(frame->m_pView, m_strBGColor);
+    const int tabs = m_host.TabCount();
+    for (int i = 0; i < tabs; ++i) {
+        CChildFrame* frame = m_host.GetTabFrame(i);
+        if (frame && frame->m_pView && frame->m_pView->m_hWnd)
+            SetPageBackground(frame->m_pView, Options().m_strBGColor);
     }
 }
 
-void CMainFrame::OnAutoShowBackground() { g_bAutoSetBG = !g_bAutoSetBG; }
+void CPageCommands::OnAutoShowBackground() { g_bAutoSetBG = !g_bAutoSetBG; }
 
-void CMainFrame::OnUpdateAutoShowBackground(CCmdUI* ui) { SetCmdUICheck(ui, g_bAutoSetBG != 0); }
+void CPageCommands::OnUpdateAutoShowBackground(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, g_bAutoSetBG != 0); }
 
 // ---- Scrolling ------------------------------------------------------------------------------
 
-void CMainFrame::OnScrollSpeed(UINT id)
+void CPageCommands::OnScrollSpeed(UINT id)
 {
     CPlenqExplorerView* view = GetActivePageView();
-    m_nSrSpeed = (int)id - 32970;
+    Options().m_nSrSpeed = (int)id - 32970;
     if (!view) return;
-    view->m_nScrollSpeed = m_nSrSpeed;
+    view->m_nScrollSpeed = Options().m_nSrSpeed;
     view->RestartScrollTimer(950);
 }
 
-void CMainFrame::OnMouseControlSpeed()
+void CPageCommands::OnMouseControlSpeed()
 {
-    m_bMouseCtrlSpeed = !m_bMouseCtrlSpeed;
+    Options().m_bMouseCtrlSpeed = !Options().m_bMouseCtrlSpeed;
     CPlenqExplorerView* view = GetActivePageView();
-    if (!m_bMouseCtrlSpeed && view) view->RestartScrollTimer(950);
+    if (!Options().m_bMouseCtrlSpeed && view) view->RestartScrollTimer(950);
 }
 
-void CMainFrame::OnUpdateMouseControlSpeed(CCmdUI* ui) { SetCmdUICheck(ui, m_bMouseCtrlSpeed != 0); }
+void CPageCommands::OnUpdateMouseControlSpeed(CCmdUI* ui)
+{
+    m_frame.SetCmdUICheck(ui, Options().m_bMouseCtrlSpeed != 0);
+}
 
-void CMainFrame::OnAutoScrollAll()
+void CPageCommands::OnAutoScrollAll()
 {
     m_bAutoScrollAll = !m_bAutoScrollAll;
     CPlenqExplorerView* view = GetActivePageView();
@@ -567,53 +568,54 @@ void CMainFrame::OnAutoScrollAll()
     }
 }
 
-void CMainFrame::OnUpdateAutoScrollAll(CCmdUI* ui) { SetCmdUICheck(ui, m_bAutoScrollAll != 0); }
+void CPageCommands::OnUpdateAutoScrollAll(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, m_bAutoScrollAll != 0); }
 
-void CMainFrame::OnAutoScrollStep(UINT id)
+void CPageCommands::OnAutoScrollStep(UINT id)
 {
     static const int kSteps[] = {0, 4, 2, 1};
-    m_nAutoScrollPage = kSteps[id - 33053];
+    Options().m_nAutoScrollPage = kSteps[id - 33053];
 }
 
-void CMainFrame::OnScrollPageUp() { PressKey(VK_PRIOR); }
-void CMainFrame::OnScrollPageDown() { PressKey(VK_NEXT); }
-void CMainFrame::OnScrollPageTop() { PressKey(VK_HOME); }
-void CMainFrame::OnScrollPageBottom() { PressKey(VK_END); }
+void CPageCommands::OnScrollPageUp() { PressKey(VK_PRIOR); }
+void CPageCommands::OnScrollPageDown() { PressKey(VK_NEXT); }
+void CPageCommands::OnScrollPageTop() { PressKey(VK_HOME); }
+void CPageCommands::OnScrollPageBottom() { PressKey(VK_END); }
 
-void CMainFrame::OnScrollPageLeft()
+void CPageCommands::OnScrollPageLeft()
 {
     if (CPlenqExplorerView* view = GetActivePageView()) view->ScrollPageHorizontally(TRUE);
 }
 
-void CMainFrame::OnScrollPageRight()
+void CPageCommands::OnScrollPageRight()
 {
     if (CPlenqExplorerView* view = GetActivePageView()) view->ScrollPageHorizontally(FALSE);
 }
 
 // ---- The system browser's switches ----------------------------------------------------------
 
-void CMainFrame::OnDisableAnimations()
+void CPageCommands::OnDisableAnimations()
 {
     BOOL playing = ReadRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations") == "yes";
     WriteRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations", playing ? "no" : "yes");
 }
 
-void CMainFrame::OnUpdateDisableAnimations(CCmdUI* ui)
+void CPageCommands::OnUpdateDisableAnimations(CCmdUI* ui)
 {
-    SetCmdUICheck(ui, ReadRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations") != "yes");
+    m_frame.SetCmdUICheck(ui, ReadRegString(HKEY_CURRENT_USER, kIeMainKey, "Play_Animations") != "yes");
 }
 
-void CMainFrame::OnDisableFlash()
+void CPageCommands::OnDisableFlash()
 {
     BOOL killed = ReadRegDword(HKEY_LOCAL_MACHINE, kFlashCompatibilityKey, "Compatibility Flags") == kFlashKillBit;
     WriteRegDword(HKEY_LOCAL_MACHINE, kFlashCompatibilityKey, "Compatibility Flags", killed ? 0 : kFlashKillBit);
 }
 
-void CMainFrame::OnUpdateDisableFlash(CCmdUI* ui)
+void CPageCommands::OnUpdateDisableFlash(CCmdUI* ui)
 {
-    SetCmdUICheck(ui, ReadRegDword(HKEY_LOCAL_MACHINE, kFlashCompatibilityKey, "Compatibility Flags") == kFlashKillBit);
+    DWORD flags = ReadRegDword(HKEY_LOCAL_MACHINE, kFlashCompatibilityKey, "Compatibility Flags");
+    m_frame.SetCmdUICheck(ui, flags == kFlashKillBit);
 }
 
-void CMainFrame::OnDisableActiveX() { m_bDisDownActivex = !m_bDisDownActivex; }
+void CPageCommands::OnDisableActiveX() { Options().m_bDisDownActivex = !Options().m_bDisDownActivex; }
 
-void CMainFrame::OnUpdateDisableActiveX(CCmdUI* ui) { SetCmdUICheck(ui, m_bDisDownActivex != 0); }
+void CPageCommands::OnUpdateDisableActiveX(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bDisDownActivex != 0); }

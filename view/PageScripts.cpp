@@ -1,12 +1,13 @@
 // Script blocks "<script language=...>code</script>" and running them in the pages of tabs.
-#include "frame/MainFrame.h"
+#include "view/PageCommands.h"
+#include "frame/FrameSeam.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "common/Language.h"
 #include "res/filter_res.h"
 
-BOOL CMainFrame::ParseScriptBlock(CString& text, CString& language)
+BOOL CPageCommands::ParseScriptBlock(CString& text, CString& language)
 {
     int open = text.Find('<');
     int close = text.Find('>');
@@ -35,23 +36,23 @@ BOOL CMainFrame::ParseScriptBlock(CString& text, CString& language)
     return TRUE;
 }
 
-void CMainFrame::RunScriptInTabs(const CString& block)
+void CPageCommands::RunScriptInTabs(const CString& block)
 {
     try {
         if (!GetActivePageView()) return;
         CString code(block), language;
         if (!ParseScriptBlock(code, language)) return;
         if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0) {
-            for (int i = m_wndTab.TabCount() - 1; i >= 0; --i)
-                if (CChildFrame* frame = GetTabFrame(i)) ExecScriptInView(code, language, frame);
+            for (int i = m_host.TabCount() - 1; i >= 0; --i)
+                if (CChildFrame* frame = m_host.GetTabFrame(i)) ExecScriptInView(code, language, frame);
         } else {
-            ExecScriptInView(code, language, GetActiveChildFrame());
+            ExecScriptInView(code, language, m_frame.GetActiveChildFrame());
         }
     } catch (...) {
     }
 }
 
-void CMainFrame::RunScriptInView(const CString& block, CChildFrame* frame)
+void CPageCommands::RunScriptInView(const CString& block, CChildFrame* frame)
 {
     try {
         CString code(block), language;
@@ -60,7 +61,7 @@ void CMainFrame::RunScriptInView(const CString& block, CChildFrame* frame)
     }
 }
 
-BOOL CMainFrame::ExecScriptInView(const CString& code, const CString& language, CChildFrame* frame)
+BOOL CPageCommands::ExecScriptInView(const CString& code, const CString& language, CChildFrame* frame)
 {
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view || !view->m_hWnd) return FALSE;
@@ -85,7 +86,7 @@ BOOL CMainFrame::ExecScriptInView(const CString& code, const CString& language, 
     if (FAILED(hr) && m_bScriptErrorNotice) {
         CString error;
         LoadLangString(error, IDS_SCRIPT_RUN_ERROR);
-        PostStatusText(error);
+        m_frame.PostStatusText(error);
     }
     return SUCCEEDED(hr);
 }

@@ -1,5 +1,8 @@
 // The drop-down lists of the Back, Forward and Up buttons, and opening local folders.
-#include "frame/MainFrame.h"
+#include "view/PageCommands.h"
+#include "frame/FrameSeam.h"
+#include "common/Options.h"
+#include "tabs/OpenTabRequest.h"
 #include "frame/Messages.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
@@ -58,14 +61,14 @@ BOOL IsShellFolderAddress(const CString& address)
            (address.GetLength() == 2 || address[2] == '/' || address[2] == '\\');
 }
 
-BOOL CMainFrame::OpenLocalFolder(const CString& address)
+BOOL CPageCommands::OpenLocalFolder(const CString& address)
 {
     if (!IsShellFolderAddress(address)) return FALSE;
-    FrameShellExecute(m_hWnd, "open", address, nullptr, nullptr, SW_SHOW);
+    FrameShellExecute(m_frame.GetFrameWnd()->GetSafeHwnd(), "open", address, nullptr, nullptr, SW_SHOW);
     return TRUE;
 }
 
-void CMainFrame::BuildUpMenu(CMenu* menu)
+void CPageCommands::BuildUpMenu(CMenu* menu)
 {
     g_nUpCount = 0;
     CPlenqExplorerView* view = GetActivePageView();
@@ -75,29 +78,29 @@ void CMainFrame::BuildUpMenu(CMenu* menu)
         CString parent = GetParentUrl(address);
         if (parent == address) break;
         g_upList[g_nUpCount] = parent;
-        AppendOwnerDrawItem(menu, MF_STRING, ID_UP_MENU_FIRST + g_nUpCount, parent);
+        m_frame.AppendOwnerDrawItem(menu, MF_STRING, ID_UP_MENU_FIRST + g_nUpCount, parent);
         ++g_nUpCount;
         address = parent;
     }
 }
 
-void CMainFrame::OnUpMenuItem(UINT id)
+void CPageCommands::OnUpMenuItem(UINT id)
 {
     int entry = (int)id - (int)ID_UP_MENU_FIRST;
     if (entry < 0 || entry >= g_nUpCount) return;
     CString address = g_upList[entry];
-    if (m_bOpenFolderOut && OpenLocalFolder(address)) return;
+    if (Options().m_bOpenFolderOut && OpenLocalFolder(address)) return;
     if (GetKeyState(VK_CONTROL) < 0) {
         OpenTabRequest request;
         request.strText = address;
         request.bActivate = FALSE;
-        OpenUrlInNewTab(request);
+        m_frame.OpenUrlInNewTab(request);
     } else if (CPlenqExplorerView* view = GetActivePageView()) {
         view->Navigate(address);
     }
 }
 
-void CMainFrame::ShowTravelLogMenu(CMenu* menu, UINT buttonId, CChildFrame* frame)
+void CPageCommands::ShowTravelLogMenu(CMenu* menu, UINT buttonId, CChildFrame* frame)
 {
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!menu || !view) return;
@@ -113,7 +116,7 @@ void CMainFrame::ShowTravelLogMenu(CMenu* menu, UINT buttonId, CChildFrame* fram
             LPWSTR title = nullptr, url = nullptr;
             entry->GetTitle(&title);
             entry->GetURL(&url);
-            AppendOwnerDrawItemEx(menu, MF_STRING, id++, WideText(title), WideText(url));
+            m_frame.AppendOwnerDrawItemEx(menu, MF_STRING, id++, WideText(title), WideText(url));
             CoTaskMemFree(title);
             CoTaskMemFree(url);
             entry->Release();
@@ -129,6 +132,6 @@ void CMainFrame::ShowTravelLogMenu(CMenu* menu, UINT buttonId, CChildFrame* fram
          i += step) {
         CString text = i < view->m_historyTitles.GetSize() ? view->m_historyTitles[i] : CString();
         if (text.IsEmpty() && i < view->m_historyUrls.GetSize()) text = view->m_historyUrls[i];
-        AppendOwnerDrawItem(menu, MF_STRING, id++, text);
+        m_frame.AppendOwnerDrawItem(menu, MF_STRING, id++, text);
     }
 }

@@ -307,7 +307,7 @@ void CPlenqExplorerView::OnUpdateTextSize(CCmdUI* ui) { ui->SetCheck((int)ui->m_
 
 // ---- Automatic scroll ------------------------------------------------------------------------
 
-BOOL CPlenqExplorerView::AutoScrollAllOn() { return g_pMainFrame && g_pMainFrame->m_bAutoScrollAll; }
+BOOL CPlenqExplorerView::AutoScrollAllOn() { return g_pMainFrame && g_pMainFrame->PageCommands().m_bAutoScrollAll; }
 
 void CPlenqExplorerView::RestartScrollTimer(int interval)
 {
@@ -452,13 +452,14 @@ void CPlenqExplorerView::OnZoom(UINT id)
     CMainFrame* main = g_pMainFrame;
     if (!main || id < 33151 || id > 33155) return;
     // A page without a body is no error worth a message here.
-    int notice = main->m_bScriptErrorNotice;
-    main->m_bScriptErrorNotice = 0;
+    CPageCommands& commands = main->PageCommands();
+    int notice = commands.m_bScriptErrorNotice;
+    commands.m_bScriptErrorNotice = 0;
     try {
-        main->RunScriptInTabs(kScripts[id - 33151]);
+        commands.RunScriptInTabs(kScripts[id - 33151]);
     } catch (...) {
     }
-    main->m_bScriptErrorNotice = notice;
+    commands.m_bScriptErrorNotice = notice;
 }
 
 // ---- Window messages -------------------------------------------------------------------------

@@ -521,7 +521,7 @@ TEST_F(DropDownMenusTest, TheToolsSubmenusShowTheirSwitchesCheckMarks)
              view->m_bAutoScroll = 1;
              view->m_bScrollAfterLoad = 0;
              view->m_nScrollSpeed = 2;
-             m_frame->m_bAutoScrollAll = 0;
+             m_frame->PageCommands().m_bAutoScrollAll = 0;
              m_frame->m_bMouseCtrlSpeed = 0;
              m_frame->m_nAutoScrollPage = 2;
          },
@@ -532,7 +532,7 @@ TEST_F(DropDownMenusTest, TheToolsSubmenusShowTheirSwitchesCheckMarks)
              view->m_bAutoScroll = 0;
              view->m_bScrollAfterLoad = 1;
              view->m_nScrollSpeed = 3;
-             m_frame->m_bAutoScrollAll = 1;
+             m_frame->PageCommands().m_bAutoScrollAll = 1;
              m_frame->m_bMouseCtrlSpeed = 1;
              m_frame->m_nAutoScrollPage = 0;
          },
@@ -546,7 +546,7 @@ TEST_F(DropDownMenusTest, TheToolsSubmenusShowTheirSwitchesCheckMarks)
         std::vector<bool> checked = Checks(c.ids);
         EXPECT_EQ(c.checked, checked) << c.what;
     }
-    m_frame->m_bAutoScrollAll = 0;
+    m_frame->PageCommands().m_bAutoScrollAll = 0;
     m_frame->m_bMouseCtrlSpeed = 0;
     g_bAutoSetBG = savedAutoSetBG;
 }

@@ -420,7 +420,7 @@ TEST_F(FiltersTest, ScriptBlocks)
     for (const Case& c : cases) {
         g_boxes.clear();
         CString text(c.block), language;
-        BOOL ok = m_frame->ParseScriptBlock(text, language);
+        BOOL ok = m_frame->PageCommands().ParseScriptBlock(text, language);
         EXPECT_EQ(c.ok, ok != FALSE) << c.block;
         if (c.ok) {
             EXPECT_EQ(CString(c.language), language) << c.block;

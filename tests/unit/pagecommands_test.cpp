@@ -155,7 +155,7 @@ protected:
         PumpUntil([] { return false; }, 10);
         AfxSetMessageBoxHook(nullptr);
         SetFrameShellExecute(nullptr);
-        CMainFrame::s_pfnRunColorDialog = nullptr;
+        CPageCommands::s_pfnRunColorDialog = nullptr;
         g_bFromTabMenu = m_oldFromTabMenu;
         g_bAutoSetBG = m_oldAutoSetBG;
         g_nDefFontSize = m_oldDefFontSize;
@@ -518,7 +518,7 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
         {"print preview", 32952, [&] { docexec = execs(); }, [&] { EXPECT_EQ(plus(docexec, L"0,7,0"), execs()); }},
         {"print", 57607, [&] { docexec = execs(); }, [&] { EXPECT_EQ(plus(docexec, L"0,6,0"), execs()); }},
         {"background colour chosen", 32992,
-         [&] { m_frame->m_strBGColor = "#FFEEDD"; g_chosenColor = RGB(0x12, 0xAB, 0x0F); CMainFrame::s_pfnRunColorDialog = ChooseTestColor; },
+         [&] { m_frame->m_strBGColor = "#FFEEDD"; g_chosenColor = RGB(0x12, 0xAB, 0x0F); CPageCommands::s_pfnRunColorDialog = ChooseTestColor; },
          [&] { EXPECT_STREQ("#12ab0f", m_frame->m_strBGColor); EXPECT_EQ(L"#12ab0f", fake.Get("bgcolor")); EXPECT_EQ(L"", fake.Get("background")); }},
         {"background colour of every tab", 33010, [&] { m_frame->m_strBGColor = "#000001"; },
          [&] { EXPECT_EQ(L"#000001", fake.Get("bgcolor")); EXPECT_EQ(L"#000001", otherFake.Get("bgcolor")); }},
@@ -527,10 +527,10 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
         {"auto background flips", 33020, [&] { g_bAutoSetBG = 0; }, [&] { EXPECT_EQ(1, g_bAutoSetBG); }},
         {"fast scrolling", 32973, nullptr, [&] { EXPECT_EQ(3, m_frame->m_nSrSpeed); EXPECT_EQ(3, view->m_nScrollSpeed); }},
         {"mouse controls the speed", 33037, [&] { m_frame->m_bMouseCtrlSpeed = 0; }, [&] { EXPECT_EQ(1, m_frame->m_bMouseCtrlSpeed); }},
-        {"auto scroll all windows starts the timer", 33043, [&] { m_frame->m_bAutoScrollAll = 0; },
-         [&] { EXPECT_EQ(1, m_frame->m_bAutoScrollAll); EXPECT_EQ((int)kScrollTimerId, view->m_nScrollTimer); EXPECT_EQ(950, view->m_nScrollInterval); }},
+        {"auto scroll all windows starts the timer", 33043, [&] { m_frame->PageCommands().m_bAutoScrollAll = 0; },
+         [&] { EXPECT_EQ(1, m_frame->PageCommands().m_bAutoScrollAll); EXPECT_EQ((int)kScrollTimerId, view->m_nScrollTimer); EXPECT_EQ(950, view->m_nScrollInterval); }},
         {"auto scroll all windows off stops it", 33043, [&] { view->m_bAutoScroll = 0; },
-         [&] { EXPECT_EQ(0, m_frame->m_bAutoScrollAll); EXPECT_EQ(0, view->m_nScrollTimer); }},
+         [&] { EXPECT_EQ(0, m_frame->PageCommands().m_bAutoScrollAll); EXPECT_EQ(0, view->m_nScrollTimer); }},
         {"scroll a quarter page at a time", 33054, nullptr, [&] { EXPECT_EQ(4, m_frame->m_nAutoScrollPage); }},
         {"scroll a page at a time", 33056, nullptr, [&] { EXPECT_EQ(1, m_frame->m_nAutoScrollPage); }},
         {"animations off", 33146, [&] { WriteRegString(HKEY_CURRENT_USER, kIeMain, "Play_Animations", "yes"); },
@@ -581,7 +581,7 @@ TEST_F(PageCommandsTest, UpGoesToTheParentAndItsListToTheAddressesAbove)
 
     CMenu menu;
     menu.CreatePopupMenu();
-    m_frame->BuildUpMenu(&menu);
+    m_frame->PageCommands().BuildUpMenu(&menu);
     std::vector<std::string> texts;
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
         EXPECT_EQ(31232u + i, menu.GetMenuItemID(i));
@@ -617,7 +617,7 @@ TEST_F(PageCommandsTest, UpGoesToTheParentAndItsListToTheAddressesAbove)
     m_frame->GetTabFrame(0)->m_pView->m_strUrl = "about:blank";
     m_frame->MDIActivate(m_frame->GetTabFrame(0));
     Pump();
-    m_frame->BuildUpMenu(&blank);
+    m_frame->PageCommands().BuildUpMenu(&blank);
     EXPECT_EQ(0, blank.GetMenuItemCount());
 }
 
@@ -715,31 +715,31 @@ TEST_F(PageCommandsTest, ScriptBlocksRunInTheActiveTabOrWithCtrlShiftInEveryTab)
     FakeBrowserDriver a = Fake(first), b = Fake(second);
     const char block[] = "<script language=\"JavaScript\">document.title='x';</script>";
 
-    m_frame->RunScriptInTabs(block);
+    m_frame->PageCommands().RunScriptInTabs(block);
     EXPECT_EQ(L"javascript:document.title='x';", b.Get("scripts"));
     EXPECT_EQ(L"", a.Get("scripts"));
     EXPECT_EQ(0, second->m_pView->m_nClickState);
     {
         HeldKeys both({VK_CONTROL, VK_SHIFT});
-        m_frame->RunScriptInTabs("<script language=vbscript>MsgBox 1</script>");
+        m_frame->PageCommands().RunScriptInTabs("<script language=vbscript>MsgBox 1</script>");
     }
     EXPECT_EQ(L"vbscript:MsgBox 1", a.Get("scripts"));
     EXPECT_EQ(L"javascript:document.title='x';|vbscript:MsgBox 1", b.Get("scripts"));
 
     // One tab's own script; a failing one is told in the status bar unless the notice is off.
     ASSERT_TRUE(a.Command(L"scriptfail", {L"1"}));
-    m_frame->RunScriptInView("<script language=jscript>bad(</script>", first);
+    m_frame->PageCommands().RunScriptInView("<script language=jscript>bad(</script>", first);
     Pump();
     EXPECT_EQ("运行脚本错误 !", Status());
     m_frame->m_wndStatusBar.SetPaneText(0, "before");
-    m_frame->m_bScriptErrorNotice = 0;
-    m_frame->RunScriptInView("<script language=jscript>bad(</script>", first);
+    m_frame->PageCommands().m_bScriptErrorNotice = 0;
+    m_frame->PageCommands().RunScriptInView("<script language=jscript>bad(</script>", first);
     Pump();
     EXPECT_EQ("before", Status());
-    m_frame->m_bScriptErrorNotice = 1;
+    m_frame->PageCommands().m_bScriptErrorNotice = 1;
 
     // A malformed block runs nowhere.
-    m_frame->RunScriptInTabs("<script language=vbscript>MsgBox 2");
+    m_frame->PageCommands().RunScriptInTabs("<script language=vbscript>MsgBox 2");
     EXPECT_EQ(std::vector<std::string>{"脚本内容错误 !"}, g_boxes);
     EXPECT_EQ(L"javascript:document.title='x';|vbscript:MsgBox 1", b.Get("scripts"));
 }
@@ -762,7 +762,7 @@ TEST_F(PageCommandsTest, BackAndForwardListsComeFromTheTravelLogOrTheViewsOwnHis
     auto items = [&](UINT button, CChildFrame* frame) {
         CMenu menu;
         menu.CreatePopupMenu();
-        m_frame->ShowTravelLogMenu(&menu, button, frame);
+        m_frame->PageCommands().ShowTravelLogMenu(&menu, button, frame);
         std::vector<std::string> out;
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
             MENUITEMINFOA info = {sizeof(info), MIIM_DATA | MIIM_ID};
@@ -878,7 +878,7 @@ TEST_F(PageCommandsTest, AWindowThatAScriptOfTheProgramOpensCountsAsOpenedByTheP
     EXPECT_EQ(blocked + 1, m_frame->m_nBlockedPopups);
     // ... but not when the program's script opens it.
     ASSERT_TRUE(fake.Command(L"scriptopens", {L"http://opened.test/"}));
-    EXPECT_TRUE(m_frame->ExecScriptInView("window.open('http://opened.test/')", "javascript", tab));
+    EXPECT_TRUE(m_frame->PageCommands().ExecScriptInView("window.open('http://opened.test/')", "javascript", tab));
     EXPECT_EQ(L"dispatch-navigated", fake.Get("newwindow"));
     EXPECT_EQ(blocked + 1, m_frame->m_nBlockedPopups);
     EXPECT_EQ(0, view->m_nClickState) << "only for the call";

@@ -949,7 +949,7 @@ TEST_F(TabsFrameTest, TheShownTabScrollsAutomaticallyAndTheOthersStop)
         SCOPED_TRACE(std::to_string(c.viewSwitch) + std::to_string(c.generalSwitch) + " speed " +
                      std::to_string(c.speed) + " progress " + std::to_string(c.progress));
         view->m_bAutoScroll = c.viewSwitch;
-        m_frame->m_bAutoScrollAll = c.generalSwitch;
+        m_frame->PageCommands().m_bAutoScrollAll = c.generalSwitch;
         view->m_nScrollSpeed = c.speed;
         view->m_nProgress = c.progress;
         view->m_bScrollAfterLoad = c.afterLoad;
@@ -958,7 +958,7 @@ TEST_F(TabsFrameTest, TheShownTabScrollsAutomaticallyAndTheOthersStop)
         a->SendMessage(WM_NCACTIVATE, FALSE);
         EXPECT_EQ(0, view->m_nScrollTimer) << "a tab in the background does not scroll";
     }
-    m_frame->m_bAutoScrollAll = 0;
+    m_frame->PageCommands().m_bAutoScrollAll = 0;
 }
 
 TEST_F(TabsFrameTest, FramesAreFoundByTheirPageTargetNameFromTheLastTab)
