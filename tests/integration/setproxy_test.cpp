@@ -335,13 +335,17 @@ TEST_F(SetProxyRun, EditsAreWrittenAtOkKeptAcrossARestartAndCancelChangesNothing
     ASSERT_TRUE(WaitColumn(categories, 0, {"Servers", "Web", "Translate", "Third"}));
     Click(dialog, IDCANCEL);
     ASSERT_TRUE(Gone(dialog));
-    dialog = OpenSetProxy();
+    // The dialog opened again shows the lists as they were confirmed.
+    auto openConfirmed = [&] {
+        HWND d = OpenSetProxy();
+        if (!d) return d;
+        EXPECT_TRUE(WaitColumn(GetDlgItem(d, kCategories), 0, {"Servers", "Web", "Translate", "Second", "Third"}));
+        SelectRow(GetDlgItem(d, kCategories), 0);
+        EXPECT_TRUE(WaitColumn(GetDlgItem(d, kEntries), 0, {"first", "new", "sock", "--"}));
+        return d;
+    };
+    dialog = openConfirmed();
     ASSERT_NE(nullptr, dialog);
-    categories = GetDlgItem(dialog, kCategories);
-    entries = GetDlgItem(dialog, kEntries);
-    EXPECT_TRUE(WaitColumn(categories, 0, {"Servers", "Web", "Translate", "Second", "Third"}));
-    SelectRow(categories, 0);
-    EXPECT_TRUE(WaitColumn(entries, 0, {"first", "new", "sock", "--"}));
     Click(dialog, IDCANCEL);
     ASSERT_TRUE(Gone(dialog));
     ASSERT_TRUE(Settle());
@@ -350,13 +354,8 @@ TEST_F(SetProxyRun, EditsAreWrittenAtOkKeptAcrossARestartAndCancelChangesNothing
     // A clean close and a new start show the lists as they were confirmed.
     ASSERT_TRUE(CloseCleanly());
     ASSERT_TRUE(Start());
-    dialog = OpenSetProxy();
+    dialog = openConfirmed();
     ASSERT_NE(nullptr, dialog);
-    categories = GetDlgItem(dialog, kCategories);
-    entries = GetDlgItem(dialog, kEntries);
-    EXPECT_TRUE(WaitColumn(categories, 0, {"Servers", "Web", "Translate", "Second", "Third"}));
-    SelectRow(categories, 0);
-    EXPECT_TRUE(WaitColumn(entries, 0, {"first", "new", "sock", "--"}));
     EXPECT_EQ("*.corp <local>", WindowText(GetDlgItem(dialog, kBypass)));
     Click(dialog, IDCANCEL);
     ASSERT_TRUE(Gone(dialog));
