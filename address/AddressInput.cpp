@@ -1,4 +1,5 @@
 #include "address/AddressInput.h"
+#include <string>
 #include "address/SearchEngineList.h"
 #include "common/Utils.h"
 #include "common/Options.h"
@@ -76,10 +77,13 @@ CString FillSearchTemplate(const CString& templ, const CString& keyword)
 
 CString CleanProfileText(const CString& text)
 {
-    // Control characters go.
-    return MapSingleByteChars(text, [](unsigned char c, char own[2]) -> const char* {
-        return c >= 0x20 && c != 0x7F ? own : "";
-    });
+    // Control characters go wherever they stand: no trail byte of a double-byte character is
+    // one, so a lead byte just before one pairs with nothing that may stay.
+    std::string clean;
+    clean.reserve((size_t)text.GetLength());
+    for (unsigned char c : text.str())
+        if (c >= 0x20 && c != 0x7F) clean += (char)c;
+    return CString(std::move(clean));
 }
 
 CString TypedUrlKey(const CString& address)

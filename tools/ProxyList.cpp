@@ -30,13 +30,6 @@ BOOL CleanProxyText(const CString& text, CString& out)
         return TRUE;
     }
     CString clean = CleanProfileText(text);
-    // A lead byte directly before a control byte keeps it as its pair; the file must not.
-    if (HasControlByte(clean)) {
-        std::string bytes;
-        for (unsigned char c : clean.str())
-            if (!IsControlByte(c)) bytes += (char)c;
-        clean = CString(std::move(bytes));
-    }
     if (clean.GetLength() > kMaxProxyText) return FALSE;
     out = std::move(clean);
     return TRUE;

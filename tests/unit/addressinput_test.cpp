@@ -90,6 +90,8 @@ TEST(AddressTextTest, ProfileTextLosesControlCharacters)
         {"a\tb\x01\x1F\x7F" "c", "abc", "abc"},
         {"]\r\n[Settings]\r\nFullScreen=1", "][Settings]FullScreen=1", "][Settings]FullScreen(1"},
         {"新闻\n标题", "新闻标题", "新闻标题"},
+        // A lead byte before a line end keeps no pair with it: the line end goes all the same.
+        {"a\x81\r\n[Settings]", "a\x81[Settings]", "a\x81[Settings]"},
         {"http://a.example/?x=1&y=2", "http://a.example/?x=1&y=2", "http://a.example/?x(1&y(2"},
         {"[Settings]", "[Settings]", "(Settings]"},
         {"", "", ""},
