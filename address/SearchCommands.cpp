@@ -513,7 +513,7 @@ void RebuildEngineMenu(CMainFrame& f, CCmdUI* ui)
     if (ui->m_pMenu && ui->m_pMenu->m_hMenu) {
         BOOL last = ui->m_nIndex + 1 >= ui->m_nIndexMax;
         f.BuildSearchEngineMenu(ui->m_pMenu);
-        if (last) f.SplitMenuColumns(ui->m_pMenu->m_hMenu, 0);
+        if (last) SplitMenuColumns(ui->m_pMenu->m_hMenu, 0);
     }
     ui->Enable(TRUE);
 }

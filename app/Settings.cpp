@@ -123,9 +123,9 @@ void CPlenqExplorerApp::SaveSettings()
 
         // The side bar's panel and width are taken from the side bar itself; without one no
         // panel is open and the width stays as it was.
-        f->m_strExpBar = f->GetSideBarPanelCaption();
+        f->m_strExpBar = f->Favorites().GetSideBarPanelCaption();
         int sideBarWidth = 0;
-        const bool hasSideBar = f->GetSideBarWidth(sideBarWidth) != FALSE;
+        const bool hasSideBar = f->Favorites().GetSideBarWidth(sideBarWidth) != FALSE;
         if (hasSideBar) f->m_nExpWidth = sideBarWidth;
         const OptionRow* expWidth = FindOptionOf(&CFrameOptions::m_nExpWidth);
         SaveOptions(*f, [&](const OptionRow& row) { return &row == expWidth && !hasSideBar; });

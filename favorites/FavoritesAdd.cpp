@@ -1,10 +1,13 @@
 // Adding pages to the favorites, the system's organise, import and export, and the reset of
 // the system's stored menu order.
+#include "favorites/Favorites.h"
 #include "favorites/FavoritesShell.h"
 #include "favorites/SideBarPanel.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "gesture/PageGestures.h"
 #include "app/Globals.h"
 #include "address/AddressInput.h"
+#include "common/Options.h"
 #include "common/Registry.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
@@ -36,23 +39,23 @@ private:
 
 }  // namespace
 
-void CMainFrame::OnAddToFavorites()
+void CFavorites::OnAddToFavorites()
 {
-    if (CChildFrame* frame = GetActiveChildFrame()) AddPageToFavorites(frame);
+    if (CChildFrame* frame = m_frame.GetActiveChildFrame()) AddPageToFavorites(frame);
 }
 
-void CMainFrame::OnAddTabToFavorites()
+void CFavorites::OnAddTabToFavorites()
 {
-    if (CChildFrame* frame = GetTabFrame(m_nCurSel)) AddPageToFavorites(frame);
+    if (CChildFrame* frame = m_host.MenuTabFrame()) AddPageToFavorites(frame);
 }
 
-void CMainFrame::AddPageToFavorites(CChildFrame* frame)
+void CFavorites::AddPageToFavorites(CChildFrame* frame)
 {
     if (!frame || !frame->m_pView) return;
     const CString title = frame->ShownTitle();
     const CString address = frame->m_pView->GetLocationURL();
     if (title.IsEmpty() || address.IsEmpty()) return;
-    if (m_bUseDefaultFavPath) {
+    if (Options().m_bUseDefaultFavPath) {
         CAnsiBstr url(address), name(ProposeFavoriteFileName(title));
         VARIANT v;
         ::VariantInit(&v);
@@ -67,32 +70,32 @@ void CMainFrame::AddPageToFavorites(CChildFrame* frame)
     lstrcpynA(path, favorites, MAX_PATH);
     lstrcpynA(name, ProposeFavoriteFileName(title), MAX_PATH);
     LPITEMIDLIST folder = ParseShellPath(favorites);
-    const int result = FavoritesShell().AddToFavoritesDialog(m_hWnd, path, name, folder);
+    const int result = FavoritesShell().AddToFavoritesDialog(FrameWindow(), path, name, folder);
     if (folder) ::CoTaskMemFree(folder);
     if (result != 1) return;
     // Only a favorite file inside the favorites folder takes the address.
     path[MAX_PATH - 1] = 0;
     if (IsFavoriteFileInFolder(path, favorites))
         ::WritePrivateProfileStringA("InternetShortcut", "URL", CleanProfileText(address), path);
-    m_nFavoritesChanged = 1;
+    Options().m_nFavoritesChanged = 1;
 }
 
-void CMainFrame::AddFavoriteViaShell(BSTR address, VARIANT title)
+void CFavorites::AddFavoriteViaShell(BSTR address, VARIANT title)
 {
     IShellUIHelper* helper = FavoritesShell().CreateShellUIHelper();
     if (!helper) return;
     helper->AddFavorite(address, &title);
     helper->Release();
-    m_nFavoritesChanged = 1;
+    Options().m_nFavoritesChanged = 1;
     // The side bar's favorites panel, lightly.
     if (IsSideBarPanel(761)) m_pSideBarPanel->Refresh(FALSE);
 }
 
-void CMainFrame::OnAddDraggedLinkToFavorites()
+void CFavorites::OnAddDraggedLinkToFavorites()
 {
-    const CString address = m_gestures.GetDragActionAddress();
+    const CString address = m_host.Gestures().GetDragActionAddress();
     if (address.IsEmpty()) return;
-    CString text = m_gestures.GetDragActionText();
+    CString text = m_host.Gestures().GetDragActionText();
     if (text.IsEmpty()) text = address;
     CAnsiBstr url(address), name(ProposeFavoriteFileName(text));
     VARIANT v;
@@ -102,17 +105,17 @@ void CMainFrame::OnAddDraggedLinkToFavorites()
     AddFavoriteViaShell(url, v);
 }
 
-void CMainFrame::OnOrganizeFavorites()
+void CFavorites::OnOrganizeFavorites()
 {
     CString favorites;
     GetFavoritesFolder(favorites);
     char path[MAX_PATH] = "";
     lstrcpynA(path, favorites, MAX_PATH);
-    if (FavoritesShell().OrganizeFavoritesDialog(m_hWnd, path) < 0) return;
-    m_nFavoritesChanged = 1;
+    if (FavoritesShell().OrganizeFavoritesDialog(FrameWindow(), path) < 0) return;
+    Options().m_nFavoritesChanged = 1;
 }
 
-void CMainFrame::OnImportFavorites()
+void CFavorites::OnImportFavorites()
 {
     CString favorites;
     GetFavoritesFolder(favorites);
@@ -121,10 +124,10 @@ void CMainFrame::OnImportFavorites()
     CAnsiBstr path(favorites);
     helper->ImportExportFavorites(VARIANT_TRUE, path);
     helper->Release();
-    m_nFavoritesChanged = 1;
+    Options().m_nFavoritesChanged = 1;
 }
 
-void CMainFrame::OnExportFavorites()
+void CFavorites::OnExportFavorites()
 {
     CString favorites;
     GetFavoritesFolder(favorites);
@@ -135,9 +138,9 @@ void CMainFrame::OnExportFavorites()
     helper->Release();
 }
 
-void CMainFrame::OnResetFavoritesOrder()
+void CFavorites::OnResetFavoritesOrder()
 {
-    if (!ConfirmCommand(33248)) return;
+    if (!m_frame.ConfirmCommand(33248)) return;
     DeleteRegKeyTree(HKEY_CURRENT_USER, kMenuOrderKey);
-    m_nFavoritesChanged = 1;
+    Options().m_nFavoritesChanged = 1;
 }

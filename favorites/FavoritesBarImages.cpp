@@ -1,8 +1,9 @@
 // The image lists of the two favorites bars: the shared favorites icons, none while the bars
 // are compact (their buttons show no image then, and the bar keeps no room for one). Called
 // when the window is created, after a skin change and when the compact switch changes.
-#include "frame/MainFrame.h"
+#include "favorites/Favorites.h"
 #include "common/Options.h"
+#include "controls/HalvexCustomToolbar.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ void SetBarImages(CWnd& bar, HIMAGELIST icons)
 
 }  // namespace
 
-void CMainFrame::SetLinksBarImages() { SetBarImages(m_wndLinksBar, m_imgFavIcons.m_hImageList); }
+void CFavorites::SetLinksBarImages() { SetBarImages(m_host.LinksBar(), m_host.FavoriteIcons().m_hImageList); }
 
-void CMainFrame::SetFavoritesBarImages() { SetBarImages(m_wndFavoritesBar, m_imgFavIcons.m_hImageList); }
+void CFavorites::SetFavoritesBarImages()
+{
+    SetBarImages(m_host.FavoritesBar(), m_host.FavoriteIcons().m_hImageList);
+}

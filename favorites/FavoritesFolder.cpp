@@ -1,14 +1,17 @@
 // The favorites folder the frame works with.
+#include "favorites/Favorites.h"
 #include "favorites/FavoritesDb.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "common/Options.h"
 
-BOOL CMainFrame::GetFavoritesFolder(CString& folder)
+BOOL CFavorites::GetFavoritesFolder(CString& folder)
 {
-    if (!m_bUseDefaultFavPath && !m_strFavPath.IsEmpty()) {
-        folder = m_strFavPath;
+    CFrameOptions& options = Options();
+    if (!options.m_bUseDefaultFavPath && !options.m_strFavPath.IsEmpty()) {
+        folder = options.m_strFavPath;
         return TRUE;
     }
     folder = GetShellFavoritesFolder();
-    m_strFavPath = folder;
+    options.m_strFavPath = folder;
     return TRUE;
 }

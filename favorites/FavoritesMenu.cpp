@@ -1,11 +1,14 @@
 // The Favorites menu and the two favorites bars, built from the favorites folder in the order
 // the favorites database keeps.
 #include "favorites/FavoritesMenu.h"
+#include "favorites/Favorites.h"
 #include "favorites/FavoritesDb.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
 #include "frame/BandLayout.h"
 #include "app/Globals.h"
+#include "common/Options.h"
 #include "common/Utils.h"
+#include "controls/HalvexCustomToolbar.h"
 #include <shlobj.h>
 #include "res/favorites_res.h"
 #include "res/resource.h"
@@ -140,15 +143,15 @@ std::vector<int> ComputeColumnBreaks(int count, int itemHeight, int usableHeight
 
 // ---- the full rebuild ----------------------------------------------------------------------
 
-HMENU CMainFrame::GetFavoritesMenu()
+HMENU CFavorites::GetFavoritesMenu()
 {
-    CMenu* main = GetMainMenu();
+    CMenu* main = m_frame.GetMainMenu();
     if (!main || !main->m_hMenu) return nullptr;
     HMENU menu = ::GetSubMenu(main->m_hMenu, 3);
     return menu;
 }
 
-void CMainFrame::ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band)
+void CFavorites::ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band)
 {
     if (!bar.m_hWnd) return;
     for (int i = (int)bar.SendMessage(TB_BUTTONCOUNT) - 1; i >= 0; --i) {
@@ -159,7 +162,8 @@ void CMainFrame::ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band)
         }
         bar.SendMessage(TB_DELETEBUTTON, (WPARAM)i);
     }
-    int index = (int)m_wndReBar.SendMessage(RB_IDTOINDEX, band);
+    CWnd& rebar = m_host.ReBar();
+    int index = rebar.m_hWnd ? (int)rebar.SendMessage(RB_IDTOINDEX, band) : -1;
     if (index < 0) return;
     REBARBANDINFOA info = {};
     info.cbSize = AFX_REBARBANDINFO_SIZE;
@@ -168,13 +172,14 @@ void CMainFrame::ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band)
     info.cxMinChild = 0;
     info.cyMaxChild = 22;
     info.cxIdeal = 2;
-    m_wndReBar.SendMessage(RB_SETBANDINFOA, (WPARAM)index, (LPARAM)&info);
+    rebar.SendMessage(RB_SETBANDINFOA, (WPARAM)index, (LPARAM)&info);
 }
 
-void CMainFrame::FitBarBand(UINT band)
+void CFavorites::FitBarBand(UINT band)
 {
-    CHalvexCustomToolbar& bar = band == ID_VIEW_LINKS ? m_wndLinksBar : m_wndFavoritesBar;
-    int index = m_wndReBar.m_hWnd ? (int)m_wndReBar.SendMessage(RB_IDTOINDEX, band) : -1;
+    CHalvexCustomToolbar& bar = band == ID_VIEW_LINKS ? m_host.LinksBar() : m_host.FavoritesBar();
+    CWnd& rebar = m_host.ReBar();
+    int index = rebar.m_hWnd ? (int)rebar.SendMessage(RB_IDTOINDEX, band) : -1;
     if (!bar.m_hWnd || index < 0) return;
     int ideal = AutoSizeToolBar(bar.m_hWnd);
     RECT rc = {};
@@ -187,10 +192,10 @@ void CMainFrame::FitBarBand(UINT band)
     info.cyChild = info.cyMinChild = info.cyMaxChild = (UINT)height;
     info.cxMinChild = 0;
     info.cxIdeal = (UINT)ideal;
-    m_wndReBar.SendMessage(RB_SETBANDINFOA, (WPARAM)index, (LPARAM)&info);
+    rebar.SendMessage(RB_SETBANDINFOA, (WPARAM)index, (LPARAM)&info);
 }
 
-CString CMainFrame::FindLinksFolder(const CString& favoritesFolder)
+CString CFavorites::FindLinksFolder(const CString& favoritesFolder)
 {
     CString favorites = WithBackslash(favoritesFolder);
     char name[260] = "";
@@ -216,15 +221,16 @@ CString CMainFrame::FindLinksFolder(const CString& favoritesFolder)
     return CString();
 }
 
-BOOL CMainFrame::IsLinksFolder(const CString& folderPath)
+BOOL CFavorites::IsLinksFolder(const CString& folderPath)
 {
-    if (m_strLinkPath.IsEmpty() || folderPath.IsEmpty()) return FALSE;
-    CString links = m_strLinkPath;
-    if (links.Left(2) == ".\\") links = m_strAppPath + links.Mid(2);
+    CFrameOptions& options = Options();
+    if (options.m_strLinkPath.IsEmpty() || folderPath.IsEmpty()) return FALSE;
+    CString links = options.m_strLinkPath;
+    if (links.Left(2) == ".\\") links = m_host.ProgramFolder() + links.Mid(2);
     return WithBackslash(links).CompareNoCase(WithBackslash(folderPath)) == 0;
 }
 
-void CMainFrame::RebuildFavoritesMenu()
+void CFavorites::RebuildFavoritesMenu()
 {
     try {
         HMENU menu = GetFavoritesMenu();
@@ -235,16 +241,16 @@ void CMainFrame::RebuildFavoritesMenu()
         }
         CString folder;
         if (!GetFavoritesFolder(folder) || folder.IsEmpty()) return;
-        ClearFavoritesBar(m_wndLinksBar, ID_VIEW_LINKS);
-        ClearFavoritesBar(m_wndFavoritesBar, ID_VIEW_FAVBAR);
-        if (m_bUseDefaultLinkPath) m_strLinkPath = FindLinksFolder(folder);
+        ClearFavoritesBar(m_host.LinksBar(), ID_VIEW_LINKS);
+        ClearFavoritesBar(m_host.FavoritesBar(), ID_VIEW_FAVBAR);
+        if (Options().m_bUseDefaultLinkPath) Options().m_strLinkPath = FindLinksFolder(folder);
         m_favoritesMenuTexts.RemoveAll();
         m_nFavoriteNumber = 0;
         m_linksBarTexts.RemoveAll();
         m_favoritesBarTexts.RemoveAll();
         int folderButtons = 0;
         if (menu) m_nFavoriteNumber = BuildFavoritesMenu(folder, 0, menu, TRUE, GUID_NULL, &folderButtons);
-        for (CHalvexCustomToolbar* bar : {&m_wndLinksBar, &m_wndFavoritesBar}) {
+        for (CHalvexCustomToolbar* bar : {&m_host.LinksBar(), &m_host.FavoritesBar()}) {
             if (!bar->m_hWnd) continue;
             bar->SetDragMode(TRUE);
             bar->CreateButtonRecords();
@@ -255,7 +261,7 @@ void CMainFrame::RebuildFavoritesMenu()
 
 // ---- one menu ------------------------------------------------------------------------------
 
-int CMainFrame::BuildFavoritesMenu(const CString& folderPath, int number, HMENU menu, BOOL topLevel,
+int CFavorites::BuildFavoritesMenu(const CString& folderPath, int number, HMENU menu, BOOL topLevel,
                                    const GUID& parent, int* folderButtons)
 {
     if (!menu || folderPath.IsEmpty()) return number;
@@ -270,7 +276,7 @@ int CMainFrame::BuildFavoritesMenu(const CString& folderPath, int number, HMENU 
     if (PathExists(folder)) {
         CFavoritesDb db;
         db.Init();
-        db.m_bShowHidden = m_bShowHiddenFav == 1;
+        db.m_bShowHidden = Options().m_bShowHiddenFav == 1;
         list = db.ScanFolder(name, parent, folder);
         db.Close();
         if (!list) WriteLog("收藏夹没有找到文件", 0);
@@ -309,7 +315,7 @@ int CMainFrame::BuildFavoritesMenu(const CString& folderPath, int number, HMENU 
     return number;
 }
 
-void CMainFrame::AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu,
+void CFavorites::AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu,
                                        int& number, FavoriteEntry* entry, int cls, int* folderButtons)
 {
     if (!entry || !entry->urlname[0] || !menu) return;
@@ -324,7 +330,7 @@ void CMainFrame::AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel,
     } else {
         int image = strcmp(entry->urlname, kMobileFolderName) == 0 ? 4 : -1;
         COwnerDrawMenuItem* holder =
-            NewFavoriteRecord(path, &m_imgFavIcons, image, entry->id, entry->pid, entry->orderid, cls, TRUE, folderPath);
+            NewFavoriteRecord(path, &m_host.FavoriteIcons(), image, entry->id, entry->pid, entry->orderid, cls, TRUE, folderPath);
         holder->m_nOwner[2] = 0;
         if (!::AppendMenuA(sub, MF_OWNERDRAW | MF_DISABLED | MF_GRAYED, 0, (LPCSTR)holder)) delete holder;
     }
@@ -332,7 +338,7 @@ void CMainFrame::AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel,
     CutMenuText(text);
     const int image = cls == kClass360 ? 3 : cls == kClassMaxthon ? 4 : 0;
     COwnerDrawMenuItem* record =
-        NewFavoriteRecord(text, &m_imgFavIcons, image, entry->id, entry->pid, entry->orderid, cls, TRUE, folderPath);
+        NewFavoriteRecord(text, &m_host.FavoriteIcons(), image, entry->id, entry->pid, entry->orderid, cls, TRUE, folderPath);
     if (!::AppendMenuA(menu, MF_POPUP | MF_OWNERDRAW, (UINT_PTR)sub, (LPCSTR)record)) {
         delete record;
         FreeOwnerDrawMenuItems(sub, 0);
@@ -348,19 +354,19 @@ void CMainFrame::AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel,
     if (linksFolder) {
         UINT id = ID_LINKS_FOLDER_FIRST + (UINT)*folderButtons;
         if (id > ID_LINKS_FOLDER_LAST) return;
-        AddBarButton(m_wndLinksBar, m_linksBarTexts, id, CutBarText(entry->urlname, kLinksFolderTextMax), barImage,
+        AddBarButton(m_host.LinksBar(), m_linksBarTexts, id, CutBarText(entry->urlname, kLinksFolderTextMax), barImage,
                      record, sub);
         ++*folderButtons;
     } else if (topLevel && (cls == 1 || foreign)) {
         UINT id = ID_FAVBAR_FOLDER_FIRST + (UINT)*folderButtons;
         if (id > ID_FAVBAR_FOLDER_LAST) return;
-        AddBarButton(m_wndFavoritesBar, m_favoritesBarTexts, id, CutBarText(entry->urlname, kFavBarTextMax),
+        AddBarButton(m_host.FavoritesBar(), m_favoritesBarTexts, id, CutBarText(entry->urlname, kFavBarTextMax),
                      barImage, record, sub);
         ++*folderButtons;
     }
 }
 
-void CMainFrame::AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu,
+void CFavorites::AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu,
                                      int number, FavoriteEntry* entry, int cls, const ForeignFavorite* foreign)
 {
     if (!menu || (!entry && !foreign)) return;
@@ -380,14 +386,15 @@ void CMainFrame::AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, B
     if (EndsWithNoCase(target, ".url")) {
         // The scan has read the file's address already.
         address = entry && entry->url ? CString(entry->url) : ReadInternetShortcutUrl(target);
-        image = GetFaviconIndex(address, m_imgFavIcons.GetSafeHandle(), &m_favIconCache, 1, FALSE);
+        image = m_host.FaviconIndex(address, m_host.FavoriteIcons().GetSafeHandle(), &m_host.FavoriteIconCache(), 1,
+                                    FALSE);
     } else if (foreign) {
         address = target;
     }
     CString text = display;
     CutMenuText(text);
     GUID none = GUID_NULL;
-    COwnerDrawMenuItem* record = NewFavoriteRecord(text, &m_imgFavIcons, image, entry ? entry->id : none,
+    COwnerDrawMenuItem* record = NewFavoriteRecord(text, &m_host.FavoriteIcons(), image, entry ? entry->id : none,
                                                    entry ? entry->pid : none, entry ? entry->orderid : -1, cls,
                                                    FALSE, folderPath);
     SetOwnerDrawItemTarget(target, record);
@@ -401,14 +408,14 @@ void CMainFrame::AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, B
 
     const int barImage = g_bCompactFavBar ? I_IMAGENONE : image;
     if (linksFolder && !foreign)
-        AddBarButton(m_wndLinksBar, m_linksBarTexts, id, CutBarText(display, kFavBarTextMax), barImage, record,
+        AddBarButton(m_host.LinksBar(), m_linksBarTexts, id, CutBarText(display, kFavBarTextMax), barImage, record,
                      nullptr);
-    else if (topLevel && m_bFavShowUrl && !foreign)
-        AddBarButton(m_wndFavoritesBar, m_favoritesBarTexts, id, CutBarText(display, kFavBarTextMax), barImage,
+    else if (topLevel && Options().m_bFavShowUrl && !foreign)
+        AddBarButton(m_host.FavoritesBar(), m_favoritesBarTexts, id, CutBarText(display, kFavBarTextMax), barImage,
                      record, nullptr);
 }
 
-void CMainFrame::FillFavoritesPlaceholder(HMENU popup)
+void CFavorites::FillFavoritesPlaceholder(HMENU popup)
 {
     COwnerDrawMenuItem* holder = nullptr;
     if (!IsFavoritesPlaceholder(popup, &holder)) return;
@@ -432,7 +439,7 @@ void CMainFrame::FillFavoritesPlaceholder(HMENU popup)
     delete holder;
 }
 
-void CMainFrame::FillForeignFavorites(HMENU popup, int cls)
+void CFavorites::FillForeignFavorites(HMENU popup, int cls)
 {
     FreeOwnerDrawMenuItems(popup, 0);
     while (::GetMenuItemCount(popup) > 0)
@@ -449,7 +456,7 @@ void CMainFrame::FillForeignFavorites(HMENU popup, int cls)
     }
 }
 
-void CMainFrame::SplitMenuColumns(HMENU menu, int)
+void SplitMenuColumns(HMENU menu, int)
 {
     if (!menu) return;
     int height = 20;

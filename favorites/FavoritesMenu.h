@@ -82,11 +82,14 @@ COwnerDrawMenuItem* FavoritesItemFromBlock(HGLOBAL block, COwnerDrawMenuItem* dr
 // (barState: bit 0 links bar shown, bit 1 favorites bar shown). The chosen id or 0.
 UINT ShowShellContextMenu(HWND window, const char* path, int x, int y, BOOL recurse, BOOL barSwitches, int barState);
 
-// The menu drop target of the favorites menus.
+class CFavorites;
+
+// The menu drop target of the favorites menus; owner reads the drag format and stores the new
+// order (the favorites that made it).
 class CFavoritesMenuDropTarget : public IDropTarget
 {
 public:
-    CFavoritesMenuDropTarget() {}
+    explicit CFavoritesMenuDropTarget(CFavorites* owner) : m_pOwner(owner) {}
     virtual ~CFavoritesMenuDropTarget() {}
 
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override;
@@ -110,6 +113,7 @@ public:
     HMENU m_hSourceMenu = nullptr;
     HMENU m_hFavoritesMenu = nullptr;          // the Favorites popup (4 fixed items)
     BOOL m_bGiven = FALSE;                     // handed out since the menu opened
+    CFavorites* m_pOwner = nullptr;
 
 private:
     LONG m_nRef = 1;

@@ -1,15 +1,14 @@
 // Dragging favorites inside the favorites menus (menus with MNS_DRAGDROP): the frame hands out
 // the drop target, starts the drag with a block naming the dragged item, and the drop target
 // moves the item and has the reorder thread store the new order.
+#include "favorites/Favorites.h"
 #include "favorites/FavoritesMenu.h"
 #include "controls/FavoritesOrderJob.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
 
-CMainFrame::DoDragDropProc CMainFrame::s_pfnDoDragDrop = ::DoDragDrop;
+CFavorites::DoDragDropProc CFavorites::s_pfnDoDragDrop = ::DoDragDrop;
 
 namespace {
-
-UINT FavoritesFormat() { return g_pMainFrame ? g_pMainFrame->m_cfFavorites : 0; }
 
 COwnerDrawMenuItem* ItemRecord(HMENU menu, UINT position, HMENU* submenu = nullptr, UINT* id = nullptr)
 {
@@ -59,7 +58,7 @@ COwnerDrawMenuItem* FavoritesItemFromBlock(HGLOBAL block, COwnerDrawMenuItem* dr
     return ours ? dragging : nullptr;
 }
 
-COwnerDrawMenuItem* CMainFrame::GetFavoritesDragItem(COleDataObject* data)
+COwnerDrawMenuItem* CFavorites::GetFavoritesDragItem(COleDataObject* data)
 {
     if (!data || !m_pFavMenuDropTarget || !m_cfFavorites) return nullptr;
     HGLOBAL block = data->GetGlobalData((CLIPFORMAT)m_cfFavorites);
@@ -70,7 +69,7 @@ COwnerDrawMenuItem* CMainFrame::GetFavoritesDragItem(COleDataObject* data)
 
 COwnerDrawMenuItem* CFavoritesMenuDropTarget::GetDragItem(IDataObject* data)
 {
-    UINT format = FavoritesFormat();
+    UINT format = m_pOwner ? m_pOwner->m_cfFavorites : 0;
     if (!data || !format) return nullptr;
     FORMATETC fe = {(CLIPFORMAT)format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium = {};
@@ -165,11 +164,11 @@ STDMETHODIMP CFavoritesMenuDropTarget::Drop(IDataObject* data, DWORD, POINTL, DW
     if (!effect) return E_POINTER;
     const DWORD offered = *effect;
     *effect = DROPEFFECT_NONE;
-    CMainFrame* frame = g_pMainFrame;
+    CFavorites* owner = m_pOwner;
     try {
         CSingleLock lock(&m_lock, TRUE);
         COwnerDrawMenuItem* dragged = GetDragItem(data);
-        if (!(offered & DROPEFFECT_MOVE) || !frame || !dragged || !m_pHovered || m_pHovered->m_nOwner[1] < 0 ||
+        if (!(offered & DROPEFFECT_MOVE) || !owner || !dragged || !m_pHovered || m_pHovered->m_nOwner[1] < 0 ||
             dragged->m_nOwner[1] < 0 || dragged == m_pHovered)
             return S_OK;
         HMENU menu = m_info.hmenu;
@@ -211,7 +210,7 @@ STDMETHODIMP CFavoritesMenuDropTarget::Drop(IDataObject* data, DWORD, POINTL, DW
             delete record;
             if (moved.hSubMenu) ::DestroyMenu(moved.hSubMenu);
         }
-        frame->StartFavoritesOrderThread(job);
+        owner->StartFavoritesOrderThread(job);
         // The positions shown are the list positions from now on.
         const int count = ::GetMenuItemCount(menu);
         for (int pos = fixed; pos < count; ++pos)
@@ -224,14 +223,14 @@ STDMETHODIMP CFavoritesMenuDropTarget::Drop(IDataObject* data, DWORD, POINTL, DW
     return S_OK;
 }
 
-// ---- the frame's side ----------------------------------------------------------------------
+// ---- the favorites' side ------------------------------------------------------------------
 
-void CMainFrame::CreateFavoritesMenuDropTarget()
+void CFavorites::CreateFavoritesMenuDropTarget()
 {
-    if (!m_pFavMenuDropTarget) m_pFavMenuDropTarget = new CFavoritesMenuDropTarget;
+    if (!m_pFavMenuDropTarget) m_pFavMenuDropTarget = new CFavoritesMenuDropTarget(this);
 }
 
-LRESULT CMainFrame::OnMenuGetObject(MENUGETOBJECTINFO* info)
+LRESULT CFavorites::OnMenuGetObject(MENUGETOBJECTINFO* info)
 {
     CFavoritesMenuDropTarget* target = m_pFavMenuDropTarget;
     if (!info || !target) return MNGO_NOINTERFACE;
@@ -248,7 +247,7 @@ LRESULT CMainFrame::OnMenuGetObject(MENUGETOBJECTINFO* info)
     return MNGO_NOERROR;
 }
 
-LRESULT CMainFrame::OnMenuDrag(UINT position, HMENU menu)
+LRESULT CFavorites::OnMenuDrag(UINT position, HMENU menu)
 {
     CFavoritesMenuDropTarget* target = m_pFavMenuDropTarget;
     COwnerDrawMenuItem* item = ItemRecord(menu, position);

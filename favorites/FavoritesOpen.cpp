@@ -1,16 +1,20 @@
 // Opening favorites, the favorites messages and commands of the frame, the bar switches and
 // the right clicks on favorites.
+#include "favorites/Favorites.h"
 #include "favorites/FavoritesMenu.h"
 #include "favorites/FavoritesDb.h"
 #include "favorites/SideBarPanel.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
 #include "frame/Messages.h"
-#include "frame/BandLayout.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
+#include "common/Options.h"
 #include "common/Utils.h"
 #include "common/Language.h"
+#include "controls/HalvexCustomToolbar.h"
 #include "tabs/ChildFrame.h"
+#include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
 #include "sqlite3.h"
 #include <shlobj.h>
@@ -18,7 +22,7 @@
 #include "res/favorites_res.h"
 #include "res/resource.h"
 #include "res/gesture_res.h"
-#include "frame/CommandRoute.h"
+#include "res/session_res.h"
 
 namespace {
 
@@ -171,14 +175,44 @@ BOOL ReadMaxthonFavorites(const char* path, std::vector<ForeignFavorite>& out)
     return ok;
 }
 
+// ---- the part -----------------------------------------------------------------------------
+
+// The reorder worker stops setting the flag (favorites/FavoritesOrder.cpp).
+void ForgetFavoritesChangedFlag(int* flag);
+
+CFavorites::~CFavorites()
+{
+    ForgetFavoritesChangedFlag(&Options().m_nFavoritesChanged);
+    if (m_pFavMenuDropTarget) {
+        m_pFavMenuDropTarget->m_pOwner = nullptr;
+        m_pFavMenuDropTarget->Release();
+    }
+    m_pFavMenuDropTarget = nullptr;
+}
+
+CFrameOptions& CFavorites::Options() { return m_frame.FrameOptions(); }
+
+HWND CFavorites::FrameWindow()
+{
+    CWnd* frame = m_frame.GetFrameWnd();
+    return frame ? frame->GetSafeHwnd() : nullptr;
+}
+
+void CFavorites::CutMenuText(CString& text) { CutMenuTextTo(text, Options().m_nMenuSize); }
+
+BOOL CFavorites::ResolveShortcut(const char* shortcutPath, char* target260)
+{
+    return ResolveShortcutTo(FrameWindow(), shortcutPath, target260);
+}
+
 // ---- messages and commands -------------------------------------------------------------
 
-BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+BOOL CFavorites::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
     case WM_INITMENUPOPUP: {
         // After the frame's own handling.
-        BOOL handled = CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
+        BOOL handled = m_host.RunFrameMessageMap(message, wParam, lParam, result);
         if (!HIWORD(lParam)) FillFavoritesPlaceholder((HMENU)wParam);
         (void)handled;
         *result = 0;
@@ -203,9 +237,10 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
         // The side bar's panel, the bars' button records and the menu drop target go with
         // the window.
         DestroySideBarPanel();
-        ClearFavoritesBar(m_wndLinksBar, ID_VIEW_LINKS);
-        ClearFavoritesBar(m_wndFavoritesBar, ID_VIEW_FAVBAR);
+        ClearFavoritesBar(m_host.LinksBar(), ID_VIEW_LINKS);
+        ClearFavoritesBar(m_host.FavoritesBar(), ID_VIEW_FAVBAR);
         if (m_pFavMenuDropTarget) {
+            m_pFavMenuDropTarget->m_pOwner = nullptr;
             m_pFavMenuDropTarget->Release();
             m_pFavMenuDropTarget = nullptr;
         }
@@ -218,23 +253,19 @@ BOOL CMainFrame::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-namespace {
+void CFavorites::OnFavoritesBarFolder(UINT id) { OnBarFolder(m_host.FavoritesBar(), id); }
+void CFavorites::OnLinksBarFolder(UINT id) { OnBarFolder(m_host.LinksBar(), id); }
+void CFavorites::OnIgnoredFavoritesItem(UINT) {}
 
-void OpenFavoriteOfMenu(CMainFrame& f, UINT id) { f.OnFavoriteCommand(id); }
-void OpenFavoritesBarFolder(CMainFrame& f, UINT id) { f.OnBarFolder(f.m_wndFavoritesBar, id); }
-void OpenLinksBarFolder(CMainFrame& f, UINT id) { f.OnBarFolder(f.m_wndLinksBar, id); }
-// Items of the menus that carry no command of their own.
-void IgnoreFavoritesItem(CMainFrame&, UINT) {}
-
-}  // namespace
-
-// The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp).
-BEGIN_FRAME_TABLE(FavoritesCommandTable)
-    ON_FRAME_COMMAND_RANGE(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, OpenFavoriteOfMenu)
-    ON_FRAME_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OpenFavoriteOfMenu)
-    ON_FRAME_COMMAND_RANGE(ID_FAVBAR_FOLDER_FIRST, ID_FAVBAR_FOLDER_LAST, OpenFavoritesBarFolder)
-    ON_FRAME_COMMAND_RANGE(ID_LINKS_FOLDER_FIRST, ID_LINKS_FOLDER_LAST, OpenLinksBarFolder)
-    ON_FRAME_COMMAND_RANGE(ID_FAVORITES_IGNORED_FIRST, ID_FAVORITES_IGNORED_LAST, IgnoreFavoritesItem)
+// The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp). The side
+// bar's rows follow the favorites' (favorites/SideBar.cpp); the Favorites button's command
+// drops the favorites menu (frame/BarCommands.cpp): only its check follows the favorites panel.
+BEGIN_MESSAGE_MAP(CFavorites, CCmdTarget)
+    ON_COMMAND_RANGE(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, OnFavoriteCommand)
+    ON_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OnFavoriteCommand)
+    ON_COMMAND_RANGE(ID_FAVBAR_FOLDER_FIRST, ID_FAVBAR_FOLDER_LAST, OnFavoritesBarFolder)
+    ON_COMMAND_RANGE(ID_LINKS_FOLDER_FIRST, ID_LINKS_FOLDER_LAST, OnLinksBarFolder)
+    ON_COMMAND_RANGE(ID_FAVORITES_IGNORED_FIRST, ID_FAVORITES_IGNORED_LAST, OnIgnoredFavoritesItem)
     ON_COMMAND(ID_ADD_TO_FAVORITES, OnAddToFavorites)
     ON_COMMAND(ID_ADD_TAB_TO_FAVORITES, OnAddTabToFavorites)
     ON_COMMAND(ID_DRAG_ADD_TO_FAVORITES, OnAddDraggedLinkToFavorites)
@@ -243,12 +274,22 @@ BEGIN_FRAME_TABLE(FavoritesCommandTable)
     ON_COMMAND(ID_EXPORT_FAVORITES, OnExportFavorites)
     ON_COMMAND(ID_RESET_FAVORITES_ORDER, OnResetFavoritesOrder)
     ON_COMMAND(ID_UPLOAD_MOBILE_FAVORITES, OnUploadMobileFavorites)
-END_FRAME_TABLE()
+    ON_COMMAND_RANGE(ID_PANEL_HISTORY, ID_PANEL_HISTORY, OnSideBarPanel)
+    ON_COMMAND_RANGE(ID_PANEL_FAVORITES, ID_PANEL_FAVORITES, OnSideBarPanel)
+    ON_COMMAND_RANGE(ID_PANEL_FOLDER, ID_PANEL_FOLDER, OnSideBarPanel)
+    ON_COMMAND_RANGE(ID_PANEL_RESOURCE, ID_PANEL_RESOURCE, OnSideBarPanel)
+    ON_UPDATE_COMMAND_UI(ID_PANEL_HISTORY, OnUpdateSideBarPanel)
+    ON_UPDATE_COMMAND_UI(ID_PANEL_FAVORITES, OnUpdateSideBarPanel)
+    ON_UPDATE_COMMAND_UI(ID_PANEL_FOLDER, OnUpdateSideBarPanel)
+    ON_UPDATE_COMMAND_UI(ID_PANEL_RESOURCE, OnUpdateSideBarPanel)
+    ON_UPDATE_COMMAND_UI(ID_FAVORITES_BUTTON, OnUpdateSideBarPanel)
+END_MESSAGE_MAP()
 
-CString CMainFrame::GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl)
+CString CFavorites::GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl)
 {
     CString target;
-    HMENU menus[2] = {menu, GetMainMenu() ? GetMainMenu()->m_hMenu : nullptr};
+    CMenu* main = m_frame.GetMainMenu();
+    HMENU menus[2] = {menu, main ? main->m_hMenu : nullptr};
     for (HMENU m : menus) {
         if (!m || !::IsMenu(m)) continue;
         MENUITEMINFOA mii = {};
@@ -263,7 +304,7 @@ CString CMainFrame::GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl)
     }
     if (target.IsEmpty()) {
         // A bar button whose menu item is gone keeps its own record.
-        for (CHalvexCustomToolbar* bar : {&m_wndLinksBar, &m_wndFavoritesBar}) {
+        for (CHalvexCustomToolbar* bar : {&m_host.LinksBar(), &m_host.FavoritesBar()}) {
             int index = bar->m_hWnd ? (int)bar->SendMessage(TB_COMMANDTOINDEX, id) : -1;
             TBBUTTON b = {};
             if (index >= 0 && bar->SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b) && b.dwData) {
@@ -279,13 +320,13 @@ CString CMainFrame::GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl)
     return target;
 }
 
-void CMainFrame::OnFavoriteCommand(UINT id)
+void CFavorites::OnFavoriteCommand(UINT id)
 {
     CString target = GetMenuItemTarget(id, GetFavoritesMenu(), FALSE);
     if (!target.IsEmpty()) OpenFavoriteItem(id, target, -1);
 }
 
-void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
+void CFavorites::OpenFavoriteItem(UINT, CString target, int downloadFlags)
 {
     if (EndsWith(target, ".url", TRUE)) {
         downloadFlags = (int)::GetPrivateProfileIntA("InternetShortcut", "Property", -1, target);
@@ -306,16 +347,16 @@ void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
         }
     }
     if (target.IsEmpty()) return;
-    switch (ClassifyFavoriteTarget(target, m_bOpenFolderOut)) {
+    switch (ClassifyFavoriteTarget(target, Options().m_bOpenFolderOut)) {
     case kOpenShellProgram:
     case kOpenShellFolder:
-        FrameShellExecute(m_hWnd, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
+        FrameShellExecute(FrameWindow(), "open", target, nullptr, nullptr, SW_SHOWNORMAL);
         return;
     default:
         break;
     }
-    if (OpenLinkTarget(target)) return;
-    CChildFrame* active = GetActiveChildFrame();
+    if (m_host.OpenLinkTarget(target)) return;
+    CChildFrame* active = m_frame.GetActiveChildFrame();
     if (active && active->m_pView && !g_bFavInNewWindow && ::GetKeyState(VK_CONTROL) >= 0) {
         active->m_pView->Navigate(target);
         return;
@@ -326,12 +367,12 @@ void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
     request.strText = target;
     // The flags hold from the tab's first page on.
     request.nDownloadFlags = downloadFlags;
-    CChildFrame* tab = OpenUrlInNewTab(request);
+    CChildFrame* tab = m_frame.OpenUrlInNewTab(request);
     if (!tab) return;
-    if (m_bActiveNew || IsOnlyOpenTab(tab)) SetAddressText(target);
+    if (Options().m_bActiveNew || m_host.IsOnlyOpenTab(tab)) m_host.SetAddressText(target);
 }
 
-LRESULT CMainFrame::OnFavoritesChanged(WPARAM source, LPARAM)
+LRESULT CFavorites::OnFavoritesChanged(WPARAM source, LPARAM)
 {
     RebuildFavoritesMenu();
     // The favorites panel, unless the change came from it.
@@ -339,11 +380,11 @@ LRESULT CMainFrame::OnFavoritesChanged(WPARAM source, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
+LRESULT CFavorites::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
 {
     if (postPending == 1) {
-        PostMessage(WM_FAVORITES_CHANGED, (WPARAM)m_nFavoritesChanged, 0);
-        m_nFavoritesChanged = 0;
+        ::PostMessage(FrameWindow(), WM_FAVORITES_CHANGED, (WPARAM)Options().m_nFavoritesChanged, 0);
+        Options().m_nFavoritesChanged = 0;
         theApp.m_nIdlePasses = 0;
         return 0;
     }
@@ -362,10 +403,10 @@ LRESULT CMainFrame::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
 
 // ---- the bars --------------------------------------------------------------------------
 
-void CMainFrame::OnToggleLinksBar() { ToggleBand(ID_VIEW_LINKS); }
-void CMainFrame::OnToggleFavoritesBar() { ToggleBand(ID_VIEW_FAVBAR); }
+void CFavorites::OnToggleLinksBar() { m_host.ToggleBand(ID_VIEW_LINKS); }
+void CFavorites::OnToggleFavoritesBar() { m_host.ToggleBand(ID_VIEW_FAVBAR); }
 
-void CMainFrame::OnBarFolder(CHalvexCustomToolbar& bar, UINT id)
+void CFavorites::OnBarFolder(CHalvexCustomToolbar& bar, UINT id)
 {
     if (!bar.m_hWnd) return;
     POINT cursor;
@@ -380,17 +421,17 @@ void CMainFrame::OnBarFolder(CHalvexCustomToolbar& bar, UINT id)
     RECT rc = {};
     bar.SendMessage(TB_GETITEMRECT, (WPARAM)index, (LPARAM)&rc);
     ::MapWindowPoints(bar.m_hWnd, nullptr, (POINT*)&rc, 2);
-    ::TrackPopupMenu(menu, TPM_LEFTALIGN, rc.left, rc.bottom + 1, 0, m_hWnd, nullptr);
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN, rc.left, rc.bottom + 1, 0, FrameWindow(), nullptr);
 }
 
-void CMainFrame::RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int buttonIndex, int bar)
+void CFavorites::RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int buttonIndex, int bar)
 {
     if (HMENU menu = GetFavoritesMenu()) {
         FreeOwnerDrawMenuItem(menu, id, FALSE);
         ::DeleteMenu(menu, id, MF_BYCOMMAND);
     }
     if (item) delete item;
-    CHalvexCustomToolbar& toolbar = bar == 1 ? m_wndLinksBar : m_wndFavoritesBar;
+    CHalvexCustomToolbar& toolbar = bar == 1 ? m_host.LinksBar() : m_host.FavoritesBar();
     CStringArray& texts = bar == 1 ? m_linksBarTexts : m_favoritesBarTexts;
     if (bar != 1 && bar != 2 || !toolbar.m_hWnd || buttonIndex < 0) return;
     TBBUTTON b = {};
@@ -403,7 +444,7 @@ void CMainFrame::RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int butto
     FitBarBand(bar == 1 ? ID_VIEW_LINKS : ID_VIEW_FAVBAR);
 }
 
-void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
+void CFavorites::OnMenuRButtonUp(UINT position, HMENU menu)
 {
     try {
         UINT id = ::GetMenuItemID(menu, (int)position);
@@ -412,38 +453,40 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
         if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
             CString target = GetMenuItemTarget(id, menu, FALSE);
             if (target.IsEmpty()) return;
-            UINT chosen = ShowShellContextMenu(m_hWnd, target, cursor.x, cursor.y, TRUE, FALSE, 0);
+            UINT chosen = ShowShellContextMenu(FrameWindow(), target, cursor.x, cursor.y, TRUE, FALSE, 0);
             if (chosen == 18 && !PathExists(target)) {
-                int bar = 0, index = (int)m_wndLinksBar.SendMessage(TB_COMMANDTOINDEX, id);
+                int bar = 0, index = (int)m_host.LinksBar().SendMessage(TB_COMMANDTOINDEX, id);
                 if (index >= 0) bar = 1;
-                else if ((index = (int)m_wndFavoritesBar.SendMessage(TB_COMMANDTOINDEX, id)) >= 0) bar = 2;
+                else if ((index = (int)m_host.FavoritesBar().SendMessage(TB_COMMANDTOINDEX, id)) >= 0) bar = 2;
                 RemoveFavoriteItem(nullptr, id, index, bar);
             }
-        } else if (id >= 24576 && id <= 24831 && !m_bGroupMenuShowMember) {
+        } else if (id >= 24576 && id <= 24831 && !Options().m_bGroupMenuShowMember) {
             // While the group menus do not list their members, a popup of the group's members.
-            ShowGroupMemberPopup((int)(id - 24576), cursor);
+            m_host.ShowGroupMemberPopup((int)(id - 24576), cursor);
         } else if (id == 32808) {
             // The active page's images switched; the menu stays open.
-            if (CPlenqExplorerView* view = GetActivePageView()) {
+            if (CPlenqExplorerView* view = m_frame.GetActivePageView()) {
                 view->m_dwDlFlags ^= 0x10;
                 view->ApplyDownloadFlags();
                 view->Reload();
             }
             return;
         } else if (id != (UINT)-1 && id != 0) {
-            PostMessage(WM_COMMAND, id, 0);
+            ::PostMessage(FrameWindow(), WM_COMMAND, id, 0);
         } else {
             return;
         }
-        SendMessage(WM_CANCELMODE);
+        ::SendMessage(FrameWindow(), WM_CANCELMODE, 0, 0);
     } catch (...) {
     }
 }
 
-BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
+BOOL CFavorites::OnFavoritesBarRightClick(HWND window, POINT screen)
 {
-    const bool links = window == m_wndLinksBar.m_hWnd;
-    CHalvexCustomToolbar& bar = links ? m_wndLinksBar : m_wndFavoritesBar;
+    CHalvexCustomToolbar& linksBar = m_host.LinksBar();
+    CHalvexCustomToolbar& favoritesBar = m_host.FavoritesBar();
+    const bool links = window == linksBar.m_hWnd;
+    CHalvexCustomToolbar& bar = links ? linksBar : favoritesBar;
     POINT client = screen;
     ::ScreenToClient(window, &client);
     UINT id = 0;
@@ -455,9 +498,9 @@ BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
                                   : (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST);
         if (folder) {
             CString base;
-            if (links) base = m_strLinkPath;
+            if (links) base = Options().m_strLinkPath;
             else GetFavoritesFolder(base);
-            if (base.Left(2) == ".\\") base = m_strAppPath + base.Mid(2);
+            if (base.Left(2) == ".\\") base = m_host.ProgramFolder() + base.Mid(2);
             if (!base.IsEmpty() && base.Right(1) != "\\") base += "\\";
             const CStringArray& texts = links ? m_linksBarTexts : m_favoritesBarTexts;
             if (index < texts.GetSize()) path = base + texts[index];
@@ -465,19 +508,19 @@ BOOL CMainFrame::OnFavoritesBarRightClick(HWND window, POINT screen)
             path = GetMenuItemTarget(id, GetFavoritesMenu(), FALSE);
         }
         if (path.IsEmpty()) return TRUE;
-        const int state = 3 - (m_wndLinksBar.IsWindowVisible() ? 0 : 1) - 2 * (m_wndFavoritesBar.IsWindowVisible() ? 0 : 1);
-        UINT chosen = ShowShellContextMenu(m_hWnd, path, screen.x, screen.y, FALSE, TRUE, state);
+        const int state = 3 - (linksBar.IsWindowVisible() ? 0 : 1) - 2 * (favoritesBar.IsWindowVisible() ? 0 : 1);
+        UINT chosen = ShowShellContextMenu(FrameWindow(), path, screen.x, screen.y, FALSE, TRUE, state);
         if (chosen == 18 && !PathExists(path)) RemoveFavoriteItem(nullptr, id, index, links ? 1 : 2);
-        else if (chosen == ID_VIEW_LINKS || chosen == ID_VIEW_FAVBAR) PostMessage(WM_COMMAND, chosen, 0);
+        else if (chosen == ID_VIEW_LINKS || chosen == ID_VIEW_FAVBAR) ::PostMessage(FrameWindow(), WM_COMMAND, chosen, 0);
     } catch (...) {
     }
     return TRUE;
 }
 
-BOOL CMainFrame::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
+BOOL CFavorites::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
 {
     CHalvexCustomToolbar* bar = nullptr;
-    for (CHalvexCustomToolbar* b : {&m_wndLinksBar, &m_wndFavoritesBar})
+    for (CHalvexCustomToolbar* b : {&m_host.LinksBar(), &m_host.FavoritesBar()})
         if (b->m_hWnd && header->hwndFrom == (HWND)b->SendMessage(TB_GETTOOLTIPS)) bar = b;
     if (!bar) return FALSE;
     try {
@@ -491,7 +534,7 @@ BOOL CMainFrame::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
             // A favorite shows its address; a file that is no Internet shortcut has none.
             CString target = record && record->m_pszTarget ? record->m_pszTarget : "";
             if (EndsWith(target, ".url", TRUE)) tip = ReadInternetShortcutUrl(target);
-        } else if (bar == &m_wndFavoritesBar && id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST) {
+        } else if (bar == &m_host.FavoritesBar() && id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST) {
             // A folder of the favorites bar shows its name.
             if (record && record->m_pszText) tip = record->m_pszText;
             else if (index < m_favoritesBarTexts.GetSize()) tip = m_favoritesBarTexts[index];

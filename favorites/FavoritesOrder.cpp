@@ -1,8 +1,10 @@
 // Reorders after a drop on a favorites menu or bar, on a worker thread: one job at a time, in
 // the order the drops came, each with the worker's own database connection.
+#include "favorites/Favorites.h"
 #include "favorites/FavoritesDb.h"
 #include "controls/FavoritesOrderJob.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "common/Options.h"
 #include <deque>
 
 namespace {
@@ -11,6 +13,9 @@ namespace {
 CCriticalSection g_jobLock;
 std::deque<FavoritesOrderJob*> g_jobs;
 bool g_workerRunning = false;
+// The favorites-changed flag a finished job sets: the options of the favorites that started
+// the worker, forgotten when they go.
+int* g_changedFlag = nullptr;
 
 void ApplyJob(FavoritesOrderJob* job)
 {
@@ -21,7 +26,10 @@ void ApplyJob(FavoritesOrderJob* job)
         db.Close();
     } catch (...) {
     }
-    if (g_pMainFrame) ::InterlockedExchange((LONG*)&g_pMainFrame->m_nFavoritesChanged, job->changedFlag);
+    {
+        CSingleLock lock(&g_jobLock, TRUE);
+        if (g_changedFlag) ::InterlockedExchange((LONG*)g_changedFlag, job->changedFlag);
+    }
     delete job;
 }
 
@@ -59,11 +67,12 @@ BOOL WaitForFavoritesOrderJobs(DWORD timeoutMs)
     }
 }
 
-BOOL CMainFrame::StartFavoritesOrderThread(FavoritesOrderJob* job)
+BOOL CFavorites::StartFavoritesOrderThread(FavoritesOrderJob* job)
 {
     if (!job) return FALSE;
     {
         CSingleLock lock(&g_jobLock, TRUE);
+        g_changedFlag = &m_frame.FrameOptions().m_nFavoritesChanged;
         if (g_workerRunning) {
             // The running worker takes it after the jobs before it.
             g_jobs.push_back(job);
@@ -77,4 +86,10 @@ BOOL CMainFrame::StartFavoritesOrderThread(FavoritesOrderJob* job)
     g_workerRunning = false;
     delete job;
     return FALSE;
+}
+
+void ForgetFavoritesChangedFlag(int* flag)
+{
+    CSingleLock lock(&g_jobLock, TRUE);
+    if (g_changedFlag == flag) g_changedFlag = nullptr;
 }

@@ -1,37 +1,40 @@
 // Favorites dropped on a page: a button dragged off the favorites or links bar, or an item
 // dragged out of this process's favorites menu, opens its favorite.
-#include "frame/MainFrame.h"
+#include "favorites/Favorites.h"
+#include "frame/FrameSeam.h"
+#include "tabs/OpenTabRequest.h"
 #include "common/Utils.h"
 #include "controls/HalvexCustomToolbar.h"
 #include "controls/OwnerDrawMenu.h"
 
-namespace {
-
 // Opens the target of a favorite: a ".url" file by its address and download flags, any
 // other file as a shortcut resolved to what it points at.
-void OpenFavoriteTarget(CMainFrame& frame, const COwnerDrawMenuItem* item)
+void CFavorites::OpenFavoriteTarget(const COwnerDrawMenuItem* item)
 {
     if (!item || !item->m_pszTarget || !item->m_pszTarget[0]) return;
     CString target = item->m_pszTarget;
     if (target.GetLength() >= 4 && target.Right(4).CompareNoCase(".url") == 0) {
         int property = (int)::GetPrivateProfileIntA("InternetShortcut", "Property", -1, target);
-        frame.OpenFavoriteItem(0, ReadInternetShortcutUrl(target), property);
+        OpenFavoriteItem(0, ReadInternetShortcutUrl(target), property);
         return;
     }
     char resolved[MAX_PATH] = "";
-    if (!frame.ResolveShortcut(target, resolved)) return;
+    if (!ResolveShortcut(target, resolved)) return;
     OpenTabRequest request;
     request.nOpenMode = 1;
     request.nViewMode = 2;
     request.strText = resolved;
     request.bActivate = FALSE;
-    frame.OpenUrlInNewTab(request);
+    m_frame.OpenUrlInNewTab(request);
 }
+
+namespace {
 
 // The favorite of a dragged favorites-bar or links-bar button: the button must still be at
 // the item's source index with the dragged command; its data is read from the bar, never
 // from the drag data.
-COwnerDrawMenuItem* ToolbarFavorite(CMainFrame& frame, IDataObject* data)
+COwnerDrawMenuItem* ToolbarFavorite(CHalvexCustomToolbar& linksBar, CHalvexCustomToolbar& favoritesBar,
+                                    IDataObject* data)
 {
     FORMATETC fe = {(CLIPFORMAT)GetCustomToolbarFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium = {};
@@ -40,8 +43,8 @@ COwnerDrawMenuItem* ToolbarFavorite(CMainFrame& frame, IDataObject* data)
     BOOL ok = medium.tymed == TYMED_HGLOBAL && item.LoadFromGlobal(medium.hGlobal);
     ::ReleaseStgMedium(&medium);
     if (!ok || item.m_nCommand <= 0) return nullptr;
-    CHalvexCustomToolbar* bar = item.m_nSourceBarId == 1   ? &frame.m_wndLinksBar
-                                : item.m_nSourceBarId == 2 ? &frame.m_wndFavoritesBar
+    CHalvexCustomToolbar* bar = item.m_nSourceBarId == 1   ? &linksBar
+                                : item.m_nSourceBarId == 2 ? &favoritesBar
                                                            : nullptr;
     if (!bar || !bar->m_hWnd || item.m_nSourceIndex < 0 || item.m_nSourceIndex >= bar->GetCount()) return nullptr;
     TBBUTTON b = {};
@@ -52,12 +55,12 @@ COwnerDrawMenuItem* ToolbarFavorite(CMainFrame& frame, IDataObject* data)
 
 }  // namespace
 
-BOOL CMainFrame::OpenDroppedFavorite(IDataObject* data, UINT format)
+BOOL CFavorites::OpenDroppedFavorite(IDataObject* data, UINT format)
 {
     if (!data || !format) return FALSE;
     COwnerDrawMenuItem* favorite = nullptr;
     if (format == GetCustomToolbarFormat()) {
-        favorite = ToolbarFavorite(*this, data);
+        favorite = ToolbarFavorite(m_host.LinksBar(), m_host.FavoritesBar(), data);
     } else if (format == m_cfFavorites) {
         // Only this process's own favorites-menu drag names an item.
         COleDataObject wrapped;
@@ -66,6 +69,6 @@ BOOL CMainFrame::OpenDroppedFavorite(IDataObject* data, UINT format)
         wrapped.Detach();
     }
     if (!favorite) return FALSE;
-    OpenFavoriteTarget(*this, favorite);
+    OpenFavoriteTarget(favorite);
     return TRUE;
 }

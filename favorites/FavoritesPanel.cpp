@@ -72,7 +72,7 @@ void CFavoritesPanel::Load()
     if (!frame || !tree.m_hWnd) return;
     HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     CString folder;
-    if (frame->GetFavoritesFolder(folder) && !folder.IsEmpty()) {
+    if (frame->Favorites().GetFavoritesFolder(folder) && !folder.IsEmpty()) {
         FillTreeLevel(folder, TVI_ROOT, GUID_NULL);
         tree.Expand(TVI_ROOT, TVE_EXPAND);
     }
@@ -98,7 +98,7 @@ void CFavoritesPanel::FillTreeLevel(const CString& folderPath, HTREEITEM parent,
     CFavoritesTree& tree = m_wndPane.m_wndTree;
     if (!frame || !tree.m_hWnd || folderPath.IsEmpty()) return;
     CString favorites;
-    frame->GetFavoritesFolder(favorites);
+    frame->Favorites().GetFavoritesFolder(favorites);
     const CString path = WithBackslash(folderPath);
     const CString name = path.CompareNoCase(WithBackslash(favorites)) == 0 ? CString() : LastComponent(path);
 
@@ -125,8 +125,8 @@ void CFavoritesPanel::FillTreeLevel(const CString& folderPath, HTREEITEM parent,
         } else if (!m_wndPane.m_bFolderOnly) {
             CString text = entry->urlname;
             text = text.GetLength() > 4 ? text.Left(text.GetLength() - 4) : CString();
-            const int image = frame->GetFaviconIndex("A", frame->m_imgFavIcons.GetSafeHandle(), &frame->m_favIconCache,
-                                                     1, FALSE);
+            const int image = frame->GetFaviconIndex("A", frame->m_imgFavIcons.GetSafeHandle(),
+                                                     &frame->m_favoritesHost.FavoriteIconCache(), 1, FALSE);
             item = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0, 0,
                                    (LPARAM)entry, parent, TVI_LAST);
         }

@@ -82,7 +82,7 @@ BOOL CFavoritesTree::IsFolderItem(HTREEITEM item) const
 CString CFavoritesTree::GetItemPath(HTREEITEM item) const
 {
     CString favorites;
-    if (!Frame() || !Frame()->GetFavoritesFolder(favorites) || favorites.IsEmpty()) return CString();
+    if (!Frame() || !Frame()->Favorites().GetFavoritesFolder(favorites) || favorites.IsEmpty()) return CString();
     favorites = WithoutTrailingBackslash(favorites);
     CString path;
     for (HTREEITEM p = item ? GetParentItem(item) : nullptr; p; p = GetParentItem(p)) path = GetItemText(p) + "\\" + path;
@@ -215,7 +215,7 @@ HMENU CFavoritesTree::BuildItemMenu(HTREEITEM item)
         }
         // The path below the favorites folder.
         CString favorites;
-        if (Frame()) Frame()->GetFavoritesFolder(favorites);
+        if (Frame()) Frame()->Favorites().GetFavoritesFolder(favorites);
         CString relative = GetItemFullPath(item).Mid(favorites.GetLength() + 1);
         if (BeginsWith(relative, kName360) || BeginsWith(relative, kNameMaxthonPrefix)) {
             RemoveCommand(menu, 32860);

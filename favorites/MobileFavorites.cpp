@@ -1,7 +1,7 @@
 // The mobile favorites: the folder "我的移动收藏夹" inside the favorites folder, read into a
 // list of records at start and written back, so that every favorite in it carries the entries
 // a mobile device reads (BASEURL, IconFile, IconIndex).
-#include "frame/MainFrame.h"
+#include "favorites/Favorites.h"
 #include "common/Language.h"
 #include <cstring>
 
@@ -28,20 +28,20 @@ BOOL WriteIfDifferent(const char* section, const char* key, const CString& value
 
 }  // namespace
 
-void CMainFrame::CMobileFavoriteList::DeleteRecords()
+void CFavorites::CMobileFavoriteList::DeleteRecords()
 {
     for (POSITION pos = GetHeadPosition(); pos;) delete (MobileFavoriteRecord*)GetNext(pos);
     RemoveAll();
 }
 
-CString CMainFrame::GetMobileFavoritesFolder()
+CString CFavorites::GetMobileFavoritesFolder()
 {
     CString folder;
     GetFavoritesFolder(folder);
     return folder + "\\" + kMobileFolderName;
 }
 
-void CMainFrame::ReadFavoritesTree(CMobileFavoriteList& list, const CString& folder, int depth)
+void CFavorites::ReadFavoritesTree(CMobileFavoriteList& list, const CString& folder, int depth)
 {
     WIN32_FIND_DATAA data = {};
     HANDLE find = ::FindFirstFileA(folder + "\\*.*", &data);
@@ -65,7 +65,7 @@ void CMainFrame::ReadFavoritesTree(CMobileFavoriteList& list, const CString& fol
     ::FindClose(find);
 }
 
-void CMainFrame::WriteFavoritesTree(CMobileFavoriteList& list, const CString& folder, POSITION& position, int level)
+void CFavorites::WriteFavoritesTree(CMobileFavoriteList& list, const CString& folder, POSITION& position, int level)
 {
     while (position) {
         const POSITION here = position;
@@ -87,7 +87,7 @@ void CMainFrame::WriteFavoritesTree(CMobileFavoriteList& list, const CString& fo
     }
 }
 
-BOOL CMainFrame::WriteMobileFavoriteFile(const CString& path, const MobileFavoriteRecord& record)
+BOOL CFavorites::WriteMobileFavoriteFile(const CString& path, const MobileFavoriteRecord& record)
 {
     // Only favorites are written, and only with their whole address: an empty one or one that
     // filled the buffer (and so may be cut) is left as it is.
@@ -103,7 +103,7 @@ BOOL CMainFrame::WriteMobileFavoriteFile(const CString& path, const MobileFavori
     return written;
 }
 
-void CMainFrame::LoadMobileFavorites()
+void CFavorites::LoadMobileFavorites()
 {
     try {
         const CString folder = GetMobileFavoritesFolder();
@@ -115,7 +115,7 @@ void CMainFrame::LoadMobileFavorites()
     }
 }
 
-void CMainFrame::OnUploadMobileFavorites()
+void CFavorites::OnUploadMobileFavorites()
 {
     if (m_bUploadingMobileFavorites) {
         ShowMessageBox("正在上传数据，请稍候再操作，谢谢!!!");

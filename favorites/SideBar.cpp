@@ -1,10 +1,11 @@
 // The side bar of the main frame: one sizing bar docked at the left that shows one panel at
 // a time (favorites, history, folders or resources), and the commands that switch them.
-#include "frame/MainFrame.h"
+#include "favorites/Favorites.h"
 #include "favorites/SideBarPanel.h"
 #include "common/Language.h"
+#include "common/Options.h"
+#include "frame/FrameSeam.h"
 #include "res/favorites_res.h"
-#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -52,26 +53,27 @@ UINT SideBarPanelCommand(const CString& caption)
     return 0;
 }
 
-CWnd* CMainFrame::GetSideBar()
+CWnd* CFavorites::GetSideBar()
 {
     return m_wndSideBar.m_hWnd ? &m_wndSideBar : nullptr;
 }
 
-BOOL CMainFrame::CreateSideBar(const char* title)
+BOOL CFavorites::CreateSideBar(const char* title)
 {
     if (m_wndSideBar.m_hWnd) return TRUE;
-    m_wndSideBar.SetVertDockWidth(m_nExpWidth);
-    if (!m_wndSideBar.Create(title ? title : "", this, kSideBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return FALSE;
+    CFrameWnd& frame = m_host.DockingFrame();
+    m_wndSideBar.SetVertDockWidth(Options().m_nExpWidth);
+    if (!m_wndSideBar.Create(title ? title : "", &frame, kSideBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return FALSE;
     m_wndSideBar.SetSCBStyle(m_wndSideBar.GetSCBStyle() | SCBS_SIZECHILD);
     m_wndSideBar.SetBarStyle(m_wndSideBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     m_wndSideBar.EnableDocking(CBRS_ALIGN_ANY);
-    EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndSideBar, AFX_IDW_DOCKBAR_LEFT);
-    ShowControlBar(&m_wndSideBar, FALSE, FALSE);
+    frame.EnableDocking(CBRS_ALIGN_ANY);
+    frame.DockControlBar(&m_wndSideBar, AFX_IDW_DOCKBAR_LEFT);
+    frame.ShowControlBar(&m_wndSideBar, FALSE, FALSE);
     return TRUE;
 }
 
-void CMainFrame::DestroySideBarPanel()
+void CFavorites::DestroySideBarPanel()
 {
     CSideBarPanel* panel = m_pSideBarPanel;
     if (!panel) return;
@@ -83,37 +85,38 @@ void CMainFrame::DestroySideBarPanel()
     delete panel;
 }
 
-BOOL CMainFrame::IsSideBarPanel(UINT stringId)
+BOOL CFavorites::IsSideBarPanel(UINT stringId)
 {
     if (!m_wndSideBar.m_hWnd || !m_pSideBarPanel) return FALSE;
     return m_wndSideBar.GetWindowText() == PanelTitle(stringId);
 }
 
-CString CMainFrame::GetSideBarPanelCaption()
+CString CFavorites::GetSideBarPanelCaption()
 {
     if (!m_wndSideBar.m_hWnd || !m_pSideBarPanel || !m_wndSideBar.IsVisible()) return CString();
     return m_wndSideBar.GetWindowText();
 }
 
-BOOL CMainFrame::GetSideBarWidth(int& width)
+BOOL CFavorites::GetSideBarWidth(int& width)
 {
     if (!m_wndSideBar.m_hWnd) return FALSE;
     width = m_wndSideBar.m_szVert.cx;
     return TRUE;
 }
 
-void CMainFrame::OnSideBarPanel(UINT id)
+void CFavorites::OnSideBarPanel(UINT id)
 {
     const PanelKind* kind = FindPanel(id);
     if (!kind) return;
     try {
         if (!m_wndSideBar.m_hWnd && !CreateSideBar("")) return;
+        CFrameWnd& frame = m_host.DockingFrame();
         const BOOL visible = m_wndSideBar.IsVisible();
         if (m_pSideBarPanel && m_wndSideBar.GetWindowText() == PanelTitle(kind->captionId)) {
             // The same panel again: shown or hidden.
             if (kind->command == ID_PANEL_HISTORY && !visible) m_pSideBarPanel->Refresh(FALSE);
             if (kind->command == ID_PANEL_RESOURCE) m_pSideBarPanel->Refresh(visible);
-            ShowControlBar(&m_wndSideBar, !visible, FALSE);
+            frame.ShowControlBar(&m_wndSideBar, !visible, FALSE);
             return;
         }
         DestroySideBarPanel();
@@ -124,7 +127,7 @@ void CMainFrame::OnSideBarPanel(UINT id)
         }
         if (!panel) {
             // Nothing to show: the bar does not stay open on an empty panel.
-            if (visible) ShowControlBar(&m_wndSideBar, FALSE, FALSE);
+            if (visible) frame.ShowControlBar(&m_wndSideBar, FALSE, FALSE);
             m_wndSideBar.SetWindowText("");
             return;
         }
@@ -135,39 +138,20 @@ void CMainFrame::OnSideBarPanel(UINT id)
         m_wndSideBar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         m_wndSideBar.SetWindowText(title);
         if (kind->command == ID_PANEL_HISTORY) {
-            ShowControlBar(&m_wndSideBar, TRUE, FALSE);
+            frame.ShowControlBar(&m_wndSideBar, TRUE, FALSE);
             panel->Load();
         } else {
             panel->Load();
-            if (kind->command != ID_PANEL_RESOURCE || !m_wndSideBar.IsVisible()) ShowControlBar(&m_wndSideBar, TRUE, FALSE);
+            if (kind->command != ID_PANEL_RESOURCE || !m_wndSideBar.IsVisible())
+                frame.ShowControlBar(&m_wndSideBar, TRUE, FALSE);
         }
     } catch (...) {
     }
 }
 
-void CMainFrame::OnUpdateSideBarPanel(CCmdUI* ui)
+void CFavorites::OnUpdateSideBarPanel(CCmdUI* ui)
 {
     const PanelKind* kind = ui ? FindPanel(ui->m_nID) : nullptr;
     if (!kind) return;
     ui->SetCheck(m_wndSideBar.m_hWnd && m_wndSideBar.IsVisible() && IsSideBarPanel(kind->captionId) ? 1 : 0);
-}
-
-// The Favorites button's command drops the favorites menu (frame/BarCommands.cpp): only its
-// check follows the favorites panel here.
-const AFX_MSGMAP* SideBarCommandTable()
-{
-    typedef CMainFrame ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND_RANGE(ID_PANEL_HISTORY, ID_PANEL_HISTORY, OnSideBarPanel)
-        ON_COMMAND_RANGE(ID_PANEL_FAVORITES, ID_PANEL_FAVORITES, OnSideBarPanel)
-        ON_COMMAND_RANGE(ID_PANEL_FOLDER, ID_PANEL_FOLDER, OnSideBarPanel)
-        ON_COMMAND_RANGE(ID_PANEL_RESOURCE, ID_PANEL_RESOURCE, OnSideBarPanel)
-        ON_UPDATE_COMMAND_UI(ID_PANEL_HISTORY, OnUpdateSideBarPanel)
-        ON_UPDATE_COMMAND_UI(ID_PANEL_FAVORITES, OnUpdateSideBarPanel)
-        ON_UPDATE_COMMAND_UI(ID_PANEL_FOLDER, OnUpdateSideBarPanel)
-        ON_UPDATE_COMMAND_UI(ID_PANEL_RESOURCE, OnUpdateSideBarPanel)
-        ON_UPDATE_COMMAND_UI(ID_FAVORITES_BUTTON, OnUpdateSideBarPanel)
-        {0, 0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, entries};
-    return &map;
 }

@@ -496,11 +496,11 @@ BOOL CMainFrame::OnBarRightClick(HWND window, POINT screen)
         if (m_pAddressBox && m_pAddressBox->m_hWnd &&
             (window == m_pAddressBox->m_hWnd || ::IsChild(m_pAddressBox->m_hWnd, window)))
             return TRUE;
-        if (CWnd* side = GetSideBar())
+        if (CWnd* side = m_favorites.GetSideBar())
             if (side->m_hWnd && (window == side->m_hWnd || ::IsChild(side->m_hWnd, window))) return TRUE;
         // A favorite's button shows its file's menu.
         if ((window == m_wndLinksBar.m_hWnd || window == m_wndFavoritesBar.m_hWnd) &&
-            OnFavoritesBarRightClick(window, screen))
+            m_favorites.OnFavoritesBarRightClick(window, screen))
             return TRUE;
         if (window == m_wndAddressBar.m_hWnd && OnAddressButtonRightClick(screen)) return TRUE;
         if (window == m_wndReBar.m_hWnd) {
@@ -550,7 +550,7 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
     }
     case ID_FAVORITES_BUTTON:
         // The favorites panel opens, or the side bar shows or hides.
-        OnSideBarPanel(ID_PANEL_FAVORITES);
+        m_favorites.OnSideBarPanel(ID_PANEL_FAVORITES);
         return TRUE;
     case ID_UNDO_CLOSE:
         if (HMENU undo = GetUndoCloseMenu()) s_pfnTrackBarMenu(undo, flags, screen.x, screen.y, m_hWnd);

@@ -201,7 +201,7 @@ void CMainFrame::OnClose()
         SaveChangedFilterLists();
         UnregisterContentFilter();
         CloseRasCounter();
-        DestroySideBarPanel();
+        m_favorites.DestroySideBarPanel();
     });
 
     // Stage 3: the writers still running get a bounded time to finish their files; then the

@@ -30,14 +30,14 @@ void OpenLink(const CString& address)
 
 void StartOrderJob(FavoritesOrderJob* job)
 {
-    if (CMainFrame* frame = MainWindowFrame()) frame->StartFavoritesOrderThread(job);
+    if (CMainFrame* frame = MainWindowFrame()) frame->Favorites().StartFavoritesOrderThread(job);
     else delete job;
 }
 
 COwnerDrawMenuItem* FavoritesDragItem(COleDataObject* data)
 {
     CMainFrame* frame = MainWindowFrame();
-    return frame ? frame->GetFavoritesDragItem(data) : nullptr;
+    return frame ? frame->Favorites().GetFavoritesDragItem(data) : nullptr;
 }
 
 HBITMAP SkinBitmap(const char* fileName) { return g_pMainFrame ? g_pMainFrame->LoadSkinBitmap(fileName) : nullptr; }
@@ -52,11 +52,11 @@ BOOL DescribeChevronBand(UINT bandId, ChevronBand& band)
     band.bShowUrls = frame->m_bFavShowUrl;
     if (bandId == ID_VIEW_LINKS) {
         band.nKind = ChevronBand::kLinksBar;
-        band.pTexts = &frame->m_linksBarTexts;
+        band.pTexts = &frame->Favorites().m_linksBarTexts;
     } else if (bandId == ID_VIEW_FAVBAR) {
         band.nKind = ChevronBand::kFavoritesBar;
-        band.pTexts = &frame->m_favoritesBarTexts;
-        band.pRunningNumber = &frame->m_nFavoriteNumber;
+        band.pTexts = &frame->Favorites().m_favoritesBarTexts;
+        band.pRunningNumber = &frame->Favorites().m_nFavoriteNumber;
     } else if (bandId == ID_VIEW_EXTOOLS) {
         band.nKind = ChevronBand::kExternalToolsBar;
     }

@@ -12,7 +12,7 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     if (m_showHide.HandleMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleBarMessage(message, wParam, lParam, result)) return TRUE;
-    if (HandleFavoritesMessage(message, wParam, lParam, result)) return TRUE;
+    if (m_favorites.HandleFavoritesMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleToolsMessage(message, wParam, lParam, result)) return TRUE;
     // The frame's message map.
     try {
@@ -43,6 +43,7 @@ CCmdTarget* Proxies(CMainFrame& f) { return &f.m_proxies; }
 CCmdTarget* ExternalTools(CMainFrame& f) { return &f.m_externalTools; }
 CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
 CCmdTarget* PageCommands(CMainFrame& f) { return &f.PageCommands(); }
+CCmdTarget* Favorites(CMainFrame& f) { return &f.Favorites(); }
 CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
@@ -58,8 +59,7 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, FilterCommandTable},
     {Frame, BarCommandTable},
     {Frame, GroupCommandTable},
-    {Frame, FavoritesCommandTable},
-    {Frame, SideBarCommandTable},
+    {Favorites, nullptr},
     {Frame, OptionsCommandTable},
     {PageCommands, nullptr},
     {Frame, SearchCommandTable},

@@ -41,7 +41,7 @@ void CFrameExternalToolsHost::AppendOwnerDrawSeparator(HMENU menu)
     wrapper.Detach();
 }
 
-void CFrameExternalToolsHost::SplitMenuColumns(HMENU menu) { m_frame.SplitMenuColumns(menu, 0); }
+void CFrameExternalToolsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
 void CFrameExternalToolsHost::SetCmdUICheck(CCmdUI* ui, int check) { m_frame.SetCmdUICheck(ui, check); }
 CToolBar* CFrameExternalToolsHost::GetExternalBar() { return &m_frame.m_wndExternalBar; }
 

@@ -22,6 +22,11 @@ CFrameOptions& CMainFrame::FrameOptions() { return *this; }
 CStatusBarWithProgress* CMainFrame::GetStatusBar() { return &m_wndStatusBar; }
 CPageGestures& CMainFrame::Gestures() { return m_gestures; }
 CProxyList& CMainFrame::ProxyList() { return m_proxies.List(); }
+BOOL CMainFrame::OpenDroppedFavorite(IDataObject* data, UINT format)
+{
+    return m_favorites.OpenDroppedFavorite(data, format);
+}
+void CMainFrame::AddFavoriteViaShell(BSTR address, VARIANT title) { m_favorites.AddFavoriteViaShell(address, title); }
 
 void CMainFrame::FillFeatureMenu(FeatureMenu which, CMenu* menu)
 {

@@ -447,7 +447,7 @@ void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
     }
     try {
         // A popup item is known by its position only: it has no target.
-        CString target = (flags & MF_POPUP) ? CString() : GetMenuItemTarget(item, menu, TRUE);
+        CString target = (flags & MF_POPUP) ? CString() : m_favorites.GetMenuItemTarget(item, menu, TRUE);
         g_strLastMenuTarget = target;
         if (flags & MF_POPUP) return;
         const int kUndoFirst = 25088;

@@ -57,12 +57,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_ACTIVATE()
     // The private messages of the other features and the frame's own (frame/Messages.cpp).
     ON_MESSAGE(WM_FRAME_INTERNAL, OnInternalMessage)
-    ON_MESSAGE(WM_FAVORITES_CHANGED, OnFavoritesChanged)
+    ON_MESSAGE(WM_FAVORITES_CHANGED, m_favorites.OnFavoritesChanged)
     ON_MESSAGE(WM_RECALC_TAB_BAND, OnRecalcTabBand)
     ON_MESSAGE(WM_REFRESH_TAB_TIPS, OnRefreshTabTips)
     ON_MESSAGE(WM_ACTIVATE_CHILD, OnActivateChild)
     ON_MESSAGE(WM_ACTIVATE_SELECTED_TAB, OnActivateSelectedTab)
-    ON_MESSAGE(WM_OPEN_FAVORITE_FILE, OnOpenFavoriteFile)
+    ON_MESSAGE(WM_OPEN_FAVORITE_FILE, m_favorites.OnOpenFavoriteFile)
     ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
     ON_WM_TIMER()
     ON_WM_CLOSE()
@@ -182,12 +182,13 @@ LRESULT CMainFrame::OnNcCreateFinalStyle(WPARAM, LPARAM)
 int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 {
     // 1. Dropping on the favorites menus.
-    CreateFavoritesMenuDropTarget();
+    m_favorites.CreateFavoritesMenuDropTarget();
 
     // 2. The clipboard format of dragged favorites and links.
-    m_cfFavorites = ::RegisterClipboardFormatA("RuRedidadAvedoz");
-    if (!m_cfFavorites) m_cfFavorites = ::RegisterClipboardFormatA("MyDvZezuvezFormat");
-    if (!m_cfFavorites) ShowMessageBox("对不起系统遇到未知错误，收藏夹菜单将不能拖拽!!!", MB_OK | MB_ICONWARNING);
+    UINT& format = m_favorites.m_cfFavorites;
+    format = ::RegisterClipboardFormatA("RuRedidadAvedoz");
+    if (!format) format = ::RegisterClipboardFormatA("MyDvZezuvezFormat");
+    if (!format) ShowMessageBox("对不起系统遇到未知错误，收藏夹菜单将不能拖拽!!!", MB_OK | MB_ICONWARNING);
 
     // 3. Themes are applied to new windows only when the frame says so.
     XTPSkinManager()->SetAutoApplyNewWindows(FALSE);
@@ -243,11 +244,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     if (!m_wndLinksBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
                                 RECT{0, 0, 0, 0}, ID_VIEW_LINKS))
         return -1;
-    SetLinksBarImages();
+    m_favorites.SetLinksBarImages();
     if (!m_wndFavoritesBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS,
                                     barStyle, RECT{0, 0, 0, 0}, ID_VIEW_FAVBAR))
         return -1;
-    SetFavoritesBarImages();
+    m_favorites.SetFavoritesBarImages();
     if (!m_wndExternalBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS, barStyle,
                                    RECT{0, 0, 0, 0}, ID_VIEW_EXTOOLS))
         return -1;
@@ -333,7 +334,7 @@ void CMainFrame::InitAfterCreate()
     SetupSuperTips();
 
     // 3. The mobile-favorites folder.
-    LoadMobileFavorites();
+    m_favorites.LoadMobileFavorites();
 
     // 4. Once a day, the update check.
     CString lastCheck = ReadOptionText("UpdateSet", "LastUpdateDate");
@@ -345,7 +346,7 @@ void CMainFrame::InitAfterCreate()
     // once, after both.
     const BOOL rebarRedraw = m_wndReBar.GetSafeHwnd() != nullptr;
     if (rebarRedraw) m_wndReBar.SendMessage(WM_SETREDRAW, FALSE);
-    RebuildFavoritesMenu();
+    m_favorites.RebuildFavoritesMenu();
     if (m_bToolbarsLocked) ApplyToolbarLock();
     if (rebarRedraw) m_wndReBar.SendMessage(WM_SETREDRAW, TRUE);
 

@@ -24,12 +24,10 @@
 #include "frame/ShowHideHost.h"
 #include "frame/PageCommandsHost.h"
 #include "view/PageCommands.h"
+#include "frame/FavoritesHost.h"
+#include "favorites/Favorites.h"
 
 class CChildFrame;
-struct FavoritesOrderJob;
-struct FavoriteEntry;
-struct ForeignFavorite;
-class CSideBarPanel;
 
 class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions, public IFrameSeam, public IViewHost
 {
@@ -78,15 +76,11 @@ public:
     // Applies the toolbars-locked flag to every band: no gripper while locked.
     void ApplyToolbarLock();
 
-    // Stages of the creation that the favorites menu and bars and the tab menu own.
-    void CreateFavoritesMenuDropTarget();
+    // Stages of the creation that the tab menu and other features own (the favorites' are
+    // in favorites/Favorites.h).
     void ReloadTabMenu();
-    void SetLinksBarImages();
-    void SetFavoritesBarImages();
     void CreateSuperToolTip();
     void SetupSuperTips();
-    void LoadMobileFavorites();
-    void RebuildFavoritesMenu();
     void LoadSearchKeywords();
     void LoadClosedPages();
     int LoadExternalTools();
@@ -131,7 +125,6 @@ public:
     int m_bSystemBar[6] = {};  // Enable Previous, Next, Close All, Minimize, Restore, Close
     int m_bClosing = 0;
     int m_bForceClose = 0;
-    UINT m_cfFavorites = 0;   // clipboard format of dragged favorites and links
     int m_nScrollBarWidth = 0;
     int m_nScrollBarHeight = 0;
     int m_nStatusPane3Width = 0;
@@ -144,12 +137,6 @@ public:
 
     // "yes", for comparisons with BSTR values; allocated with the frame.
     static BSTR s_bstrYes;
-    // What the favorites bars keep beside their buttons (filled by the favorites menus and
-    // bars): the texts of their buttons in button order, and the running number of the
-    // favorites command ids (5120 + number) built since the last full rebuild.
-    CStringArray m_linksBarTexts;
-    CStringArray m_favoritesBarTexts;
-    int m_nFavoriteNumber = 0;
     // ---- end of creation ----
 
     // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
@@ -163,77 +150,6 @@ public:
     void CutMenuText(CString& text);
     BOOL ResolveShortcut(const char* shortcutPath, char* target260);
     // ---- end of hand-over ----
-
-    // ---- favorites order (favorites/) ----
-    // Applies a dropped favorite's new position on a worker thread with its own database
-    // connection; the thread takes the job over and deletes it. TRUE once the thread started.
-    BOOL StartFavoritesOrderThread(FavoritesOrderJob* job);
-    // The favorite being dragged out of this process's favorites menu when the data is that
-    // drag's own block; null for any other data.
-    COwnerDrawMenuItem* GetFavoritesDragItem(COleDataObject* data);
-    // A favorite dragged off a favorites bar or out of the favorites menu and dropped on a
-    // page opens (favorites/FavoritesPageDrop.cpp).
-    BOOL OpenDroppedFavorite(IDataObject* data, UINT format) override;
-    // The favorites folder: FavPath unless the default one is asked for or FavPath is empty;
-    // the shell's folder found then becomes FavPath. No trailing backslash is added. TRUE.
-    BOOL GetFavoritesFolder(CString& folder);
-    // ---- end of favorites order ----
-
-    // ---- favorites menus and bars (favorites/) ----
-    // The Favorites popup of the main menu (four fixed items, then the favorites).
-    HMENU GetFavoritesMenu();
-    // Fills one menu from one folder; number is the first running number; folderButtons
-    // counts the bar folder buttons (null: none are made). Returns the next number.
-    int BuildFavoritesMenu(const CString& folderPath, int number, HMENU menu, BOOL topLevel, const GUID& parent,
-                           int* folderButtons);
-    void AddFavoriteFolderItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu, int& number,
-                               FavoriteEntry* entry, int cls, int* folderButtons);
-    void AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, BOOL linksFolder, HMENU menu, int number,
-                             FavoriteEntry* entry, int cls, const ForeignFavorite* foreign);
-    // Fills a folder's popup the first time it opens (its placeholder goes).
-    void FillFavoritesPlaceholder(HMENU popup);
-    // The other browsers' favorites into their folder's popup.
-    void FillForeignFavorites(HMENU popup, int cls);
-    // The links folder (LinksFolderName, then the usual names); empty when none.
-    CString FindLinksFolder(const CString& favoritesFolder);
-    BOOL IsLinksFolder(const CString& folderPath);
-    // Breaks a long menu into columns.
-    void SplitMenuColumns(HMENU menu, int unused);
-    // Fits a favorites band to its bar's buttons.
-    void FitBarBand(UINT band);
-    // Deletes every button (and its record) of a favorites bar.
-    void ClearFavoritesBar(CHalvexCustomToolbar& bar, UINT band);
-    BOOL HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    void OnFavoriteCommand(UINT id);
-    void OpenFavoriteItem(UINT id, CString target, int downloadFlags);
-    // The target of an owner-drawn item by command id, in menu, then in the main menu.
-    CString GetMenuItemTarget(UINT id, HMENU menu, BOOL resolveUrl);
-    void OnToggleLinksBar();
-    void OnToggleFavoritesBar();
-    void OnBarFolder(CHalvexCustomToolbar& bar, UINT id);
-    LRESULT OnMenuGetObject(MENUGETOBJECTINFO* info);
-    LRESULT OnMenuDrag(UINT position, HMENU menu);
-    void OnMenuRButtonUp(UINT position, HMENU menu);
-    void RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int buttonIndex, int bar);
-    // A right click on a favorites-bar or links-bar button: the shell's menu of its file with
-    // the bar switches. FALSE when the point is over no button.
-    BOOL OnFavoritesBarRightClick(HWND bar, POINT screen);
-    // TTN_NEEDTEXTA/W of a favorites-bar or links-bar button: a favorite's address, the name
-    // of a favorites-bar folder. FALSE for other tips.
-    BOOL OnFavoritesBarToolTip(NMHDR* header, LRESULT* result);
-    char m_szFavoriteTip[1024] = {};
-    wchar_t m_wszFavoriteTip[1024] = {};
-    // TRUE when the side bar exists, a panel is current and the side bar's caption is the
-    // text of the string id (favorites/SideBar.cpp).
-    BOOL IsSideBarPanel(UINT stringId);
-    CIconIndexCache m_favIconCache;  // site icons of the favorites menus' image list
-
-    class CFavoritesMenuDropTarget* m_pFavMenuDropTarget = nullptr;
-    CStringArray m_favoritesMenuTexts;
-    // Runs a menu drag; a test replaces it to drive the drop target by hand.
-    typedef HRESULT(WINAPI* DoDragDropProc)(IDataObject*, IDropSource*, DWORD, DWORD*);
-    static DoDragDropProc s_pfnDoDragDrop;
-    // ---- end of favorites menus and bars ----
 
     // ---- tabs (tabs/) ----
     // A tab is one CChildFrame with its view plus one item of the tab strip whose parameter is
@@ -561,13 +477,12 @@ public:
     afx_msg void OnIgnoredCommand(UINT id);          // commands the frame takes and ignores
     afx_msg void OnUpdateStatusPane1(CCmdUI* ui);    // 59144: keeps the state others give it
 
-    // Private messages of the tabs and favorites, routed by the table above.
-    afx_msg LRESULT OnFavoritesChanged(WPARAM source, LPARAM);
+    // Private messages of the tabs and favorites, routed by the table above (the favorites'
+    // rows call the part).
     afx_msg LRESULT OnRecalcTabBand(WPARAM compute, LPARAM);
     afx_msg LRESULT OnRefreshTabTips(WPARAM, LPARAM);
     afx_msg LRESULT OnActivateChild(WPARAM, LPARAM childFrame);
     afx_msg LRESULT OnActivateSelectedTab(WPARAM, LPARAM);  // runs ActivateSelectedTab
-    afx_msg LRESULT OnOpenFavoriteFile(WPARAM path, LPARAM postPending);
     // IM_CLOSE_TAB carries one of these; its handler (RemoveClosedTab) frees it.
     struct CloseTabRequest
     {
@@ -596,7 +511,6 @@ public:
     CWnd* GetCollectorWindow();
     CWnd* GetLinkListWindow();
     CWnd* GetMonitorWindow();
-    CWnd* GetSideBar();
 
     int m_nActiveState = 0;     // the state of the last WM_ACTIVATE (0 = inactive)
     int m_nTimerTick = 0;       // the frame timer's tick counter, 0 to 40
@@ -824,23 +738,7 @@ public:
     afx_msg void ToggleMonitorWindow();
     // Creates the collector window when missing; shows it when show is set.
     void ToggleCollectorWindow(BOOL show);
-    // The side bar: the caption of its current panel while it is shown (else empty), and
-    // its width (FALSE when there is no side bar).
-    CString GetSideBarPanelCaption();
-    BOOL GetSideBarWidth(int& width);
     // ---- end of settings store ----
-    // ---- side bar (favorites/SideBar.cpp) ----
-    CSizingControlBarCF m_wndSideBar;          // 127, docked at the left
-    CSideBarPanel* m_pSideBarPanel = nullptr;  // the panel showing, null when none
-    // Creates the side bar with the caption, docked at the left and hidden.
-    BOOL CreateSideBar(const char* title);
-    // Clears and deletes the current panel.
-    void DestroySideBarPanel();
-    // Commands 32842, 33258, 32964 and 32969: show, hide or switch the panel.
-    afx_msg void OnSideBarPanel(UINT id);
-    // Checked while the side bar shows that panel; 32793 is checked like 33258.
-    afx_msg void OnUpdateSideBarPanel(CCmdUI* ui);
-    // ---- end of side bar ----
 
 
     // ---- input routing (frame/InputRouting.cpp) ----
@@ -905,62 +803,6 @@ public:
     void InsertSearchBoxItem(HWND search, int index, const CString& keyword);
     // ---- end of search ----
 
-    // ---- adding and organizing favorites (favorites/FavoritesAdd.cpp, MobileFavorites.cpp) ----
-    // Add to Favorites for the active tab (32801) and for the tab whose menu was opened (32865).
-    void OnAddToFavorites();
-    void OnAddTabToFavorites();
-    // The tab's page into the favorites: through the shell's helper object with
-    // UseDefaultFavPath on, else through shdocvw's add dialog at the favorites folder.
-    void AddPageToFavorites(CChildFrame* frame);
-    // The shell's own add-favorite dialog (IShellUIHelper::AddFavorite).
-    void AddFavoriteViaShell(BSTR address, VARIANT title) override;
-    // 33191: the dragged link, titled by its text (or address).
-    void OnAddDraggedLinkToFavorites();
-    // 32802: shdocvw's organise dialog on the favorites folder.
-    void OnOrganizeFavorites();
-    // 32804 and 32806: the shell's import and export of favorites.
-    void OnImportFavorites();
-    void OnExportFavorites();
-    // 33248: after a Yes, the system's stored menu order of the favorites is deleted.
-    void OnResetFavoritesOrder();
-    // 33257: the upload of the mobile favorites (only its running mark exists).
-    void OnUploadMobileFavorites();
-    // The question before a command runs: string 61372, the command's menu text cut before
-    // "(", " ?"; TRUE for Yes.
-    BOOL ConfirmCommand(UINT id) override;
-
-    // One entry of the mobile favorites: kind 0 folder, 1 file; depth 0 for the folder's own
-    // entries; the name as found; a file's URL value (empty for a folder).
-    struct MobileFavoriteRecord
-    {
-        int nKind = 0;
-        int nDepth = 0;
-        char szName[256] = "";
-        char szAddress[2048] = "";
-    };
-    // A list of records that deletes them with itself.
-    class CMobileFavoriteList : public CPtrList
-    {
-    public:
-        ~CMobileFavoriteList() { DeleteRecords(); }
-        void DeleteRecords();
-    };
-    // Appends the entries of folder (depth-first, a folder before its contents).
-    void ReadFavoritesTree(CMobileFavoriteList& list, const CString& folder, int depth);
-    // Writes the records from position on into folder while they are deeper than level;
-    // position is left at the first record that is not.
-    void WriteFavoritesTree(CMobileFavoriteList& list, const CString& folder, POSITION& position, int level);
-    // Completes one favorite file of the mobile favorites (URL, BASEURL, IconFile, IconIndex);
-    // only ".url" files with a whole, non-empty address are written, and only the entries
-    // that differ. TRUE when the file was written.
-    BOOL WriteMobileFavoriteFile(const CString& path, const MobileFavoriteRecord& record);
-    // The mobile-favorites folder ("我的移动收藏夹" in the favorites folder).
-    CString GetMobileFavoritesFolder();
-
-    CMobileFavoriteList m_mobileFavoriteList;
-    int m_bUploadingMobileFavorites = 0;
-    // ---- end of adding and organizing favorites ----
-
     // ---- the parts: features owned by the frame, reaching it through the seam ----
     // Mouse gestures, page dragging and the drag actions on pages (gesture/).
     CPageGestures m_gestures;
@@ -984,6 +826,11 @@ public:
     CFramePageCommandsHost m_pageCommandsHost{*this};
     CPageCommands m_pageCommands{*this, m_pageCommandsHost};
     CPageCommands& PageCommands() { return m_pageCommands; }
+    // The favorites menus and bars, adding and organizing favorites, the mobile favorites and
+    // the side bar (favorites/Favorites.h; the frame's side in frame/FavoritesHost.cpp).
+    CFrameFavoritesHost m_favoritesHost{*this};
+    CFavorites m_favorites{*this, m_favoritesHost};
+    CFavorites& Favorites() { return m_favorites; }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----
@@ -991,7 +838,7 @@ public:
     // their calls are the frame's own methods declared with their features above
     // (GetActiveChildFrame, GetActivePageView, OpenUrlInNewTab, ActivateTabShowingUrl,
     // PostStatusText, AddFilterLogLine, GetMainMenu, AppendOwnerDrawItem(Ex), SetCmdUICheck,
-    // OpenDroppedFavorite, LoadSkinBitmap and the page view callbacks); these are the rest.
+    // LoadSkinBitmap and the page view callbacks); these are the rest.
     CWnd* GetFrameWnd() override;
     CFrameOptions& FrameOptions() override;
     CStatusBarWithProgress* GetStatusBar() override;
@@ -1001,6 +848,12 @@ public:
     BOOL PostToUiThread(std::function<void()> task) override;
     CPageGestures& Gestures() override;
     CProxyList& ProxyList() override;
+    // The favorites' (favorites/Favorites.h).
+    BOOL OpenDroppedFavorite(IDataObject* data, UINT format) override;
+    void AddFavoriteViaShell(BSTR address, VARIANT title) override;
+    // The question before a command runs: string 61372, the command's menu text cut before
+    // "(", " ?"; TRUE for Yes (frame/ConfirmCommand.cpp).
+    BOOL ConfirmCommand(UINT id) override;
     // IM_RUN_TASK: runs a task that PostToUiThread handed out, and frees it.
     void RunPostedTask(LPARAM task);
     // ---- end of the seam ----

@@ -64,7 +64,7 @@ public:
         wrapper.Detach();
     }
     void FreeOwnerDrawItems(HMENU menu, int from) override { FreeOwnerDrawMenuItems(menu, from); }
-    void SplitMenuColumns(HMENU menu) override { m_frame->SplitMenuColumns(menu, 0); }
+    void SplitMenuColumns(HMENU menu) override { ::SplitMenuColumns(menu, 0); }
 
 private:
     CMainFrame* m_frame;

@@ -212,8 +212,8 @@ void CMainFrame::ReloadSkinImages()
 {
     LoadTabImages(m_wndTab.GetSafeHwnd());
     LoadMenuImages();
-    SetLinksBarImages();
-    SetFavoritesBarImages();
+    m_favorites.SetLinksBarImages();
+    m_favorites.SetFavoritesBarImages();
     m_wndAddressBar.LoadImages();
     if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.LoadToolBarImages();
 }

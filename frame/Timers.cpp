@@ -27,7 +27,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
             if (IsWindowVisible() && !IsIconic()) {
                 // The side bar's commands and the frame's own pending updates, only while the
                 // side bar is shown.
-                CWnd* sideBar = GetSideBar();
+                CWnd* sideBar = m_favorites.GetSideBar();
                 if (sideBar && sideBar->GetSafeHwnd() && sideBar->IsWindowVisible()) {
                     SendMessage(WM_IDLEUPDATECMDUI, TRUE);
                     sideBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);

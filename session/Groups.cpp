@@ -259,7 +259,7 @@ void CMainFrame::OnGroupMember(UINT id, HMENU menu)
     if (!menu || !::GetMenuItemInfoA(menu, id, FALSE, &mii) || !(mii.fType & MFT_OWNERDRAW) || !mii.dwItemData) return;
     auto* record = reinterpret_cast<COwnerDrawMenuItem*>(mii.dwItemData);
     if (!record->m_pszTarget || !*record->m_pszTarget) return;
-    OpenFavoriteItem(id, record->m_pszTarget, record->m_nDisplay[kMemberFlagsSlot]);
+    m_favorites.OpenFavoriteItem(id, record->m_pszTarget, record->m_nDisplay[kMemberFlagsSlot]);
 }
 
 void CMainFrame::OpenGroup(const CString& fileName)

@@ -94,7 +94,8 @@ void CFrameCleanHost::ClearSearchKeywords()
 
 void CFrameCleanHost::ReloadHistoryPanel()
 {
-    if (m_frame.IsSideBarPanel(IDS_HISTORY_TITLE) && m_frame.m_pSideBarPanel) m_frame.m_pSideBarPanel->Load();
+    CFavorites& favorites = m_frame.Favorites();
+    if (favorites.IsSideBarPanel(IDS_HISTORY_TITLE) && favorites.m_pSideBarPanel) favorites.m_pSideBarPanel->Load();
 }
 
 // ---- The language chooser --------------------------------------------------------------------

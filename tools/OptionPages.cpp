@@ -206,8 +206,8 @@ void ApplyMenu(COptionPages& p, CMainFrame& f)
     if (m.m_bCompactFavBar != g_bCompactFavBar) {
         MarkFavoritesChanged(f);
         g_bCompactFavBar = m.m_bCompactFavBar;
-        f.SetLinksBarImages();
-        f.SetFavoritesBarImages();
+        f.Favorites().SetLinksBarImages();
+        f.Favorites().SetFavoritesBarImages();
         SaveOptionOf(&g_bCompactFavBar);
     }
     TakeFrame(f, &CFrameOptions::m_nMenuSize, m.m_nMenuSize);

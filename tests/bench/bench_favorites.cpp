@@ -117,8 +117,8 @@ double BuildMenus(const std::string& root, int& items)
     plenqtest::FavoritesFrame* frame = plenqtest::FavoritesFrame::Create(root, root + "\\NoLinks\\");
     if (!frame) return -1;
     double t0 = NowMs();
-    frame->RebuildFavoritesMenu();
-    items = OpenEveryFolder(frame, frame->GetFavoritesMenu(), 4);
+    frame->Favorites().RebuildFavoritesMenu();
+    items = OpenEveryFolder(frame, frame->Favorites().GetFavoritesMenu(), 4);
     double ms = NowMs() - t0;
     frame->DestroyWindow();
     return ms;

@@ -13,8 +13,8 @@ int FavoritesFrame::OnCreate(LPCREATESTRUCT cs)
     HMENU menu = ::LoadMenuA(ProgramResources(), MAKEINTRESOURCEA(127));
     if (!menu) return -1;
     m_mainMenu.Attach(menu);
-    m_cfFavorites = ::RegisterClipboardFormatA("RuRedidadAvedoz");
-    CreateFavoritesMenuDropTarget();
+    m_favorites.m_cfFavorites = ::RegisterClipboardFormatA("RuRedidadAvedoz");
+    m_favorites.CreateFavoritesMenuDropTarget();
     if (!m_wndReBar.Create(this, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP, 59396)) return -1;
     const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP;
     m_wndLinksBar.m_nBarId = 1;

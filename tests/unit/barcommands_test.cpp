@@ -907,7 +907,7 @@ TEST_F(BarCommandsTest, FavoritesButtonsTipsAreAddressesAndFolderNames)
     m_frame->m_bUseDefaultLinkPath = 0;
     m_frame->m_strLinkPath = "";
     m_frame->m_bFavShowUrl = 1;
-    m_frame->RebuildFavoritesMenu();
+    m_frame->Favorites().RebuildFavoritesMenu();
     CHalvexCustomToolbar& bar = m_frame->m_wndFavoritesBar;
     HWND tips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, bar.m_hWnd, nullptr, nullptr, nullptr);
     bar.SendMessage(TB_SETTOOLTIPS, (WPARAM)tips);
@@ -1029,7 +1029,7 @@ TEST_F(TabWindowTest, AFavoritesDownloadFlagsHoldFromTheNewTabsFirstPage)
     WriteFileText(shortcut, "[InternetShortcut]\r\nURL=http://flags.example/\r\nProperty=144\r\n");
     g_bFavInNewWindow = 1;
     m_frame->m_bDisDownActivex = 0;
-    m_frame->OpenFavoriteItem(5120, shortcut.c_str(), -1);
+    m_frame->Favorites().OpenFavoriteItem(5120, shortcut.c_str(), -1);
     std::vector<HWND> controls = FakeBrowserDriver::FindBelow(m_hwnd);
     ASSERT_EQ(1u, controls.size());
     FakeBrowserDriver fake(controls[0]);

@@ -591,12 +591,12 @@ TEST_F(DragFrameTest, ForeignOrDamagedDragDataIsPassedOver)
     m_frame->m_nTextRight = 3;
     // Another process's favorites block and a toolbar block that names no button of this
     // program come first; the text after them decides.
-    m_frame->m_cfFavorites = RegisterClipboardFormatA("RuRedidadAvedoz");
+    m_frame->Favorites().m_cfFavorites = RegisterClipboardFormatA("RuRedidadAvedoz");
     struct { DWORD pid; DWORD item; } foreign = {GetCurrentProcessId() + 4, 0x10000};
     ArchiveBytes damaged;
     damaged.head(5120, 0).b(0xFF);
     COleDataSource source;
-    source.CacheGlobalData((CLIPFORMAT)m_frame->m_cfFavorites, GlobalCopy(&foreign, sizeof foreign));
+    source.CacheGlobalData((CLIPFORMAT)m_frame->Favorites().m_cfFavorites, GlobalCopy(&foreign, sizeof foreign));
     source.CacheGlobalData((CLIPFORMAT)GetCustomToolbarFormat(), damaged.Global());
     source.CacheGlobalData(CF_TEXT, MakeTextBlock("http://after.test/"));
     IDataObject* data = source.GetDataObject();
@@ -623,9 +623,9 @@ TEST_F(DragFrameTest, AFavoriteDraggedOutOfThisProgramsMenuOpens)
     COwnerDrawMenuItem dragged;
     dragged.m_pszTarget = new char[url.size() + 1];
     strcpy(dragged.m_pszTarget, url.c_str());
-    m_frame->m_cfFavorites = RegisterClipboardFormatA("RuRedidadAvedoz");
-    m_frame->m_pFavMenuDropTarget = new CFavoritesMenuDropTarget;
-    m_frame->m_pFavMenuDropTarget->m_pDragging = &dragged;
+    m_frame->Favorites().m_cfFavorites = RegisterClipboardFormatA("RuRedidadAvedoz");
+    m_frame->Favorites().m_pFavMenuDropTarget = new CFavoritesMenuDropTarget(&m_frame->Favorites());
+    m_frame->Favorites().m_pFavMenuDropTarget->m_pDragging = &dragged;
     const int favInNew = g_bFavInNewWindow;
     g_bFavInNewWindow = 1;
     // The block names the item whose drag runs: it opens. Any other item of this process
@@ -638,7 +638,7 @@ TEST_F(DragFrameTest, AFavoriteDraggedOutOfThisProgramsMenuOpens)
     for (const Case& c : cases) {
         struct { DWORD pid; DWORD item; } block = {c.pid, (DWORD)(UINT_PTR)c.item};
         COleDataSource source;
-        source.CacheGlobalData((CLIPFORMAT)m_frame->m_cfFavorites, GlobalCopy(&block, sizeof block));
+        source.CacheGlobalData((CLIPFORMAT)m_frame->Favorites().m_cfFavorites, GlobalCopy(&block, sizeof block));
         source.CacheGlobalData(CF_TEXT, MakeTextBlock("http://text.test/"));
         IDataObject* data = source.GetDataObject();
         EXPECT_EQ(S_OK, DragAndDrop(data, DROPEFFECT_MOVE, kRight));
@@ -651,9 +651,9 @@ TEST_F(DragFrameTest, AFavoriteDraggedOutOfThisProgramsMenuOpens)
         }
     }
     g_bFavInNewWindow = favInNew;
-    m_frame->m_pFavMenuDropTarget->m_pDragging = nullptr;
-    m_frame->m_pFavMenuDropTarget->Release();
-    m_frame->m_pFavMenuDropTarget = nullptr;
+    m_frame->Favorites().m_pFavMenuDropTarget->m_pDragging = nullptr;
+    m_frame->Favorites().m_pFavMenuDropTarget->Release();
+    m_frame->Favorites().m_pFavMenuDropTarget = nullptr;
 }
 
 TEST_F(DragFrameTest, AFavoritesBarButtonDroppedOnThePageOpens)

@@ -115,12 +115,12 @@ TEST_F(MobileFavoritesTest, TheStartRewriteCompletesFavoritesAndLosesNothingOver
     ASSERT_TRUE(WriteFileText(m_mobile + "Empty.url", "[InternetShortcut]\r\nURL=\r\n"));
     const auto before = plenqtest::FolderSnapshot(m_mobile);
 
-    m_frame->LoadMobileFavorites();
+    m_frame->Favorites().LoadMobileFavorites();
 
     // What was read: every entry as found, a folder before its contents, one level deeper.
     std::map<std::string, std::pair<int, int>> read;  // name -> kind, depth
-    for (POSITION p = m_frame->m_mobileFavoriteList.GetHeadPosition(); p;) {
-        auto* r = (CMainFrame::MobileFavoriteRecord*)m_frame->m_mobileFavoriteList.GetNext(p);
+    for (POSITION p = m_frame->Favorites().m_mobileFavoriteList.GetHeadPosition(); p;) {
+        auto* r = (CFavorites::MobileFavoriteRecord*)m_frame->Favorites().m_mobileFavoriteList.GetNext(p);
         read[r->szName] = {r->nKind, r->nDepth};
     }
     EXPECT_EQ((std::map<std::string, std::pair<int, int>>{{"News.url", {1, 0}},
@@ -149,14 +149,14 @@ TEST_F(MobileFavoritesTest, TheStartRewriteCompletesFavoritesAndLosesNothingOver
     EXPECT_EQ((std::vector<std::string>{"Empty.url", "Long.url", "News.url", "Sub\\", "Sub\\A.url", "notes"}), names);
 
     // A second start finds everything complete and changes no byte.
-    m_frame->LoadMobileFavorites();
+    m_frame->Favorites().LoadMobileFavorites();
     EXPECT_EQ(after, plenqtest::FolderSnapshot(m_mobile));
 }
 
 TEST_F(MobileFavoritesTest, WithoutTheFolderNothingIsMade)
 {
-    m_frame->LoadMobileFavorites();
-    EXPECT_TRUE(m_frame->m_mobileFavoriteList.IsEmpty());
+    m_frame->Favorites().LoadMobileFavorites();
+    EXPECT_TRUE(m_frame->Favorites().m_mobileFavoriteList.IsEmpty());
     EXPECT_FALSE(FileExists(m_mobile.substr(0, m_mobile.size() - 1)));
 }
 
@@ -257,7 +257,7 @@ TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
     {
         MessageBoxAnswer answer(IDNO);
-        frame->OnResetFavoritesOrder();
+        frame->Favorites().OnResetFavoritesOrder();
         EXPECT_EQ("您想重置收藏夹顺序 ?", answer.Text());
         EXPECT_TRUE(answer.m_buttonFound);
     }
@@ -265,7 +265,7 @@ TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
     EXPECT_EQ(0, frame->m_nFavoritesChanged);
     {
         MessageBoxAnswer answer(IDYES);
-        frame->OnResetFavoritesOrder();
+        frame->Favorites().OnResetFavoritesOrder();
         EXPECT_EQ("您想重置收藏夹顺序 ?", answer.Text());
     }
     EXPECT_FALSE(plenqtest::RegKeyExists(HKEY_CURRENT_USER, kOrderKey));
@@ -278,12 +278,12 @@ TEST(MobileFavoritesUpload, ASecondUploadIsTurnedAwayWhileTheFirstIsMarkedAsRunn
     frame->m_bUseDefaultFavPath = 0;
     plenqtest::TempFolder temp("plenq_upload");
     frame->m_strFavPath = temp.Path().c_str();
-    frame->OnUploadMobileFavorites();
-    EXPECT_EQ(1, frame->m_bUploadingMobileFavorites);
+    frame->Favorites().OnUploadMobileFavorites();
+    EXPECT_EQ(1, frame->Favorites().m_bUploadingMobileFavorites);
     MessageBoxAnswer answer(IDOK);
-    frame->OnUploadMobileFavorites();
+    frame->Favorites().OnUploadMobileFavorites();
     EXPECT_EQ("正在上传数据，请稍候再操作，谢谢!!!", answer.Text());
-    EXPECT_EQ(1, frame->m_bUploadingMobileFavorites);
+    EXPECT_EQ(1, frame->Favorites().m_bUploadingMobileFavorites);
 }
 
 // ---- the system's dialogs on this platform ---------------------------------------------------
@@ -316,7 +316,7 @@ TEST(SystemFavoritesShell, MissingDialogsAndHelperAreReportedNotFatal)
     VARIANT v;
     VariantInit(&v);
     frame->AddFavoriteViaShell(nullptr, v);
-    frame->OnImportFavorites();
+    frame->Favorites().OnImportFavorites();
     EXPECT_EQ(0, frame->m_nFavoritesChanged);
 }
 
@@ -384,7 +384,7 @@ protected:
     std::vector<std::string> MenuTexts()
     {
         std::vector<std::string> out;
-        HMENU menu = m_frame->GetFavoritesMenu();
+        HMENU menu = m_frame->Favorites().GetFavoritesMenu();
         for (int i = kFavoritesFixedItems; menu && i < GetMenuItemCount(menu); ++i) {
             MENUITEMINFOA mii = {sizeof mii};
             mii.fMask = MIIM_FTYPE | MIIM_DATA;

@@ -583,7 +583,7 @@ protected:
     BOOL Start(const GUID& id, const GUID& pid, int oldPos, int newPos, int flag = 1)
     {
         FavoritesOrderJob* job = new FavoritesOrderJob{id, pid, newPos, oldPos, flag};
-        return m_frame->StartFavoritesOrderThread(job);
+        return m_frame->Favorites().StartFavoritesOrderThread(job);
     }
     std::unique_ptr<CMainFrame> m_frame;
     CMainFrame* m_oldFrame = nullptr;
@@ -786,16 +786,16 @@ TEST_F(FavoritesDbTest, TheFramesFavoritesFolder)
     CString folder;
     frame->m_strFavPath = "D:\\My favorites";
     frame->m_bUseDefaultFavPath = 0;
-    EXPECT_TRUE(frame->GetFavoritesFolder(folder));
+    EXPECT_TRUE(frame->Favorites().GetFavoritesFolder(folder));
     EXPECT_STREQ("D:\\My favorites", folder);
     frame->m_bUseDefaultFavPath = 1;
-    EXPECT_TRUE(frame->GetFavoritesFolder(folder));
+    EXPECT_TRUE(frame->Favorites().GetFavoritesFolder(folder));
     EXPECT_STREQ(GetShellFavoritesFolder(), folder);
     EXPECT_STREQ(folder, frame->m_strFavPath);
     EXPECT_NE('\\', folder[folder.GetLength() - 1]);
     frame->m_bUseDefaultFavPath = 0;
     frame->m_strFavPath = "";
-    EXPECT_TRUE(frame->GetFavoritesFolder(folder));
+    EXPECT_TRUE(frame->Favorites().GetFavoritesFolder(folder));
     EXPECT_STREQ(GetShellFavoritesFolder(), folder);
 }
 

@@ -88,7 +88,7 @@ protected:
         }
         return out;
     }
-    HMENU FavMenu() { return m_frame->GetFavoritesMenu(); }
+    HMENU FavMenu() { return m_frame->Favorites().GetFavoritesMenu(); }
 
     std::unique_ptr<plenqtest::TempFolder> m_program;
     std::string m_favorites;
@@ -118,8 +118,8 @@ TEST_F(FavoritesMenuTest, TheMenuShowsTheFolderBehindTheFixedFourAndTheBarsItsTo
     UrlFile(Ansi(L"中文名称很长的收藏夹项目.url"));
     UrlFile("Links\\L1.url");
     UrlFile("Zoo\\inner.url");
-    m_frame->RebuildFavoritesMenu();
-    m_frame->RebuildFavoritesMenu();  // a second rebuild replaces, never adds
+    m_frame->Favorites().RebuildFavoritesMenu();
+    m_frame->Favorites().RebuildFavoritesMenu();  // a second rebuild replaces, never adds
 
     // Folders by name (case-sensitive: "Links" before "Zoo"), then files without case.
     EXPECT_EQ((Names{"Links", "Zoo", "b", "News", Ansi(L"中文名称很长的收藏夹项目")}), Texts(menu, 4));
@@ -127,15 +127,15 @@ TEST_F(FavoritesMenuTest, TheMenuShowsTheFolderBehindTheFixedFourAndTheBarsItsTo
     // character boundary; the links bar: the links folder's items.
     Names bar = {"Links", "Zoo", "b", "News", Ansi(L"中文名称很")};
     EXPECT_EQ(bar, BarTexts(m_frame->m_wndFavoritesBar));
-    ASSERT_EQ(5, m_frame->m_favoritesBarTexts.GetSize());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bar[(size_t)i], (const char*)m_frame->m_favoritesBarTexts[i]);
+    ASSERT_EQ(5, m_frame->Favorites().m_favoritesBarTexts.GetSize());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(bar[(size_t)i], (const char*)m_frame->Favorites().m_favoritesBarTexts[i]);
     EXPECT_EQ((Names{"L1"}), BarTexts(m_frame->m_wndLinksBar));
     // Folder buttons count from 33300, files take 5120 + their running number.
     EXPECT_EQ(33300, (int)m_frame->m_wndFavoritesBar.SendMessage(TB_COMMANDTOINDEX, 33300) >= 0 ? 33300 : 0);
     UINT newsId = GetMenuItemID(menu, 7);
     EXPECT_GE(newsId, 5120u);
-    EXPECT_STREQ((m_favorites + "News.url").c_str(), m_frame->GetMenuItemTarget(newsId, menu, FALSE));
-    EXPECT_STREQ("http://news.example/", m_frame->GetMenuItemTarget(newsId, menu, TRUE));
+    EXPECT_STREQ((m_favorites + "News.url").c_str(), m_frame->Favorites().GetMenuItemTarget(newsId, menu, FALSE));
+    EXPECT_STREQ("http://news.example/", m_frame->Favorites().GetMenuItemTarget(newsId, menu, TRUE));
     // The records carry the stored positions and the top-level class.
     for (int i = 4; i < GetMenuItemCount(menu); ++i) {
         COwnerDrawMenuItem* r = Record(menu, i);
@@ -146,7 +146,7 @@ TEST_F(FavoritesMenuTest, TheMenuShowsTheFolderBehindTheFixedFourAndTheBarsItsTo
 
     // With FavShowUrl off the favorites bar shows only the folders.
     m_frame->m_bFavShowUrl = 0;
-    m_frame->RebuildFavoritesMenu();
+    m_frame->Favorites().RebuildFavoritesMenu();
     EXPECT_EQ((Names{"Links", "Zoo"}), BarTexts(m_frame->m_wndFavoritesBar));
 }
 
@@ -155,24 +155,24 @@ TEST_F(FavoritesMenuTest, AFolderFillsOnceWhenFirstOpened)
     Folder("F");
     UrlFile("F\\one.url");
     UrlFile("F\\two.url");
-    m_frame->RebuildFavoritesMenu();
+    m_frame->Favorites().RebuildFavoritesMenu();
     HMENU sub = nullptr;
     ASSERT_NE(nullptr, Record(FavMenu(), 4, &sub));
     ASSERT_NE(nullptr, sub);
     ASSERT_EQ(1, GetMenuItemCount(sub));
     COwnerDrawMenuItem* holder = nullptr;
     EXPECT_TRUE(IsFavoritesPlaceholder(sub, &holder));
-    const int before = m_frame->m_nFavoriteNumber;
+    const int before = m_frame->Favorites().m_nFavoriteNumber;
 
     m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)sub, MAKELPARAM(4, 0));
     EXPECT_EQ((Names{"one", "two"}), Texts(sub));
-    EXPECT_EQ(before + 2, m_frame->m_nFavoriteNumber);
+    EXPECT_EQ(before + 2, m_frame->Favorites().m_nFavoriteNumber);
     UINT first = GetMenuItemID(sub, 0);
     EXPECT_EQ(5120u + (UINT)before, first) << "ids continue the running number";
 
     m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)sub, MAKELPARAM(4, 0));
     EXPECT_EQ((Names{"one", "two"}), Texts(sub)) << "opening again does not rebuild";
-    EXPECT_EQ(before + 2, m_frame->m_nFavoriteNumber);
+    EXPECT_EQ(before + 2, m_frame->Favorites().m_nFavoriteNumber);
 }
 
 TEST_F(FavoritesMenuTest, FileIdsStayInTheirRange)
@@ -180,7 +180,7 @@ TEST_F(FavoritesMenuTest, FileIdsStayInTheirRange)
     for (const char* n : {"a.url", "b.url", "c.url"}) UrlFile(n);
     HMENU menu = CreatePopupMenu();
     int folderButtons = 0;
-    int next = m_frame->BuildFavoritesMenu(m_favorites.c_str(), 19455, menu, FALSE, kRoot, &folderButtons);
+    int next = m_frame->Favorites().BuildFavoritesMenu(m_favorites.c_str(), 19455, menu, FALSE, kRoot, &folderButtons);
     EXPECT_EQ(19458, next);
     ASSERT_EQ(1, GetMenuItemCount(menu)) << "no file item past 24575";
     EXPECT_EQ(24575u, GetMenuItemID(menu, 0));
@@ -225,7 +225,7 @@ TEST_F(FavoritesMenuTest, AnotherBrowsersFavoritesAreShownReadOnly)
     } cleanup{file, folder, parent};
 
     UrlFile("a.url");
-    m_frame->RebuildFavoritesMenu();
+    m_frame->Favorites().RebuildFavoritesMenu();
     HMENU menu = FavMenu();
     ASSERT_EQ((Names{"a", kFolderName360}), Texts(menu, 4));
     HMENU sub = nullptr;
@@ -236,17 +236,17 @@ TEST_F(FavoritesMenuTest, AnotherBrowsersFavoritesAreShownReadOnly)
     m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)sub, MAKELPARAM(5, 0));
     ASSERT_EQ((Names{"Site"}), Texts(sub));
     UINT id = GetMenuItemID(sub, 0);
-    EXPECT_STREQ("http://site.example/", m_frame->GetMenuItemTarget(id, menu, FALSE));
+    EXPECT_STREQ("http://site.example/", m_frame->Favorites().GetMenuItemTarget(id, menu, FALSE));
     EXPECT_GT(0, Record(sub, 0)->m_nOwner[1]);
 
     // Neither the folder nor its items start a drag.
     s_drags = 0;
-    CMainFrame::DoDragDropProc saved = CMainFrame::s_pfnDoDragDrop;
-    CMainFrame::s_pfnDoDragDrop = CountedDoDragDrop;
+    CFavorites::DoDragDropProc saved = CFavorites::s_pfnDoDragDrop;
+    CFavorites::s_pfnDoDragDrop = CountedDoDragDrop;
     m_frame->SendMessage(WM_MENUDRAG, 5, (LPARAM)menu);
     m_frame->SendMessage(WM_MENUDRAG, 0, (LPARAM)sub);
     m_frame->SendMessage(WM_MENUDRAG, 4, (LPARAM)menu);
-    CMainFrame::s_pfnDoDragDrop = saved;
+    CFavorites::s_pfnDoDragDrop = saved;
     EXPECT_EQ(1, s_drags) << "only the favorite of this folder is dragged";
     EXPECT_EQ(data, plenqtest::ReadFileText(file));
 }
@@ -267,18 +267,18 @@ TEST_F(FavoritesMenuTest, TheLinksFolderIsTheNamedOneOrTheFirstUsualName)
     };
     const CString root = m_favorites.substr(0, m_favorites.size() - 1).c_str();
     setName(nullptr);
-    EXPECT_STREQ("", m_frame->FindLinksFolder(root)) << "no links folder";
+    EXPECT_STREQ("", m_frame->Favorites().FindLinksFolder(root)) << "no links folder";
     Folder("\xDF\x42\xBD\x59");  // the Traditional name in GBK bytes: the last probe
-    EXPECT_STREQ((m_favorites + "\xDF\x42\xBD\x59\\").c_str(), m_frame->FindLinksFolder(root));
+    EXPECT_STREQ((m_favorites + "\xDF\x42\xBD\x59\\").c_str(), m_frame->Favorites().FindLinksFolder(root));
     Folder("Links");
-    EXPECT_STREQ((m_favorites + "Links\\").c_str(), m_frame->FindLinksFolder(root));
+    EXPECT_STREQ((m_favorites + "Links\\").c_str(), m_frame->Favorites().FindLinksFolder(root));
     Folder(Ansi(L"链接"));
-    EXPECT_STREQ((m_favorites + Ansi(L"链接") + "\\").c_str(), m_frame->FindLinksFolder(root));
+    EXPECT_STREQ((m_favorites + Ansi(L"链接") + "\\").c_str(), m_frame->Favorites().FindLinksFolder(root));
     Folder("Mine");
     setName("Mine");
-    EXPECT_STREQ((m_favorites + "Mine\\").c_str(), m_frame->FindLinksFolder(root)) << "LinksFolderName first";
+    EXPECT_STREQ((m_favorites + "Mine\\").c_str(), m_frame->Favorites().FindLinksFolder(root)) << "LinksFolderName first";
     setName("Missing");
-    EXPECT_STREQ((m_favorites + Ansi(L"链接") + "\\").c_str(), m_frame->FindLinksFolder(root));
+    EXPECT_STREQ((m_favorites + Ansi(L"链接") + "\\").c_str(), m_frame->Favorites().FindLinksFolder(root));
     SetCurrentDirectoryA(cwd);
 }
 
@@ -513,16 +513,16 @@ HRESULT WINAPI ScriptedDoDragDrop(IDataObject* data, IDropSource*, DWORD allowed
 TEST_F(FavoritesMenuTest, DraggingTheThirdFavoriteToTheTopStoresTheNewOrder)
 {
     for (const char* n : {"a.url", "b.url", "c.url"}) UrlFile(n);
-    m_frame->RebuildFavoritesMenu();
+    m_frame->Favorites().RebuildFavoritesMenu();
     HMENU menu = FavMenu();
     ASSERT_EQ((Names{"a", "b", "c"}), Texts(menu, 4));
 
     MenuDragScript script = {m_frame->m_hWnd, menu, 4};
     g_script = &script;
-    CMainFrame::DoDragDropProc saved = CMainFrame::s_pfnDoDragDrop;
-    CMainFrame::s_pfnDoDragDrop = ScriptedDoDragDrop;
+    CFavorites::DoDragDropProc saved = CFavorites::s_pfnDoDragDrop;
+    CFavorites::s_pfnDoDragDrop = ScriptedDoDragDrop;
     EXPECT_EQ((LRESULT)MND_CONTINUE, m_frame->SendMessage(WM_MENUDRAG, 6, (LPARAM)menu));
-    CMainFrame::s_pfnDoDragDrop = saved;
+    CFavorites::s_pfnDoDragDrop = saved;
     g_script = nullptr;
     EXPECT_EQ((DWORD)DROPEFFECT_MOVE, script.entered);
     EXPECT_EQ((DWORD)DROPEFFECT_MOVE, script.dropped);
@@ -552,7 +552,7 @@ TEST_F(FavoritesMenuTest, DraggingTheThirdFavoriteToTheTopStoresTheNewOrder)
 TEST_F(FavoritesMenuTest, ForeignDragDataStartsNoReorder)
 {
     for (const char* n : {"a.url", "b.url"}) UrlFile(n);
-    m_frame->RebuildFavoritesMenu();
+    m_frame->Favorites().RebuildFavoritesMenu();
     HMENU menu = FavMenu();
     MENUGETOBJECTINFO info = {};
     info.uPos = 4;
@@ -567,7 +567,7 @@ TEST_F(FavoritesMenuTest, ForeignDragDataStartsNoReorder)
     COwnerDrawMenuItem* second = Record(menu, 5);
     DWORD words[2] = {GetCurrentProcessId(), (DWORD)(UINT_PTR)second};
     COleDataSource source;
-    source.CacheGlobalData((CLIPFORMAT)m_frame->m_cfFavorites, Block(words, sizeof words));
+    source.CacheGlobalData((CLIPFORMAT)m_frame->Favorites().m_cfFavorites, Block(words, sizeof words));
     IDataObject* data = source.GetDataObject();
     POINTL pt = {0, 0};
     DWORD effect = DROPEFFECT_MOVE;

@@ -664,7 +664,7 @@ protected:
         EXPECT_TRUE(bar.CreateEx(m_frame, TBSTYLE_FLAT | TBSTYLE_LIST, WS_CHILD | WS_VISIBLE | CBRS_TOP,
                                  RECT{0, 0, 0, 0}, bandId));
         if (bandId != ID_VIEW_EXTOOLS) bar.SendMessage(TB_SETIMAGELIST, 0, (LPARAM)m_images.m_hImageList);
-        CStringArray& texts = bandId == ID_VIEW_LINKS ? m_frame->m_linksBarTexts : m_frame->m_favoritesBarTexts;
+        CStringArray& texts = bandId == ID_VIEW_LINKS ? m_frame->Favorites().m_linksBarTexts : m_frame->Favorites().m_favoritesBarTexts;
         texts.RemoveAll();
         for (size_t i = 0; i < ids.size(); ++i) {
             TBBUTTON b = {};
@@ -818,14 +818,14 @@ TEST_F(ChevronTest, FavoritesBarTextsFolderCopiesAndFavShowUrl)
     CToolBar& bar = MakeBar(ID_VIEW_FAVBAR, {5120, 5121, 5122, 33300, 5123}, false);
     NarrowUntil(bar, 2);
     m_frame->m_bFavShowUrl = 1;
-    m_frame->m_nFavoriteNumber = 42;
+    m_frame->Favorites().m_nFavoriteNumber = 42;
     std::vector<Listed> items = ClickChevron(ID_VIEW_FAVBAR);
     // The folder button has no record, so no menu: it is left out.
     EXPECT_EQ("5122 5123 ", Describe(items));
     ASSERT_EQ(2u, items.size());
     EXPECT_EQ("Button2", items[0].text) << "the bar's text at that position";
     EXPECT_EQ(2, items[0].mark);
-    EXPECT_EQ(42, m_frame->m_nFavoriteNumber);
+    EXPECT_EQ(42, m_frame->Favorites().m_nFavoriteNumber);
 
     m_frame->m_bFavShowUrl = 0;
     EXPECT_TRUE(ClickChevron(ID_VIEW_FAVBAR, true).empty()) << "no plain buttons, no popup";

@@ -851,7 +851,7 @@ TEST_F(PageCommandsTest, ShowImagesFromTheFavoritesMenusRightClickSwitchesTheAct
     long refreshes = fake.GetInt("refreshes"), reads = fake.GetInt("ambientreads");
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 32808, "Show Images");
-    m_frame->OnMenuRButtonUp(0, menu);
+    m_frame->Favorites().OnMenuRButtonUp(0, menu);
     EXPECT_EQ(0x60u, view->m_dwDlFlags);
     EXPECT_EQ(0x60u, view->m_dwUserDlFlags);
     EXPECT_EQ(reads + 1, fake.GetInt("ambientreads")) << "the control reads its download control again";

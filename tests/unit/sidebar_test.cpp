@@ -67,46 +67,46 @@ protected:
     // Puts a panel in place as if its command had made it.
     void ShowPanel(const char* title)
     {
-        ASSERT_TRUE(m_frame->CreateSideBar(""));
-        m_frame->m_pSideBarPanel = new RecordingPanel(title);
-        m_frame->m_wndSideBar.SetWindowText(title);
-        m_frame->ShowControlBar(&m_frame->m_wndSideBar, TRUE, FALSE);
+        ASSERT_TRUE(m_frame->Favorites().CreateSideBar(""));
+        m_frame->Favorites().m_pSideBarPanel = new RecordingPanel(title);
+        m_frame->Favorites().m_wndSideBar.SetWindowText(title);
+        m_frame->ShowControlBar(&m_frame->Favorites().m_wndSideBar, TRUE, FALSE);
     }
-    bool Shown() { return m_frame->m_wndSideBar.m_hWnd && m_frame->m_wndSideBar.IsVisible(); }
+    bool Shown() { return m_frame->Favorites().m_wndSideBar.m_hWnd && m_frame->Favorites().m_wndSideBar.IsVisible(); }
     HINSTANCE m_oldResources = nullptr;
 };
 
 TEST_F(SideBarTest, TheFirstPanelCommandMakesTheBarDockedLeftAtItsWidth)
 {
     m_frame->m_nExpWidth = 250;
-    EXPECT_EQ(nullptr, m_frame->GetSideBar());
+    EXPECT_EQ(nullptr, m_frame->Favorites().GetSideBar());
     int width = 0;
-    EXPECT_FALSE(m_frame->GetSideBarWidth(width));
+    EXPECT_FALSE(m_frame->Favorites().GetSideBarWidth(width));
     EXPECT_EQ(0, Check(33258));
     Command(33258);
-    CWnd* side = m_frame->GetSideBar();
+    CWnd* side = m_frame->Favorites().GetSideBar();
     ASSERT_NE(nullptr, side);
     EXPECT_EQ(127, GetDlgCtrlID(side->m_hWnd));
     EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, GetDlgCtrlID(GetParent(side->m_hWnd)));
     EXPECT_TRUE(Shown());
-    EXPECT_NE(nullptr, m_frame->m_pSideBarPanel);
+    EXPECT_NE(nullptr, m_frame->Favorites().m_pSideBarPanel);
     EXPECT_EQ(1, Check(33258));
     EXPECT_EQ(0, Check(32842));
-    EXPECT_TRUE(m_frame->m_wndSideBar.GetSCBStyle() & SCBS_SIZECHILD);
-    EXPECT_EQ(CBRS_ALIGN_ANY, m_frame->m_wndSideBar.m_dwDockStyle);
-    EXPECT_TRUE(m_frame->GetSideBarWidth(width));
+    EXPECT_TRUE(m_frame->Favorites().m_wndSideBar.GetSCBStyle() & SCBS_SIZECHILD);
+    EXPECT_EQ(CBRS_ALIGN_ANY, m_frame->Favorites().m_wndSideBar.m_dwDockStyle);
+    EXPECT_TRUE(m_frame->Favorites().GetSideBarWidth(width));
     EXPECT_EQ(250, width);
-    EXPECT_STREQ("我的最爱", m_frame->GetSideBarPanelCaption());
-    EXPECT_TRUE(m_frame->IsSideBarPanel(761));
+    EXPECT_STREQ("我的最爱", m_frame->Favorites().GetSideBarPanelCaption());
+    EXPECT_TRUE(m_frame->Favorites().IsSideBarPanel(761));
 }
 
 TEST_F(SideBarTest, TheSamePanelsCommandHidesAndShowsTheBarWithoutMakingThePanelAgain)
 {
     ShowPanel("我的最爱");
     ASSERT_TRUE(Shown());
-    EXPECT_TRUE(m_frame->IsSideBarPanel(761));
-    EXPECT_FALSE(m_frame->IsSideBarPanel(152));
-    EXPECT_STREQ("我的最爱", m_frame->GetSideBarPanelCaption());
+    EXPECT_TRUE(m_frame->Favorites().IsSideBarPanel(761));
+    EXPECT_FALSE(m_frame->Favorites().IsSideBarPanel(152));
+    EXPECT_STREQ("我的最爱", m_frame->Favorites().GetSideBarPanelCaption());
     // Checked: the favorites command and the Favorites button; not the others.
     EXPECT_EQ(1, Check(33258));
     EXPECT_EQ(1, Check(32793));
@@ -116,12 +116,12 @@ TEST_F(SideBarTest, TheSamePanelsCommandHidesAndShowsTheBarWithoutMakingThePanel
     EXPECT_EQ(0, Check(33258));
     EXPECT_EQ(0, Check(32793));
     // Hidden, the save names no panel but the width stays.
-    EXPECT_STREQ("", m_frame->GetSideBarPanelCaption());
+    EXPECT_STREQ("", m_frame->Favorites().GetSideBarPanelCaption());
     Command(33258);
     EXPECT_TRUE(Shown());
     EXPECT_TRUE(g_calls.empty()) << g_calls.front();  // not cleared, loaded or refreshed
     // The Favorites button's right click does the same.
-    m_frame->OnSideBarPanel(32793);
+    m_frame->Favorites().OnSideBarPanel(32793);
     EXPECT_FALSE(Shown());
 }
 
@@ -144,13 +144,13 @@ TEST_F(SideBarTest, HistoryAndResourcesAreRefreshedWhenTheirCommandComesAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + std::string(c.shownBefore ? " shown" : " hidden"));
         ShowPanel(c.title);
-        if (!c.shownBefore) m_frame->ShowControlBar(&m_frame->m_wndSideBar, FALSE, FALSE);
+        if (!c.shownBefore) m_frame->ShowControlBar(&m_frame->Favorites().m_wndSideBar, FALSE, FALSE);
         g_calls.clear();
         Command(c.command);
         EXPECT_EQ(!c.shownBefore, Shown());
         EXPECT_EQ(c.refresh ? 1u : 0u, g_calls.size());
         if (c.refresh && !g_calls.empty()) EXPECT_EQ(c.refresh, g_calls[0]);
-        m_frame->DestroySideBarPanel();
+        m_frame->Favorites().DestroySideBarPanel();
     }
 }
 
@@ -159,11 +159,11 @@ TEST_F(SideBarTest, AnotherPanelReplacesTheCurrentOne)
     ShowPanel("我的最爱");
     Command(32842);
     EXPECT_EQ((std::vector<std::string>{"clear 我的最爱", "delete 我的最爱"}), g_calls);
-    EXPECT_NE(nullptr, m_frame->m_pSideBarPanel);
+    EXPECT_NE(nullptr, m_frame->Favorites().m_pSideBarPanel);
     EXPECT_TRUE(Shown());
-    EXPECT_FALSE(m_frame->IsSideBarPanel(761));
-    EXPECT_TRUE(m_frame->IsSideBarPanel(152));
-    EXPECT_STREQ("历史", m_frame->GetSideBarPanelCaption());
+    EXPECT_FALSE(m_frame->Favorites().IsSideBarPanel(761));
+    EXPECT_TRUE(m_frame->Favorites().IsSideBarPanel(152));
+    EXPECT_STREQ("历史", m_frame->Favorites().GetSideBarPanelCaption());
 }
 
 TEST_F(SideBarTest, FavoritesChangesRefreshTheFavoritesPanelUnlessItMadeThem)
@@ -180,7 +180,7 @@ TEST_F(SideBarTest, FavoritesChangesRefreshTheFavoritesPanelUnlessItMadeThem)
         EXPECT_EQ(c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}, g_calls) << c.source;
     }
     // Another panel is not refreshed.
-    m_frame->DestroySideBarPanel();
+    m_frame->Favorites().DestroySideBarPanel();
     ShowPanel("历史");
     g_calls.clear();
     m_frame->SendMessage(WM_FAVORITES_CHANGED, 1, 0);

@@ -1,0 +1,56 @@
+// What the favorites and the side bar ask of the main window beyond the frame seam: the bars
+// the window makes and lays out, its icon list, the tab and address features they open pages
+// with, and the frame's own docking and message map. The frame gives them one of these
+// (frame/FavoritesHost.h).
+#pragma once
+#include "platform/Afx.h"
+
+class CChildFrame;
+class CHalvexCustomToolbar;
+class CIconIndexCache;
+class CPageGestures;
+
+class IFavoritesHost
+{
+public:
+    // ---- the bars and pictures the window owns ----
+    // The links bar (band 32866) and the favorites bar (band 32953); their windows may not
+    // exist yet.
+    virtual CHalvexCustomToolbar& LinksBar() = 0;
+    virtual CHalvexCustomToolbar& FavoritesBar() = 0;
+    // The rebar that holds the bands; its window may not exist yet.
+    virtual CWnd& ReBar() = 0;
+    // The favorites icons of the current skin ("FavBar.bmp"), shared by the menus and bars,
+    // and the site icons found for them in that list.
+    virtual CImageList& FavoriteIcons() = 0;
+    virtual CIconIndexCache& FavoriteIconCache() = 0;
+    // Shows or hides a band by its command id; TRUE when it is shown now.
+    virtual BOOL ToggleBand(UINT id) = 0;
+    // The program folder with a trailing backslash.
+    virtual CString ProgramFolder() = 0;
+    // The frame as the side bar docks in it.
+    virtual CFrameWnd& DockingFrame() = 0;
+    // The frame's own message map for a message (what it does before the favorites add theirs).
+    virtual BOOL RunFrameMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = 0;
+
+    // ---- tabs, address and groups ----
+    // The index of an address's site icon in list (see the tab strip's site icons).
+    virtual int FaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCache* table, int fallback,
+                             BOOL download) = 0;
+    // The tab the tab menu was opened on; null when there is none.
+    virtual CChildFrame* MenuTabFrame() = 0;
+    // TRUE when frame's item is the only one whose tab is not closing already.
+    virtual BOOL IsOnlyOpenTab(CChildFrame* frame) = 0;
+    // Hands an address the user chose to the download monitor or the shell; TRUE when it was
+    // handled.
+    virtual BOOL OpenLinkTarget(const CString& url) = 0;
+    // Puts a URL into the address box with its site icon.
+    virtual void SetAddressText(const CString& url) = 0;
+    // The members of group index in a popup at point.
+    virtual void ShowGroupMemberPopup(int index, POINT point) = 0;
+    // The page gestures, whose drag actions name the dragged link.
+    virtual CPageGestures& Gestures() = 0;
+
+protected:
+    ~IFavoritesHost() = default;
+};

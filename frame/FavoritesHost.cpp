@@ -1,0 +1,29 @@
+// The frame's side of the favorites and the side bar.
+#include "frame/MainFrame.h"
+#include "frame/FavoritesHost.h"
+
+CHalvexCustomToolbar& CFrameFavoritesHost::LinksBar() { return m_frame.m_wndLinksBar; }
+CHalvexCustomToolbar& CFrameFavoritesHost::FavoritesBar() { return m_frame.m_wndFavoritesBar; }
+CWnd& CFrameFavoritesHost::ReBar() { return m_frame.m_wndReBar; }
+CImageList& CFrameFavoritesHost::FavoriteIcons() { return m_frame.m_imgFavIcons; }
+BOOL CFrameFavoritesHost::ToggleBand(UINT id) { return m_frame.ToggleBand(id); }
+CString CFrameFavoritesHost::ProgramFolder() { return m_frame.m_strAppPath; }
+CFrameWnd& CFrameFavoritesHost::DockingFrame() { return m_frame; }
+
+BOOL CFrameFavoritesHost::RunFrameMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return m_frame.CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+int CFrameFavoritesHost::FaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCache* table, int fallback,
+                                      BOOL download)
+{
+    return m_frame.GetFaviconIndex(address, list, table, fallback, download);
+}
+
+CChildFrame* CFrameFavoritesHost::MenuTabFrame() { return m_frame.GetTabFrame(m_frame.m_nCurSel); }
+BOOL CFrameFavoritesHost::IsOnlyOpenTab(CChildFrame* frame) { return m_frame.IsOnlyOpenTab(frame); }
+BOOL CFrameFavoritesHost::OpenLinkTarget(const CString& url) { return m_frame.OpenLinkTarget(url); }
+void CFrameFavoritesHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
+void CFrameFavoritesHost::ShowGroupMemberPopup(int index, POINT point) { m_frame.ShowGroupMemberPopup(index, point); }
+CPageGestures& CFrameFavoritesHost::Gestures() { return m_frame.m_gestures; }
