@@ -43,7 +43,7 @@ void CMainFrame::OnAddToFavorites()
 
 void CMainFrame::OnAddTabToFavorites()
 {
-    if (CChildFrame* frame = GetTabFrame(m_nCurSel)) AddPageToFavorites(frame);
+    if (CChildFrame* frame = m_tabs.GetTabFrame(m_tabs.m_nCurSel)) AddPageToFavorites(frame);
 }
 
 void CMainFrame::AddPageToFavorites(CChildFrame* frame)

@@ -380,7 +380,7 @@ void CMainFrame::AddFavoriteFileItem(const CString& folderPath, BOOL topLevel, B
     if (EndsWithNoCase(target, ".url")) {
         // The scan has read the file's address already.
         address = entry && entry->url ? CString(entry->url) : ReadInternetShortcutUrl(target);
-        image = GetFaviconIndex(address, m_imgFavIcons.GetSafeHandle(), &m_favIconCache, 1, FALSE);
+        image = m_tabs.GetFaviconIndex(address, m_imgFavIcons.GetSafeHandle(), &m_favIconCache, 1, FALSE);
     } else if (foreign) {
         address = target;
     }

@@ -328,7 +328,7 @@ void CMainFrame::OpenFavoriteItem(UINT, CString target, int downloadFlags)
     request.nDownloadFlags = downloadFlags;
     CChildFrame* tab = OpenUrlInNewTab(request);
     if (!tab) return;
-    if (m_bActiveNew || IsOnlyOpenTab(tab)) SetAddressText(target);
+    if (m_bActiveNew || m_tabs.IsOnlyOpenTab(tab)) SetAddressText(target);
 }
 
 LRESULT CMainFrame::OnFavoritesChanged(WPARAM source, LPARAM)
