@@ -552,41 +552,6 @@ private:
     size_t m_index;
 };
 
-// document.all: the fields of the page, in order.
-class FakeAll final : public PartBase, public NotImplIHTMLElementCollection
-{
-public:
-    explicit FakeAll(FakeControl* control) : PartBase(control) {}
-    FAKE_PART_COMMON
-    FAKE_PART_NO_NAMES
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IHTMLElementCollection) return E_NOINTERFACE;
-        *out = static_cast<IHTMLElementCollection*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP get_length(LONG* p) override
-    {
-        if (!p) return E_POINTER;
-        *p = (LONG)Page().fields.size();
-        return S_OK;
-    }
-    STDMETHODIMP item(VARIANT name, VARIANT, IDispatch** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        VARIANT index;
-        VariantInit(&index);
-        if (FAILED(VariantChangeType(&index, &name, 0, VT_I4))) return E_INVALIDARG;
-        if (index.lVal < 0 || (size_t)index.lVal >= Page().fields.size()) return S_OK;
-        *out = static_cast<IHTMLElement*>(new FakeFieldElement(m_control, (size_t)index.lVal));
-        return S_OK;
-    }
-};
-
 // A picture of the page: its absolute address as href (and src), as the real engine gives it.
 class FakeImage final : public PartBase, public NotImplIHTMLElement, public NotImplIHTMLImgElement
 {
@@ -620,11 +585,14 @@ private:
     size_t m_index;
 };
 
-// document.images: the pictures of the page, in order.
-class FakeImages final : public PartBase, public NotImplIHTMLElementCollection
+// A collection of the page's parts by index, in page order: document.all (the fields) and
+// document.images (the pictures). Element is made from the control and an index; CountOf
+// tells how many the page has.
+template <class Element, size_t (*CountOf)(const FakePage&)>
+class FakeIndexedCollection final : public PartBase, public NotImplIHTMLElementCollection
 {
 public:
-    explicit FakeImages(FakeControl* control) : PartBase(control) {}
+    explicit FakeIndexedCollection(FakeControl* control) : PartBase(control) {}
     FAKE_PART_COMMON
     FAKE_PART_NO_NAMES
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
@@ -639,7 +607,7 @@ public:
     STDMETHODIMP get_length(LONG* p) override
     {
         if (!p) return E_POINTER;
-        *p = (LONG)Page().images.size();
+        *p = (LONG)CountOf(Page());
         return S_OK;
     }
     STDMETHODIMP item(VARIANT name, VARIANT, IDispatch** out) override
@@ -649,11 +617,16 @@ public:
         VARIANT index;
         VariantInit(&index);
         if (FAILED(VariantChangeType(&index, &name, 0, VT_I4))) return E_INVALIDARG;
-        if (index.lVal < 0 || (size_t)index.lVal >= Page().images.size()) return S_OK;
-        *out = static_cast<IHTMLElement*>(new FakeImage(m_control, (size_t)index.lVal));
+        if (index.lVal < 0 || (size_t)index.lVal >= CountOf(Page())) return S_OK;
+        *out = static_cast<IHTMLElement*>(new Element(m_control, (size_t)index.lVal));
         return S_OK;
     }
 };
+
+size_t FieldCount(const FakePage& page) { return page.fields.size(); }
+size_t ImageCount(const FakePage& page) { return page.images.size(); }
+using FakeAll = FakeIndexedCollection<FakeFieldElement, FieldCount>;
+using FakeImages = FakeIndexedCollection<FakeImage, ImageCount>;
 
 }  // namespace
 
