@@ -33,7 +33,7 @@ IAddressBox* CMainFrame::AddressInput()
     CAddressBoxLink*& link = m_addressInputParts.pBoxLink;
     if (!link) {
         link = new CAddressBoxLink;
-        link->SetSiteIconLookup(SiteIconForAddressBox, this);
+        link->SetSiteIconLookup(CTabs::SiteIconForAddressBox, &m_tabs);
     }
     link->Attach(m_pAddressBox->GetSafeHwnd(), m_pSearchBox ? m_pSearchBox->GetSafeHwnd() : nullptr);
     return link;

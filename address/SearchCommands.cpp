@@ -538,7 +538,7 @@ void SetQuickKeys(CMainFrame& f) { f.OnSetQuickKeys(CString()); }
 
 void SetQuickKeyOfTab(CMainFrame& f)
 {
-    CChildFrame* tab = f.GetTabFrame(f.m_nCurSel);
+    CChildFrame* tab = f.Tabs().GetTabFrame(f.Tabs().m_nCurSel);
     f.OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
 }
 

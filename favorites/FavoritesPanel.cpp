@@ -125,8 +125,8 @@ void CFavoritesPanel::FillTreeLevel(const CString& folderPath, HTREEITEM parent,
         } else if (!m_wndPane.m_bFolderOnly) {
             CString text = entry->urlname;
             text = text.GetLength() > 4 ? text.Left(text.GetLength() - 4) : CString();
-            const int image = frame->GetFaviconIndex("A", frame->m_imgFavIcons.GetSafeHandle(),
-                                                     &frame->m_favoritesHost.FavoriteIconCache(), 1, FALSE);
+            const int image = frame->Tabs().GetFaviconIndex("A", frame->m_imgFavIcons.GetSafeHandle(),
+                                                            &frame->m_favoritesHost.FavoriteIconCache(), 1, FALSE);
             item = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0, 0,
                                    (LPARAM)entry, parent, TVI_LAST);
         }

@@ -38,8 +38,8 @@ bool ClickedJustNow(CMainFrame* frame)
     HWND strip = frame->m_wndTab.GetSafeHwnd();
     if (!strip) return false;
     int selection = frame->m_wndTab.GetCurSel();
-    CChildFrame* child = frame->GetTabFrame(selection);
-    if (!child || !frame->IsLiveChildFrame(child) || !child->m_pView) return false;
+    CChildFrame* child = frame->Tabs().GetTabFrame(selection);
+    if (!child || !frame->Tabs().IsLiveChildFrame(child) || !child->m_pView) return false;
     LONGLONG input = child->m_pView->m_inputTime;
     LARGE_INTEGER now, frequency;
     if (!input || !::QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return false;

@@ -42,7 +42,7 @@ void AddActivePageToPopupFilter(CMainFrame& f) { f.AddPageToPopupFilter(f.GetAct
 
 void AddTabPageToPopupFilter(CMainFrame& f)
 {
-    if (f.CanCommandTab(f.m_nCurSel)) f.AddPageToPopupFilter(f.GetTabFrame(f.m_nCurSel));
+    if (f.Tabs().CanCommandTab(f.Tabs().m_nCurSel)) f.AddPageToPopupFilter(f.Tabs().GetTabFrame(f.Tabs().m_nCurSel));
 }
 
 void TogglePopupFilter(CMainFrame&) { g_bKillPop = !g_bKillPop; }

@@ -222,7 +222,7 @@ void CMainFrame::AddFilterLogLine(const CString& text, int kind) { AddToCollecto
 
 void CMainFrame::AddPageToPopupFilter(CChildFrame* frame)
 {
-    if (!frame || !IsLiveChildFrame(frame) || !frame->m_pView) return;
+    if (!frame || !m_tabs.IsLiveChildFrame(frame) || !frame->m_pView) return;
     CPlenqExplorerView* view = frame->m_pView;
     CString url = view->GetLocationURL();
     if (url.IsEmpty()) url = view->m_strUrl;
@@ -236,7 +236,7 @@ void CMainFrame::AddPageToPopupFilter(CChildFrame* frame)
         m_bFilterListsChanged = 1;
     }
     // The dialog ran its own loop: the tab may have closed meanwhile.
-    if (!dlg.m_bClosePage || !IsLiveChildFrame(frame) || frame->m_pView != view) return;
+    if (!dlg.m_bClosePage || !m_tabs.IsLiveChildFrame(frame) || frame->m_pView != view) return;
     int wasClosing = view->m_bClosing;
     view->m_bClosing = 1;
     if (!RequestCloseTab(frame, -1) && frame->m_pView == view) view->m_bClosing = wasClosing;

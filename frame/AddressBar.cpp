@@ -247,7 +247,7 @@ void SetAliases(CMainFrame& f)
 // The tab's alias (33029): the right-clicked tab after the tab menu, else the one shown.
 void AliasTab(CMainFrame& f)
 {
-    CChildFrame* tab = f.GetCommandTarget(nullptr);
+    CChildFrame* tab = f.Tabs().GetCommandTarget(nullptr);
     if (!tab || !tab->m_pView) return;
     CInputAliasDlg dlg(&f);
     dlg.m_strAlias = tab->m_strTitle;

@@ -323,7 +323,7 @@ BOOL CMainFrame::ToggleBand(UINT id)
 
 void CMainFrame::RestoreOrMinimizeActiveTab(BOOL minimize)
 {
-    if (m_nProtectedCount > 0) {
+    if (m_tabs.m_nProtectedCount > 0) {
         LangMessageBox(kStringProtectedTabs, MB_OK | MB_ICONINFORMATION);
         return;
     }

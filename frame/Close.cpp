@@ -123,7 +123,7 @@ void CMainFrame::OnClose()
         if (m_hIconPageSecure) ::DestroyIcon(m_hIconPageSecure);
         m_hIconPageNormal = nullptr;
         m_hIconPageSecure = nullptr;
-        DeleteTabDropTarget();
+        m_tabs.DeleteTabDropTarget();
 
         CWnd* collector = GetCollectorWindow();
         if (WindowExists(collector)) {

@@ -198,7 +198,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     RunStage([&] { LoadUrlAliases(m_urlAliases); });
 
     // 6. Drops on the tab strip, and the namespace handler for "http".
-    RunStage([&] { RegisterTabDropTarget(); });
+    RunStage([&] { m_tabs.RegisterTabDropTarget(); });
     RunStage([&] { RegisterContentFilter(); });
 
     // 7. The network counters count from now; the frame timer starts.

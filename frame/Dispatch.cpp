@@ -10,7 +10,7 @@
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (m_showHide.HandleMessage(message, wParam, lParam, result)) return TRUE;
-    if (HandleTabMessage(message, wParam, lParam, result)) return TRUE;
+    if (m_tabs.HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleBarMessage(message, wParam, lParam, result)) return TRUE;
     if (m_favorites.HandleFavoritesMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleToolsMessage(message, wParam, lParam, result)) return TRUE;
@@ -39,6 +39,7 @@ struct CommandRoute
 
 CCmdTarget* Frame(CMainFrame& f) { return &f; }
 CCmdTarget* Gestures(CMainFrame& f) { return &f.m_gestures; }
+CCmdTarget* Tabs(CMainFrame& f) { return &f.Tabs(); }
 CCmdTarget* Proxies(CMainFrame& f) { return &f.m_proxies; }
 CCmdTarget* ExternalTools(CMainFrame& f) { return &f.m_externalTools; }
 CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
@@ -52,8 +53,8 @@ CCmdTarget* PrivacyCleaner(CMainFrame& f) { return &f.CleanParts().cleaner; }
 // In the order the features are asked; the first that knows a command answers it.
 const CommandRoute kCommandRoutes[] = {
     {Frame, FrameMessageTable},
-    {Frame, TabMenuCommandTable},
-    {Frame, TabCommandTable},
+    {Tabs, TabMenuCommandTable},
+    {Tabs, TabCommandTable},
     {Frame, AddressBarCommandTable},
     {Frame, SessionCommandTable},
     {Frame, FilterCommandTable},

@@ -18,11 +18,11 @@ BOOL CFrameFavoritesHost::RunFrameMessageMap(UINT message, WPARAM wParam, LPARAM
 int CFrameFavoritesHost::FaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCache* table, int fallback,
                                       BOOL download)
 {
-    return m_frame.GetFaviconIndex(address, list, table, fallback, download);
+    return m_frame.Tabs().GetFaviconIndex(address, list, table, fallback, download);
 }
 
-CChildFrame* CFrameFavoritesHost::MenuTabFrame() { return m_frame.GetTabFrame(m_frame.m_nCurSel); }
-BOOL CFrameFavoritesHost::IsOnlyOpenTab(CChildFrame* frame) { return m_frame.IsOnlyOpenTab(frame); }
+CChildFrame* CFrameFavoritesHost::MenuTabFrame() { return m_frame.Tabs().GetTabFrame(m_frame.Tabs().m_nCurSel); }
+BOOL CFrameFavoritesHost::IsOnlyOpenTab(CChildFrame* frame) { return m_frame.Tabs().IsOnlyOpenTab(frame); }
 BOOL CFrameFavoritesHost::OpenLinkTarget(const CString& url) { return m_frame.OpenLinkTarget(url); }
 void CFrameFavoritesHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
 void CFrameFavoritesHost::ShowGroupMemberPopup(int index, POINT point) { m_frame.ShowGroupMemberPopup(index, point); }

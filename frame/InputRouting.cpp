@@ -453,8 +453,8 @@ void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
         const int kUndoFirst = 25088;
         if ((item >= 5120 && item <= 24575) || (item >= 26112 && item <= 30207) || (item >= 31744 && item <= 31999)) {
             PostStatusText(target);
-        } else if (item >= (UINT)kUndoFirst && item < (UINT)(kUndoFirst + UndoCloseRing::kSlots)) {
-            PostStatusText(m_undoCloseRing.strUrl[item - kUndoFirst]);
+        } else if (item >= (UINT)kUndoFirst && item < (UINT)(kUndoFirst + CTabs::UndoCloseRing::kSlots)) {
+            PostStatusText(m_tabs.UndoClosed().strUrl[item - kUndoFirst]);
         }
     } catch (...) {
     }

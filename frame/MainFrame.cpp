@@ -147,7 +147,7 @@ CMainFrame::~CMainFrame()
     m_pPageTools = nullptr;
     m_pfnFreeSystemResources = nullptr;
     FreeLanguageText();
-    DeleteTabDropTarget();
+    m_tabs.DeleteTabDropTarget();
     DeleteToolParts(m_pToolParts);
     DeleteCleanParts();
     if (s_bstrYes) {
@@ -221,7 +221,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     LoadMenuImages();
     if (HMENU menu = m_wndMenuBar.GetMenu()) {
         TranslateOwnerDrawMenu(menu, "MenuMain", &m_imgMenu);
-        ReloadTabMenu();
+        m_tabs.ReloadTabMenu();
         // The menu bar's menu becomes the frame's main menu; the one the frame was loaded
         // with goes.
         HMENU loaded = m_hMenuDefault;
@@ -230,7 +230,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         m_mainMenu.Attach(menu);
         if (loaded && loaded != menu) ::DestroyMenu(loaded);
     } else {
-        ReloadTabMenu();
+        m_tabs.ReloadTabMenu();
     }
     m_wndMenuBar.ShowWindow(SW_HIDE);
 

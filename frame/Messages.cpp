@@ -172,10 +172,10 @@ LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
         RunPostedTask(argument);
         break;
     case IM_CLOSE_TAB:
-        RemoveClosedTab((CloseTabRequest*)argument);
+        m_tabs.RemoveClosedTab((CTabs::CloseTabRequest*)argument);
         break;
     case IM_TAB_CHANGED:
-        ActivateSelectedTab();
+        m_tabs.ActivateSelectedTab();
         PostMessage(WM_RECALC_TAB_BAND, 1);
         break;
     default:
@@ -210,12 +210,6 @@ void CMainFrame::OpenActiveTabInNewProcess()
         if ((INT_PTR)started > 32) return;
     }
     LangMessageBox(IDS_RUN_FAILED, MB_OK);
-}
-
-LRESULT CMainFrame::OnActivateSelectedTab(WPARAM, LPARAM)
-{
-    ActivateSelectedTab();
-    return 0;
 }
 
 // ---- Small handlers ----------------------------------------------------------------------

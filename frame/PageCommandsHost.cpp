@@ -7,15 +7,15 @@
 
 int CFramePageCommandsHost::TabCount()
 {
-    m_frame.m_nTabCount = m_frame.m_wndTab.TabCount();
-    return m_frame.m_nTabCount;
+    m_frame.Tabs().m_nTabCount = m_frame.m_wndTab.TabCount();
+    return m_frame.Tabs().m_nTabCount;
 }
 
-CChildFrame* CFramePageCommandsHost::GetTabFrame(int index) { return m_frame.GetTabFrame(index); }
+CChildFrame* CFramePageCommandsHost::GetTabFrame(int index) { return m_frame.Tabs().GetTabFrame(index); }
 int CFramePageCommandsHost::FindTabIndex(CChildFrame* frame) { return m_frame.FindTabIndex(frame); }
-int CFramePageCommandsHost::MenuTabIndex() { return m_frame.m_nCurSel; }
-BOOL CFramePageCommandsHost::CanCommandTab(int index) { return m_frame.CanCommandTab(index); }
-void CFramePageCommandsHost::StopTab(int index) { m_frame.StopTab(index); }
+int CFramePageCommandsHost::MenuTabIndex() { return m_frame.Tabs().m_nCurSel; }
+BOOL CFramePageCommandsHost::CanCommandTab(int index) { return m_frame.Tabs().CanCommandTab(index); }
+void CFramePageCommandsHost::StopTab(int index) { m_frame.Tabs().StopTab(index); }
 
 HWND CFramePageCommandsHost::SearchBoxWindow()
 {

@@ -31,9 +31,9 @@ public:
     void TabViews(CPtrArray& views) override
     {
         views.RemoveAll();
-        const int count = m_frame->TabItemCount();
+        const int count = m_frame->Tabs().TabItemCount();
         for (int i = 0; i < count; ++i) {
-            CChildFrame* tab = m_frame->GetTabFrame(i);
+            CChildFrame* tab = m_frame->Tabs().GetTabFrame(i);
             if (tab && tab->m_pView) views.Add(tab->m_pView);
         }
     }

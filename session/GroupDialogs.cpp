@@ -230,7 +230,7 @@ BOOL CGroupSelectDlg::OnInitDialog()
     if (m_pFrame) {
         int count = m_pFrame->m_wndTab.TabCount();
         for (int i = 0; i < count; ++i) {
-            CChildFrame* tab = m_pFrame->GetTabFrame(i);
+            CChildFrame* tab = m_pFrame->Tabs().GetTabFrame(i);
             if (!tab || !tab->m_pView || tab->m_pView->m_bClosing) continue;
             GroupEntry entry;
             entry.strUrl = tab->m_pView->GetLocationURL();

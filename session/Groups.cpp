@@ -279,7 +279,7 @@ void CMainFrame::OnOpenGroup(UINT id)
     if (index < 0 || index >= m_groupMenuFiles.GetSize()) return;
     CString file = m_groupMenuFiles[index];
     if (file.IsEmpty()) return;
-    if (m_bCloseAllBeforeNewGroup) CloseUnlockedTabs();
+    if (m_bCloseAllBeforeNewGroup) m_tabs.CloseUnlockedTabs();
     OpenGroup(file);
 }
 
@@ -292,7 +292,7 @@ void CMainFrame::OnAddToGroup(UINT id)
         url = m_gestures.GetDragActionAddress();
         name = m_gestures.GetDragActionText();
     } else {
-        CChildFrame* tab = source == 1 ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
+        CChildFrame* tab = source == 1 ? m_tabs.GetTabFrame(m_tabs.m_nCurSel) : GetActiveChildFrame();
         if (!tab || !tab->m_pView) return;
         name = tab->GroupTitle();
         url = tab->m_pView->GetLocationURL();

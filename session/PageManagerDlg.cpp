@@ -141,8 +141,8 @@ void CPageManagerDlg::FillPage()
         std::vector<CChildFrame*> frames;
         int count = m_pFrame->m_wndTab.TabCount();
         for (int i = 0; i < count; ++i) {
-            CChildFrame* child = m_pFrame->GetTabFrame(i);
-            CPlenqExplorerView* view = child && m_pFrame->IsLiveChildFrame(child) ? child->m_pView : nullptr;
+            CChildFrame* child = m_pFrame->Tabs().GetTabFrame(i);
+            CPlenqExplorerView* view = child && m_pFrame->Tabs().IsLiveChildFrame(child) ? child->m_pView : nullptr;
             if (!view || view->m_bClosing || child->m_bClosing) continue;
             CString url = view->GetOwnUrl();
             if (url.IsEmpty()) continue;
@@ -158,8 +158,8 @@ void CPageManagerDlg::FillPage()
     }
     case kClosedInMemory:
         if (m_pFrame) {
-            const CMainFrame::UndoCloseRing& ring = m_pFrame->m_undoCloseRing;
-            for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % CMainFrame::UndoCloseRing::kSlots)
+            const CTabs::UndoCloseRing& ring = m_pFrame->Tabs().UndoClosed();
+            for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % CTabs::UndoCloseRing::kSlots)
                 AddRow(0, ring.strTitle[slot], ring.strUrl[slot], kClosedImage);
         }
         break;
@@ -181,7 +181,7 @@ CChildFrame* CPageManagerDlg::RowFrame(int row)
     if (found == m_rowFrames.end()) return nullptr;
     // The tab may have closed meanwhile: only a frame that still has an item counts.
     CChildFrame* frame = found->second;
-    if (!m_pFrame->IsLiveChildFrame(frame) || m_pFrame->FindTabIndex(frame) < 0) return nullptr;
+    if (!m_pFrame->Tabs().IsLiveChildFrame(frame) || m_pFrame->FindTabIndex(frame) < 0) return nullptr;
     return frame;
 }
 
@@ -242,8 +242,8 @@ void CPageManagerDlg::OnOpenCurrent()
     int index = frame ? m_pFrame->FindTabIndex(frame) : -1;
     if (index < 0) return;
     m_pFrame->m_wndTab.SetCurSel(index);
-    m_pFrame->m_nCurSel = index;
-    m_pFrame->ActivateSelectedTab();
+    m_pFrame->Tabs().m_nCurSel = index;
+    m_pFrame->Tabs().ActivateSelectedTab();
 }
 
 void CPageManagerDlg::OnOpenSelected()
@@ -330,7 +330,7 @@ void CPageManagerDlg::OnOK()
         if (m_pFrame && m_nPage == kOpenTabs) m_pFrame->SaveOpenTabs(TRUE);
         if (m_pFrame && m_nPage == kClosedInMemory) {
             // The list becomes the ring: the top row is the newest page.
-            CMainFrame::UndoCloseRing& ring = m_pFrame->m_undoCloseRing;
+            CTabs::UndoCloseRing& ring = m_pFrame->Tabs().UndoClosed();
             ClearRing(ring);
             for (int row = m_list.GetItemCount() - 1; row >= 0; --row)
                 ring.Push(m_list.GetItemText(row, 1), m_list.GetItemText(row, 0));

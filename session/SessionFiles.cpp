@@ -125,10 +125,10 @@ CMainFrame::OpenTabsSnapshot* CMainFrame::CollectOpenTabs(BOOL visiting)
     snapshot->strFile = theApp.m_strUserPath + (visiting ? "Visiting.ini" : "LastVisit.ini");
     snapshot->nSequence = NextSessionSequence();
     int count = m_wndTab.TabCount();
-    m_nTabCount = count;
+    m_tabs.m_nTabCount = count;
     for (int i = 0; i < count; ++i) {
-        CChildFrame* child = GetTabFrame(i);
-        CPlenqExplorerView* view = child && IsLiveChildFrame(child) ? child->m_pView : nullptr;
+        CChildFrame* child = m_tabs.GetTabFrame(i);
+        CPlenqExplorerView* view = child && m_tabs.IsLiveChildFrame(child) ? child->m_pView : nullptr;
         if (!view || view->m_bClosing) continue;
         CString url = view->GetOwnUrl();
         if (!IsSessionAddress(url)) continue;
@@ -172,8 +172,8 @@ SessionFileSnapshot* CMainFrame::CollectClosedPages()
     snapshot->bClosedPages = TRUE;
     snapshot->nSequence = NextSessionSequence();
     std::vector<SessionPage> closed, tabs;
-    const UndoCloseRing& ring = m_undoCloseRing;
-    for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % UndoCloseRing::kSlots) {
+    const CTabs::UndoCloseRing& ring = m_tabs.UndoClosed();
+    for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % CTabs::UndoCloseRing::kSlots) {
         SessionPage page;
         page.strName = CleanProfileText(ring.strTitle[slot]);
         page.strUrl = CleanProfileText(ring.strUrl[slot]);
@@ -181,8 +181,8 @@ SessionFileSnapshot* CMainFrame::CollectClosedPages()
     }
     int count = m_wndTab.TabCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* child = GetTabFrame(i);
-        CPlenqExplorerView* view = child && IsLiveChildFrame(child) ? child->m_pView : nullptr;
+        CChildFrame* child = m_tabs.GetTabFrame(i);
+        CPlenqExplorerView* view = child && m_tabs.IsLiveChildFrame(child) ? child->m_pView : nullptr;
         if (!view || view->m_bClosing) continue;
         SessionPage page;
         page.strName = CleanProfileText(child->m_strTitle);
@@ -227,7 +227,7 @@ void CMainFrame::LoadClosedPages()
                 if (!name[0]) break;
                 wsprintfA(key, "url%d", n);
                 ::GetPrivateProfileStringA("LastClose", key, "", url, sizeof url, file);
-                m_undoCloseRing.Push(url, name);
+                m_tabs.UndoClosed().Push(url, name);
             }
         }
     } catch (...) {

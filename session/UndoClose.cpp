@@ -89,7 +89,7 @@ void CMainFrame::BuildUndoCloseMenu()
             FreeOwnerDrawMenuItems(popup, kFixedUndoItems);
             while (::GetMenuItemCount(popup) > kFixedUndoItems)
                 if (!::DeleteMenu(popup, kFixedUndoItems, MF_BYPOSITION)) break;
-            const UndoCloseRing& ring = m_undoCloseRing;
+            const UndoCloseRing& ring = m_tabs.UndoClosed();
             for (int slot = ring.nTail; slot != ring.nHead;) {
                 slot = PreviousRingSlot(slot);
                 CString text = ring.strTitle[slot];
@@ -123,7 +123,7 @@ void CMainFrame::ReopenClosedPage(const CString& url)
 
 void CMainFrame::OnUndoClose()
 {
-    UndoCloseRing& ring = m_undoCloseRing;
+    UndoCloseRing& ring = m_tabs.UndoClosed();
     if (ring.IsEmpty()) return;
     // The newest page; one without an address goes too, so that the next Alt+Z reaches the
     // page before it.
@@ -135,21 +135,21 @@ void CMainFrame::OnUndoClose()
 
 void CMainFrame::OnUpdateUndoClose(CCmdUI* ui)
 {
-    if (ui) ui->Enable(!m_undoCloseRing.IsEmpty());
+    if (ui) ui->Enable(!m_tabs.UndoClosed().IsEmpty());
 }
 
 void CMainFrame::OnUndoCloseItem(UINT id)
 {
     // Pages can send command ids: a slot that holds no page does nothing.
     CString url;
-    if (!TakeRingSlot(m_undoCloseRing, (int)id - ID_UNDO_CLOSE_FIRST, &url, nullptr)) return;
+    if (!TakeRingSlot(m_tabs.UndoClosed(), (int)id - ID_UNDO_CLOSE_FIRST, &url, nullptr)) return;
     ReopenClosedPage(url);
     BuildUndoCloseMenu();
 }
 
 void CMainFrame::OnCleanUndoClose()
 {
-    ClearRing(m_undoCloseRing);
+    ClearRing(m_tabs.UndoClosed());
     BuildUndoCloseMenu();
     SaveClosedPages();
 }

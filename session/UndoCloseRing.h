@@ -1,9 +1,9 @@
-// The arithmetic of the undo-close ring (CMainFrame::UndoCloseRing): head is the oldest used
+// The arithmetic of the undo-close ring (CTabs::UndoCloseRing): head is the oldest used
 // slot, tail the next free one.
 #pragma once
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
 
-typedef CMainFrame::UndoCloseRing UndoCloseRing;
+typedef CTabs::UndoCloseRing UndoCloseRing;
 
 // The slot before slot ((slot + 33) mod 34).
 inline int PreviousRingSlot(int slot) { return (slot + UndoCloseRing::kSlots - 1) % UndoCloseRing::kSlots; }

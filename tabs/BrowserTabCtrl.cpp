@@ -608,7 +608,7 @@ BOOL CBrowserTabCtrl::ArmCloseButton(POINT pt)
     CMainFrame* main = MainFrame();
     int index = HitTest(ShiftedPoint(pt));
     CChildFrame* frame = FrameAt(index);
-    if (!frame || !main || !main->IsLiveChildFrame(frame)) return FALSE;
+    if (!frame || !main || !main->Tabs().IsLiveChildFrame(frame)) return FALSE;
     if (ProtectedElsewhere(frame)) return FALSE;
     ::SetCapture(m_hWnd);
     m_bCloseArmed = 1;
@@ -668,7 +668,7 @@ void CBrowserTabCtrl::DropDraggedTab(POINT pt)
         if (index >= 0) SetCurSel(index);
     }
     if (main) {
-        main->m_nCurSel = GetCurSel();
+        main->Tabs().m_nCurSel = GetCurSel();
         main->PostMessage(WM_REFRESH_TAB_TIPS);
     }
     Invalidate();
@@ -786,7 +786,7 @@ void CBrowserTabCtrl::ProcessClick(POINT pt, int kind)
         if (!main) return;
         int index = HitTest(pt);
         CChildFrame* frame = FrameAt(index);
-        if (!frame || !main->IsLiveChildFrame(frame)) return;
+        if (!frame || !main->Tabs().IsLiveChildFrame(frame)) return;
         CPlenqExplorerView* view = frame->m_pView;
         if (!view || ProtectedElsewhere(frame)) return;
         int action = kind == 0 ? main->m_nAllowDBC : kind == 1 ? main->m_nAllowMC : main->m_nAllowRC;
@@ -795,7 +795,7 @@ void CBrowserTabCtrl::ProcessClick(POINT pt, int kind)
         case 2: view->PostMessage(WM_COMMAND, 32777); break;
         case 3: view->PostMessage(WM_COMMAND, 32798); break;
         case 4: view->PostMessage(WM_COMMAND, 33025); break;
-        case 5: main->ToggleTabLock(frame); break;
+        case 5: main->Tabs().ToggleTabLock(frame); break;
         case 6: view->Reload(); break;
         case 7:
             view->m_bSortSave = 1;

@@ -120,14 +120,14 @@ int CChildFrame::OnCreate(LPCREATESTRUCT cs)
 void CChildFrame::OnDestroy()
 {
     if (CMainFrame* main = g_pMainFrame) {
-        main->ForgetChildFrame(this);
+        main->Tabs().ForgetChildFrame(this);
         // A protected tab destroyed instead of pooled (the pool was full, or its window was
         // closed) is no protected tab any more; a spare's protection was cleared already.
-        if (m_bProtected && main->m_nProtectedCount > 0) --main->m_nProtectedCount;
+        if (m_bProtected && main->Tabs().m_nProtectedCount > 0) --main->Tabs().m_nProtectedCount;
         m_bProtected = 0;
         {
-            CSingleLock lock(&main->m_childFramePool.lock, TRUE);
-            if (POSITION pos = main->m_childFramePool.frames.Find(this)) main->m_childFramePool.frames.RemoveAt(pos);
+            CSingleLock lock(&main->Tabs().m_childFramePool.lock, TRUE);
+            if (POSITION pos = main->Tabs().m_childFramePool.frames.Find(this)) main->Tabs().m_childFramePool.frames.RemoveAt(pos);
         }
         // A frame closed past the tabs (the window's own close) takes its item with it: no
         // item may name a frame that is gone.
@@ -136,7 +136,7 @@ void CChildFrame::OnDestroy()
         if (strip && index >= 0) {
             CSingleLock lock(&main->m_tabLock, TRUE);
             main->m_wndTab.DeleteItem(index);
-            main->m_nTabCount = main->m_wndTab.GetItemCount();
+            main->Tabs().m_nTabCount = main->m_wndTab.GetItemCount();
         }
     }
     if (s_pLastActivated == this) s_pLastActivated = nullptr;
@@ -222,7 +222,7 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
             // The item may have moved since the frame last learnt its index.
             if (index >= 0) m_nTabIndex = index;
         }
-        if (!main->m_bStripActivating) s_nCurrentTab = index;
+        if (!main->Tabs().m_bStripActivating) s_nCurrentTab = index;
         if (s_nCurrentTab < 0 || s_nCurrentTab == m_nTabIndex) {
             if (!m_bActivatedByStrip && index >= 0 && main->m_wndTab.GetSafeHwnd())
                 main->m_wndTab.SetCurSel(index);
@@ -264,7 +264,7 @@ BOOL CChildFrame::AskPassword()
         int count = main->m_wndTab.TabCount();
         int own = main->FindTabIndex(this);
         for (int step = 1; step <= count; ++step) {
-            CChildFrame* frame = main->GetTabFrame(((own < 0 ? -1 : own) + step) % count);
+            CChildFrame* frame = main->Tabs().GetTabFrame(((own < 0 ? -1 : own) + step) % count);
             if (!frame || frame->m_bClosing) continue;
             if (!frame->m_bProtected) allProtected = false;
             if (!next && frame != this) next = frame;
@@ -373,7 +373,7 @@ BOOL CChildFrame::CanCloseTab()
         LangMessageBox(IDS_CLOSE_LOCKED_TAB, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
     CMainFrame* main = g_pMainFrame;
-    if (main && main->m_bKeepOnePage && main->IsOnlyOpenTab(this)) {
+    if (main && main->m_bKeepOnePage && main->Tabs().IsOnlyOpenTab(this)) {
         if (m_pView && m_pView->m_strUrl != "about:blank") SetTimer(kBlankPageTimer, kBlankPageDelay, nullptr);
         return FALSE;
     }
@@ -386,10 +386,10 @@ void CChildFrame::ResetForPool()
     if (main) main->m_wndTab.m_wndDragImage.ClearImage();
     CString url = m_pView ? m_pView->m_strUrl : CString();
     if (main && !url.IsEmpty() && url != "about:blank") {
-        main->m_undoCloseRing.Push(url, m_strTitle);
+        main->Tabs().UndoClosed().Push(url, m_strTitle);
         if (main->m_hWnd) main->PostMessage(WM_FRAME_INTERNAL, IM_UNDO_MENU);
     }
-    if (m_bProtected && main && main->m_nProtectedCount > 0) --main->m_nProtectedCount;
+    if (m_bProtected && main && main->Tabs().m_nProtectedCount > 0) --main->Tabs().m_nProtectedCount;
     m_strFixedTitle.Empty();
     m_strTitle.Empty();
     m_strPassword.Empty();

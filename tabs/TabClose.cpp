@@ -1,7 +1,11 @@
 // Closing tabs. A close is handed on in two steps: RequestCloseTab marks the tab and posts
 // IM_CLOSE_TAB, and the frame's internal message removes the item and pools the frame on a
 // later turn of the message loop, so that the code that asked may still use the frame.
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
+#include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "app/Globals.h"
@@ -16,14 +20,14 @@ CPostedRecords g_closeRequests;
 
 }  // namespace
 
-CMainFrame::CloseTabRequest* CMainFrame::NewCloseTabRequest(CChildFrame* frame, int index)
+CTabs::CloseTabRequest* CTabs::NewCloseTabRequest(CChildFrame* frame, int index)
 {
     CloseTabRequest* request = new CloseTabRequest{frame, index};
     g_closeRequests.Add(request);
     return request;
 }
 
-BOOL CMainFrame::RequestCloseTab(CChildFrame* frame, int index)
+BOOL CTabs::RequestCloseTab(CChildFrame* frame, int index)
 {
     if (!frame || !IsLiveChildFrame(frame)) return FALSE;
     // A close on its way (or a spare in the pool) is not asked for again.
@@ -33,14 +37,14 @@ BOOL CMainFrame::RequestCloseTab(CChildFrame* frame, int index)
     frame->m_bClosing = 1;
     if (frame->m_pView) frame->m_pView->m_bClosing = 1;
     CloseTabRequest* request = NewCloseTabRequest(frame, index);
-    if (!m_hWnd || !PostMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)request)) {
+    if (!PostToFrame(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)request)) {
         // Without the message the close happens now.
         RemoveClosedTab(request);
     }
     return TRUE;
 }
 
-void CMainFrame::RemoveClosedTab(CloseTabRequest* request)
+void CTabs::RemoveClosedTab(CloseTabRequest* request)
 {
     // A request that RequestCloseTab did not hand out is neither read nor freed.
     if (!g_closeRequests.Take(request)) return;
@@ -52,20 +56,20 @@ void CMainFrame::RemoveClosedTab(CloseTabRequest* request)
         CSingleLock lock(&m_childFramePool.lock, TRUE);
         if (m_childFramePool.frames.Find(frame)) return;
     }
-    HWND strip = m_wndTab.GetSafeHwnd();
+    HWND strip = Strip().GetSafeHwnd();
     // The item is looked up now: items may have moved since the close was asked for.
     int index = FindTabIndex(frame);
     if (index >= 0 && strip) {
         int count;
         {
-            CSingleLock lock(&m_tabLock, TRUE);
-            m_wndTab.DeleteItem(index);
-            count = m_wndTab.GetItemCount();
+            CSingleLock lock(&m_host.TabLock(), TRUE);
+            Strip().DeleteItem(index);
+            count = Strip().GetItemCount();
         }
         int left = index > 0 ? index - 1 : 0;
         if (count > 0) {
-            m_wndTab.SetCurSel(left);
-            PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
+            Strip().SetCurSel(left);
+            PostToFrame(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
         }
         m_nCurSel = left;
         m_nTabCount = count;
@@ -73,12 +77,12 @@ void CMainFrame::RemoveClosedTab(CloseTabRequest* request)
     ReturnChildFrameToPool(frame);
 }
 
-void CMainFrame::OnCloseActiveTab()
+void CTabs::OnCloseActiveTab()
 {
     if (CChildFrame* frame = GetActiveChildFrame()) RequestCloseTab(frame, -1);
 }
 
-void CMainFrame::OnCloseCurrentTab()
+void CTabs::OnCloseCurrentTab()
 {
     if (!CanCommandTab(m_nCurSel)) return;
     CChildFrame* frame = GetTabFrame(m_nCurSel);
@@ -90,10 +94,10 @@ void CMainFrame::OnCloseCurrentTab()
     if (!RequestCloseTab(frame, m_nCurSel) && view && frame->m_pView == view) view->m_bClosing = wasClosing;
 }
 
-void CMainFrame::OnCloseAllTabs()
+void CTabs::OnCloseAllTabs()
 {
     if (g_bConfirmCloseAll && LangMessageBox(IDS_CLOSE_ALL_TABS, MB_YESNO) != IDYES) return;
-    int count = m_wndTab.TabCount();
+    int count = Strip().TabCount();
     for (int i = count - 1; i >= 0; --i) {
         CChildFrame* frame = GetTabFrame(i);
         if (!frame || frame->m_bLocked || frame->m_bClosing) continue;

@@ -6,7 +6,11 @@
 // g_bFromTabMenu is set, else the active tab. Whatever way a command arrives, a protected tab
 // that is not the one shown is never acted on (CanCommandTab): its page stays behind its
 // password, and its tab is entered only through the password question of its frame.
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
+#include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "app/Globals.h"
@@ -55,7 +59,7 @@ BOOL AskText(CWnd* owner, UINT promptId, const char* fallback, CString& text)
 
 const AFX_MSGMAP* TabMenuCommandTable()
 {
-    typedef CMainFrame ThisClass;
+    typedef CTabs ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] = {
         ON_COMMAND(ID_TAB_LOCK, OnLockTab)
         ON_COMMAND(ID_TAB_LOCK_MAIN, OnLockTabMain)
@@ -93,16 +97,16 @@ const AFX_MSGMAP* TabMenuCommandTable()
 
 // ---- The target tab and its protection ------------------------------------------------------
 
-BOOL CMainFrame::CanCommandTab(int index)
+BOOL CTabs::CanCommandTab(int index)
 {
     CChildFrame* frame = GetTabFrame(index);
     if (!frame || !frame->m_bProtected) return TRUE;
-    if (MDIGetActive() == frame && !frame->m_bClosing) return TRUE;
+    if (m_host.MDIGetActive() == frame && !frame->m_bClosing) return TRUE;
     LangMessageBox(IDS_TAB_PROTECTED, MB_OK);
     return FALSE;
 }
 
-CChildFrame* CMainFrame::GetTargetTab(int* index)
+CChildFrame* CTabs::GetTargetTab(int* index)
 {
     CChildFrame* frame = g_bFromTabMenu ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
     int at = g_bFromTabMenu ? m_nCurSel : FindTabIndex(frame);
@@ -110,7 +114,7 @@ CChildFrame* CMainFrame::GetTargetTab(int* index)
     return frame;
 }
 
-CChildFrame* CMainFrame::GetCommandTarget(int* index)
+CChildFrame* CTabs::GetCommandTarget(int* index)
 {
     int at = -1;
     CChildFrame* frame = GetTargetTab(&at);
@@ -121,15 +125,15 @@ CChildFrame* CMainFrame::GetCommandTarget(int* index)
 
 // ---- The tab context menu ---------------------------------------------------------------------
 
-void CMainFrame::ReloadTabMenu()
+void CTabs::ReloadTabMenu()
 {
     if (m_menuTab.m_hMenu && ::IsMenu(m_menuTab.m_hMenu)) FreeOwnerDrawMenuItems(m_menuTab.m_hMenu, 0);
     m_menuTab.DestroyMenu();
     if (!m_menuTab.LoadMenu(IDR_TAB_MENU)) return;
-    TranslateOwnerDrawMenu(m_menuTab.m_hMenu, "MenuTab", &m_imgMenu);
+    TranslateOwnerDrawMenu(m_menuTab.m_hMenu, "MenuTab", m_host.MenuImages());
 }
 
-LRESULT CMainFrame::OnTabRightClick()
+LRESULT CTabs::OnTabRightClick()
 {
     // The answer tells the strip whether the right click was taken here (nonzero): a taken
     // click goes no further, so no context menu of the bars follows the tab's own. Only a
@@ -137,13 +141,13 @@ LRESULT CMainFrame::OnTabRightClick()
     const LRESULT taken = 1;
     // Ctrl with the right button is the strip's own click action.
     if (::GetKeyState(VK_CONTROL) < 0) return taken;
-    HWND strip = m_wndTab.GetSafeHwnd();
+    HWND strip = Strip().GetSafeHwnd();
     if (!strip) return 0;
     POINT screen;
     ::GetCursorPos(&screen);
     POINT client = screen;
     ::ScreenToClient(strip, &client);
-    int index = m_wndTab.HitTest(client);
+    int index = Strip().HitTest(client);
     if (index < 0) {
         m_nCurSel = index;
         return 0;
@@ -162,25 +166,25 @@ LRESULT CMainFrame::OnTabRightClick()
     check(ID_TAB_NO_SELF_REFRESH, view ? view->m_bNoSelfRefresh : 0);
     CMenu groups;
     if (groups.Attach(::GetSubMenu(popup, kAddToGroupPosition))) {
-        FillAddToGroupMenu(&groups, TRUE);
+        m_host.FillAddToGroupMenu(&groups, TRUE);
         groups.Detach();
     }
     g_bFromTabMenu = 1;
-    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, FrameWnd()->GetSafeHwnd(), nullptr);
     return taken;
 }
 
-LRESULT CMainFrame::OnActivateChild(WPARAM, LPARAM childFrame)
+LRESULT CTabs::OnActivateChild(WPARAM, LPARAM childFrame)
 {
     CChildFrame* frame = (CChildFrame*)childFrame;
-    if (!frame || !IsLiveChildFrame(frame) || !m_hWndMDIClient) return 0;
-    ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)frame->m_hWnd, 0);
+    if (!frame || !IsLiveChildFrame(frame) || !m_host.MdiClient()) return 0;
+    ::SendMessageA(m_host.MdiClient(), WM_MDIACTIVATE, (WPARAM)frame->m_hWnd, 0);
     return 0;
 }
 
 // ---- Lock, mark, protection and title -----------------------------------------------------
 
-void CMainFrame::ToggleTabLock(CChildFrame* frame)
+void CTabs::ToggleTabLock(CChildFrame* frame)
 {
     CPlenqExplorerView* view = ViewOf(frame);
     if (!view || frame->m_bProtected) return;
@@ -196,7 +200,7 @@ void CMainFrame::ToggleTabLock(CChildFrame* frame)
     }
 }
 
-void CMainFrame::ToggleTabMark(CChildFrame* frame)
+void CTabs::ToggleTabMark(CChildFrame* frame)
 {
     CPlenqExplorerView* view = ViewOf(frame);
     if (!view) return;
@@ -213,39 +217,39 @@ void CMainFrame::ToggleTabMark(CChildFrame* frame)
     }
 }
 
-void CMainFrame::OnLockTab()
+void CTabs::OnLockTab()
 {
     if (CChildFrame* frame = GetCommandTarget(nullptr)) ToggleTabLock(frame);
 }
 
-void CMainFrame::OnLockTabMain()
+void CTabs::OnLockTabMain()
 {
     g_bFromTabMenu = 0;
     OnLockTab();
 }
 
-void CMainFrame::OnMarkTab()
+void CTabs::OnMarkTab()
 {
     if (CChildFrame* frame = GetCommandTarget(nullptr)) ToggleTabMark(frame);
 }
 
-void CMainFrame::OnMarkTabMain()
+void CTabs::OnMarkTabMain()
 {
     g_bFromTabMenu = 0;
     OnMarkTab();
 }
 
-void CMainFrame::OnMarkAlike()
+void CTabs::OnMarkAlike()
 {
     CChildFrame* target = GetCommandTarget(nullptr);
     CPlenqExplorerView* view = ViewOf(target);
     if (!view) return;
     CString text = view->m_strUrl;
-    if (!AskText(this, IDS_PM_INPUT_URL, "Input URL:", text)) return;
+    if (!AskText(FrameWnd(), IDS_PM_INPUT_URL, "Input URL:", text)) return;
     MarkTabsMatching(text);
 }
 
-void CMainFrame::MarkTabsMatching(const CString& text)
+void CTabs::MarkTabsMatching(const CString& text)
 {
     // An empty text would match every tab.
     if (text.IsEmpty()) return;
@@ -256,7 +260,7 @@ void CMainFrame::MarkTabsMatching(const CString& text)
     }
 }
 
-void CMainFrame::OnProtectTab()
+void CTabs::OnProtectTab()
 {
     int index = -1;
     CChildFrame* frame = GetCommandTarget(&index);
@@ -265,16 +269,16 @@ void CMainFrame::OnProtectTab()
     ToggleTabProtection(frame, index);
 }
 
-void CMainFrame::OnProtectTabMain()
+void CTabs::OnProtectTabMain()
 {
     g_bFromTabMenu = 0;
     OnProtectTab();
 }
 
-void CMainFrame::ToggleTabProtection(CChildFrame* frame, int index)
+void CTabs::ToggleTabProtection(CChildFrame* frame, int index)
 {
     CPlenqExplorerView* view = ViewOf(frame);
-    CPasswordDlg dialog(this);
+    CPasswordDlg dialog(FrameWnd());
     if (!frame->m_bProtected) {
         dialog.m_strPassword = m_strLastPassword;
         dialog.m_bRemember = m_bRememberPassword;
@@ -302,13 +306,13 @@ void CMainFrame::ToggleTabProtection(CChildFrame* frame, int index)
     if (view && view->m_nProgress < 0) view->m_nTabImage = SetTabStateIcon(view->m_nSavedTabImage, index, view);
 }
 
-void CMainFrame::OnFixTabTitle()
+void CTabs::OnFixTabTitle()
 {
     if (!CanCommandTab(m_nCurSel)) return;
     CChildFrame* frame = GetTabFrame(m_nCurSel);
     if (!frame) return;
     CString text = frame->m_strTitle;
-    if (!AskText(this, IDS_PM_INPUT_TITLE, "输入标题:", text)) return;
+    if (!AskText(FrameWnd(), IDS_PM_INPUT_TITLE, "输入标题:", text)) return;
     if (::GetKeyState(VK_SHIFT) < 0) {
         for (int i = TabItemCount() - 1; i >= 0; --i)
             if (CChildFrame* each = GetTabFrame(i)) SetFixedTitle(each, text);
@@ -317,7 +321,7 @@ void CMainFrame::OnFixTabTitle()
     }
 }
 
-void CMainFrame::SetFixedTitle(CChildFrame* frame, const CString& title)
+void CTabs::SetFixedTitle(CChildFrame* frame, const CString& title)
 {
     frame->m_strFixedTitle = title;
     const CString& shown = title.IsEmpty() ? frame->m_strTitle : title;
@@ -327,12 +331,12 @@ void CMainFrame::SetFixedTitle(CChildFrame* frame, const CString& title)
 
 // ---- Closing several tabs -----------------------------------------------------------------
 
-int CMainFrame::TabItemCount()
+int CTabs::TabItemCount()
 {
-    return m_wndTab.TabCount();
+    return Strip().TabCount();
 }
 
-void CMainFrame::CloseTabOfBulk(CChildFrame* frame)
+void CTabs::CloseTabOfBulk(CChildFrame* frame)
 {
     CPlenqExplorerView* view = ViewOf(frame);
     // Locked tabs stay whatever the bulk close; a tab on its way out is not asked again.
@@ -341,7 +345,7 @@ void CMainFrame::CloseTabOfBulk(CChildFrame* frame)
     if (!RequestCloseTab(frame, -1) && view && frame->m_pView == view) view->m_bClosing = 0;
 }
 
-void CMainFrame::OnCloseOtherTabs()
+void CTabs::OnCloseOtherTabs()
 {
     if (TabItemCount() <= 0) return;
     CChildFrame* kept = GetCommandTarget(nullptr);
@@ -353,13 +357,13 @@ void CMainFrame::OnCloseOtherTabs()
     }
 }
 
-void CMainFrame::OnCloseOtherTabsMain()
+void CTabs::OnCloseOtherTabsMain()
 {
     g_bFromTabMenu = 0;
     OnCloseOtherTabs();
 }
 
-void CMainFrame::CloseTabsBeside(BOOL right)
+void CTabs::CloseTabsBeside(BOOL right)
 {
     if (!g_bFromTabMenu) {
         int active = FindTabIndex(GetActiveChildFrame());
@@ -373,26 +377,26 @@ void CMainFrame::CloseTabsBeside(BOOL right)
     for (int i = last; i >= first; --i) CloseTabOfBulk(GetTabFrame(i));
 }
 
-void CMainFrame::OnCloseLeftTabs() { CloseTabsBeside(FALSE); }
-void CMainFrame::OnCloseRightTabs() { CloseTabsBeside(TRUE); }
+void CTabs::OnCloseLeftTabs() { CloseTabsBeside(FALSE); }
+void CTabs::OnCloseRightTabs() { CloseTabsBeside(TRUE); }
 
-void CMainFrame::OnCloseUnmarkedTabs()
+void CTabs::OnCloseUnmarkedTabs()
 {
     for (int i = TabItemCount() - 1; i >= 0; --i)
         if (GetTabImage(i) != kTabIconMarkedImage) CloseTabOfBulk(GetTabFrame(i));
 }
 
-void CMainFrame::CloseTabsMatching(CChildFrame* target, BOOL byTitle)
+void CTabs::CloseTabsMatching(CChildFrame* target, BOOL byTitle)
 {
     CPlenqExplorerView* view = ViewOf(target);
     if (!view) return;
     CString text = byTitle ? target->m_strTitle : view->m_strUrl;
-    if (!AskText(this, byTitle ? IDS_PM_INPUT_TITLE : IDS_PM_INPUT_URL, byTitle ? "输入标题:" : "Input URL:", text))
+    if (!AskText(FrameWnd(), byTitle ? IDS_PM_INPUT_TITLE : IDS_PM_INPUT_URL, byTitle ? "输入标题:" : "Input URL:", text))
         return;
     CloseTabsContaining(text, byTitle);
 }
 
-void CMainFrame::CloseTabsContaining(const CString& text, BOOL byTitle)
+void CTabs::CloseTabsContaining(const CString& text, BOOL byTitle)
 {
     // An empty text would match every tab.
     if (text.IsEmpty()) return;
@@ -405,17 +409,17 @@ void CMainFrame::CloseTabsContaining(const CString& text, BOOL byTitle)
     }
 }
 
-void CMainFrame::OnCloseAlikeUrl()
+void CTabs::OnCloseAlikeUrl()
 {
     if (CChildFrame* target = GetCommandTarget(nullptr)) CloseTabsMatching(target, FALSE);
 }
 
-void CMainFrame::OnCloseAlikeTitle()
+void CTabs::OnCloseAlikeTitle()
 {
     if (CChildFrame* target = GetCommandTarget(nullptr)) CloseTabsMatching(target, TRUE);
 }
 
-void CMainFrame::CloseUnlockedTabs()
+void CTabs::CloseUnlockedTabs()
 {
     for (int i = TabItemCount() - 1; i >= 0; --i) {
         CChildFrame* frame = GetTabFrame(i);
@@ -426,7 +430,7 @@ void CMainFrame::CloseUnlockedTabs()
     }
 }
 
-void CMainFrame::OnOpenTabAgain()
+void CTabs::OnOpenTabAgain()
 {
     if (!CanCommandTab(m_nCurSel)) return;
     CPlenqExplorerView* view = ViewOf(GetTabFrame(m_nCurSel));
@@ -441,24 +445,24 @@ void CMainFrame::OnOpenTabAgain()
 
 // ---- Switching tabs -------------------------------------------------------------------------
 
-void CMainFrame::ActivateTab(int index)
+void CTabs::ActivateTab(int index)
 {
     CChildFrame* frame = GetTabFrame(index);
     if (!frame || frame->m_bClosing || !IsLiveChildFrame(frame)) return;
     // A protected tab asks for its password in its own activation; refused, another tab shows.
-    MDIActivate(frame);
-    if (MDIGetActive() == frame && m_wndTab.GetSafeHwnd()) {
+    m_host.MDIActivate(frame);
+    if (m_host.MDIGetActive() == frame && Strip().GetSafeHwnd()) {
         int now = FindTabIndex(frame);
-        if (now >= 0) m_wndTab.SetCurSel(now);
+        if (now >= 0) Strip().SetCurSel(now);
     }
 }
 
-int CMainFrame::CurrentTabIndex()
+int CTabs::CurrentTabIndex()
 {
-    return m_wndTab.SelectedTab();
+    return Strip().SelectedTab();
 }
 
-void CMainFrame::OnPreviousTab()
+void CTabs::OnPreviousTab()
 {
     int count = TabItemCount();
     if (count <= 0) return;
@@ -467,7 +471,7 @@ void CMainFrame::OnPreviousTab()
     ActivateTab(index);
 }
 
-void CMainFrame::OnNextTab()
+void CTabs::OnNextTab()
 {
     int index = CurrentTabIndex() + 1;
     if (!GetTabFrame(index)) index = 0;
@@ -475,10 +479,10 @@ void CMainFrame::OnNextTab()
     ActivateTab(index);
 }
 
-void CMainFrame::OnTabNumber(UINT id) { ActivateTab((int)(id - ID_TAB_NUMBER_FIRST)); }
-void CMainFrame::OnWindowListItem(UINT id) { ActivateTab((int)(id - ID_WINDOW_LIST_FIRST)); }
+void CTabs::OnTabNumber(UINT id) { ActivateTab((int)(id - ID_TAB_NUMBER_FIRST)); }
+void CTabs::OnWindowListItem(UINT id) { ActivateTab((int)(id - ID_WINDOW_LIST_FIRST)); }
 
-void CMainFrame::OnUpdateWindowList(CCmdUI* ui)
+void CTabs::OnUpdateWindowList(CCmdUI* ui)
 {
     ui->Enable(TRUE);
     HMENU menu = ui->m_pMenu ? ui->m_pMenu->m_hMenu : nullptr;
@@ -486,7 +490,7 @@ void CMainFrame::OnUpdateWindowList(CCmdUI* ui)
     BuildWindowList(menu);
 }
 
-void CMainFrame::BuildWindowList(HMENU menu)
+void CTabs::BuildWindowList(HMENU menu)
 {
     if (!menu || !::IsMenu(menu)) return;
     FreeOwnerDrawMenuItems(menu, kWindowListFirstPosition);
@@ -500,11 +504,11 @@ void CMainFrame::BuildWindowList(HMENU menu)
         CChildFrame* frame = GetTabFrame(i);
         if (!frame) continue;
         CString text = frame->ShownTitle();
-        CutMenuText(text);
+        m_host.CutMenuText(text);
         if (text.IsEmpty()) text = "about:blank";
         auto* item = new COwnerDrawMenuItem;
         SetOwnerDrawItemText(text, item);
-        item->m_pImageList = &m_imgTabStrip;
+        item->m_pImageList = m_host.TabStripImages();
         item->m_nImage = GetTabImage(i);
         item->m_nID = ID_WINDOW_LIST_FIRST + i;
         if (!wrapper.AppendMenu(MF_OWNERDRAW, ID_WINDOW_LIST_FIRST + i, (const char*)item)) {
@@ -514,36 +518,36 @@ void CMainFrame::BuildWindowList(HMENU menu)
         if (i == selected) ::SetMenuDefaultItem(menu, ID_WINDOW_LIST_FIRST + i, FALSE);
     }
     wrapper.Detach();
-    SplitMenuColumns(menu, 0);
+    m_host.SplitMenuColumns(menu);
 }
 
 // ---- Every tab ------------------------------------------------------------------------------
 
-void CMainFrame::OnRefreshAllTabs()
+void CTabs::OnRefreshAllTabs()
 {
     for (int i = TabItemCount() - 1; i >= 0; --i)
         if (CPlenqExplorerView* view = ViewOf(GetTabFrame(i))) view->Reload();
 }
 
-void CMainFrame::OnStopAllTabs()
+void CTabs::OnStopAllTabs()
 {
     int count = TabItemCount();
     for (int i = 0; i < count; ++i) StopTab(i);
 }
 
-void CMainFrame::StopTab(int index)
+void CTabs::StopTab(int index)
 {
     CPlenqExplorerView* view = ViewOf(GetTabFrame(index));
     if (!view) return;
     view->Stop();
     view->m_nProgress = -10;
-    if (view->m_bActive) m_nShownProgress = -1;
+    if (view->m_bActive) m_host.ResetShownProgress();
     if (IsLoadingImage(view->m_nTabImage))
         view->m_nTabImage =
             SetTabStateIcon(view->m_bActive ? kTabIconComplete : kTabIconLoadedInBackground, index, view);
 }
 
-BOOL CMainFrame::IsAnyTabLoading()
+BOOL CTabs::IsAnyTabLoading()
 {
     m_nTabCount = TabItemCount();
     for (int i = 0; i < m_nTabCount; ++i) {
@@ -553,23 +557,23 @@ BOOL CMainFrame::IsAnyTabLoading()
     return FALSE;
 }
 
-CChildFrame* CMainFrame::ActivateTabShowingUrl(const CString& address)
+CChildFrame* CTabs::ActivateTabShowingUrl(const CString& address)
 {
     if (!g_bKillPop || !g_bKillDupWin) return nullptr;
-    CChildFrame* frame = GetTabFrame(FindTabByUrl(address, nullptr));
+    CChildFrame* frame = GetTabFrame(m_host.FindTabByUrl(address, nullptr));
     if (!frame) return nullptr;
-    MDIActivate(frame);
+    m_host.MDIActivate(frame);
     return frame;
 }
 
 // ---- Switches -------------------------------------------------------------------------------
 
 // No feature fills the queue of addresses waiting to be opened: the command stays disabled.
-void CMainFrame::OnStopOpening() {}
-void CMainFrame::OnUpdateStopOpening(CCmdUI* ui) { ui->Enable(FALSE); }
+void CTabs::OnStopOpening() {}
+void CTabs::OnUpdateStopOpening(CCmdUI* ui) { ui->Enable(FALSE); }
 
-void CMainFrame::OnToggleLinkInNewWindow() { g_bLinkInNewWindow = !g_bLinkInNewWindow; }
-void CMainFrame::OnUpdateLinkInNewWindow(CCmdUI* ui) { SetCmdUICheck(ui, g_bLinkInNewWindow ? 1 : 0); }
+void CTabs::OnToggleLinkInNewWindow() { g_bLinkInNewWindow = !g_bLinkInNewWindow; }
+void CTabs::OnUpdateLinkInNewWindow(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, g_bLinkInNewWindow ? 1 : 0); }
 
-void CMainFrame::OnToggleNewToNext() { m_nNewTabPos = m_nNewTabPos == 1 ? 2 : 1; }
-void CMainFrame::OnUpdateNewToNext(CCmdUI* ui) { SetCmdUICheck(ui, m_nNewTabPos == 1 ? 1 : 0); }
+void CTabs::OnToggleNewToNext() { Options().m_nNewTabPos = Options().m_nNewTabPos == 1 ? 2 : 1; }
+void CTabs::OnUpdateNewToNext(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_nNewTabPos == 1 ? 1 : 0); }

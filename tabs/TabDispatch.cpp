@@ -2,7 +2,11 @@
 // notifications, dropped files, and the commands that open and close tabs. (The internal
 // codes of a closed and a changed tab and WM_ACTIVATE_SELECTED_TAB reach RemoveClosedTab and
 // ActivateSelectedTab through the frame's message table.)
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
+#include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "res/tabs_res.h"
 #include "res/resource.h"
@@ -14,9 +18,24 @@ const UINT kTabStripId = 59394;
 
 }  // namespace
 
+CFrameOptions& CTabs::Options() { return m_frame.FrameOptions(); }
+CWnd* CTabs::FrameWnd() { return m_frame.GetFrameWnd(); }
+
+BOOL CTabs::PostToFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* frame = FrameWnd();
+    return frame && frame->GetSafeHwnd() && frame->PostMessage(message, wParam, lParam);
+}
+
+LRESULT CTabs::SendToFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* frame = FrameWnd();
+    return frame && frame->GetSafeHwnd() ? frame->SendMessage(message, wParam, lParam) : 0;
+}
+
 const AFX_MSGMAP* TabCommandTable()
 {
-    typedef CMainFrame ThisClass;
+    typedef CTabs ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] = {
         ON_COMMAND(ID_FILE_NEW_BLANK, OnNewBlank)
         ON_COMMAND(ID_NEW_CURRENT_PAGE, OnNewCurrentPage)
@@ -33,7 +52,7 @@ const AFX_MSGMAP* TabCommandTable()
     return &map;
 }
 
-BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+BOOL CTabs::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     LRESULT ignored = 0;
     if (!result) result = &ignored;
@@ -48,20 +67,20 @@ BOOL CMainFrame::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             return TRUE;
         case WM_NOTIFY: {
             const NMHDR* header = (const NMHDR*)lParam;
-            if (header && header->code == TTN_NEEDTEXTA && m_wndTab.GetSafeHwnd() &&
-                header->hwndFrom == m_wndTab.GetToolTips())
+            if (header && header->code == TTN_NEEDTEXTA && Strip().GetSafeHwnd() &&
+                header->hwndFrom == Strip().GetToolTips())
                 return OnTabToolTipText((NMHDR*)lParam, result);
-            if (!header || header->idFrom != kTabStripId || header->hwndFrom != m_wndTab.GetSafeHwnd()) return FALSE;
+            if (!header || header->idFrom != kTabStripId || header->hwndFrom != Strip().GetSafeHwnd()) return FALSE;
             if (header->code == TCN_SELCHANGING) {
                 // The selection before the change is the current tab until the new one is shown.
-                CChildFrame::s_nCurrentTab = m_wndTab.SelectedTab();
+                CChildFrame::s_nCurrentTab = Strip().SelectedTab();
                 *result = FALSE;
                 return TRUE;
             }
             if (header->code == TCN_SELCHANGE) {
-                m_nCurSel = m_wndTab.SelectedTab();
+                m_nCurSel = Strip().SelectedTab();
                 // While an insertion is prepared the selection changes activate nothing.
-                if (!m_wndTab.m_bPaintSuspended) PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
+                if (!Strip().m_bPaintSuspended) PostToFrame(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
                 *result = 0;
                 return TRUE;
             }

@@ -1,8 +1,11 @@
 #include "tabs/TabDropTarget.h"
 #include "common/Utils.h"
-#include "frame/MainFrame.h"
-#include "gesture/DragActions.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
+#include "gesture/DragActions.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
@@ -24,15 +27,16 @@ TabDropDecision DecideTabDrop(const CString& dropped, BOOL onTab, BOOL useAlias,
     return d;
 }
 
-BOOL CTabDropTarget::Register(CBrowserTabCtrl* strip)
+BOOL CTabDropTarget::Register(CBrowserTabCtrl* strip, CTabs* tabs)
 {
     m_pStrip = strip;
+    m_pTabs = tabs;
     return strip && SUCCEEDED(COleDropTarget::Register(strip));
 }
 
 BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point)
 {
-    CMainFrame* main = g_pMainFrame;
+    CTabs* main = m_pTabs;
     CString text;
     if (!main || !data ||
         !data->ReadGlobalData(CF_TEXT, [&text](const void* p, SIZE_T size) { text = TextFromAnsiBlock(p, size); }))
@@ -43,7 +47,8 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
             int index = m_pStrip->HitTest(point);
             if (index >= 0) tab = main->GetTabFrame(index);
         }
-        const TabDropDecision d = DecideTabDrop(text, tab != nullptr, main->m_bUseAlias, main->m_urlAliases);
+        const TabDropDecision d = DecideTabDrop(text, tab != nullptr, main->Frame().FrameOptions().m_bUseAlias,
+                                                  main->Frame().FrameOptions().m_urlAliases);
         switch (d.action) {
         case TabDropAction::Refuse:
             return FALSE;
@@ -64,19 +69,19 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
 
 void CTabDropTarget::RunTextAction(const CString& text)
 {
-    if (g_pMainFrame) g_pMainFrame->m_gestures.RunTextDragAction(3, text);
+    if (m_pTabs) m_pTabs->Host().RunTextDragAction(3, text);
 }
 
 // ---- The main window's target ----------------------------------------------------------------
 
-void CMainFrame::RegisterTabDropTarget()
+void CTabs::RegisterTabDropTarget()
 {
-    if (m_pTabDropTarget || !m_wndTab.GetSafeHwnd()) return;
+    if (m_pTabDropTarget || !Strip().GetSafeHwnd()) return;
     m_pTabDropTarget = new CTabDropTarget;
-    m_pTabDropTarget->Register(&m_wndTab);
+    m_pTabDropTarget->Register(&Strip(), this);
 }
 
-void CMainFrame::DeleteTabDropTarget()
+void CTabs::DeleteTabDropTarget()
 {
     delete m_pTabDropTarget;  // revokes its registration
     m_pTabDropTarget = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/Afx.h"
 
 class CBrowserTabCtrl;
+class CTabs;
 
 // What a text dropped on the strip does.
 enum class TabDropAction
@@ -29,8 +30,9 @@ TabDropDecision DecideTabDrop(const CString& text, BOOL onTab, BOOL useAlias, co
 class CTabDropTarget : public COleDropTarget
 {
 public:
-    // Remembers the strip and registers the target on it; FALSE when that fails.
-    BOOL Register(CBrowserTabCtrl* strip);
+    // Remembers the strip and its tabs and registers the target on the strip; FALSE when
+    // that fails.
+    BOOL Register(CBrowserTabCtrl* strip, CTabs* tabs);
 
     DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, POINT) override { return DROPEFFECT_COPY; }
     DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, POINT) override { return DROPEFFECT_COPY; }
@@ -42,6 +44,7 @@ public:
     DROPEFFECT OnDragScroll(CWnd*, DWORD, POINT) override { return DROPEFFECT_COPY | DROPEFFECT_LINK; }
 
     CBrowserTabCtrl* m_pStrip = nullptr;  // not owned
+    CTabs* m_pTabs = nullptr;             // not owned
 
 protected:
     // Text drag action 3 of the main window.

@@ -1,6 +1,10 @@
 // The tab strip's items: inserting a new tab's item where the position mode says, finding a
 // frame's item, the item texts, and activating the tab that the strip selects.
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
+#include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/TabRules.h"
 #include "view/PageText.h"
@@ -13,27 +17,27 @@ const int kFirstInsertWidening = 4;
 
 }  // namespace
 
-CChildFrame* CMainFrame::GetTabFrame(int index)
+CChildFrame* CTabs::GetTabFrame(int index)
 {
-    if (index < 0 || index >= m_wndTab.TabCount()) return nullptr;
-    return m_wndTab.FrameAt(index);
+    if (index < 0 || index >= Strip().TabCount()) return nullptr;
+    return Strip().FrameAt(index);
 }
 
-CChildFrame* CMainFrame::GetActiveChildFrame()
+CChildFrame* CTabs::GetActiveChildFrame()
 {
-    CChildFrame* frame = dynamic_cast<CChildFrame*>(MDIGetActive());
+    CChildFrame* frame = dynamic_cast<CChildFrame*>(m_host.MDIGetActive());
     return frame && !frame->m_bClosing ? frame : nullptr;
 }
 
-BOOL CMainFrame::IsOnlyOpenTab(CChildFrame* frame)
+BOOL CTabs::IsOnlyOpenTab(CChildFrame* frame)
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
+    HWND strip = Strip().GetSafeHwnd();
     if (!frame || !strip) return FALSE;
     bool found = false;
-    CSingleLock lock(&m_tabLock, TRUE);
-    int count = m_wndTab.TabCount();
+    CSingleLock lock(&m_host.TabLock(), TRUE);
+    int count = Strip().TabCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* other = m_wndTab.FrameAt(i);
+        CChildFrame* other = Strip().FrameAt(i);
         if (other == frame) found = true;
         // Tabs whose close is on its way do not count: closing them all keeps one.
         else if (other && !other->m_bClosing) return FALSE;
@@ -41,40 +45,40 @@ BOOL CMainFrame::IsOnlyOpenTab(CChildFrame* frame)
     return found;
 }
 
-int CMainFrame::FindTabIndex(CChildFrame* frame)
+int CTabs::FindTabIndex(CChildFrame* frame)
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
+    HWND strip = Strip().GetSafeHwnd();
     if (!frame || !strip) return -2;
-    CSingleLock lock(&m_tabLock, TRUE);
-    int count = m_wndTab.TabCount();
+    CSingleLock lock(&m_host.TabLock(), TRUE);
+    int count = Strip().TabCount();
     for (int i = 0; i < count; ++i)
-        if (m_wndTab.FrameAt(i) == frame) return i;
+        if (Strip().FrameAt(i) == frame) return i;
     return -2;
 }
 
-CChildFrame* CMainFrame::FindFrameByName(CChildFrame* excluded, const CString& name)
+CChildFrame* CTabs::FindFrameByName(CChildFrame* excluded, const CString& name)
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
+    HWND strip = Strip().GetSafeHwnd();
     if (!strip) return nullptr;
-    CSingleLock lock(&m_tabLock, TRUE);
-    for (int i = m_wndTab.TabCount() - 1; i >= 0; --i) {
-        CChildFrame* frame = m_wndTab.FrameAt(i);
+    CSingleLock lock(&m_host.TabLock(), TRUE);
+    for (int i = Strip().TabCount() - 1; i >= 0; --i) {
+        CChildFrame* frame = Strip().FrameAt(i);
         if (frame && frame != excluded && frame->m_pView && frame->m_pView->m_strWindowName == name) return frame;
     }
     return nullptr;
 }
 
-void CMainFrame::SetTabText(const CString& text, int index)
+void CTabs::SetTabText(const CString& text, int index)
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
-    if (index < 0 || index >= m_wndTab.TabCount()) return;
-    CString shown = CutTabText(text, m_nTabSize);
+    HWND strip = Strip().GetSafeHwnd();
+    if (index < 0 || index >= Strip().TabCount()) return;
+    CString shown = CutTabText(text, Options().m_nTabSize);
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<char*>(shown.GetString());
-    m_wndTab.SetItem(index, &item);
+    Strip().SetItem(index, &item);
     // The tab's tooltip shows the whole text.
-    if (HWND tips = m_wndTab.GetToolTips()) {
+    if (HWND tips = Strip().GetToolTips()) {
         TOOLINFOA tool = {};
         tool.cbSize = TTTOOLINFOA_V1_SIZE;
         tool.hwnd = strip;
@@ -84,14 +88,14 @@ void CMainFrame::SetTabText(const CString& text, int index)
     }
 }
 
-int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text)
+int CTabs::InsertTabItem(CChildFrame* frame, int position, const char* text)
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
+    HWND strip = Strip().GetSafeHwnd();
     if (!frame || !strip) return -1;
-    int current = m_wndTab.SelectedTab();
+    int current = Strip().SelectedTab();
     BOOL placement = (frame->m_nOpenFlags & kOpenPlacement) != 0;
-    int mode = frame->m_nTabPosition != kNewTabFromOption ? frame->m_nTabPosition : m_nNewTabPos;
-    int index = NewTabPosition(mode, placement, current, m_wndTab.TabCount(), position);
+    int mode = frame->m_nTabPosition != kNewTabFromOption ? frame->m_nTabPosition : Options().m_nNewTabPos;
+    int index = NewTabPosition(mode, placement, current, Strip().TabCount(), position);
     if (!m_bStripActivating) CChildFrame::s_nCurrentTab = index;
 
     TCITEMA item = {};
@@ -103,38 +107,38 @@ int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text
     // band is laid out (WM_RECALC_TAB_BAND).
     PrepareTabSizeForInsert(FALSE);
     {
-        CSingleLock lock(&m_tabLock, TRUE);
+        CSingleLock lock(&m_host.TabLock(), TRUE);
         // A position past the end appends: the index the strip reports is the one used.
-        index = m_wndTab.InsertItem(index, &item);
+        index = Strip().InsertItem(index, &item);
     }
     if (index < 0) {
         // Nothing was inserted: the strip paints again at once.
-        m_wndTab.m_bPaintSuspended = 0;
-        m_wndTab.Invalidate();
+        Strip().m_bPaintSuspended = 0;
+        Strip().Invalidate();
         return -1;
     }
 
-    BOOL selectNew = (frame->m_pView && frame->m_pView->m_bActive) || m_bActiveNew;
-    m_wndTab.SetCurSel(SelectionAfterInsert(selectNew, index, current));
+    BOOL selectNew = (frame->m_pView && frame->m_pView->m_bActive) || Options().m_bActiveNew;
+    Strip().SetCurSel(SelectionAfterInsert(selectNew, index, current));
 
     frame->m_nTabIndex = index;
     if (CChildFrame::s_nCurrentTab < 0) CChildFrame::s_nCurrentTab = index;
     m_nCurSel = index;
-    PostMessage(WM_RECALC_TAB_BAND, 1);
-    m_nTabCount = m_wndTab.TabCount();
-    if (m_nTabCount == 1) m_wndTab.Invalidate();
+    PostToFrame(WM_RECALC_TAB_BAND, 1);
+    m_nTabCount = Strip().TabCount();
+    if (m_nTabCount == 1) Strip().Invalidate();
     if (!m_bStripWidened) {
         m_bStripWidened = 1;
         RECT r;
-        m_wndTab.GetWindowRect(&r);
-        m_wndTab.SetWindowPos(nullptr, 0, 0, r.right - r.left + kFirstInsertWidening, r.bottom - r.top,
+        Strip().GetWindowRect(&r);
+        Strip().SetWindowPos(nullptr, 0, 0, r.right - r.left + kFirstInsertWidening, r.bottom - r.top,
                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    s_bTabsChanged = 1;
+    m_host.MarkTabsChanged();
     return index;
 }
 
-void CMainFrame::ShowNewTab(CChildFrame* frame)
+void CTabs::ShowNewTab(CChildFrame* frame)
 {
     if (!IsLiveChildFrame(frame) || frame->m_bClosing) return;
     CPlenqExplorerView* view = frame->m_pView;
@@ -143,37 +147,42 @@ void CMainFrame::ShowNewTab(CChildFrame* frame)
     frame->ShowWindow(SW_SHOWNA);
     if (view) view->m_bItemPending = 0;
     int index = InsertTabItem(frame, -1, nullptr);
-    if (!(frame->m_nOpenFlags & kOpenBackground) && (m_bActiveNew || frame->m_bActivate)) {
+    if (!(frame->m_nOpenFlags & kOpenBackground) && (Options().m_bActiveNew || frame->m_bActivate)) {
         frame->m_bActivate = 0;
-        MDIActivate(frame);
+        m_host.MDIActivate(frame);
         index = FindTabIndex(frame);
-        if (index >= 0) m_wndTab.SetCurSel(index);
+        if (index >= 0) Strip().SetCurSel(index);
     }
     frame->m_nOpenFlags = 0;
     frame->m_nTabPosition = kNewTabFromOption;
     if (view && index >= 0) view->m_nTabImage = SetTabStateIcon(kTabIconBlank, index, view);
-    PostMessage(WM_REFRESH_TAB_TIPS);
-    m_wndTab.Invalidate();
+    PostToFrame(WM_REFRESH_TAB_TIPS);
+    Strip().Invalidate();
 }
 
-void CMainFrame::ActivateSelectedTab()
+LRESULT CTabs::OnActivateSelectedTab(WPARAM, LPARAM)
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
+    ActivateSelectedTab();
+    return 0;
+}
+
+void CTabs::ActivateSelectedTab()
+{
+    HWND strip = Strip().GetSafeHwnd();
     if (!strip) return;
-    int selection = m_wndTab.SelectedTab();
+    int selection = Strip().SelectedTab();
     CChildFrame* frame = GetTabFrame(selection);
     // A tab on its way out is not brought back.
     if (frame && IsLiveChildFrame(frame) && !frame->m_bClosing) {
         frame->m_bActivatedByStrip = 1;
         frame->m_nTabIndex = selection;
-        if (frame->m_bProtected) SendMessage(WM_ACTIVATE_CHILD, 0, (LPARAM)frame);
-        else MDIActivate(frame);
+        if (frame->m_bProtected) SendToFrame(WM_ACTIVATE_CHILD, 0, (LPARAM)frame);
+        else m_host.MDIActivate(frame);
         // Activating the child that is active already sends it nothing: the mark goes here.
         if (IsLiveChildFrame(frame)) frame->m_bActivatedByStrip = 0;
     }
     m_bStripActivating = 1;
-    if (m_wndAddressBar.GetSafeHwnd()) m_wndAddressBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    m_wndTab.Invalidate();
+    m_host.UpdateBarsNow();
+    Strip().Invalidate();
     m_bStripActivating = 0;
 }

@@ -1,6 +1,10 @@
 // Opening pages in tabs: OpenUrlInNewTab, the blank-tab helpers and the commands that open
 // tabs (blank, current page, home page, clipboard, New Window) and dropped files.
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
+#include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/TabOpen.h"
 #include "tabs/TabRules.h"
@@ -35,7 +39,7 @@ bool EndsWithNoCase(const CString& text, const char* end)
 
 }  // namespace
 
-CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
+CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
 {
     CChildFrame* frame = nullptr;
     try {
@@ -49,7 +53,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
         // a bare site name is completed.
         if (!text.IsEmpty()) {
             if (HoldsScriptOrMailAddress(request.strText)) return nullptr;
-            if (OpenLinkTarget(text, request.pOpener == nullptr)) return nullptr;
+            if (m_host.OpenLinkTarget(text, request.pOpener == nullptr)) return nullptr;
             text = CompleteSiteName(text);
         }
 
@@ -74,7 +78,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
             }
             if (!frame) {
                 // A blank tab that has not been used yet (never the opener's own tab).
-                int count = m_wndTab.TabCount();
+                int count = Strip().TabCount();
                 for (int i = 0; i < count && !frame; ++i) {
                     CChildFrame* tab = GetTabFrame(i);
                     if (!tab || tab == openerFrame || tab->m_bClosing || !tab->m_pView) continue;
@@ -95,7 +99,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
             if (!frame) return nullptr;
             if (request.bActivate) {
                 frame->ShowWindow(SW_SHOWNA);  // keeps the maximised state
-                if (!text.IsEmpty()) SetAddressText(text);
+                if (!text.IsEmpty()) m_host.SetAddressText(text);
             }
         }
 
@@ -121,8 +125,8 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
             // without one, so that it is known as opened for that window.
             if (!reused) view->m_strUrl.Empty();
         } else {
-            view->m_nScrollSpeed = m_nSrSpeed;
-            view->m_bScrollAfterLoad = m_bAutoScrollAfterDL;
+            view->m_nScrollSpeed = Options().m_nSrSpeed;
+            view->m_bScrollAfterLoad = Options().m_bAutoScrollAfterDL;
             view->m_bAutoScroll = 0;
         }
 
@@ -137,14 +141,14 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
 
         // 6. A reused tab comes to the front when asked, or when it is the only one.
         if (reused) {
-            HWND strip = m_wndTab.GetSafeHwnd();
-            int count = m_wndTab.TabCount();
+            HWND strip = Strip().GetSafeHwnd();
+            int count = Strip().TabCount();
             if (count == 0 || request.bActivate) {
                 view->m_bActive = 1;
-                MDIActivate(frame);
+                m_host.MDIActivate(frame);
                 int index = FindTabIndex(frame);
-                if (index >= 0 && strip) m_wndTab.SetCurSel(index);
-                PostMessage(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
+                if (index >= 0 && strip) Strip().SetCurSel(index);
+                PostToFrame(WM_FRAME_INTERNAL, IM_TAB_CHANGED);
             }
         }
 
@@ -157,7 +161,7 @@ CChildFrame* CMainFrame::OpenUrlInNewTab(const OpenTabRequest& request)
 
 CPlenqExplorerView* OpenBlankTabView()
 {
-    CMainFrame* main = g_pMainFrame;
+    IFrameSeam* main = GetFrameSeam();
     if (!main) return nullptr;
     OpenTabRequest request;
     request.nOpenMode = kOpenTabOnly;
@@ -169,7 +173,7 @@ CPlenqExplorerView* OpenBlankTabView()
 
 CPlenqExplorerView* GetTargetView(int mode, BOOL forceNew)
 {
-    CMainFrame* main = g_pMainFrame;
+    IFrameSeam* main = GetFrameSeam();
     if (!main) return nullptr;
     if (!forceNew && !KeyDown(VK_CONTROL)) {
         CChildFrame* active = main->GetActiveChildFrame();
@@ -181,7 +185,7 @@ CPlenqExplorerView* GetTargetView(int mode, BOOL forceNew)
 
 // ---- Commands --------------------------------------------------------------------------------
 
-void CMainFrame::OnNewBlank()
+void CTabs::OnNewBlank()
 {
     OpenTabRequest request;
     request.nOpenMode = kOpenFreshTab;
@@ -190,27 +194,27 @@ void CMainFrame::OnNewBlank()
     OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnNewCurrentPage()
+void CTabs::OnNewCurrentPage()
 {
     CChildFrame* active = GetActiveChildFrame();
     OpenTabRequest request;
     request.nOpenMode = kOpenTabAndShow;
     request.nViewMode = kViewAddress;
     request.strText = active && active->m_pView ? active->m_pView->m_strUrl : CString("about:blank");
-    request.bActivate = m_bActiveFileNew;
+    request.bActivate = Options().m_bActiveFileNew;
     OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnGoHome()
+void CTabs::OnGoHome()
 {
     OpenTabRequest request;
     request.nOpenMode = kOpenTabAndShow;
     request.nViewMode = kViewHomePage;
-    request.bActivate = m_bActiveFileNew;
+    request.bActivate = Options().m_bActiveFileNew;
     OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnNewFromClipboard()
+void CTabs::OnNewFromClipboard()
 {
     CString text = GetClipboardText();
     if (text.IsEmpty()) return;
@@ -222,14 +226,14 @@ void CMainFrame::OnNewFromClipboard()
     request.nOpenMode = kOpenTabAndShow;
     request.nViewMode = kViewAddress;
     request.strText = text;
-    request.bActivate = m_bActiveFileNew;
+    request.bActivate = Options().m_bActiveFileNew;
     OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnNewWindow()
+void CTabs::OnNewWindow()
 {
     UINT command;
-    switch (m_nNewWindow) {
+    switch (Options().m_nNewWindow) {
     case 0: command = 32772; break;   // blank page
     case 2: command = 32852; break;   // home page
     case 3: command = 32873; break;   // clipboard
@@ -240,20 +244,20 @@ void CMainFrame::OnNewWindow()
     case 10: command = 33124; break;  // root page
     default: return;
     }
-    SendMessage(WM_COMMAND, command);
+    SendToFrame(WM_COMMAND, command);
 }
 
-void CMainFrame::OnToggleActiveNew()
+void CTabs::OnToggleActiveNew()
 {
-    m_bActiveNew = m_bActiveNew ? 0 : 1;
+    Options().m_bActiveNew = Options().m_bActiveNew ? 0 : 1;
 }
 
-void CMainFrame::OnUpdateToggleActiveNew(CCmdUI* ui)
+void CTabs::OnUpdateToggleActiveNew(CCmdUI* ui)
 {
-    SetCmdUICheck(ui, m_bActiveNew ? 1 : 0);
+    m_frame.SetCmdUICheck(ui, Options().m_bActiveNew ? 1 : 0);
 }
 
-void CMainFrame::OnDropFiles(HDROP drop)
+void CTabs::OnDropFiles(HDROP drop)
 {
     if (!drop) return;
     UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
@@ -263,7 +267,7 @@ void CMainFrame::OnDropFiles(HDROP drop)
         CString file = name;
         if (EndsWithNoCase(file, ".lnk")) {
             char target[MAX_PATH] = "";
-            if (ResolveShortcutTo(m_hWnd, name, target) && target[0]) file = target;
+            if (ResolveShortcutTo(FrameWnd() ? FrameWnd()->GetSafeHwnd() : nullptr, name, target) && target[0]) file = target;
         } else if (EndsWithNoCase(file, ".url")) {
             file = ReadInternetShortcutUrl(name);
         }

@@ -1,10 +1,14 @@
 // The pool of spare child frames: a closed tab's frame waits here, hidden, with its view and
 // its control, until the next new tab takes it; a sixth spare is destroyed.
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
+#include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
-void CMainFrame::UndoCloseRing::Push(const CString& url, const CString& title)
+void CTabs::UndoCloseRing::Push(const CString& url, const CString& title)
 {
     strUrl[nTail] = url;
     strTitle[nTail] = title;
@@ -12,20 +16,20 @@ void CMainFrame::UndoCloseRing::Push(const CString& url, const CString& title)
     if (nTail == nHead) nHead = (nHead + 1) % kSlots;
 }
 
-BOOL CMainFrame::IsLiveChildFrame(CChildFrame* frame)
+BOOL CTabs::IsLiveChildFrame(CChildFrame* frame)
 {
-    if (!frame || !m_hWndMDIClient) return FALSE;
-    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (!frame || !m_host.MdiClient()) return FALSE;
+    for (HWND h = ::GetWindow(m_host.MdiClient(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
         if (CWnd::FromHandlePermanent(h) == frame) return TRUE;
     return FALSE;
 }
 
-void CMainFrame::ForgetChildFrame(CChildFrame* frame)
+void CTabs::ForgetChildFrame(CChildFrame* frame)
 {
     if (!frame) return;
     if (CChildFrame::s_pLastActivated == frame) CChildFrame::s_pLastActivated = nullptr;
-    if (!m_hWndMDIClient) return;
-    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!m_host.MdiClient()) return;
+    for (HWND h = ::GetWindow(m_host.MdiClient(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         CChildFrame* other = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(h));
         if (other && other->m_pLastOpened == frame) {
             other->m_pLastOpened = nullptr;
@@ -34,7 +38,7 @@ void CMainFrame::ForgetChildFrame(CChildFrame* frame)
     }
 }
 
-CChildFrame* CMainFrame::TakeChildFrameFromPool(BOOL activate)
+CChildFrame* CTabs::TakeChildFrameFromPool(BOOL activate)
 {
     CChildFrame* frame = nullptr;
     {
@@ -57,14 +61,14 @@ CChildFrame* CMainFrame::TakeChildFrameFromPool(BOOL activate)
     }
     frame = new CChildFrame;
     frame->m_bActivate = activate ? 1 : 0;
-    if (!frame->Create(this)) {
+    if (!m_host.CreateChildFrame(frame)) {
         delete frame;
         return nullptr;
     }
     return frame;
 }
 
-void CMainFrame::ReturnChildFrameToPool(CChildFrame* frame)
+void CTabs::ReturnChildFrameToPool(CChildFrame* frame)
 {
     if (!IsLiveChildFrame(frame)) return;
     // Nothing may point at a frame that is no tab any more.
@@ -86,17 +90,17 @@ void CMainFrame::ReturnChildFrameToPool(CChildFrame* frame)
         return;
     }
     // A spare is hidden and, whenever another tab can take over, not the active child.
-    if (MDIGetActive() == frame) {
-        CChildFrame* next = GetTabFrame(m_wndTab.SelectedTab());
+    if (m_host.MDIGetActive() == frame) {
+        CChildFrame* next = GetTabFrame(Strip().SelectedTab());
         if (!next || next == frame || next->m_bClosing) {
             next = nullptr;
-            int count = m_wndTab.TabCount();
+            int count = Strip().TabCount();
             for (int i = 0; !next && i < count; ++i) {
                 CChildFrame* tab = GetTabFrame(i);
                 if (tab && tab != frame && !tab->m_bClosing) next = tab;
             }
         }
-        if (next) MDIActivate(next);
+        if (next) m_host.MDIActivate(next);
     }
     frame->ShowWindow(SW_HIDE);
 }

@@ -7,7 +7,11 @@
 // tables, the image lists and the tab items. At most one download runs per site, and each
 // image list holds at most one stand-in copy of the fallback icon per site, which the real
 // icon replaces when it arrives.
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "common/Options.h"
+#include "tabs/BrowserTabCtrl.h"
 #include "app/Globals.h"
 #include "common/PostedRecords.h"
 #include "common/Utils.h"
@@ -93,38 +97,38 @@ int DisplayWidth(CTabCtrl& strip)
 
 }  // namespace
 
-int CMainFrame::UpdateTabSize(BOOL heightOnly)
+int CTabs::UpdateTabSize(BOOL heightOnly)
 {
-    int height = StripHeight(m_bFullScreen != 0);
-    if (heightOnly || !m_wndTab.GetSafeHwnd()) return height;
-    int count = m_wndTab.GetItemCount();
+    int height = StripHeight(Options().m_bFullScreen != 0);
+    if (heightOnly || !Strip().GetSafeHwnd()) return height;
+    int count = Strip().GetItemCount();
     // However many tabs there are, each keeps at least one pixel.
-    int width = TabWidthFor(DisplayWidth(m_wndTab), count, m_nMaxTabWidth, 1);
-    m_wndTab.m_bPaintSuspended = 0;
-    m_wndTab.SetItemSize(SIZE{width, height});
+    int width = TabWidthFor(DisplayWidth(Strip()), count, Options().m_nMaxTabWidth, 1);
+    Strip().m_bPaintSuspended = 0;
+    Strip().SetItemSize(SIZE{width, height});
     return height;
 }
 
-int CMainFrame::PrepareTabSizeForInsert(BOOL heightOnly)
+int CTabs::PrepareTabSizeForInsert(BOOL heightOnly)
 {
-    int height = StripHeight(m_bFullScreen != 0);
-    if (heightOnly || !m_wndTab.GetSafeHwnd()) return height;
-    int count = m_wndTab.GetItemCount();
+    int height = StripHeight(Options().m_bFullScreen != 0);
+    if (heightOnly || !Strip().GetSafeHwnd()) return height;
+    int count = Strip().GetItemCount();
     count = count < 0 ? 1 : count + 1;
-    int width = TabWidthFor(DisplayWidth(m_wndTab), count, m_nMaxTabWidth, m_nMinTabWidth);
-    m_wndTab.m_bPaintSuspended = 1;
-    m_wndTab.SetItemSize(SIZE{width, height});
+    int width = TabWidthFor(DisplayWidth(Strip()), count, Options().m_nMaxTabWidth, Options().m_nMinTabWidth);
+    Strip().m_bPaintSuspended = 1;
+    Strip().SetItemSize(SIZE{width, height});
     return height;
 }
 
-LRESULT CMainFrame::OnRecalcTabBand(WPARAM wParam, LPARAM)
+LRESULT CTabs::OnRecalcTabBand(WPARAM wParam, LPARAM)
 {
     BOOL compute = wParam != 0;
     PrepareTabSizeForInsert(!compute);
-    m_wndTab.m_bPaintSuspended = 0;
+    Strip().m_bPaintSuspended = 0;
     int height = UpdateTabSize(!compute);
-    if (m_wndReBar.GetSafeHwnd()) {
-        CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+    if (CReBarCtrl* bar = m_host.ReBar()) {
+        CReBarCtrl& rebar = *bar;
         int index = rebar.IDToIndex(ID_VIEW_TABBAR);
         if (index >= 0) {
             REBARBANDINFOA band = {};
@@ -140,22 +144,22 @@ LRESULT CMainFrame::OnRecalcTabBand(WPARAM wParam, LPARAM)
             }
         }
     }
-    if (m_wndTab.GetSafeHwnd()) m_wndTab.Invalidate();
+    if (Strip().GetSafeHwnd()) Strip().Invalidate();
     return 0;
 }
 
 // ---- Tooltips -------------------------------------------------------------------------------
 
-LRESULT CMainFrame::OnRefreshTabTips(WPARAM, LPARAM)
+LRESULT CTabs::OnRefreshTabTips(WPARAM, LPARAM)
 {
-    HWND tips = m_wndTab.GetSafeHwnd() ? m_wndTab.GetToolTips() : nullptr;
+    HWND tips = Strip().GetSafeHwnd() ? Strip().GetToolTips() : nullptr;
     if (!tips) return 0;
-    for (int i = m_wndTab.GetItemCount() - 1; i >= 0; --i) {
+    for (int i = Strip().GetItemCount() - 1; i >= 0; --i) {
         CChildFrame* frame = GetTabFrame(i);
         if (!frame || !frame->m_pView || frame->m_pView->m_bClosing) continue;
         TOOLINFOA tool = {};
         tool.cbSize = TTTOOLINFOA_V1_SIZE;
-        tool.hwnd = m_wndTab.m_hWnd;
+        tool.hwnd = Strip().m_hWnd;
         tool.uId = (UINT_PTR)i;
         tool.lpszText = const_cast<char*>(frame->m_strTitle.GetString());
         ::SendMessageA(tips, TTM_UPDATETIPTEXTA, 0, (LPARAM)&tool);
@@ -163,7 +167,7 @@ LRESULT CMainFrame::OnRefreshTabTips(WPARAM, LPARAM)
     return 0;
 }
 
-BOOL CMainFrame::OnTabToolTipText(NMHDR* header, LRESULT* result)
+BOOL CTabs::OnTabToolTipText(NMHDR* header, LRESULT* result)
 {
     if (result) *result = 0;
     if (!header || header->code != TTN_NEEDTEXTA) return FALSE;
@@ -182,31 +186,31 @@ BOOL CMainFrame::OnTabToolTipText(NMHDR* header, LRESULT* result)
 
 // ---- State icons ----------------------------------------------------------------------------
 
-int CMainFrame::GetTabImage(int index)
+int CTabs::GetTabImage(int index)
 {
     TCITEMA item = {};
     item.mask = TCIF_IMAGE;
     item.iImage = -1;
-    if (!m_wndTab.GetSafeHwnd() || !m_wndTab.GetItem(index, &item)) return -1;
+    if (!Strip().GetSafeHwnd() || !Strip().GetItem(index, &item)) return -1;
     return item.iImage;
 }
 
-int CMainFrame::SetTabStateIcon(int state, int index, CPlenqExplorerView* view)
+int CTabs::SetTabStateIcon(int state, int index, CPlenqExplorerView* view)
 {
     if (!g_bShowRead && state == kTabIconComplete) state = -1;
     else if (g_bShowRead && state == -1) state = kTabIconComplete;
     if (view && state == view->m_nTabImage) return state;
     if (view && (state == kTabIconLoadedInBackground || state == kTabIconComplete || state == -1)) {
         if (view->m_nTabImage >= kStateIconCount) return view->m_nTabImage;
-        int i = GetFaviconIndex(view->m_strUrl, m_wndTab.GetSafeHwnd() ? m_wndTab.GetImageList() : nullptr,
+        int i = GetFaviconIndex(view->m_strUrl, Strip().GetSafeHwnd() ? Strip().GetImageList() : nullptr,
                                 &m_tabIconCache, -1, TRUE);
         if (i >= kStateIconCount) state = i;
     }
-    if (index >= 0 && index < m_wndTab.TabCount()) {
+    if (index >= 0 && index < Strip().TabCount()) {
         TCITEMA item = {};
         item.mask = TCIF_IMAGE;
         item.iImage = state;
-        m_wndTab.SetItem(index, &item);
+        Strip().SetItem(index, &item);
     }
     return state;
 }
@@ -224,7 +228,7 @@ CString GetUrlCacheFileName(const CString& address)
     return CString(info->lpszLocalFileName);
 }
 
-int CMainFrame::LoadCachedFavicon(const CString& site, HIMAGELIST list, int index)
+int CTabs::LoadCachedFavicon(const CString& site, HIMAGELIST list, int index)
 {
     CString file = GetUrlCacheFileName(site + "favicon.ico");
     if (file.IsEmpty()) return -3;
@@ -239,7 +243,7 @@ int CMainFrame::LoadCachedFavicon(const CString& site, HIMAGELIST list, int inde
     return r;
 }
 
-int CMainFrame::GetFaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCache* table, int fallback,
+int CTabs::GetFaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCache* table, int fallback,
                                 BOOL download)
 {
     if (!BeginsWithHttp(address) || !table) return fallback;
@@ -279,7 +283,7 @@ int CMainFrame::GetFaviconIndex(const CString& address, HIMAGELIST list, CIconIn
     return fallback;
 }
 
-void CMainFrame::StartFaviconDownload(const CString& site, HIMAGELIST list, int index, CIconIndexCache* table)
+void CTabs::StartFaviconDownload(const CString& site, HIMAGELIST list, int index, CIconIndexCache* table)
 {
     SiteIconState& state = SiteIcons();
     std::string key(site.GetString());
@@ -298,7 +302,7 @@ void CMainFrame::StartFaviconDownload(const CString& site, HIMAGELIST list, int 
     request->hList = list;
     request->nIndex = index;
     request->pTable = table;
-    request->hFrame = m_hWnd;
+    request->hFrame = FrameWnd() ? FrameWnd()->GetSafeHwnd() : nullptr;
     state.downloads[key].push_back(FaviconWaiter{list, index, table});
     if (!AfxBeginThread(FaviconDownloadThread, request)) {
         state.downloads.erase(key);
@@ -307,7 +311,7 @@ void CMainFrame::StartFaviconDownload(const CString& site, HIMAGELIST list, int 
     }
 }
 
-UINT CMainFrame::FaviconDownloadThread(LPVOID param)
+UINT CTabs::FaviconDownloadThread(LPVOID param)
 {
     FaviconRequest* request = (FaviconRequest*)param;
     if (!request) return 0;
@@ -342,7 +346,7 @@ UINT CMainFrame::FaviconDownloadThread(LPVOID param)
     return 0;
 }
 
-LRESULT CMainFrame::OnFaviconLoaded(WPARAM, LPARAM lParam)
+LRESULT CTabs::OnFaviconLoaded(WPARAM, LPARAM lParam)
 {
     char* record = (char*)lParam;
     if (!g_faviconRecords.Take(record)) return 0;
@@ -354,7 +358,7 @@ LRESULT CMainFrame::OnFaviconLoaded(WPARAM, LPARAM lParam)
         if (running == state.downloads.end()) return 0;
         std::vector<FaviconWaiter> waiters = std::move(running->second);
         state.downloads.erase(running);
-        HIMAGELIST stripList = m_wndTab.GetSafeHwnd() ? m_wndTab.GetImageList() : nullptr;
+        HIMAGELIST stripList = Strip().GetSafeHwnd() ? Strip().GetImageList() : nullptr;
         for (const FaviconWaiter& w : waiters) {
             // A table that found the icon in the cache meanwhile keeps the one it added.
             if (w.table && w.index < 0 && w.table->FindIndex(site) >= 1) continue;
@@ -367,9 +371,9 @@ LRESULT CMainFrame::OnFaviconLoaded(WPARAM, LPARAM lParam)
     return 0;
 }
 
-void CMainFrame::UpdateSiteTabIcons(const CString& site, int index)
+void CTabs::UpdateSiteTabIcons(const CString& site, int index)
 {
-    int count = m_wndTab.GetSafeHwnd() ? m_wndTab.GetItemCount() : 0;
+    int count = Strip().GetSafeHwnd() ? Strip().GetItemCount() : 0;
     for (int i = 0; i < count; ++i) {
         CChildFrame* frame = GetTabFrame(i);
         if (!frame || !frame->m_pView) continue;
@@ -377,10 +381,11 @@ void CMainFrame::UpdateSiteTabIcons(const CString& site, int index)
     }
 }
 
-int CMainFrame::SiteIconForAddressBox(const CString& url, void* param)
+int CTabs::SiteIconForAddressBox(const CString& url, void* param)
 {
-    CMainFrame* frame = (CMainFrame*)param;
-    if (!frame || !frame->m_pAddressBox || !frame->m_pAddressBox->GetSafeHwnd()) return 0;
-    return frame->GetFaviconIndex(url, frame->m_pAddressBox->GetComboImageList(), &frame->m_pAddressBox->m_iconCache,
+    CTabs* tabs = (CTabs*)param;
+    CAddressComboBox* box = tabs ? tabs->m_host.AddressBox() : nullptr;
+    if (!box || !box->GetSafeHwnd()) return 0;
+    return tabs->GetFaviconIndex(url, box->GetComboImageList(), &box->m_iconCache,
                                   0, TRUE);
 }

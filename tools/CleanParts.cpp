@@ -59,7 +59,7 @@ void CMainFrame::DeleteCleanParts()
 // ---- The status information pane -------------------------------------------------------------
 
 CFrameOptions& CFrameStatusInfoHost::FrameOptions() { return m_frame; }
-int CFrameStatusInfoHost::GetTabCount() { return m_frame.m_nTabCount; }
+int CFrameStatusInfoHost::GetTabCount() { return m_frame.Tabs().m_nTabCount; }
 int CFrameStatusInfoHost::GetBlockedCount() { return m_frame.m_nBlockedPopups; }
 CStatusBarWithProgress* CFrameStatusInfoHost::GetStatusBar() { return &m_frame.m_wndStatusBar; }
 int CFrameStatusInfoHost::GetStatusCharWidth() { return m_frame.m_nStatusPane3Width; }
@@ -144,7 +144,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
     }
     // 2. The tab menu.
     try {
-        f.ReloadTabMenu();
+        f.Tabs().ReloadTabMenu();
     } catch (...) {
     }
     // 3. The tray menu (also the rebar's context menu).

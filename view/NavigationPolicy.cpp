@@ -183,7 +183,7 @@ int CMainFrame::FindTabByUrl(const CString& url, CChildFrame* excluded)
     CSingleLock lock(&m_tabLock, TRUE);
     int count = m_wndTab.GetItemCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* frame = GetTabFrame(i);
+        CChildFrame* frame = m_tabs.GetTabFrame(i);
         if (!frame || frame == excluded || frame->m_bClosing) continue;
         // A tab on its way out is not brought to the front.
         CPlenqExplorerView* view = frame->m_pView;

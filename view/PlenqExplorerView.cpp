@@ -208,7 +208,7 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
         Navigate2(m_strUrl);
     } else if (m_bItemPending && g_pMainFrame) {
         // The blank page is there already: the new tab shows now.
-        g_pMainFrame->ShowNewTab(GetChildFrame());
+        g_pMainFrame->Tabs().ShowNewTab(GetChildFrame());
     }
     if (g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
 }
@@ -220,7 +220,7 @@ namespace {
 // Brings tab item index to the front: its frame active in the MDI client, its item selected.
 void ActivateTabAt(CMainFrame* main, int index)
 {
-    CChildFrame* frame = main->GetTabFrame(index);
+    CChildFrame* frame = main->Tabs().GetTabFrame(index);
     if (!frame || frame->m_bClosing) return;
     main->MDIActivate(frame);
     if (main->m_wndTab.GetSafeHwnd()) main->m_wndTab.SetCurSel(index);
@@ -322,7 +322,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
             int shown = g_bKillPop && g_bKillDupWin ? main->FindTabByUrl(url, frame) : -1;
             if (shown >= 0) {
                 *cancel = TRUE;
-                if (main->GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
+                if (main->Tabs().GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
             } else {
                 newTab = true;
             }
@@ -368,7 +368,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
                 m_strBlockedUrl = form;
                 m_nProgress = -1;
                 m_nDupChecks = 0;
-                if (main->GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
+                if (main->Tabs().GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
             } else {
                 ShowLoadingState(url);
             }
@@ -415,7 +415,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bReusedBlank = 0;
 
     // 15. A new tab's first navigation shows the tab with its item on the strip.
-    if (!m_bListFiltered && m_bItemPending && frame) main->ShowNewTab(frame);
+    if (!m_bListFiltered && m_bItemPending && frame) main->Tabs().ShowNewTab(frame);
 }
 
 void CPlenqExplorerView::ShowLoadingState(const CString& url)

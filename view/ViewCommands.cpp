@@ -516,7 +516,7 @@ void CPlenqExplorerView::OnSize(UINT, int cx, int cy)
     CChildFrame* own = GetChildFrame();
     int count = main->m_wndTab.TabCount();
     for (int i = count - 1; i >= 0; --i) {
-        CChildFrame* other = main->GetTabFrame(i);
+        CChildFrame* other = main->Tabs().GetTabFrame(i);
         if (!other || other == own || !other->m_hWnd) continue;
         CPlenqExplorerView* view = other->m_pView;
         if (!view || !view->m_hWnd) continue;

@@ -69,7 +69,7 @@ int main()
         item.iImage = i % 11;
 
         double start = NowMs();
-        frame->PrepareTabSizeForInsert(FALSE);
+        frame->Tabs().PrepareTabSizeForInsert(FALSE);
         strip.InsertItem(i, &item);
         frame->SendMessage(WM_RECALC_TAB_BAND, 1);
         ::UpdateWindow(strip.m_hWnd);

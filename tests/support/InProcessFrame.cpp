@@ -61,7 +61,7 @@ std::vector<std::string> TabsOnlyFrame::TabUrls()
     std::vector<std::string> urls;
     int count = (int)m_wndTab.SendMessage(TCM_GETITEMCOUNT);
     for (int i = 0; i < count; ++i) {
-        CChildFrame* f = GetTabFrame(i);
+        CChildFrame* f = m_tabs.GetTabFrame(i);
         urls.push_back(f && f->m_pView ? (const char*)f->m_pView->GetOwnUrl() : "?");
     }
     return urls;

@@ -643,7 +643,7 @@ protected:
     int Count() const { return (int)m_frame->m_wndTab.SendMessage(TCM_GETITEMCOUNT); }
     void Settle() { plenqtest::PumpUntil([] { return false; }, 50); }
     CChildFrame* Active() { return m_frame->GetActiveChildFrame(); }
-    CChildFrame* Newest() { return m_frame->GetTabFrame(Count() - 1); }
+    CChildFrame* Newest() { return m_frame->Tabs().GetTabFrame(Count() - 1); }
 
     plenqtest::TempFolder m_dir{"plenq_address_tabs"};
     std::string m_oldProfile;
@@ -744,7 +744,7 @@ TEST_F(AddressTabsTest, PicksIgnoreAltAndFollowTheOption)
         m_frame->OnAddressSelEndOk();
         Settle();
         ASSERT_EQ(c.tabs, Count());
-        EXPECT_STREQ(c.page, m_frame->GetTabFrame(c.tabs - 1)->m_pView->m_strUrl);
+        EXPECT_STREQ(c.page, m_frame->Tabs().GetTabFrame(c.tabs - 1)->m_pView->m_strUrl);
         EXPECT_EQ(c.page, m_boxes.link.GetText().str());
     }
 

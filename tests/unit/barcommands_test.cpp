@@ -990,7 +990,7 @@ TEST_F(TabWindowTest, RestoreAndMinimiseActOnTheActiveTabUnlessOneIsProtected)
     PumpUntil([&] { return m_frame->GetActiveChildFrame() == tab; }, 3000);
     ASSERT_EQ(tab, m_frame->GetActiveChildFrame());
 
-    m_frame->m_nProtectedCount = 1;
+    m_frame->Tabs().m_nProtectedCount = 1;
     const bool zoomed = IsZoomed(tab->m_hWnd) != FALSE;
     for (UINT id : {32884u, 32882u}) {
         g_bPageMax = 1;
@@ -1004,7 +1004,7 @@ TEST_F(TabWindowTest, RestoreAndMinimiseActOnTheActiveTabUnlessOneIsProtected)
         EXPECT_EQ(1, g_bPageMax) << id;
     }
 
-    m_frame->m_nProtectedCount = 0;
+    m_frame->Tabs().m_nProtectedCount = 0;
     g_bPageMax = 1;
     m_frame->SendMessage(WM_COMMAND, 32884, 0);
     EXPECT_TRUE(IsIconic(tab->m_hWnd));

@@ -580,7 +580,7 @@ TEST_F(DragFrameTest, DropsRunTheActionOfTheirKindOriginAndDirection)
         EXPECT_EQ(c.state, (g_strDragAddress + "|" + g_strPageText).str());
         data->Release();
         while (m_frame->TabUrls().size() > 1) {
-            m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(1), 1));
+            m_frame->Tabs().RemoveClosedTab(CTabs::NewCloseTabRequest(m_frame->Tabs().GetTabFrame(1), 1));
             Settle();
         }
     }
@@ -646,7 +646,7 @@ TEST_F(DragFrameTest, AFavoriteDraggedOutOfThisProgramsMenuOpens)
         EXPECT_EQ(c.tabs, NewTabs());
         data->Release();
         while (m_frame->TabUrls().size() > 1) {
-            m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(1), 1));
+            m_frame->Tabs().RemoveClosedTab(CTabs::NewCloseTabRequest(m_frame->Tabs().GetTabFrame(1), 1));
             Settle();
         }
     }
@@ -695,7 +695,7 @@ TEST_F(DragFrameTest, AFavoritesBarButtonDroppedOnThePageOpens)
         EXPECT_EQ(c.tabs, NewTabs()) << c.command << " " << c.index << " " << c.barId;
         data->Release();
         while (m_frame->TabUrls().size() > 1) {
-            m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(1), 1));
+            m_frame->Tabs().RemoveClosedTab(CTabs::NewCloseTabRequest(m_frame->Tabs().GetTabFrame(1), 1));
             Settle();
         }
     }
@@ -724,7 +724,7 @@ TEST_F(DragFrameTest, OpenersSearchOrOpen)
         EXPECT_EQ(c.tabs, NewTabs());
         EXPECT_EQ(c.searchBox, m_boxes.SearchText());
         while (m_frame->TabUrls().size() > 1) {
-            m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(1), 1));
+            m_frame->Tabs().RemoveClosedTab(CTabs::NewCloseTabRequest(m_frame->Tabs().GetTabFrame(1), 1));
             Settle();
         }
     }
@@ -809,7 +809,7 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
               g_shownMenu);
     Settle();
     EXPECT_EQ("http://two.test/?q=dragged%20words", NewTabs());
-    m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(1), 1));
+    m_frame->Tabs().RemoveClosedTab(CTabs::NewCloseTabRequest(m_frame->Tabs().GetTabFrame(1), 1));
     Settle();
     ASSERT_EQ(m_view, m_frame->GetActivePageView());
 

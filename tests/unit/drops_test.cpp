@@ -273,7 +273,7 @@ protected:
     {
         std::string all;
         for (int i = 0; i < Count(); ++i) {
-            CChildFrame* tab = m_frame->GetTabFrame(i);
+            CChildFrame* tab = m_frame->Tabs().GetTabFrame(i);
             all += (i ? " " : "") + (tab && tab->m_pView ? tab->m_pView->m_strUrl.str() : std::string("?"));
         }
         return all;
@@ -305,7 +305,7 @@ TEST_F(DropFrameTest, TabStripOpensAddressesInTheTabOrANewTabAndHandsOtherTextTo
 {
     m_frame->m_urlAliases.SetAt("news", "http://news.alias.test/");
     TestTabTarget target;
-    ASSERT_TRUE(target.Register(&m_frame->m_wndTab));
+    ASSERT_TRUE(target.Register(&m_frame->m_wndTab, &m_frame->Tabs()));
     struct Case
     {
         const char* text;
@@ -338,7 +338,7 @@ TEST_F(DropFrameTest, TabStripOpensAddressesInTheTabOrANewTabAndHandsOtherTextTo
         for (bool onTab : {true, false}) {
             SCOPED_TRACE(std::string(c.text) + (onTab ? " on a tab" : " beside the tabs") + " alias " +
                          std::to_string(c.useAlias));
-            while (Count() > 0) m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(m_frame->GetTabFrame(0), 0));
+            while (Count() > 0) m_frame->Tabs().RemoveClosedTab(CTabs::NewCloseTabRequest(m_frame->Tabs().GetTabFrame(0), 0));
             ASSERT_TRUE(m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest("http://first.test/")));
             ASSERT_TRUE(m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest("http://second.test/")));
             Settle();

@@ -572,7 +572,7 @@ TEST_F(AddPageTest, TheTabsMenuTitleAndTheShellsOwnDialog)
     // A fixed name wins over the page title; the tab menu's command takes the tab it was
     // opened on.
     m_tab->m_strFixedTitle = "My*Name";
-    m_frame->m_nCurSel = m_frame->FindTabIndex(m_tab);
+    m_frame->Tabs().m_nCurSel = m_frame->FindTabIndex(m_tab);
     m_frame->SendMessage(WM_COMMAND, 32865, 0);
     EXPECT_EQ("My_Name", m_shell.givenTitle);
 

@@ -639,7 +639,7 @@ TEST_F(FilterTabsTest, CtrlQAddsThePageAndClosesItsTab)
     EXPECT_EQ(1, m_tabs->m_bFilterListsChanged);
     PumpUntil([&] { return Count() == 1; }, 2000);
     EXPECT_EQ(1, Count());
-    EXPECT_EQ(keep, m_tabs->GetTabFrame(0));
+    EXPECT_EQ(keep, m_tabs->Tabs().GetTabFrame(0));
 
     // Cancel, or "关闭此页" unchecked: the tab stays; an entry already listed is not added twice.
     CChildFrame* again = Open("http://ads.example/pop2.htm");
@@ -663,7 +663,7 @@ TEST_F(FilterTabsTest, TabMenuCommandTakesTheRightClickedTab)
     CChildFrame* first = Open("http://first.example/");
     CChildFrame* second = Open("http://second.example/");
     ASSERT_TRUE(first && second);
-    m_tabs->m_nCurSel = m_tabs->FindTabIndex(first);
+    m_tabs->Tabs().m_nCurSel = m_tabs->FindTabIndex(first);
     std::string preset;
     UINT_PTR timer = WhenDialogOpens([&](HWND d) {
         preset = ItemText(d, IDC_FILTER_URL);
@@ -673,7 +673,7 @@ TEST_F(FilterTabsTest, TabMenuCommandTakesTheRightClickedTab)
     StopWatchingDialogs(timer);
     EXPECT_EQ("http://first.example/", preset);
     PumpUntil([&] { return Count() == 1; }, 2000);
-    EXPECT_EQ(second, m_tabs->GetTabFrame(0));
+    EXPECT_EQ(second, m_tabs->Tabs().GetTabFrame(0));
 
     // A blank tab offers nothing to add.
     CChildFrame* blank = Open("about:blank");
@@ -717,7 +717,7 @@ TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
     CChildFrame* listed = m_tabs->OpenUrlInNewTab(plenqtest::PageTabRequest("http://ads.example/list.htm"));
     ASSERT_NE(nullptr, listed);
     EXPECT_TRUE(PumpUntil([&] { return Count() == 1 && m_tabs->FindTabIndex(listed) < 0; }, 3000));
-    EXPECT_EQ(keep, m_tabs->GetTabFrame(0));
+    EXPECT_EQ(keep, m_tabs->Tabs().GetTabFrame(0));
     EXPECT_GE(m_tabs->m_nBlockedPopups, 1);
     bool logged = false;
     for (const std::string& line : CollectorLogLines())

@@ -659,7 +659,7 @@ TEST_F(FrameMessagesTest, InternalCodesAnswerZeroAndDoTheirWork)
     CChildFrame* child = AddTab(f, "http://example.com/", "tab", 9);
     ASSERT_NE(nullptr, child);
     ASSERT_EQ(1, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
-    auto* request = CMainFrame::NewCloseTabRequest(child, 0);
+    auto* request = CTabs::NewCloseTabRequest(child, 0);
     EXPECT_EQ(0, f->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)request));
     EXPECT_EQ(0, f->m_wndTab.SendMessage(TCM_GETITEMCOUNT));
 

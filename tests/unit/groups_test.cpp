@@ -359,7 +359,7 @@ TEST_F(GroupFrameTest, GroupPopupsListMembersWithIdsThatRunOnAcrossGroups)
     m_frame->SendMessage(WM_COMMAND, 26113, 0);
     ASSERT_TRUE(PumpUntil([&] { return Tabs() == std::vector<std::string>{"http://b.test/"}; }, 5000))
         << ::testing::PrintToString(Tabs());
-    CChildFrame* tab = m_frame->GetTabFrame(0);
+    CChildFrame* tab = m_frame->Tabs().GetTabFrame(0);
     ASSERT_TRUE(tab && tab->m_pView);
     EXPECT_EQ(144u, tab->m_pView->m_dwDlFlags);
 
@@ -409,7 +409,7 @@ TEST_F(GroupFrameTest, OpeningAGroupPutsItsTabsAtTheEndAndRestoresThePositionMod
     ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 2; }, 5000));
     m_frame->m_nNewTabPos = 1;  // next to the current tab
     m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
-    m_frame->m_nCurSel = 0;
+    m_frame->Tabs().m_nCurSel = 0;
     m_frame->BuildGroupsMenu();
     m_frame->SendMessage(WM_COMMAND, 24576, 0);
     EXPECT_TRUE(PumpUntil(
@@ -419,7 +419,7 @@ TEST_F(GroupFrameTest, OpeningAGroupPutsItsTabsAtTheEndAndRestoresThePositionMod
         5000))
         << ::testing::PrintToString(Tabs());
     EXPECT_EQ(1, m_frame->m_nNewTabPos);
-    CChildFrame* last = m_frame->GetTabFrame(3);
+    CChildFrame* last = m_frame->Tabs().GetTabFrame(3);
     ASSERT_TRUE(last && last->m_pView);
     EXPECT_EQ(16u, last->m_pView->m_dwDlFlags);
 }
@@ -806,7 +806,7 @@ TEST_F(GroupFrameTest, AddingTheActiveOrTheMenuTabsPageAsksForItsNameAndAddsItOn
     EXPECT_EQ("http://b.test/", shownUrl);
     // The tab whose context menu is open (a), twice: added once.
     for (int n = 0; n < 2; ++n) {
-        m_frame->m_nCurSel = 0;
+        m_frame->Tabs().m_nCurSel = 0;
         g_bFromTabMenu = 1;
         OnNextUrlDialog([](HWND url) { SendMessageA(GetDlgItem(url, IDOK), BM_CLICK, 0, 0); });
         m_frame->SendMessage(WM_COMMAND, 24832, 0);

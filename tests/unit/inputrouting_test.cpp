@@ -905,8 +905,8 @@ TEST_F(InputRoutingTest, HoveredMenuItemsShowTheirTargetsInTheStatusBar)
         std::string target = "http://target/" + std::to_string(id);
         m_frame->AppendOwnerDrawItemEx(&wrapper, MF_STRING, id, "item", target.c_str());
     }
-    m_frame->m_undoCloseRing.strUrl[0] = "http://closed/first";
-    m_frame->m_undoCloseRing.strUrl[33] = "http://closed/last";
+    m_frame->Tabs().m_undoCloseRing.strUrl[0] = "http://closed/first";
+    m_frame->Tabs().m_undoCloseRing.strUrl[33] = "http://closed/last";
     struct Case
     {
         UINT id;
@@ -1071,7 +1071,7 @@ protected:
 TEST_F(PointerRoutingTest, HoveredTabsAndButtonsLightUpAndGoDarkWhenThePointerLeaves)
 {
     m_frame->m_wndTab.SetCurSel(2);
-    m_frame->ActivateSelectedTab();
+    m_frame->Tabs().ActivateSelectedTab();
     PumpThroughLoop(100);
     Repaint();
     plenqtest::ClientCapture before = plenqtest::CaptureClient(Strip().m_hWnd);

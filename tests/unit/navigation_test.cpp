@@ -433,8 +433,8 @@ protected:
         for (HWND w = GetWindow(m_frame->m_hWndMDIClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
             CChildFrame* frame = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(w));
             if (!frame || m_frame->FindTabIndex(frame) >= 0) continue;
-            CSingleLock lock(&m_frame->m_childFramePool.lock, TRUE);
-            if (!m_frame->m_childFramePool.frames.Find(frame)) ++count;
+            CSingleLock lock(&m_frame->Tabs().m_childFramePool.lock, TRUE);
+            if (!m_frame->Tabs().m_childFramePool.frames.Find(frame)) ++count;
         }
         return count;
     }
@@ -490,7 +490,7 @@ TEST_F(NavigationTabsTest, APopupAfterAClickBecomesATabOfItsOwn)
     EXPECT_EQ(L"dispatch-navigated", fake.Get("newwindow"));
     EXPECT_EQ(0, opener->m_bUserInput) << "one click, one window";
     ASSERT_EQ(2, Count());
-    CChildFrame* popup = m_frame->GetTabFrame(1);
+    CChildFrame* popup = m_frame->Tabs().GetTabFrame(1);
     ASSERT_TRUE(popup && popup != page);
     CPlenqExplorerView* view = popup->m_pView;
     EXPECT_EQ(1, view->m_bNewWindowView);
@@ -508,7 +508,7 @@ TEST_F(NavigationTabsTest, APopupAfterAClickBecomesATabOfItsOwn)
     Click(opener, 0.3);
     ASSERT_TRUE(fake.NewWindow(L"http://second.test/"));
     ASSERT_EQ(3, Count());
-    CChildFrame* second = m_frame->GetTabFrame(2);
+    CChildFrame* second = m_frame->Tabs().GetTabFrame(2);
     EXPECT_EQ(0, opener->m_nLinkOpenFlags);
     EXPECT_EQ(0, second->m_pView->m_bActive);
     EXPECT_EQ(popup, m_frame->MDIGetActive()) << "a background tab stays behind";
@@ -538,7 +538,7 @@ TEST_F(NavigationTabsTest, ABlockedPopupIsOpenedAsAPopupTabThatChecksItsAddress)
     Click(page->m_pView, 0.2);
     ASSERT_TRUE(fake.NewWindow(L"http://wanted.test/"));
     ASSERT_EQ(2, Count());
-    EXPECT_EQ(0, m_frame->GetTabFrame(1)->m_pView->m_bPopupTab);
+    EXPECT_EQ(0, m_frame->Tabs().GetTabFrame(1)->m_pView->m_bPopupTab);
 }
 
 TEST_F(NavigationTabsTest, ALinkIsMovedToANewTabOnce)
@@ -554,7 +554,7 @@ TEST_F(NavigationTabsTest, ALinkIsMovedToANewTabOnce)
     ASSERT_TRUE(fake.Navigate(L"http://link.test/"));
     EXPECT_EQ(2, fake.GetInt("cancelled"));
     ASSERT_EQ(2, Count());
-    CChildFrame* linked = m_frame->GetTabFrame(1);
+    CChildFrame* linked = m_frame->Tabs().GetTabFrame(1);
     EXPECT_STREQ("http://link.test/", linked->m_pView->m_strUrl);
     EXPECT_EQ(0, linked->m_pView->m_bNewWindowView);
     FakeBrowserDriver linkedFake(Control(linked));
@@ -675,7 +675,7 @@ TEST_F(NavigationTabsTest, AFilteredWindowClosesWhenTheControlReportsTheCancel)
         // Filtered or not, this window is not shown by its navigation.
         view->m_bItemPending = 0;
         if (c.onStrip) {
-            ASSERT_GE(m_frame->InsertTabItem(window, -1, nullptr), 0);
+            ASSERT_GE(m_frame->Tabs().InsertTabItem(window, -1, nullptr), 0);
         }
         FakeBrowserDriver fake(Control(window));
         ASSERT_TRUE(fake.Navigate(std::wstring(c.address, c.address + strlen(c.address))));
@@ -709,7 +709,7 @@ TEST_F(NavigationTabsTest, ATabSentToAListedAddressClosesAtOnce)
     EXPECT_STREQ("http://ad.test/x", tab->m_pView->m_strBlockedUrl);
     Settle();
     EXPECT_EQ(1, Count());
-    EXPECT_EQ(keep, m_frame->GetTabFrame(0));
+    EXPECT_EQ(keep, m_frame->Tabs().GetTabFrame(0));
 }
 
 TEST_F(NavigationTabsTest, APopupTabIsCheckedAtItsFirstNavigationOnly)
@@ -726,7 +726,7 @@ TEST_F(NavigationTabsTest, APopupTabIsCheckedAtItsFirstNavigationOnly)
     FakeBrowserDriver fake(Control(page));
     ASSERT_TRUE(fake.NewWindow(L"http://allowed.test/x"));
     ASSERT_EQ(2, Count()) << "an excepted popup tab stays";
-    CChildFrame* popup = m_frame->GetTabFrame(1);
+    CChildFrame* popup = m_frame->Tabs().GetTabFrame(1);
     EXPECT_EQ(0, popup->m_pView->m_bPopupTab);
     // Its later pages are the user's.
     FakeBrowserDriver popupFake(Control(popup));

@@ -205,7 +205,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int i = 0; i < Count(); ++i) {
-            CChildFrame* f = m_frame->GetTabFrame(i);
+            CChildFrame* f = m_frame->Tabs().GetTabFrame(i);
             out.push_back(f && f->m_pView ? std::string(f->m_pView->m_strUrl) : "");
         }
         return out;
@@ -476,11 +476,11 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
         {"stop stops the active tab", 32778, [&] { stops = fake.GetInt("stops"); },
          [&] { EXPECT_EQ(stops + 1, fake.GetInt("stops")); EXPECT_EQ(-10, view->m_nProgress); }},
         {"the tab menu's refresh reloads the menu tab", 32950,
-         [&] { refreshes = otherFake.GetInt("refreshes"); m_frame->m_nCurSel = 0; other->m_strUrl = "http://first.test/"; },
+         [&] { refreshes = otherFake.GetInt("refreshes"); m_frame->Tabs().m_nCurSel = 0; other->m_strUrl = "http://first.test/"; },
          [&] { EXPECT_EQ(refreshes + 1, otherFake.GetInt("refreshes")); }},
-        {"the tab menu's stop stops the menu tab", 32951, [&] { stops = otherFake.GetInt("stops"); m_frame->m_nCurSel = 0; },
+        {"the tab menu's stop stops the menu tab", 32951, [&] { stops = otherFake.GetInt("stops"); m_frame->Tabs().m_nCurSel = 0; },
          [&] { EXPECT_EQ(stops + 1, otherFake.GetInt("stops")); }},
-        {"no self refresh from the tab menu", 33232, [&] { g_bFromTabMenu = 1; m_frame->m_nCurSel = 0; other->m_bNoSelfRefresh = 0; },
+        {"no self refresh from the tab menu", 33232, [&] { g_bFromTabMenu = 1; m_frame->Tabs().m_nCurSel = 0; other->m_bNoSelfRefresh = 0; },
          [&] { EXPECT_EQ(1, other->m_bNoSelfRefresh); EXPECT_EQ(0, view->m_bNoSelfRefresh); }},
         {"no self refresh from the main menu takes the active tab", 33231, [&] { g_bFromTabMenu = 1; view->m_bNoSelfRefresh = 0; },
          [&] { EXPECT_EQ(0, g_bFromTabMenu); EXPECT_EQ(1, view->m_bNoSelfRefresh); EXPECT_EQ(1, other->m_bNoSelfRefresh); }},
@@ -614,8 +614,8 @@ TEST_F(PageCommandsTest, UpGoesToTheParentAndItsListToTheAddressesAbove)
     // A blank page has no list.
     CMenu blank;
     blank.CreatePopupMenu();
-    m_frame->GetTabFrame(0)->m_pView->m_strUrl = "about:blank";
-    m_frame->MDIActivate(m_frame->GetTabFrame(0));
+    m_frame->Tabs().GetTabFrame(0)->m_pView->m_strUrl = "about:blank";
+    m_frame->MDIActivate(m_frame->Tabs().GetTabFrame(0));
     Pump();
     m_frame->PageCommands().BuildUpMenu(&blank);
     EXPECT_EQ(0, blank.GetMenuItemCount());
@@ -814,7 +814,7 @@ TEST_F(PageCommandsTest, AProtectedTabInTheBackgroundTakesNoCommandOfTheTabMenu)
     for (UINT id : {32950u, 32951u, 33232u, 33140u, 33006u, 33007u}) {
         SCOPED_TRACE(id);
         g_boxes.clear();
-        m_frame->m_nCurSel = 0;
+        m_frame->Tabs().m_nCurSel = 0;
         g_bFromTabMenu = 1;
         Command(id);
         Pump(20);
@@ -831,7 +831,7 @@ TEST_F(PageCommandsTest, AProtectedTabInTheBackgroundTakesNoCommandOfTheTabMenu)
     ASSERT_TRUE(PumpUntil([&] { return m_frame->GetActiveChildFrame() == hidden; }, 2000));
     hidden->m_bProtected = 1;
     g_boxes.clear();
-    m_frame->m_nCurSel = 0;
+    m_frame->Tabs().m_nCurSel = 0;
     g_bFromTabMenu = 1;
     Command(32950);
     Command(33140);

@@ -157,7 +157,7 @@ protected:
     {
         std::string all;
         for (int i = 0; i < Count(); ++i) {
-            CChildFrame* tab = m_frame->GetTabFrame(i);
+            CChildFrame* tab = m_frame->Tabs().GetTabFrame(i);
             all += (i ? " " : "") + (tab && tab->m_pView ? tab->m_pView->m_strUrl.str() : std::string("?"));
         }
         return all;
@@ -165,8 +165,8 @@ protected:
     void CloseAllTabs()
     {
         while (Count() > 0) {
-            CChildFrame* tab = m_frame->GetTabFrame(0);
-            m_frame->RemoveClosedTab(CMainFrame::NewCloseTabRequest(tab, 0));
+            CChildFrame* tab = m_frame->Tabs().GetTabFrame(0);
+            m_frame->Tabs().RemoveClosedTab(CTabs::NewCloseTabRequest(tab, 0));
         }
         Settle();
     }

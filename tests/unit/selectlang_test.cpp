@@ -107,7 +107,7 @@ public:
         frame->m_mainMenu.Attach(frame->m_wndMenuBar.GetMenu());
         frame->m_hMenuDefault = frame->m_wndMenuBar.GetMenu();
         TranslateOwnerDrawMenu(frame->m_mainMenu.m_hMenu, "MenuMain", &frame->m_imgMenu);
-        frame->ReloadTabMenu();
+        frame->Tabs().ReloadTabMenu();
         frame->m_menuReBar.LoadMenu(267);
         return frame;
     }
@@ -231,7 +231,7 @@ protected:
 TEST_F(ChooserFrameTest, EnglishRebuildsTheMenusAndBandTitlesAndBackAgain)
 {
     m_frame->m_bToolbarTextLabel = 1;
-    m_frame->m_undoCloseRing.Push("http://closed.test/", "Closed page");
+    m_frame->Tabs().m_undoCloseRing.Push("http://closed.test/", "Closed page");
     m_frame->BuildUndoCloseMenu();
     m_frame->m_nFavoritesChanged = 0;
     ASSERT_EQ("工具(&T)", OwnerText(Main(), 5, TRUE));
@@ -260,7 +260,7 @@ TEST_F(ChooserFrameTest, EnglishRebuildsTheMenusAndBandTitlesAndBackAgain)
     HMENU tray = GetSubMenu(m_frame->m_menuReBar.m_hMenu, 0);
     ASSERT_TRUE(tray);
     EXPECT_NE("?", OwnerText(tray, 0, TRUE)) << "the rebar's menu is owner-drawn again";
-    EXPECT_TRUE(m_frame->m_menuTab.m_hMenu && IsMenu(m_frame->m_menuTab.m_hMenu));
+    EXPECT_TRUE(m_frame->Tabs().m_menuTab.m_hMenu && IsMenu(m_frame->Tabs().m_menuTab.m_hMenu));
     EXPECT_EQ("Links", BandText(m_frame, 32866));
     EXPECT_EQ("Favorites", BandText(m_frame, 32953));
     // What the menu gets at run time is there again: the closed page; the favorites at idle.

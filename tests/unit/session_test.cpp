@@ -31,10 +31,10 @@ using plenqtest::IniContents;
 using plenqtest::PumpUntil;
 using plenqtest::ReadIni;
 
-const int kSlots = CMainFrame::UndoCloseRing::kSlots;
+const int kSlots = CTabs::UndoCloseRing::kSlots;
 
 // The ring's addresses from the oldest to the newest.
-std::vector<std::string> RingUrls(const CMainFrame::UndoCloseRing& ring)
+std::vector<std::string> RingUrls(const CTabs::UndoCloseRing& ring)
 {
     std::vector<std::string> urls;
     for (int i = ring.nHead; i != ring.nTail; i = (i + 1) % kSlots) urls.push_back((const char*)ring.strUrl[i]);
@@ -78,7 +78,7 @@ TEST(UndoCloseRingArithmetic, TakingASlotClosesTheGapAndStrayIdsDoNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CMainFrame::UndoCloseRing ring;
+        CTabs::UndoCloseRing ring;
         for (int i = 0; i < c.pushes; ++i) ring.Push(Page(i).c_str(), ("title " + std::to_string(i)).c_str());
         int slot = c.takeOffset >= 0 ? (ring.nHead + c.takeOffset) % kSlots
                                      : (c.takeOffset == -1000 ? -1 : -c.takeOffset);
@@ -333,12 +333,12 @@ TEST_F(SessionFrameTest, ClosedTabsComeBackNewestFirstByAltZAndByTheirMenuItems)
         ASSERT_TRUE(Open(url)) << url;
     // Close b, c, d and e: the ring holds them oldest first in slots 0 to 3.
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(m_frame->RequestCloseTab(m_frame->GetTabFrame(1), -1));
+        ASSERT_TRUE(m_frame->RequestCloseTab(m_frame->Tabs().GetTabFrame(1), -1));
         Settle();
     }
     ASSERT_TRUE(WaitForTabs({"http://a.test/"}));
     ASSERT_EQ((std::vector<std::string>{"http://b.test/", "http://c.test/", "http://d.test/", "http://e.test/"}),
-              RingUrls(m_frame->m_undoCloseRing));
+              RingUrls(m_frame->Tabs().m_undoCloseRing));
     ASSERT_TRUE(PumpUntil([&] { return MenuPages().size() == 4; }, 2000));
     std::vector<std::pair<UINT, std::string>> menu = MenuPages();
     ASSERT_EQ(4u, menu.size());
@@ -353,7 +353,7 @@ TEST_F(SessionFrameTest, ClosedTabsComeBackNewestFirstByAltZAndByTheirMenuItems)
     // An item from the menu: slot 0 (b); c moves to slot 0 and slot 1 holds nothing now.
     Command(25088 + 0);
     EXPECT_TRUE(WaitForTabs({"http://a.test/", "http://e.test/", "http://d.test/", "http://b.test/"}));
-    EXPECT_EQ((std::vector<std::string>{"http://c.test/"}), RingUrls(m_frame->m_undoCloseRing));
+    EXPECT_EQ((std::vector<std::string>{"http://c.test/"}), RingUrls(m_frame->Tabs().m_undoCloseRing));
     for (UINT stray : {25088u + 1, 25088u + 33, 25088u + 20}) Command(stray);
     Settle();
     EXPECT_EQ(4u, Tabs().size()) << "ids of slots without a page open nothing";
@@ -361,7 +361,7 @@ TEST_F(SessionFrameTest, ClosedTabsComeBackNewestFirstByAltZAndByTheirMenuItems)
     EXPECT_EQ(25088u, MenuPages()[0].first);
     Command(25088 + 0);
     EXPECT_TRUE(WaitForTabs({"http://a.test/", "http://e.test/", "http://d.test/", "http://b.test/", "http://c.test/"}));
-    EXPECT_TRUE(m_frame->m_undoCloseRing.IsEmpty());
+    EXPECT_TRUE(m_frame->Tabs().m_undoCloseRing.IsEmpty());
     EXPECT_TRUE(MenuPages().empty());
     // With an empty ring Alt+Z opens nothing.
     Command(32975);
@@ -372,12 +372,12 @@ TEST_F(SessionFrameTest, ClosedTabsComeBackNewestFirstByAltZAndByTheirMenuItems)
 TEST_F(SessionFrameTest, AltZOnAPageWithoutAddressDropsItAndReachesThePageBefore)
 {
     ASSERT_TRUE(Open("http://a.test/"));
-    m_frame->m_undoCloseRing.Push("http://old.test/", "old");
-    m_frame->m_undoCloseRing.Push("", "no address");
+    m_frame->Tabs().m_undoCloseRing.Push("http://old.test/", "old");
+    m_frame->Tabs().m_undoCloseRing.Push("", "no address");
     Command(32975);
     Settle();
     EXPECT_EQ((std::vector<std::string>{"http://a.test/"}), Tabs());
-    EXPECT_EQ((std::vector<std::string>{"http://old.test/"}), RingUrls(m_frame->m_undoCloseRing));
+    EXPECT_EQ((std::vector<std::string>{"http://old.test/"}), RingUrls(m_frame->Tabs().m_undoCloseRing));
     Command(32975);
     EXPECT_TRUE(WaitForTabs({"http://a.test/", "http://old.test/"}));
 }
@@ -386,7 +386,7 @@ TEST_F(SessionFrameTest, MenuTextsAndLastCloseFollowTheRingAndTheCleaningEmpties
 {
     ASSERT_TRUE(Open("http://open.test/"));
     m_frame->m_nMenuSize = 10;
-    CMainFrame::UndoCloseRing& ring = m_frame->m_undoCloseRing;
+    CTabs::UndoCloseRing& ring = m_frame->Tabs().m_undoCloseRing;
     ring.Push("http://first.test/", "第一个很长的标题abc");
     ring.Push("http://second.test/", "Second\r\n[x]");
     ring.Push("http://first.test/", "");
@@ -402,7 +402,7 @@ TEST_F(SessionFrameTest, MenuTextsAndLastCloseFollowTheRingAndTheCleaningEmpties
     IniContents written = ReadIni(LastCloseFile());
     // The open tab's title is whatever the fake page gave it; without one its address stands
     // in, so that the reader (which stops at the first empty name) reaches it.
-    std::string tabTitle = (const char*)m_frame->GetTabFrame(0)->m_strTitle;
+    std::string tabTitle = (const char*)m_frame->Tabs().GetTabFrame(0)->m_strTitle;
     lastClose["LastClose"]["name2"] = tabTitle.empty() ? "http://open.test/" : tabTitle;
     EXPECT_EQ(lastClose, written);
 
@@ -512,7 +512,7 @@ TEST_F(SessionFrameTest, PageManagerOpenTabsKeepTheirFramesWhenSortedAndAreShown
         EXPECT_EQ(frames[0], m_frame->MDIGetActive());
         dlg.Select(dlg.RowOf("http://c.test/"));
         dlg.Click(IDC_PM_OPEN_CURRENT);
-        EXPECT_EQ(2, m_frame->m_nCurSel);
+        EXPECT_EQ(2, m_frame->Tabs().m_nCurSel);
         EXPECT_EQ(frames[2], m_frame->MDIGetActive());
         // Delete Current closes the row's tab (b), wherever its row stands.
         dlg.Select(dlg.RowOf("http://b.test/"));
@@ -546,7 +546,7 @@ TEST_F(SessionFrameTest, PageManagerOffersTheLastVisitCheckedAndOpensItAtTheEnd)
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_TRUE(WaitForTabs({"http://open.test/", "http://x.test/", "http://y.test/"}));
-    CChildFrame* locked = m_frame->GetTabFrame(1);
+    CChildFrame* locked = m_frame->Tabs().GetTabFrame(1);
     ASSERT_TRUE(locked);
     EXPECT_EQ(1, locked->m_bLocked) << "state 4 opens locked";
     EXPECT_EQ(1, m_frame->m_nNewTabPos) << "the new-tab position is restored";
@@ -554,7 +554,7 @@ TEST_F(SessionFrameTest, PageManagerOffersTheLastVisitCheckedAndOpensItAtTheEnd)
 
 TEST_F(SessionFrameTest, PageManagerOkMakesTheClosedListTheRing)
 {
-    CMainFrame::UndoCloseRing& ring = m_frame->m_undoCloseRing;
+    CTabs::UndoCloseRing& ring = m_frame->Tabs().m_undoCloseRing;
     for (const char* url : {"http://p.test/", "http://q.test/", "http://r.test/"}) ring.Push(url, "t");
     pm::TestPageManager dlg(m_frame, CPageManagerDlg::kClosedInMemory);
     dlg.script = [&](plenqtest::Scripted<CPageManagerDlg>&) {

@@ -154,7 +154,7 @@ protected:
     {
         std::vector<std::string> urls;
         for (int i = 0; i < Count(); ++i)
-            if (CChildFrame* f = m_frame->GetTabFrame(i)) urls.push_back(f->m_pView->m_strUrl.str());
+            if (CChildFrame* f = m_frame->Tabs().GetTabFrame(i)) urls.push_back(f->m_pView->m_strUrl.str());
         return urls;
     }
     // Runs a command through the frame's window with dialogs answered as g_answer says.
@@ -220,7 +220,7 @@ TEST_F(TabCommandsTest, NoCommandReachesAProtectedTabInTheBackground)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_bFromTabMenu = 1;
-        m_frame->m_nCurSel = 1;
+        m_frame->Tabs().m_nCurSel = 1;
         g_boxes.clear();
         Command(c.id);
         EXPECT_EQ(1u, g_boxes.size());
@@ -231,7 +231,7 @@ TEST_F(TabCommandsTest, NoCommandReachesAProtectedTabInTheBackground)
         EXPECT_EQ(0, b->m_bMarked);
         EXPECT_EQ(1, b->m_bProtected);
         EXPECT_TRUE(b->m_strFixedTitle.IsEmpty());
-        EXPECT_EQ(1, m_frame->m_nCurSel);
+        EXPECT_EQ(1, m_frame->Tabs().m_nCurSel);
         EXPECT_EQ(tabs[2], m_frame->MDIGetActive());
     }
 
@@ -272,7 +272,7 @@ TEST_F(TabCommandsTest, SwitchingByCommandAsksAProtectedTabsPassword)
         if (c.shown == tabs[1]) EXPECT_EQ(1, g_answer.seen) << "the password question";
         else EXPECT_LE(1, g_answer.seen) << "the password question";
         EXPECT_EQ(c.shown, m_frame->MDIGetActive());
-        EXPECT_EQ(m_frame->FindTabIndex(c.shown), m_frame->CurrentTabIndex()) << "the strip shows the tab shown";
+        EXPECT_EQ(m_frame->FindTabIndex(c.shown), m_frame->Tabs().CurrentTabIndex()) << "the strip shows the tab shown";
     }
 
     // The strip hands a protected tab to WM_ACTIVATE_CHILD: the MDI client activates it and
@@ -305,9 +305,9 @@ TEST_F(TabCommandsTest, ProtectAndUnprotectWithThePassword)
     Command(ID_TAB_PROTECT_MAIN);
     EXPECT_EQ(1, b->m_bProtected);
     EXPECT_STREQ("Secret", b->m_strPassword);
-    EXPECT_EQ(1, m_frame->m_nProtectedCount);
-    EXPECT_EQ(kTabIconProtected, m_frame->GetTabImage(1));
-    EXPECT_EQ(1, m_frame->m_nCurSel);
+    EXPECT_EQ(1, m_frame->Tabs().m_nProtectedCount);
+    EXPECT_EQ(kTabIconProtected, m_frame->Tabs().GetTabImage(1));
+    EXPECT_EQ(1, m_frame->Tabs().m_nCurSel);
 
     // A password of another case is wrong: told, and the tab stays protected.
     g_boxes.clear();
@@ -316,13 +316,13 @@ TEST_F(TabCommandsTest, ProtectAndUnprotectWithThePassword)
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("密码不正确.", g_boxes[0]);
     EXPECT_EQ(1, b->m_bProtected);
-    EXPECT_EQ(1, m_frame->m_nProtectedCount);
+    EXPECT_EQ(1, m_frame->Tabs().m_nProtectedCount);
 
     Answer(IDC_PASSWORD_TEXT, "Secret");
     Command(ID_TAB_PROTECT_MAIN);
     EXPECT_EQ(0, b->m_bProtected);
-    EXPECT_EQ(0, m_frame->m_nProtectedCount);
-    EXPECT_EQ(kTabIconComplete, m_frame->GetTabImage(1)) << "the image before the protection";
+    EXPECT_EQ(0, m_frame->Tabs().m_nProtectedCount);
+    EXPECT_EQ(kTabIconComplete, m_frame->Tabs().GetTabImage(1)) << "the image before the protection";
 }
 
 // ---- Lock, mark, stop ---------------------------------------------------------------------
@@ -335,43 +335,43 @@ TEST_F(TabCommandsTest, LockAndMarkImages)
     CPlenqExplorerView* view = a->m_pView;
     view->m_nTabImage = m_frame->SetTabStateIcon(kTabIconComplete, 0, view);
 
-    m_frame->ToggleTabLock(a);
+    m_frame->Tabs().ToggleTabLock(a);
     EXPECT_EQ(1, a->m_bLocked);
-    EXPECT_EQ(kTabIconLocked, m_frame->GetTabImage(0));
-    m_frame->ToggleTabLock(a);
+    EXPECT_EQ(kTabIconLocked, m_frame->Tabs().GetTabImage(0));
+    m_frame->Tabs().ToggleTabLock(a);
     EXPECT_EQ(0, a->m_bLocked);
-    EXPECT_EQ(kTabIconComplete, m_frame->GetTabImage(0));
+    EXPECT_EQ(kTabIconComplete, m_frame->Tabs().GetTabImage(0));
 
     // Loading: only the flag changes. Protected: nothing changes.
     view->m_nProgress = 40;
-    m_frame->ToggleTabLock(a);
+    m_frame->Tabs().ToggleTabLock(a);
     EXPECT_EQ(1, a->m_bLocked);
-    EXPECT_EQ(kTabIconComplete, m_frame->GetTabImage(0));
-    m_frame->ToggleTabLock(a);
+    EXPECT_EQ(kTabIconComplete, m_frame->Tabs().GetTabImage(0));
+    m_frame->Tabs().ToggleTabLock(a);
     view->m_nProgress = -1;
     a->m_bProtected = 1;
-    m_frame->ToggleTabLock(a);
+    m_frame->Tabs().ToggleTabLock(a);
     EXPECT_EQ(0, a->m_bLocked);
     a->m_bProtected = 0;
 
     // Marking shows image 10 also while loading; unmarking gives the saved image back, and a
     // saved mark becomes the completed image.
     view->m_nProgress = 40;
-    m_frame->ToggleTabMark(a);
+    m_frame->Tabs().ToggleTabMark(a);
     EXPECT_EQ(1, a->m_bMarked);
-    EXPECT_EQ(10, m_frame->GetTabImage(0));
+    EXPECT_EQ(10, m_frame->Tabs().GetTabImage(0));
     view->m_nProgress = -1;
     view->m_nSavedTabImage = 10;
-    m_frame->ToggleTabMark(a);
+    m_frame->Tabs().ToggleTabMark(a);
     EXPECT_EQ(0, a->m_bMarked);
-    EXPECT_EQ(kTabIconComplete, m_frame->GetTabImage(0));
+    EXPECT_EQ(kTabIconComplete, m_frame->Tabs().GetTabImage(0));
 
     // A mark whose image the page replaced counts as gone: the next toggle marks again.
-    m_frame->ToggleTabMark(a);
+    m_frame->Tabs().ToggleTabMark(a);
     view->m_nTabImage = m_frame->SetTabStateIcon(kTabIconComplete, 0, view);
-    m_frame->ToggleTabMark(a);
+    m_frame->Tabs().ToggleTabMark(a);
     EXPECT_EQ(1, a->m_bMarked);
-    EXPECT_EQ(10, m_frame->GetTabImage(0));
+    EXPECT_EQ(10, m_frame->Tabs().GetTabImage(0));
 }
 
 TEST_F(TabCommandsTest, StopTabShowsTheEndOfTheLoad)
@@ -397,10 +397,10 @@ TEST_F(TabCommandsTest, StopTabShowsTheEndOfTheLoad)
         view->m_nProgress = 50;
         plenqtest::FakeBrowserDriver fake(plenqtest::FakeBrowserDriver::FindBelow(view->m_hWnd).at(0));
         long stops = fake.GetInt("stops");
-        m_frame->StopTab(c.index);
+        m_frame->Tabs().StopTab(c.index);
         EXPECT_EQ(stops + 1, fake.GetInt("stops"));
         EXPECT_EQ(-10, view->m_nProgress);
-        EXPECT_EQ(c.expected, m_frame->GetTabImage(c.index));
+        EXPECT_EQ(c.expected, m_frame->Tabs().GetTabImage(c.index));
     }
     // Stop all and refresh all reach every tab.
     std::vector<long> stops, refreshes;
@@ -441,17 +441,17 @@ TEST_F(TabCommandsTest, BulkClosesSpareLockedTabsAndKeepTheTarget)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " menu " + std::to_string(c.fromMenu));
         while (Count() > 0) {
-            for (int i = 0; i < Count(); ++i) m_frame->GetTabFrame(i)->m_bLocked = 0;
-            m_frame->CloseUnlockedTabs();
+            for (int i = 0; i < Count(); ++i) m_frame->Tabs().GetTabFrame(i)->m_bLocked = 0;
+            m_frame->Tabs().CloseUnlockedTabs();
             Settle();
         }
         std::vector<CChildFrame*> tabs =
             OpenTabs({"http://x.test/a", "http://x.test/b", "http://x.test/c", "http://x.test/d", "http://x.test/e"});
         ASSERT_EQ(5u, tabs.size());
         tabs[2]->m_bLocked = 1;
-        m_frame->ToggleTabMark(tabs[3]);
+        m_frame->Tabs().ToggleTabMark(tabs[3]);
         g_bFromTabMenu = c.fromMenu >= 0;
-        m_frame->m_nCurSel = c.fromMenu >= 0 ? c.fromMenu : 0;
+        m_frame->Tabs().m_nCurSel = c.fromMenu >= 0 ? c.fromMenu : 0;
         Command(c.id);
         std::vector<std::string> expected;
         for (const std::string& name : c.left) expected.push_back("http://x.test/" + name);
@@ -480,25 +480,25 @@ TEST_F(TabCommandsTest, ClosesAndMarksAlike)
         std::vector<std::string> left;     // the tabs left
         std::vector<std::string> marked;   // of them, the marked
     } cases[] = {
-        {"by address", [](CMainFrame& f) { f.CloseTabsContaining("news", FALSE); }, {"news/locked", "other/x"}, {}},
-        {"case-sensitive", [](CMainFrame& f) { f.CloseTabsContaining("NEWS", FALSE); },
+        {"by address", [](CMainFrame& f) { f.Tabs().CloseTabsContaining("news", FALSE); }, {"news/locked", "other/x"}, {}},
+        {"case-sensitive", [](CMainFrame& f) { f.Tabs().CloseTabsContaining("NEWS", FALSE); },
          {"news/1", "news/locked", "other/x", "news/2"}, {}},
-        {"empty text", [](CMainFrame& f) { f.CloseTabsContaining("", FALSE); },
+        {"empty text", [](CMainFrame& f) { f.Tabs().CloseTabsContaining("", FALSE); },
          {"news/1", "news/locked", "other/x", "news/2"}, {}},
-        {"by title", [](CMainFrame& f) { f.CloseTabsContaining("T:http://e.test/o", TRUE); },
+        {"by title", [](CMainFrame& f) { f.Tabs().CloseTabsContaining("T:http://e.test/o", TRUE); },
          {"news/1", "news/locked", "news/2"}, {}},
-        {"mark", [](CMainFrame& f) { f.MarkTabsMatching("news/"); },
+        {"mark", [](CMainFrame& f) { f.Tabs().MarkTabsMatching("news/"); },
          {"news/1", "news/locked", "other/x", "news/2"}, {"news/1", "news/locked", "news/2"}},
-        {"mark twice", [](CMainFrame& f) { f.MarkTabsMatching("news/"); f.MarkTabsMatching("news/"); },
+        {"mark twice", [](CMainFrame& f) { f.Tabs().MarkTabsMatching("news/"); f.Tabs().MarkTabsMatching("news/"); },
          {"news/1", "news/locked", "other/x", "news/2"}, {}},
-        {"mark empty", [](CMainFrame& f) { f.MarkTabsMatching(""); },
+        {"mark empty", [](CMainFrame& f) { f.Tabs().MarkTabsMatching(""); },
          {"news/1", "news/locked", "other/x", "news/2"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         while (Count() > 0) {
-            for (int i = 0; i < Count(); ++i) m_frame->GetTabFrame(i)->m_bLocked = 0;
-            m_frame->CloseUnlockedTabs();
+            for (int i = 0; i < Count(); ++i) m_frame->Tabs().GetTabFrame(i)->m_bLocked = 0;
+            m_frame->Tabs().CloseUnlockedTabs();
             Settle();
         }
         std::vector<CChildFrame*> tabs =
@@ -509,7 +509,7 @@ TEST_F(TabCommandsTest, ClosesAndMarksAlike)
         Settle();
         std::vector<std::string> left, marked;
         for (int i = 0; i < Count(); ++i) {
-            CChildFrame* f = m_frame->GetTabFrame(i);
+            CChildFrame* f = m_frame->Tabs().GetTabFrame(i);
             std::string name = f->m_pView->m_strUrl.str().substr(strlen("http://e.test/"));
             left.push_back(name);
             if (f->m_bMarked) marked.push_back(name);
@@ -525,7 +525,7 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     ASSERT_EQ(3u, tabs.size());
     // The prompt shows the target's address; kept as it is, it closes the target too.
     g_bFromTabMenu = 1;
-    m_frame->m_nCurSel = 0;
+    m_frame->Tabs().m_nCurSel = 0;
     g_promptText.clear();
     UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadPromptAndConfirm);
     m_frame->SendMessage(WM_COMMAND, ID_TAB_CLOSE_ALIKE_URL);
@@ -539,15 +539,15 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     Answer(IDC_INPUT_TEXT, "p.test");
     Command(ID_TAB_MARK_ALIKE);
     EXPECT_EQ(1, g_answer.seen);
-    EXPECT_EQ(1, m_frame->GetTabFrame(0)->m_bMarked);
-    EXPECT_EQ(0, m_frame->GetTabFrame(1)->m_bMarked);
+    EXPECT_EQ(1, m_frame->Tabs().GetTabFrame(0)->m_bMarked);
+    EXPECT_EQ(0, m_frame->Tabs().GetTabFrame(1)->m_bMarked);
 
     // A fixed title replaces the page title on the tab and the frame; an empty one gives it back.
     g_bFromTabMenu = 1;
-    m_frame->m_nCurSel = 1;
+    m_frame->Tabs().m_nCurSel = 1;
     Answer(IDC_INPUT_TEXT, "Fixed");
     Command(ID_TAB_FIXED_TITLE);
-    CChildFrame* q = m_frame->GetTabFrame(1);
+    CChildFrame* q = m_frame->Tabs().GetTabFrame(1);
     EXPECT_STREQ("Fixed", q->m_strFixedTitle);
     char text[64] = {};
     TCITEMA item = {};
@@ -563,9 +563,9 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     EXPECT_STREQ("T:http://q.test/3", text);
 
     // The tab's alias takes the menu tab too, not the tab shown.
-    ASSERT_EQ(m_frame->GetTabFrame(0), m_frame->MDIGetActive());
+    ASSERT_EQ(m_frame->Tabs().GetTabFrame(0), m_frame->MDIGetActive());
     g_bFromTabMenu = 1;
-    m_frame->m_nCurSel = 1;
+    m_frame->Tabs().m_nCurSel = 1;
     g_promptText.clear();
     g_promptControl = IDC_ALIAS_URL;
     g_promptButton = IDCANCEL;
@@ -577,7 +577,7 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     EXPECT_EQ("http://q.test/3", g_promptText);
 
     // The menu tab opens again in a new tab behind the shown one.
-    m_frame->m_nCurSel = 1;
+    m_frame->Tabs().m_nCurSel = 1;
     Command(ID_TAB_NEW_WINDOW);
     EXPECT_EQ(std::vector<std::string>({"http://p.test/2", "http://q.test/3", "http://q.test/3"}), Urls());
 }
@@ -604,7 +604,7 @@ TEST_F(TabCommandsTest, PreviousAndNextWrapAround)
         m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, c.from);
         Command(c.id);
         EXPECT_EQ(tabs[c.to], m_frame->MDIGetActive());
-        EXPECT_EQ(c.to, m_frame->CurrentTabIndex());
+        EXPECT_EQ(c.to, m_frame->Tabs().CurrentTabIndex());
     }
 }
 
@@ -630,7 +630,7 @@ TEST_F(TabCommandsTest, TheWindowListShowsTheFirst250Tabs)
     AppendMenuA(menu, MF_STRING, ID_WINDOW_LIST_FIRST + 7, "old");
     m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)menu, 6);
     ASSERT_EQ(9 + 250, GetMenuItemCount(menu));
-    EXPECT_EQ(300, m_frame->m_nTabCount);
+    EXPECT_EQ(300, m_frame->Tabs().m_nTabCount);
     for (int i = 0; i < 250; ++i) ASSERT_EQ((UINT)(ID_WINDOW_LIST_FIRST + i), GetMenuItemID(menu, 9 + i)) << i;
     auto record = [&](int position) {
         MENUITEMINFOA info = {};
@@ -643,7 +643,7 @@ TEST_F(TabCommandsTest, TheWindowListShowsTheFirst250Tabs)
     ASSERT_TRUE(record(9) && record(10));
     EXPECT_STREQ("Fixed", record(9)->m_pszText) << "a fixed title before the page title";
     EXPECT_STREQ("about:blank", record(10)->m_pszText) << "an empty title";
-    EXPECT_EQ(m_frame->GetTabImage(1), record(10)->m_nImage);
+    EXPECT_EQ(m_frame->Tabs().GetTabImage(1), record(10)->m_nImage);
     EXPECT_EQ((UINT)(ID_WINDOW_LIST_FIRST + 1), GetMenuDefaultItem(menu, FALSE, 0)) << "the selected tab";
     // Opening again builds the same list afresh.
     m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)menu, 6);
@@ -676,9 +676,9 @@ TEST_F(TabCommandsTest, SwitchesAndHelpers)
     // Loading is a progress between 0 and 100 exclusive.
     tabs[0]->m_pView->m_nProgress = 100;
     tabs[1]->m_pView->m_nProgress = -1;
-    EXPECT_FALSE(m_frame->IsAnyTabLoading());
+    EXPECT_FALSE(m_frame->Tabs().IsAnyTabLoading());
     tabs[1]->m_pView->m_nProgress = 30;
-    EXPECT_TRUE(m_frame->IsAnyTabLoading());
+    EXPECT_TRUE(m_frame->Tabs().IsAnyTabLoading());
 
     // A tab already showing an address is brought forward only with both switches on.
     Activate(tabs[1]);
@@ -736,8 +736,8 @@ TEST_F(TabCommandsTest, TheTabMenuHoldsItsItemsInOrderOwnerDrawn)
     // Loaded by the frame, every item is owner-drawn with its record; loading again frees the
     // old records first.
     for (int pass = 0; pass < 2; ++pass) {
-        m_frame->ReloadTabMenu();
-        HMENU tab = GetSubMenu(m_frame->m_menuTab.m_hMenu, 0);
+        m_frame->Tabs().ReloadTabMenu();
+        HMENU tab = GetSubMenu(m_frame->Tabs().m_menuTab.m_hMenu, 0);
         ASSERT_TRUE(tab);
         for (int i = 0; i < GetMenuItemCount(tab); ++i) {
             MENUITEMINFOA info = {};
@@ -774,7 +774,7 @@ VOID CALLBACK ReadAndCloseMenu(HWND, UINT, UINT_PTR, DWORD)
 
 TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
 {
-    m_frame->ReloadTabMenu();
+    m_frame->Tabs().ReloadTabMenu();
     std::vector<CChildFrame*> tabs = OpenTabs({"http://a.test/", "http://b.test/", "http://c.test/"});
     ASSERT_EQ(3u, tabs.size());
     Activate(tabs[0]);
@@ -783,7 +783,7 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
     // The tab shown is protected and marked: its menu opens.
     tabs[0]->m_bProtected = 1;
     tabs[0]->m_strPassword = "pw";
-    m_frame->ToggleTabMark(tabs[0]);
+    m_frame->Tabs().ToggleTabMark(tabs[0]);
     tabs[2]->m_bProtected = 1;
     tabs[2]->m_strPassword = "pw";
     // The answer of the frame: nonzero when the click was the strip's, so that it goes no
@@ -819,14 +819,14 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
         return answer;
     };
 
-    m_frame->m_nCurSel = 0;
+    m_frame->Tabs().m_nCurSel = 0;
     EXPECT_NE(0, rightClick(1, false));
     EXPECT_TRUE(g_menuSeen.opened);
     EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.locked);
     EXPECT_EQ(0u, g_menuSeen.marked);
     EXPECT_EQ(0u, g_menuSeen.protectedTab);
     EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.noSelfRefresh);
-    EXPECT_EQ(1, m_frame->m_nCurSel);
+    EXPECT_EQ(1, m_frame->Tabs().m_nCurSel);
     EXPECT_EQ(1, g_bFromTabMenu) << "the commands now take the menu tab";
     rightClick(0, false);
     EXPECT_TRUE(g_menuSeen.opened);
@@ -834,21 +834,21 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
     EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.marked);
     EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.protectedTab);
     EXPECT_EQ(0u, g_menuSeen.noSelfRefresh);
-    EXPECT_EQ(0, m_frame->m_nCurSel);
+    EXPECT_EQ(0, m_frame->Tabs().m_nCurSel);
 
     // With Ctrl the strip's own action runs instead.
-    m_frame->m_nCurSel = 0;
+    m_frame->Tabs().m_nCurSel = 0;
     EXPECT_NE(0, rightClick(1, true));
     EXPECT_FALSE(g_menuSeen.opened);
-    EXPECT_EQ(0, m_frame->m_nCurSel);
+    EXPECT_EQ(0, m_frame->Tabs().m_nCurSel);
 
     // A protected tab in the background: the message, no menu, the menu tab stays.
-    m_frame->m_nCurSel = 1;
+    m_frame->Tabs().m_nCurSel = 1;
     EXPECT_NE(0, rightClick(2, false));
     EXPECT_FALSE(g_menuSeen.opened);
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ(kProtectedMessage, g_boxes[0]);
-    EXPECT_EQ(1, m_frame->m_nCurSel);
+    EXPECT_EQ(1, m_frame->Tabs().m_nCurSel);
     EXPECT_EQ(0, g_bFromTabMenu);
 
     // Beside the tabs: no menu, and the click is left to the default handling.

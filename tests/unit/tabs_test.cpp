@@ -160,7 +160,7 @@ std::string Url(int i) { return "http://page" + std::to_string(i) + ".test/"; }
 
 TEST(UndoCloseRing, FillsFromTheTailAndKeepsTheNewest33)
 {
-    CMainFrame::UndoCloseRing ring;
+    CTabs::UndoCloseRing ring;
     EXPECT_TRUE(ring.IsEmpty());
     EXPECT_EQ(0, ring.Count());
 
@@ -189,17 +189,17 @@ TEST(UndoCloseRing, FillsFromTheTailAndKeepsTheNewest33)
     for (int i = 34; i < 40; ++i) ring.Push(Url(i).c_str(), std::to_string(i).c_str());
     EXPECT_EQ(33, ring.Count());
     for (int n = 0; n < 33; ++n) {
-        int slot = (ring.nHead + n) % CMainFrame::UndoCloseRing::kSlots;
+        int slot = (ring.nHead + n) % CTabs::UndoCloseRing::kSlots;
         EXPECT_STREQ(Url(7 + n).c_str(), ring.strUrl[slot]) << n;
         EXPECT_STREQ(std::to_string(7 + n).c_str(), ring.strTitle[slot]) << n;
     }
-    int newest = (ring.nTail + CMainFrame::UndoCloseRing::kSlots - 1) % CMainFrame::UndoCloseRing::kSlots;
+    int newest = (ring.nTail + CTabs::UndoCloseRing::kSlots - 1) % CTabs::UndoCloseRing::kSlots;
     EXPECT_STREQ(Url(39).c_str(), ring.strUrl[newest]);
 }
 
 TEST(UndoCloseRing, KeepsAPageClosedTwiceTwice)
 {
-    CMainFrame::UndoCloseRing ring;
+    CTabs::UndoCloseRing ring;
     ring.Push("http://same.test/", "a");
     ring.Push("http://same.test/", "b");
     EXPECT_EQ(2, ring.Count());
@@ -264,18 +264,18 @@ protected:
     void Settle() { PumpUntil([] { return false; }, 50); }
     int Spares()
     {
-        CSingleLock lock(&m_frame->m_childFramePool.lock, TRUE);
-        return m_frame->m_childFramePool.frames.GetCount();
+        CSingleLock lock(&m_frame->Tabs().m_childFramePool.lock, TRUE);
+        return m_frame->Tabs().m_childFramePool.frames.GetCount();
     }
     bool IsSpare(CChildFrame* frame)
     {
-        CSingleLock lock(&m_frame->m_childFramePool.lock, TRUE);
-        return m_frame->m_childFramePool.frames.Find(frame) != nullptr;
+        CSingleLock lock(&m_frame->Tabs().m_childFramePool.lock, TRUE);
+        return m_frame->Tabs().m_childFramePool.frames.Find(frame) != nullptr;
     }
     bool RingHolds(const char* url)
     {
-        const CMainFrame::UndoCloseRing& ring = m_frame->m_undoCloseRing;
-        for (int i = ring.nHead; i != ring.nTail; i = (i + 1) % CMainFrame::UndoCloseRing::kSlots)
+        const CTabs::UndoCloseRing& ring = m_frame->Tabs().m_undoCloseRing;
+        for (int i = ring.nHead; i != ring.nTail; i = (i + 1) % CTabs::UndoCloseRing::kSlots)
             if (ring.strUrl[i] == url) return true;
         return false;
     }
@@ -315,25 +315,25 @@ TEST_F(TabsFrameTest, ACloseRemovesTheItemOfItsFrameWhereverTheItemIsNow)
     Settle();
     ASSERT_EQ(2, Count());
     EXPECT_EQ(-2, m_frame->FindTabIndex(b));
-    EXPECT_EQ(c, m_frame->GetTabFrame(0));
-    EXPECT_EQ(a, m_frame->GetTabFrame(1));
+    EXPECT_EQ(c, m_frame->Tabs().GetTabFrame(0));
+    EXPECT_EQ(a, m_frame->Tabs().GetTabFrame(1));
     EXPECT_TRUE(IsSpare(b));
     EXPECT_EQ(1, Spares()) << "pooled once, whatever the number of requests";
     EXPECT_FALSE(IsWindowVisible(b->m_hWnd));
 
     // A request that arrives for a spare, or for a frame that is gone, changes nothing.
-    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)CMainFrame::NewCloseTabRequest(b, 0));
+    m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)CTabs::NewCloseTabRequest(b, 0));
     m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB,
-                         (LPARAM)CMainFrame::NewCloseTabRequest((CChildFrame*)(INT_PTR)0x10, 1));
+                         (LPARAM)CTabs::NewCloseTabRequest((CChildFrame*)(INT_PTR)0x10, 1));
     EXPECT_EQ(2, Count());
     EXPECT_EQ(1, Spares());
     // Nor does a request that was never handed out (another window may post the message
     // with any pointer): it is neither read nor freed.
-    CMainFrame::CloseTabRequest forged = {c, 0};
+    CTabs::CloseTabRequest forged = {c, 0};
     m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)&forged);
     m_frame->SendMessage(WM_FRAME_INTERNAL, IM_CLOSE_TAB, (LPARAM)0x1234);
     EXPECT_EQ(2, Count());
-    EXPECT_EQ(c, m_frame->GetTabFrame(0));
+    EXPECT_EQ(c, m_frame->Tabs().GetTabFrame(0));
 }
 
 TEST_F(TabsFrameTest, ClosingSelectsTheLeftNeighbour)
@@ -349,12 +349,12 @@ TEST_F(TabsFrameTest, ClosingSelectsTheLeftNeighbour)
         int selected;
     } cases[] = {{2, 1}, {0, 0}};
     for (const Case& c : cases) {
-        CChildFrame* frame = m_frame->GetTabFrame(c.close);
+        CChildFrame* frame = m_frame->Tabs().GetTabFrame(c.close);
         ASSERT_TRUE(m_frame->RequestCloseTab(frame, -1));
         Settle();
         EXPECT_EQ(c.selected, (int)m_frame->m_wndTab.SendMessage(TCM_GETCURSEL)) << c.close;
-        EXPECT_EQ(c.selected, m_frame->m_nCurSel) << c.close;
-        EXPECT_EQ(m_frame->GetTabFrame(c.selected), m_frame->MDIGetActive()) << c.close;
+        EXPECT_EQ(c.selected, m_frame->Tabs().m_nCurSel) << c.close;
+        EXPECT_EQ(m_frame->Tabs().GetTabFrame(c.selected), m_frame->MDIGetActive()) << c.close;
     }
 }
 
@@ -370,7 +370,7 @@ TEST_F(TabsFrameTest, ASixthSpareIsDestroyedAndItsPageIsNotRemembered)
     }
     // A protected tab that goes to the pool and one that is destroyed both stop counting.
     tabs[0]->m_bProtected = tabs[5]->m_bProtected = 1;
-    m_frame->m_nProtectedCount = 2;
+    m_frame->Tabs().m_nProtectedCount = 2;
     // The picture of a dragged tab, as the strip shows it; a closing tab clears it.
     CDragImgStatic& dragImage = m_frame->m_wndTab.m_wndDragImage;
     // The strip made it hidden when it was created.
@@ -381,19 +381,19 @@ TEST_F(TabsFrameTest, ASixthSpareIsDestroyedAndItsPageIsNotRemembered)
         Settle();
         EXPECT_EQ(i < 5 ? i + 1 : 5, Spares()) << i;
         if (i == 0) {
-            EXPECT_EQ(1, m_frame->m_nProtectedCount);
+            EXPECT_EQ(1, m_frame->Tabs().m_nProtectedCount);
             EXPECT_FALSE(dragImage.IsWindowVisible());
         }
     }
     dragImage.DestroyWindow();
-    EXPECT_EQ(0, m_frame->m_nProtectedCount);
+    EXPECT_EQ(0, m_frame->Tabs().m_nProtectedCount);
     EXPECT_FALSE(IsWindow(windows[5])) << "the sixth frame is destroyed";
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(IsWindow(windows[i])) << i;
         EXPECT_FALSE(IsWindowVisible(windows[i])) << i;
         EXPECT_TRUE(RingHolds(("http://t" + std::to_string(i) + ".test/").c_str())) << i;
     }
-    EXPECT_EQ(5, m_frame->m_undoCloseRing.Count());
+    EXPECT_EQ(5, m_frame->Tabs().m_undoCloseRing.Count());
     EXPECT_FALSE(RingHolds("http://t5.test/"));
     EXPECT_EQ(1, Count());
 
@@ -510,7 +510,7 @@ TEST_F(TabsFrameTest, TheLastTabIsKeptWithKeepOnePage)
     EXPECT_EQ(1, Count());
 
     // The tab command that marks the view closing first gives it back when the tab stays.
-    m_frame->m_nCurSel = 0;
+    m_frame->Tabs().m_nCurSel = 0;
     m_frame->SendMessage(WM_COMMAND, 32774);
     Settle();
     EXPECT_EQ(1, Count());
@@ -569,7 +569,7 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
 {
     CChildFrame* first = Open("http://current.test/");
     ASSERT_TRUE(first);
-    auto newest = [&] { return m_frame->GetTabFrame(Count() - 1); };
+    auto newest = [&] { return m_frame->Tabs().GetTabFrame(Count() - 1); };
 
     // The current page again.
     m_frame->SendMessage(WM_COMMAND, 32773);
@@ -598,7 +598,7 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
         EXPECT_EQ(c.tabs, Count());
         EXPECT_EQ(c.refused ? boxes + 1 : boxes, g_boxes.size());
     }
-    EXPECT_STREQ("http://clip.test/", m_frame->GetTabFrame(2)->m_pView->m_strUrl);
+    EXPECT_STREQ("http://clip.test/", m_frame->Tabs().GetTabFrame(2)->m_pView->m_strUrl);
 
     // New Window (Ctrl+N) runs the command that NewWindow chooses.
     m_frame->m_bActiveFileNew = 1;
@@ -678,9 +678,9 @@ TEST_F(TabsFrameTest, DroppedFilesAndShortcutsOpenInTabs)
     // Each file in a tab of its own: a shortcut's address, a shell link's target, a page.
     m_frame->SendMessage(WM_DROPFILES, (WPARAM)DropFilesBlock({shortcut, link, page}));  // the frame frees it
     ASSERT_EQ(3, Count());
-    EXPECT_STREQ("http://dropped.test/", m_frame->GetTabFrame(0)->m_pView->m_strUrl);
-    EXPECT_STRCASEEQ(linked.c_str(), m_frame->GetTabFrame(1)->m_pView->m_strUrl);
-    EXPECT_STREQ(page.c_str(), m_frame->GetTabFrame(2)->m_pView->m_strUrl);
+    EXPECT_STREQ("http://dropped.test/", m_frame->Tabs().GetTabFrame(0)->m_pView->m_strUrl);
+    EXPECT_STRCASEEQ(linked.c_str(), m_frame->Tabs().GetTabFrame(1)->m_pView->m_strUrl);
+    EXPECT_STREQ(page.c_str(), m_frame->Tabs().GetTabFrame(2)->m_pView->m_strUrl);
 
     // With Shift held the tab shown takes the file instead.
     CChildFrame* shown = m_frame->GetActiveChildFrame();
@@ -734,7 +734,7 @@ TEST_F(TabsFrameTest, AnUnusedBlankTabIsReusedButNeverTheOpenersOwn)
 {
     m_frame->SendMessage(WM_COMMAND, 32772);
     ASSERT_EQ(1, Count());
-    CChildFrame* blank = m_frame->GetTabFrame(0);
+    CChildFrame* blank = m_frame->Tabs().GetTabFrame(0);
     ASSERT_TRUE(blank);
     PumpUntil([&] { return blank->m_pView->m_nProgress < 0; }, 3000);
 
@@ -820,7 +820,7 @@ TEST_F(TabsFrameTest, TheStripSelectionActivatesItsTab)
     EXPECT_EQ(2, CChildFrame::s_nCurrentTab) << "the selection before the change";
     m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
     notify(TCN_SELCHANGE);
-    EXPECT_EQ(0, m_frame->m_nCurSel);
+    EXPECT_EQ(0, m_frame->Tabs().m_nCurSel);
     EXPECT_EQ(c, m_frame->MDIGetActive()) << "the tab changes on a later turn of the message loop";
     Settle();
     EXPECT_EQ(a, m_frame->MDIGetActive());
@@ -1049,7 +1049,7 @@ TEST_F(TabsFrameTest, TargetViewsAreTheActiveTabsOrANewBlankTabs)
             }
         }
         // The next case starts without tabs.
-        for (int i = Count() - 1; i >= 0; --i) m_frame->RequestCloseTab(m_frame->GetTabFrame(i), i);
+        for (int i = Count() - 1; i >= 0; --i) m_frame->RequestCloseTab(m_frame->Tabs().GetTabFrame(i), i);
         if (view && view->GetChildFrame()) m_frame->RequestCloseTab(view->GetChildFrame(), -1);
         Settle();
         ASSERT_EQ(0, Count());
@@ -1090,7 +1090,7 @@ TEST_F(TabsFrameTest, AFrameClosedByItsWindowTakesItsItemAlong)
     ::SendMessageA(window, WM_CLOSE, 0, 0);
     ASSERT_FALSE(IsWindow(window));
     EXPECT_EQ(1, Count());
-    EXPECT_EQ(a, m_frame->GetTabFrame(0));
+    EXPECT_EQ(a, m_frame->Tabs().GetTabFrame(0));
     EXPECT_EQ(0, m_frame->FindTabIndex(a));
 }
 

@@ -37,7 +37,7 @@ protected:
     void Select(int index)
     {
         m_frame->m_wndTab.SetCurSel(index);
-        m_frame->ActivateSelectedTab();
+        m_frame->Tabs().ActivateSelectedTab();
         Settle();
         Repaint();
     }
@@ -68,7 +68,7 @@ protected:
     std::vector<CChildFrame*> Order()
     {
         std::vector<CChildFrame*> order;
-        for (int i = 0; i < Count(); ++i) order.push_back(m_frame->GetTabFrame(i));
+        for (int i = 0; i < Count(); ++i) order.push_back(m_frame->Tabs().GetTabFrame(i));
         return order;
     }
 

@@ -99,7 +99,7 @@ TEST_F(TabStripTest, TabSizesFollowTheStripAndSuspendPaintingOnlyWhileAnInsertio
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.items) + (c.prepare ? " prepared" : ""));
         SetRawItems(c.items);
-        int height = c.prepare ? f->PrepareTabSizeForInsert(FALSE) : f->UpdateTabSize(FALSE);
+        int height = c.prepare ? f->Tabs().PrepareTabSizeForInsert(FALSE) : f->Tabs().UpdateTabSize(FALSE);
         EXPECT_EQ(38, height);
         EXPECT_EQ(c.width, ItemSize().cx);
         EXPECT_EQ(38, ItemSize().cy);
@@ -107,23 +107,23 @@ TEST_F(TabStripTest, TabSizesFollowTheStripAndSuspendPaintingOnlyWhileAnInsertio
     }
     // WM_RECALC_TAB_BAND resumes painting with the final size.
     SetRawItems(10);
-    f->PrepareTabSizeForInsert(FALSE);
+    f->Tabs().PrepareTabSizeForInsert(FALSE);
     f->SendMessage(WM_RECALC_TAB_BAND, 1);
     EXPECT_EQ(0, f->m_wndTab.m_bPaintSuspended);
     EXPECT_EQ(79, ItemSize().cx);
     // Full screen: 26 pixels high; heightOnly changes nothing on the strip.
     f->m_bFullScreen = 1;
-    EXPECT_EQ(26, f->UpdateTabSize(TRUE));
+    EXPECT_EQ(26, f->Tabs().UpdateTabSize(TRUE));
     EXPECT_EQ(38, ItemSize().cy);
-    EXPECT_EQ(26, f->UpdateTabSize(FALSE));
+    EXPECT_EQ(26, f->Tabs().UpdateTabSize(FALSE));
     EXPECT_EQ(26, ItemSize().cy);
     f->m_bFullScreen = 0;
     // A minimum of its own bounds only the prepared size.
     f->m_nMinTabWidth = 40;
     SetRawItems(49);
-    f->PrepareTabSizeForInsert(FALSE);
+    f->Tabs().PrepareTabSizeForInsert(FALSE);
     EXPECT_EQ(40, ItemSize().cx);
-    f->UpdateTabSize(FALSE);
+    f->Tabs().UpdateTabSize(FALSE);
     EXPECT_EQ(13, ItemSize().cx);
 }
 
@@ -142,7 +142,7 @@ TEST_F(TabStripTest, AFailedInsertionResumesPainting)
     // An insertion the strip refuses (out of memory): painting does not stay suspended.
     HWND strip = m_frame->m_wndTab.m_hWnd;
     s_stripProc = (WNDPROC)SetWindowLongPtrA(strip, GWLP_WNDPROC, (LONG_PTR)RefusingStripProc);
-    EXPECT_EQ(-1, m_frame->InsertTabItem(a, -1, "x"));
+    EXPECT_EQ(-1, m_frame->Tabs().InsertTabItem(a, -1, "x"));
     SetWindowLongPtrA(strip, GWLP_WNDPROC, (LONG_PTR)s_stripProc);
     EXPECT_EQ(0, m_frame->m_wndTab.m_bPaintSuspended);
     EXPECT_EQ(1, Count());
@@ -266,7 +266,7 @@ TEST_F(TabStripTest, StateIconsFollowShowReadAndKeepASiteIcon)
         m_frame->m_wndTab.SetItem(0, ImageItem(c.shown));
         int r = m_frame->SetTabStateIcon(c.state, 0, view);
         EXPECT_EQ(c.expected, r);
-        EXPECT_EQ(c.expected, m_frame->GetTabImage(0));
+        EXPECT_EQ(c.expected, m_frame->Tabs().GetTabImage(0));
     }
     g_bShowRead = oldShowRead;
 }
@@ -293,7 +293,7 @@ TEST_F(TabStripTest, SiteIconsOnlyForHttpAddressesAndOneStandInPerSite)
         SCOPED_TRACE(c.address);
         int before = ImageList_GetImageCount(list.GetSafeHandle());
         int tableBefore = table.GetCount();
-        int i = m_frame->GetFaviconIndex(c.address, list.GetSafeHandle(), &table, 3, FALSE);
+        int i = m_frame->Tabs().GetFaviconIndex(c.address, list.GetSafeHandle(), &table, 3, FALSE);
         if (!c.site) {
             EXPECT_EQ(3, i);
             EXPECT_EQ(before, ImageList_GetImageCount(list.GetSafeHandle()));
@@ -305,12 +305,12 @@ TEST_F(TabStripTest, SiteIconsOnlyForHttpAddressesAndOneStandInPerSite)
         EXPECT_EQ(before + 1, ImageList_GetImageCount(list.GetSafeHandle()));
         EXPECT_EQ(-2, table.FindIndex(GetSiteRootUrl(CString(c.address))));
         for (int again = 0; again < 3; ++again)
-            EXPECT_EQ(i, m_frame->GetFaviconIndex(CString(c.address) + "more", list.GetSafeHandle(), &table, 3, FALSE));
+            EXPECT_EQ(i, m_frame->Tabs().GetFaviconIndex(CString(c.address) + "more", list.GetSafeHandle(), &table, 3, FALSE));
         EXPECT_EQ(before + 1, ImageList_GetImageCount(list.GetSafeHandle()));
     }
     // Without a fallback nothing is appended.
     int count = ImageList_GetImageCount(list.GetSafeHandle());
-    EXPECT_EQ(-1, m_frame->GetFaviconIndex("http://five.invalid/", list.GetSafeHandle(), &table, -1, FALSE));
+    EXPECT_EQ(-1, m_frame->Tabs().GetFaviconIndex("http://five.invalid/", list.GetSafeHandle(), &table, -1, FALSE));
     EXPECT_EQ(count, ImageList_GetImageCount(list.GetSafeHandle()));
 }
 
@@ -355,9 +355,9 @@ TEST_F(TabStripTest, ManyTabsOfASiteFetchItsIconOnceAndShowIt)
         tab->m_pView->m_nTabImage = m_frame->SetTabStateIcon(9, m_frame->FindTabIndex(tab), tab->m_pView);
     }
     CString site = GetSiteRootUrl(CString(server.UrlA("/").c_str()));
-    ASSERT_TRUE(plenqtest::PumpUntil([&] { return m_frame->m_tabIconCache.FindIndex(site) > 10; }, 10000));
-    int index = m_frame->m_tabIconCache.FindIndex(site);
-    for (CChildFrame* tab : tabs) EXPECT_EQ(index, m_frame->GetTabImage(m_frame->FindTabIndex(tab)));
+    ASSERT_TRUE(plenqtest::PumpUntil([&] { return m_frame->Tabs().m_tabIconCache.FindIndex(site) > 10; }, 10000));
+    int index = m_frame->Tabs().m_tabIconCache.FindIndex(site);
+    for (CChildFrame* tab : tabs) EXPECT_EQ(index, m_frame->Tabs().GetTabImage(m_frame->FindTabIndex(tab)));
     // A later completion takes the icon from the table.
     CChildFrame* later = Open(server.UrlA("/later.htm").c_str());
     ASSERT_TRUE(later);
@@ -417,7 +417,7 @@ TEST_F(TabStripTest, ClickActionsActOnTheTabUnderThePoint)
     m_frame->m_wndTab.ProcessClick(TabPoint(0), 2);
     Settle();
     EXPECT_EQ(2, Count());
-    EXPECT_EQ(tabs[1], m_frame->GetTabFrame(0));
+    EXPECT_EQ(tabs[1], m_frame->Tabs().GetTabFrame(0));
 }
 
 TEST_F(TabStripTest, TooltipsShowTheWholeTitleAndToolZeroIsCutOnACharacter)

@@ -265,9 +265,9 @@ LRESULT CALLBACK FrameRecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     }
     if (message == WM_FRAME_INTERNAL && wParam == IM_CLOSE_TAB) {
         // The frame's own handling: the item goes and the frame is pooled.
-        CMainFrame::CloseTabRequest* request = (CMainFrame::CloseTabRequest*)lParam;
+        CTabs::CloseTabRequest* request = (CTabs::CloseTabRequest*)lParam;
         g_closeRequests.push_back(request ? request->pFrame : nullptr);
-        if (g_pMainFrame) g_pMainFrame->RemoveClosedTab(request);
+        if (g_pMainFrame) g_pMainFrame->Tabs().RemoveClosedTab(request);
         else delete request;
         return 0;
     }
@@ -2056,7 +2056,7 @@ TEST_F(ViewTest, PanelBrowserOpensThePagesNewWindowsAsTabs)
         PumpUntil([] { return false; }, 50);
         EXPECT_EQ(tabsBefore + c.tabsAdded, (int)SendMessageA(Strip(), TCM_GETITEMCOUNT, 0, 0));
         if (c.tabsAdded) {
-            CChildFrame* opened = m_main->GetTabFrame(tabsBefore);
+            CChildFrame* opened = m_main->Tabs().GetTabFrame(tabsBefore);
             ASSERT_TRUE(opened && opened->m_pView);
             FakeBrowserDriver openedFake(opened->m_pView->m_wndBrowser.m_hWnd);
             EXPECT_TRUE(PumpUntil([&] { return openedFake.Get("url") == L"http://side.test/opened"; }, 5000));

@@ -1,0 +1,48 @@
+// The frame's side of the tabs.
+#include "frame/MainFrame.h"
+#include "frame/TabsHost.h"
+#include "tabs/ChildFrame.h"
+
+CBrowserTabCtrl& CFrameTabsHost::Strip() { return m_frame.m_wndTab; }
+CCriticalSection& CFrameTabsHost::TabLock() { return m_frame.m_tabLock; }
+HWND CFrameTabsHost::MdiClient() { return m_frame.m_hWndMDIClient; }
+CWnd* CFrameTabsHost::MDIGetActive() { return m_frame.MDIGetActive(); }
+void CFrameTabsHost::MDIActivate(CWnd* child) { m_frame.MDIActivate(child); }
+BOOL CFrameTabsHost::CreateChildFrame(CChildFrame* frame) { return frame && frame->Create(&m_frame); }
+
+CReBarCtrl* CFrameTabsHost::ReBar()
+{
+    return m_frame.m_wndReBar.GetSafeHwnd() ? &m_frame.m_wndReBar.GetReBarCtrl() : nullptr;
+}
+
+void CFrameTabsHost::UpdateBarsNow()
+{
+    if (m_frame.m_wndAddressBar.GetSafeHwnd()) m_frame.m_wndAddressBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    if (m_frame.m_wndStatusBar.GetSafeHwnd()) m_frame.m_wndStatusBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+}
+
+CAddressComboBox* CFrameTabsHost::AddressBox() { return m_frame.m_pAddressBox; }
+void CFrameTabsHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
+
+BOOL CFrameTabsHost::OpenLinkTarget(const CString& url, BOOL userInput)
+{
+    return m_frame.OpenLinkTarget(url, userInput);
+}
+
+int CFrameTabsHost::FindTabByUrl(const CString& url, CChildFrame* excluded)
+{
+    return m_frame.FindTabByUrl(url, excluded);
+}
+
+void CFrameTabsHost::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) { m_frame.FillAddToGroupMenu(menu, ownerDraw); }
+CImageList* CFrameTabsHost::MenuImages() { return &m_frame.m_imgMenu; }
+CImageList* CFrameTabsHost::TabStripImages() { return &m_frame.m_imgTabStrip; }
+void CFrameTabsHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
+void CFrameTabsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
+void CFrameTabsHost::ResetShownProgress() { m_frame.m_nShownProgress = -1; }
+void CFrameTabsHost::MarkTabsChanged() { CMainFrame::s_bTabsChanged = 1; }
+
+void CFrameTabsHost::RunTextDragAction(int action, const CString& text)
+{
+    m_frame.m_gestures.RunTextDragAction(action, text);
+}

@@ -1,0 +1,61 @@
+// What the tabs ask of the main window beyond the frame seam: the strip and the MDI client
+// they live in, the bars around them, and a few calls of the address, group, skin and menu
+// features. The frame gives them one of these (frame/TabsHost.h).
+#pragma once
+#include "platform/Afx.h"
+
+class CBrowserTabCtrl;
+class CChildFrame;
+class CAddressComboBox;
+class CImageList;
+class CReBarCtrl;
+
+class ITabsHost
+{
+public:
+    // ---- the strip and the MDI client ----
+    // The tab strip (a bar of the frame, made during its creation).
+    virtual CBrowserTabCtrl& Strip() = 0;
+    // The tab lock: insertion, removal, index search (shared with the URL filters).
+    virtual CCriticalSection& TabLock() = 0;
+    // The MDI client window; null before the frame is made.
+    virtual HWND MdiClient() = 0;
+    // The active MDI child (a tab or a spare), and its activation.
+    virtual CWnd* MDIGetActive() = 0;
+    virtual void MDIActivate(CWnd* child) = 0;
+    // Creates a new child frame, hidden, as an MDI child of the frame; FALSE when it failed.
+    virtual BOOL CreateChildFrame(CChildFrame* frame) = 0;
+
+    // ---- bars around the strip ----
+    // The rebar's control; null while it has no window.
+    virtual CReBarCtrl* ReBar() = 0;
+    // The address bar and the status bar bring their buttons up to date at once.
+    virtual void UpdateBarsNow() = 0;
+    // The address box (null while there is none) and a new address shown in it.
+    virtual CAddressComboBox* AddressBox() = 0;
+    virtual void SetAddressText(const CString& url) = 0;
+
+    // ---- other features ----
+    // Hands an address to the download monitor or the shell; TRUE when it was handled.
+    virtual BOOL OpenLinkTarget(const CString& url, BOOL userInput) = 0;
+    // The index of the first tab other than excluded that shows url; -1 when there is none
+    // or duplicate tabs are allowed.
+    virtual int FindTabByUrl(const CString& url, CChildFrame* excluded) = 0;
+    // The "add to group" list of the tab groups (owner-drawn items when ownerDraw is set).
+    virtual void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) = 0;
+    // The skin's menu images and tab state icons.
+    virtual CImageList* MenuImages() = 0;
+    virtual CImageList* TabStripImages() = 0;
+    // A menu text cut to the MenuSize option; a long menu broken into columns.
+    virtual void CutMenuText(CString& text) = 0;
+    virtual void SplitMenuColumns(HMENU menu) = 0;
+    // The status bar's progress forgets the shown tab's.
+    virtual void ResetShownProgress() = 0;
+    // A tab was inserted: Visiting.ini is written again on the next turn.
+    virtual void MarkTabsChanged() = 0;
+    // Runs text drag action `action` on a text (3 opens it like the drag command "Open").
+    virtual void RunTextDragAction(int action, const CString& text) = 0;
+
+protected:
+    ~ITabsHost() = default;
+};
