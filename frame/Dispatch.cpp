@@ -43,6 +43,7 @@ CCmdTarget* Proxies(CMainFrame& f) { return &f.m_proxies; }
 CCmdTarget* ExternalTools(CMainFrame& f) { return &f.m_externalTools; }
 CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
 CCmdTarget* PageCommands(CMainFrame& f) { return &f.PageCommands(); }
+CCmdTarget* AddressInput(CMainFrame& f) { return &f.AddressInputPart(); }
 CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
@@ -53,7 +54,7 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, FrameMessageTable},
     {Frame, TabMenuCommandTable},
     {Frame, TabCommandTable},
-    {Frame, AddressBarCommandTable},
+    {AddressInput, nullptr},
     {Frame, SessionCommandTable},
     {Frame, FilterCommandTable},
     {Frame, BarCommandTable},
@@ -62,7 +63,7 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, SideBarCommandTable},
     {Frame, OptionsCommandTable},
     {PageCommands, nullptr},
-    {Frame, SearchCommandTable},
+    {AddressInput, SearchCommandTable},
     {Gestures, GestureCommandTable},
     {Gestures, DragCommandTable},
     {Proxies, nullptr},
