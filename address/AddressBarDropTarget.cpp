@@ -80,7 +80,7 @@ BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effec
         if (!main || !main->GetSafeHwnd()) return TRUE;
         const bool ctrl = (m_dwKeyState & MK_CONTROL) || ::GetAsyncKeyState(VK_CONTROL) < 0;
         const bool shift = (m_dwKeyState & MK_SHIFT) || ::GetAsyncKeyState(VK_SHIFT) < 0;
-        CSearchEngineList& engines = main->SearchEngines();
+        CSearchEngineList& engines = main->AddressInputPart().SearchEngines();
         const int slot = ctrl || shift ? -1 : StripSlotAt(point);
         const AddressBarDropDecision d = DecideAddressBarDrop(ctrl, shift, slot, engines.GetIconCount());
         if (d.nIconEngine >= 0) {
@@ -88,7 +88,7 @@ BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effec
             if (engine >= 0 && engine < SearchCommand::kMaxEngines)
                 main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ENGINE_FIRST + engine, 0), 0);
         } else if (d.bSearch) {
-            main->m_nSearchOpenMode = d.nSearchMode;
+            main->AddressInputPart().m_nSearchOpenMode = d.nSearchMode;
             main->SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kSearch, 0), 0);
         }
     } catch (...) {

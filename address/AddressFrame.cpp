@@ -1,50 +1,81 @@
-// The frame's side of the address box: Enter, drop-down picks, completion-list picks and the
-// small commands of the box. What Enter decides is DecideAddress (address/AddressInput.cpp);
-// the typed addresses are kept by address/TypedUrls.cpp.
+// The address input's side of the address box: Enter, drop-down picks, completion-list picks,
+// the small commands of the box and the Open and alias dialogs. What Enter decides is
+// DecideAddress (address/AddressInput.cpp); the typed addresses are kept by
+// address/TypedUrls.cpp.
+#include "address/AddressInputPart.h"
 #include "address/AddressInput.h"
+#include "address/AliasDlg.h"
 #include "address/SearchEngineList.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
+#include "frame/FrameSeam.h"
+#include "frame/OpenDlg.h"
 #include "tabs/ChildFrame.h"
+#include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
+#include "res/addrbar_res.h"
 
 // Longest item text read when a drop-down item is picked.
 static const int kPickedItemBytes = 260;
 
-CMainFrame::AddressInputParts::~AddressInputParts()
+BEGIN_MESSAGE_MAP(CAddressInputPart, CCmdTarget)
+    // Enter and Go, a drop-down pick of the address box 59393, a completion-list pick, F9,
+    // Alt+D, the alias switch.
+    ON_COMMAND(IDOK, OnAddressEnter)
+    ON_CBN_SELENDOK(ID_ADDRESS_BOX, OnAddressSelEndOk)
+    ON_COMMAND(ID_ADDRESS_ITEM_ACTIVATE, OnAddressItemActivate)
+    ON_COMMAND(ID_ADDRESS_DROPDOWN, OnAddressDropDown)
+    ON_COMMAND(ID_ADDRESS_FOCUS, OnAddressFocus)
+    ON_COMMAND(ID_USE_ALIAS, OnToggleUseAlias)
+    ON_UPDATE_COMMAND_UI(ID_USE_ALIAS, OnUpdateToggleUseAlias)
+    // The commands of the address toolbar's dialogs.
+    ON_COMMAND(ID_OPEN_ADDRESS, OnOpenAddress)
+    ON_COMMAND(ID_SET_ALIAS, OnSetAliases)
+    ON_COMMAND(ID_TAB_ALIAS, OnAliasTab)
+END_MESSAGE_MAP()
+
+CAddressInputPart::~CAddressInputPart()
 {
-    delete pEngines;
-    delete pBoxLink;
+    delete m_pEngines;
+    delete m_pBoxLink;
 }
 
-CSearchEngineList& CMainFrame::SearchEngines()
+CFrameOptions& CAddressInputPart::Options() { return m_frame.FrameOptions(); }
+
+int CAddressInputPart::SiteIconOfHost(const CString& url, void* host)
 {
-    CSearchEngineList*& engines = m_addressInputParts.pEngines;
+    return static_cast<IAddressInputHost*>(host)->SiteIconIndex(url);
+}
+
+CSearchEngineList& CAddressInputPart::SearchEngines()
+{
+    CSearchEngineList*& engines = m_pEngines;
     if (!engines) engines = new CSearchEngineList;
     if (!engines->IsLoaded()) engines->Load(theApp.m_strUserPath + "SearchEngine.ini");
     return *engines;
 }
 
-IAddressBox* CMainFrame::AddressInput()
+IAddressBox* CAddressInputPart::AddressInput()
 {
     if (m_pAddressInput) return m_pAddressInput;
-    if (!m_pAddressBox || !m_pAddressBox->GetSafeHwnd()) return nullptr;
-    CAddressBoxLink*& link = m_addressInputParts.pBoxLink;
+    HWND address = m_host.AddressBoxWindow();
+    if (!address) return nullptr;
+    CAddressBoxLink*& link = m_pBoxLink;
     if (!link) {
         link = new CAddressBoxLink;
-        link->SetSiteIconLookup(CTabs::SiteIconForAddressBox, &m_tabs);
+        link->SetSiteIconLookup(SiteIconOfHost, &m_host);
     }
-    link->Attach(m_pAddressBox->GetSafeHwnd(), m_pSearchBox ? m_pSearchBox->GetSafeHwnd() : nullptr);
+    link->Attach(address, m_host.SearchBoxWindow());
     return link;
 }
 
-void CMainFrame::OnAddressEnter()
+void CAddressInputPart::OnAddressEnter()
 {
     EnterAddress(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_MENU) < 0);
 }
 
-void CMainFrame::EnterAddress(bool ctrl, bool shift, bool alt)
+void CAddressInputPart::EnterAddress(bool ctrl, bool shift, bool alt)
 {
     try {
         IAddressBox* box = AddressInput();
@@ -52,12 +83,12 @@ void CMainFrame::EnterAddress(bool ctrl, bool shift, bool alt)
         CString text = CutAddressText(box->GetText());
         if (text.IsEmpty()) return;
         box->SetFocus();
-        if (OpenLinkTarget(text)) return;
+        if (m_host.OpenLinkTarget(text)) return;
 
         AddressInputContext context;
-        context.pOptions = this;
+        context.pOptions = &Options();
         context.pEngines = &SearchEngines();
-        context.bHasActiveTab = MDIGetActive() != nullptr;
+        context.bHasActiveTab = m_host.HasActiveChild();
         context.bAddressInNewWindow = g_bAddressInNewWindow;
         AddressDecision d = DecideAddress(text, ctrl, shift, alt, context);
         if (d.bShow) box->SetText(d.strShow);
@@ -65,7 +96,8 @@ void CMainFrame::EnterAddress(bool ctrl, bool shift, bool alt)
         if (d.action == AddressAction::Search) {
             box->SetSearchText(d.strUrl);
             m_nSearchOpenMode = d.nSearchMode;
-            if (m_hWnd) SendMessage(WM_COMMAND, AddressCommand::kSearch);
+            CWnd* frame = m_frame.GetFrameWnd();
+            if (frame && frame->GetSafeHwnd()) frame->SendMessage(WM_COMMAND, AddressCommand::kSearch);
             return;
         }
         if (d.action == AddressAction::EngineSearch) {
@@ -79,7 +111,7 @@ void CMainFrame::EnterAddress(bool ctrl, bool shift, bool alt)
     }
 }
 
-void CMainFrame::OnAddressSelEndOk()
+void CAddressInputPart::OnAddressSelEndOk()
 {
     try {
         IAddressBox* box = AddressInput();
@@ -90,7 +122,7 @@ void CMainFrame::OnAddressSelEndOk()
             text = GetAddressPart(text);
         else
             text = box->GetText();
-        if (text.IsEmpty() || OpenLinkTarget(text)) return;
+        if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
         text = ApplyErrorPageRule(text);
         OpenAddressInTab(text, g_bAddressInNewWindow);
         box->SetText(text);
@@ -98,28 +130,28 @@ void CMainFrame::OnAddressSelEndOk()
     }
 }
 
-void CMainFrame::OnAddressItemActivate()
+void CAddressInputPart::OnAddressItemActivate()
 {
     try {
         IAddressBox* box = AddressInput();
         if (!box) return;
         CString text = box->GetText();
-        if (text.IsEmpty() || OpenLinkTarget(text)) return;
+        if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
         OpenAddressInTab(ApplyErrorPageRule(text), g_bAddressInNewWindow);
     } catch (...) {
     }
 }
 
-void CMainFrame::OpenAddressInTab(const CString& url, BOOL newTab)
+void CAddressInputPart::OpenAddressInTab(const CString& url, BOOL newTab)
 {
-    CChildFrame* previous = GetActiveChildFrame();
+    CChildFrame* previous = m_frame.GetActiveChildFrame();
     CChildFrame* tab = previous;
     if (!tab || newTab) {
         OpenTabRequest request;
         request.nOpenMode = kOpenTabOnly;  // create the tab only; the address follows
         // With ActiveNewAddress the new tab's frame carries the flag that shows it in front.
-        request.bActivate = m_bActiveNewAddress;
-        tab = OpenUrlInNewTab(request);
+        request.bActivate = Options().m_bActiveNewAddress;
+        tab = m_frame.OpenUrlInNewTab(request);
         if (tab) {
             // A page typed from a tab that goes through the web proxy goes through it too.
             CPlenqExplorerView* from = previous ? previous->m_pView : nullptr;
@@ -133,14 +165,14 @@ void CMainFrame::OpenAddressInTab(const CString& url, BOOL newTab)
 }
 
 // The address loads in the tab's view; the tab shown gets the focus.
-void CMainFrame::NavigateAddressTab(CChildFrame* tab, const CString& url)
+void CAddressInputPart::NavigateAddressTab(CChildFrame* tab, const CString& url)
 {
     if (!tab || !tab->m_pView) return;
     tab->m_pView->Navigate(url);
-    if (CChildFrame* active = GetActiveChildFrame()) active->PostFocusView();
+    if (CChildFrame* active = m_frame.GetActiveChildFrame()) active->PostFocusView();
 }
 
-void CMainFrame::SetAddressText(const CString& url)
+void CAddressInputPart::SetAddressText(const CString& url)
 {
     IAddressBox* box = AddressInput();
     if (!box) return;
@@ -148,7 +180,7 @@ void CMainFrame::SetAddressText(const CString& url)
     box->SetEditImage(box->GetSiteIconIndex(url));
 }
 
-void CMainFrame::OnAddressDropDown()
+void CAddressInputPart::OnAddressDropDown()
 {
     IAddressBox* box = AddressInput();
     if (!box) return;
@@ -156,17 +188,63 @@ void CMainFrame::OnAddressDropDown()
     box->ToggleDropDown();
 }
 
-void CMainFrame::OnAddressFocus()
+void CAddressInputPart::OnAddressFocus()
 {
     if (IAddressBox* box = AddressInput()) box->SetFocus();
 }
 
-void CMainFrame::OnToggleUseAlias()
+void CAddressInputPart::OnToggleUseAlias()
 {
-    m_bUseAlias = !m_bUseAlias;
+    CFrameOptions& options = Options();
+    options.m_bUseAlias = !options.m_bUseAlias;
 }
 
-void CMainFrame::OnUpdateToggleUseAlias(CCmdUI* cmdUI)
+void CAddressInputPart::OnUpdateToggleUseAlias(CCmdUI* cmdUI)
 {
-    if (cmdUI) cmdUI->SetCheck(m_bUseAlias ? 1 : 0);
+    if (cmdUI) cmdUI->SetCheck(Options().m_bUseAlias ? 1 : 0);
+}
+
+void CAddressInputPart::OnOpenAddress()
+{
+    CFrameOptions& options = Options();
+    COpenFileDlg dlg(m_frame.GetFrameWnd());
+    dlg.m_bOpenInNew = options.m_bOpenInNew;
+    dlg.m_bDirectOpenFile = options.m_bDirectOpenFile;
+    if (dlg.DoModal() != IDOK) return;
+    options.m_bOpenInNew = dlg.m_bOpenInNew;
+    options.m_bDirectOpenFile = dlg.m_bDirectOpenFile;
+    CString address = dlg.m_strAddress;
+    address.Trim();
+    if (address.IsEmpty() || m_host.OpenLinkTarget(address)) return;
+    CChildFrame* tab = m_frame.GetActiveChildFrame();
+    if (!tab || options.m_bOpenInNew) {
+        // A tab created for the address, not brought to the front by itself.
+        OpenTabRequest request;
+        request.nOpenMode = kOpenTabOnly;
+        request.nViewMode = kViewHomePage;
+        request.bActivate = FALSE;
+        tab = m_frame.OpenUrlInNewTab(request);
+    }
+    // The address becomes the tab's own and the view goes there.
+    if (tab && tab->m_pView) tab->m_pView->Navigate(address);
+}
+
+void CAddressInputPart::OnSetAliases()
+{
+    CAliasDlg dlg(Options().m_urlAliases, m_frame.GetFrameWnd());
+    if (dlg.DoModal() == IDOK) SaveAliases();
+}
+
+void CAddressInputPart::OnAliasTab()
+{
+    CChildFrame* tab = m_host.GetCommandTarget();
+    if (!tab || !tab->m_pView) return;
+    CInputAliasDlg dlg(m_frame.GetFrameWnd());
+    dlg.m_strAlias = tab->m_strTitle;
+    dlg.m_strUrl = tab->m_pView->GetLocationURL();
+    if (dlg.DoModal() != IDOK) return;
+    CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
+    if (!CleanAliasInput(alias, url)) return;
+    Options().m_urlAliases.SetAt(alias, url);
+    SaveAliases();
 }

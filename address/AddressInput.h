@@ -2,7 +2,7 @@
 //
 // The whole decision taken when Enter is pressed is one pure function, DecideAddress, so that
 // every rule (aliases, engine keywords, completion pairs, single words sent to the search box,
-// error pages) can be checked without windows. The frame's handlers (address/AddressFrame.cpp)
+// error pages) can be checked without windows. The part's handlers (address/AddressFrame.cpp)
 // read the box, ask DecideAddress, open the page and record the address.
 //
 // Address-box item texts are an address alone, or an address, four spaces and the page's
@@ -88,7 +88,7 @@ AddressDecision DecideAddress(const CString& typed, bool ctrl, bool shift, bool 
 // ---- The address toolbar as the address input sees it ---------------------------------------
 
 // The address box (an extended combo box with the site icons of its own cache) and the search
-// box beside it. The address toolbar provides it and hands it to CMainFrame::m_pAddressInput.
+// box beside it. The address toolbar provides it and hands it to CAddressInputPart::m_pAddressInput.
 class IAddressBox
 {
 public:

@@ -1,18 +1,20 @@
 // The URL alias table in profile section Alias: "A" + i the alias, "U" + i its URL, i from 0,
 // ended by both keys empty at the next number. (The deferred start reads it back.)
+#include "address/AddressInputPart.h"
 #include "address/AddressInput.h"
 #include "app/PlenqExplorerApp.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
 
-void CMainFrame::SaveAliases()
+void CAddressInputPart::SaveAliases()
 {
     const char kSection[] = "Alias";
     int i = 0;
     char aliasKey[32], urlKey[32];
-    POSITION pos = m_urlAliases.GetStartPosition();
+    const CMapStringToString& aliases = Options().m_urlAliases;
+    POSITION pos = aliases.GetStartPosition();
     while (pos) {
         CString alias, url;
-        m_urlAliases.GetNextAssoc(pos, alias, url);
+        aliases.GetNextAssoc(pos, alias, url);
         // An alias may come from a page title: no line breaks or control characters go to
         // the file. An entry left empty would end the list early when it is read back.
         alias = CleanProfileText(alias);

@@ -1,5 +1,5 @@
 // Searching: the search box and its strip of engine buttons, the engine menus, the search
-// command with its modes, and the quick keys F2 to F12. The frame's handlers are in
+// command with its modes, and the quick keys F2 to F12. The part's handlers are in
 // address/SearchCommands.cpp; the text rules they use are here, free of windows.
 #pragma once
 #include <vector>

@@ -1,5 +1,6 @@
-// The frame's search commands: the search button by mode, the engines, the engine menus, the
-// search keywords, the quick keys and the two dialogs.
+// The search commands of the address input: the search button by mode, the engines, the
+// engine menus, the search keywords, the quick keys and the two dialogs.
+#include "address/AddressInputPart.h"
 #include "address/AddressInput.h"
 #include <commctrl.h>
 #include "address/QuickKeyDlg.h"
@@ -8,7 +9,9 @@
 #include "address/SearchEngineList.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
+#include "frame/FrameSeam.h"
+#include "tabs/OpenTabRequest.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/tabs_res.h"
@@ -16,7 +19,6 @@
 #include "res/search_res.h"
 #include "res/pagecmds_res.h"
 #include "res/addrbar_res.h"
-#include "frame/CommandRoute.h"
 
 int g_nSearchTextSource = 1;
 CString g_strPageText;
@@ -33,7 +35,6 @@ namespace {
 
 const char kEngineSection[] = "SearchEngine";
 const int kFixedEngineMenuItems = 3;  // 33011, 33228 and a separator
-const int kBandMinWidth = 150;
 
 // Built-in actions of the function keys F2 ... F12 without a quick key.
 
@@ -116,7 +117,7 @@ BOOL HasKeywordPlaceholder(const CString& path)
 
 // ---- The search box ----------------------------------------------------------------------------
 
-HWND CMainFrame::GetSearchBoxWindow()
+HWND CAddressInputPart::GetSearchBoxWindow()
 {
     IAddressBox* box = AddressInput();
     HWND search = box ? box->GetSearchBox() : nullptr;
@@ -124,19 +125,18 @@ HWND CMainFrame::GetSearchBoxWindow()
 }
 
 // A frame without the address bar's input (a frame of tests) may still have a search box.
-static HWND SearchBoxEdit(CComboBoxEx* search)
+static HWND SearchBoxEdit(HWND box)
 {
-    HWND box = search ? search->GetSafeHwnd() : nullptr;
     if (!box) return nullptr;
     HWND edit = (HWND)::SendMessageA(box, CBEM_GETEDITCONTROL, 0, 0);
     return edit ? edit : box;
 }
 
-CString CMainFrame::GetSearchBoxText()
+CString CAddressInputPart::GetSearchBoxText()
 {
     if (IAddressBox* box = AddressInput()) return box->GetSearchText();
     CString text;
-    if (HWND edit = SearchBoxEdit(m_pSearchBox)) {
+    if (HWND edit = SearchBoxEdit(m_host.SearchBoxWindow())) {
         int length = ::GetWindowTextLengthA(edit);
         if (length > 0) {
             ::GetWindowTextA(edit, text.GetBuffer(length + 1), length + 1);
@@ -146,25 +146,25 @@ CString CMainFrame::GetSearchBoxText()
     return text;
 }
 
-void CMainFrame::SetSearchBoxText(const CString& text)
+void CAddressInputPart::SetSearchBoxText(const CString& text)
 {
     if (IAddressBox* box = AddressInput()) box->SetSearchText(text);
-    else if (HWND edit = SearchBoxEdit(m_pSearchBox)) ::SetWindowTextA(edit, text);
+    else if (HWND edit = SearchBoxEdit(m_host.SearchBoxWindow())) ::SetWindowTextA(edit, text);
 }
 
-BOOL CMainFrame::SearchBoxHasFocus()
+BOOL CAddressInputPart::SearchBoxHasFocus()
 {
     HWND search = GetSearchBoxWindow();
     HWND focus = ::GetFocus();
     return search && focus && (focus == search || ::IsChild(search, focus));
 }
 
-void CMainFrame::FocusSearchBox()
+void CAddressInputPart::FocusSearchBox()
 {
     if (IAddressBox* box = AddressInput()) box->FocusSearchBox();
 }
 
-void CMainFrame::LoadSearchKeywords()
+void CAddressInputPart::LoadSearchKeywords()
 {
     try {
         m_searchKeywords.RemoveAll();
@@ -182,7 +182,7 @@ void CMainFrame::LoadSearchKeywords()
     }
 }
 
-void CMainFrame::InsertSearchBoxItem(HWND search, int index, const CString& keyword)
+void CAddressInputPart::InsertSearchBoxItem(HWND search, int index, const CString& keyword)
 {
     if (!search) return;
     COMBOBOXEXITEMA item = {};
@@ -194,14 +194,14 @@ void CMainFrame::InsertSearchBoxItem(HWND search, int index, const CString& keyw
     ::SendMessageA(search, CBEM_INSERTITEMA, 0, (LPARAM)&item);
 }
 
-void CMainFrame::RememberSearchKeyword(const CString& word)
+void CAddressInputPart::RememberSearchKeyword(const CString& word)
 {
     if (word.IsEmpty() || m_searchKeywords.Find(word)) return;
     m_searchKeywords.AddHead(word);
     InsertSearchBoxItem(GetSearchBoxWindow(), 0, word);
 }
 
-BOOL CMainFrame::RemoveSearchKeyword(int index)
+BOOL CAddressInputPart::RemoveSearchKeyword(int index)
 {
     // The box and the list may differ (the box's own items): only a position the list has goes.
     POSITION pos = index >= 0 ? m_searchKeywords.FindIndex(index) : nullptr;
@@ -212,30 +212,33 @@ BOOL CMainFrame::RemoveSearchKeyword(int index)
 
 // ---- Searching ---------------------------------------------------------------------------------
 
-namespace {
-
-// Runs a command of the frame as a menu would: through the window when there is one.
-void RunFrameCommand(CMainFrame& frame, UINT id)
+void CAddressInputPart::RunFrameCommand(UINT id)
 {
-    if (frame.GetSafeHwnd()) frame.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    else frame.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    CWnd* frame = m_frame.GetFrameWnd();
+    if (frame && frame->GetSafeHwnd()) frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    else m_frame.RouteCommand(id);
 }
 
-}  // namespace
+void CAddressInputPart::SearchText(const CString& text, int openMode)
+{
+    SetSearchBoxText(text);
+    m_nSearchOpenMode = openMode;
+    RunFrameCommand(SearchCommand::kSearch);
+}
 
-void CMainFrame::RunSearchCommand(bool ctrl, bool shift)
+void CAddressInputPart::RunSearchCommand(bool ctrl, bool shift)
 {
     try {
         switch (m_nSearchOpenMode) {
         case 0:
             g_nSearchTextSource = 1;
-            if (ctrl && shift) RunFrameCommand(*this, ID_HIGHLIGHT);
-            else if (ctrl || shift) RunFrameCommand(*this, ID_FIND_IN_PAGE);
+            if (ctrl && shift) RunFrameCommand(ID_HIGHLIGHT);
+            else if (ctrl || shift) RunFrameCommand(ID_FIND_IN_PAGE);
             else RunSearchEngine(0, false, false);
             break;
         case 1: RunSearchEngine(0, false, false); break;
-        case 2: RunFrameCommand(*this, ID_FIND_IN_PAGE); break;
-        case 4: RunFrameCommand(*this, ID_HIGHLIGHT); break;
+        case 2: RunFrameCommand(ID_FIND_IN_PAGE); break;
+        case 4: RunFrameCommand(ID_HIGHLIGHT); break;
         default: break;
         }
     } catch (...) {
@@ -243,12 +246,12 @@ void CMainFrame::RunSearchCommand(bool ctrl, bool shift)
     m_nSearchOpenMode = 0;
 }
 
-void CMainFrame::OnSearchEngine(UINT id)
+void CAddressInputPart::OnSearchEngine(UINT id)
 {
     RunSearchEngine(id, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0);
 }
 
-void CMainFrame::RunSearchEngine(UINT id, bool ctrl, bool shift)
+void CAddressInputPart::RunSearchEngine(UINT id, bool ctrl, bool shift)
 {
     int i;
     if (id >= ID_DROP_ENGINE_FIRST) {
@@ -287,17 +290,17 @@ void CMainFrame::RunSearchEngine(UINT id, bool ctrl, bool shift)
         }
     }
     if (SearchBoxHasFocus()) {
-        if (CChildFrame* tab = GetActiveChildFrame()) tab->PostFocusView();
+        if (CChildFrame* tab = m_frame.GetActiveChildFrame()) tab->PostFocusView();
     }
 }
 
-void CMainFrame::SearchWithTemplate(const CString& text, const CString& templ)
+void CAddressInputPart::SearchWithTemplate(const CString& text, const CString& templ)
 {
     try {
         for (const CString& url : BuildSearchUrls(text, templ)) {
             OpenTabRequest request;
             request.strText = url;
-            OpenUrlInNewTab(request);
+            m_frame.OpenUrlInNewTab(request);
         }
     } catch (...) {
     }
@@ -305,7 +308,7 @@ void CMainFrame::SearchWithTemplate(const CString& text, const CString& templ)
 
 // ---- Engine menus -------------------------------------------------------------------------------
 
-void CMainFrame::BuildSearchEngineMenu(CMenu* menu)
+void CAddressInputPart::BuildSearchEngineMenu(CMenu* menu)
 {
     if (!menu || !menu->m_hMenu || !::IsMenu(menu->m_hMenu)) return;
     HMENU handle = menu->m_hMenu;
@@ -318,17 +321,17 @@ void CMainFrame::BuildSearchEngineMenu(CMenu* menu)
         SearchEngineEntry entry;
         if (!engines.GetAt(i, entry)) break;
         if (entry.strName == "--") {
-            AppendOwnerDrawSeparator(menu);
+            m_host.AppendOwnerDrawSeparator(menu);
             continue;
         }
         CString text = entry.strName;
-        CutMenuText(text);
-        AppendOwnerDrawItem(menu, entry.nCheck ? MF_CHECKED : MF_UNCHECKED, ID_ENGINE_FIRST + (UINT)i,
+        m_host.CutMenuText(text);
+        m_frame.AppendOwnerDrawItem(menu, entry.nCheck ? MF_CHECKED : MF_UNCHECKED, ID_ENGINE_FIRST + (UINT)i,
                             text);
     }
 }
 
-void CMainFrame::BuildSearchEngineDropMenu(CMenu* menu)
+void CAddressInputPart::BuildSearchEngineDropMenu(CMenu* menu)
 {
     if (!menu || !menu->m_hMenu || !::IsMenu(menu->m_hMenu)) return;
     HMENU handle = menu->m_hMenu;
@@ -345,72 +348,73 @@ void CMainFrame::BuildSearchEngineDropMenu(CMenu* menu)
             continue;
         }
         CString text = entry.strName;
-        CutMenuText(text);
+        m_host.CutMenuText(text);
         ::AppendMenuA(handle, MF_STRING | (entry.nCheck ? MF_CHECKED : MF_UNCHECKED),
                       ID_DROP_ENGINE_FIRST + (UINT)i, text);
     }
-    SplitMenuColumns(handle, 0);
+    m_host.SplitMenuColumns(handle);
 }
 
 // ---- Quick keys ---------------------------------------------------------------------------------
 
-void CMainFrame::OnQuickKey(UINT id)
+void CAddressInputPart::OnQuickKey(UINT id)
 {
     if (id < ID_QUICK_KEY_FIRST || id > ID_QUICK_KEY_LAST) return;
     int key = (int)(id - ID_QUICK_KEY_FIRST);  // 0 = F2 ... 10 = F12
+    CFrameOptions& options = Options();
     try {
-        const CString pages = m_strQuickKeys[key];
-        if (m_bUseSC && !pages.IsEmpty()) {
+        const CString pages = options.m_strQuickKeys[key];
+        if (options.m_bUseSC && !pages.IsEmpty()) {
             if (pages == "javascript:") {
                 // nothing to run
             } else if (BeginsWith(pages, "javascript:") || BeginsWith(pages, "vbscript:")) {
                 // The script runs in the page shown.
-                CChildFrame* tab = GetActiveChildFrame();
+                CChildFrame* tab = m_frame.GetActiveChildFrame();
                 if (tab && tab->m_pView) tab->m_pView->Navigate(pages);
             } else if (pages.Find('|') < 0) {
                 OpenTabRequest request;
                 request.strText = pages;
-                OpenUrlInNewTab(request);
+                m_frame.OpenUrlInNewTab(request);
             } else {
                 // The pages open one after the other at the end of the strip.
                 for (const CString& page : SplitQuickKeyPages(pages)) {
                     OpenTabRequest request;
                     request.strText = page;
                     request.nTabPosition = kNewTabAtEnd;
-                    OpenUrlInNewTab(request);
+                    m_frame.OpenUrlInNewTab(request);
                 }
             }
         } else {
             switch (id - ID_QUICK_KEY_FIRST + 2) {
-            case 2: RunFrameCommand(*this, ID_TAB_PREVIOUS); break;
-            case 3: RunFrameCommand(*this, ID_TAB_NEXT); break;
-            case 4: RunFrameCommand(*this, m_bUseIeKey ? ID_ADDRESS_DROPDOWN : ID_CLOSE_ACTIVE_TAB); break;
-            case 5: RunFrameCommand(*this, ID_PAGE_REFRESH); break;
+            case 2: RunFrameCommand(ID_TAB_PREVIOUS); break;
+            case 3: RunFrameCommand(ID_TAB_NEXT); break;
+            case 4: RunFrameCommand(options.m_bUseIeKey ? ID_ADDRESS_DROPDOWN : ID_CLOSE_ACTIVE_TAB); break;
+            case 5: RunFrameCommand(ID_PAGE_REFRESH); break;
             case 6:
             case 7: {
-                CChildFrame* tab = GetActiveChildFrame();
+                CChildFrame* tab = m_frame.GetActiveChildFrame();
                 if (key + 2 == 6 && tab && tab->m_pView) tab->m_pView->m_bFindBackward = 1;
-                RunFrameCommand(*this, ID_FIND_IN_PAGE);
+                RunFrameCommand(ID_FIND_IN_PAGE);
                 if (SearchBoxHasFocus()) {
-                    if (CChildFrame* shown = GetActiveChildFrame()) shown->PostFocusView();
+                    if (CChildFrame* shown = m_frame.GetActiveChildFrame()) shown->PostFocusView();
                 }
                 break;
             }
             case 8: OnAddressFocus(); break;
-            case 9: RunFrameCommand(*this, ID_ADDRESS_DROPDOWN); break;
+            case 9: RunFrameCommand(ID_ADDRESS_DROPDOWN); break;
             case 10: FocusSearchBox(); break;
-            case 11: RunFrameCommand(*this, ID_VIEW_FULLSCREEN); break;
+            case 11: RunFrameCommand(ID_VIEW_FULLSCREEN); break;
             default: break;  // F12
             }
         }
     } catch (...) {
     }
-    if (m_wndTab.GetSafeHwnd()) m_wndTab.Invalidate();
+    m_host.InvalidateTabStrip();
 }
 
 // ---- Dialogs ------------------------------------------------------------------------------------
 
-UINT CMainFrame::SearchEngineFileWriterThread(LPVOID param)
+UINT CAddressInputPart::SearchEngineFileWriterThread(LPVOID param)
 {
     EngineFileJob* job = (EngineFileJob*)param;
     if (!job) return 0;
@@ -447,114 +451,108 @@ UINT CMainFrame::SearchEngineFileWriterThread(LPVOID param)
     return 0;
 }
 
-void CMainFrame::OnSetSearchEngines()
+void CAddressInputPart::OnSetSearchEngines()
 {
     CSearchEngineList& engines = SearchEngines();
-    CSearchEngineDlg dlg(engines, this);
+    CSearchEngineDlg dlg(engines, m_frame.GetFrameWnd());
     if (g_pfnRunSearchDialog(dlg) != IDOK) return;
     try {
         // The bar shows the new engine buttons.
-        if (m_wndAddressBar.GetSafeHwnd()) {
-            m_wndAddressBar.LoadImages();
-            m_wndAddressBar.SetupButtons();
-            RECT r;
-            m_wndAddressBar.GetClientRect(&r);
-            m_wndAddressBar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right - r.left, r.bottom - r.top));
-        }
-        if (m_wndReBar.GetSafeHwnd()) {
-            int index = (int)m_wndReBar.SendMessage(RB_IDTOINDEX, ID_VIEW_ADDRESSBAR);
-            if (index >= 0) {
-                REBARBANDINFOA band = {};
-                band.cbSize = sizeof band;
-                band.fMask = RBBIM_CHILDSIZE;
-                m_wndReBar.SendMessage(RB_GETBANDINFOA, (WPARAM)index, (LPARAM)&band);
-                int icons = engines.GetIconCount();
-                band.cxMinChild = (UINT)(kBandMinWidth +
-                                         (icons > 0 ? icons * m_wndAddressBar.m_searchStrip.GetSlotWidth(
-                                                                  CSearchStrip::kFirstEngineSlot)
-                                                    : 0));
-                m_wndReBar.SendMessage(RB_SETBANDINFOA, (WPARAM)index, (LPARAM)&band);
-            }
-        }
+        m_host.ShowEngineButtons(engines.GetIconCount());
     } catch (...) {
     }
     EngineFileJob* job = new EngineFileJob{&engines, theApp.m_strUserPath + "SearchEngine.ini"};
     if (!AfxBeginThread(SearchEngineFileWriterThread, job)) delete job;
 }
 
-void CMainFrame::OnSetQuickKeys(const CString& preset)
+void CAddressInputPart::OnSetQuickKeys(const CString& preset)
 {
-    CQuickKeyDlg dlg(this);
-    for (int i = 0; i < 11; ++i) dlg.m_strKeys[i] = m_strQuickKeys[i];
-    dlg.m_bUseIeKey = m_bUseIeKey;
+    CFrameOptions& options = Options();
+    CQuickKeyDlg dlg(m_frame.GetFrameWnd());
+    for (int i = 0; i < 11; ++i) dlg.m_strKeys[i] = options.m_strQuickKeys[i];
+    dlg.m_bUseIeKey = options.m_bUseIeKey;
     dlg.m_strPreset = preset;
     if (g_pfnRunSearchDialog(dlg) != IDOK) return;
     for (int i = 0; i < 11; ++i) {
-        m_strQuickKeys[i] = dlg.m_strKeys[i];
-        SaveOptionAt(*this, &m_strQuickKeys[i]);
+        options.m_strQuickKeys[i] = dlg.m_strKeys[i];
+        SaveOptionAt(options, &options.m_strQuickKeys[i]);
     }
-    if (dlg.m_bUseIeKey != m_bUseIeKey) {
-        m_bUseIeKey = dlg.m_bUseIeKey;
-        SaveOptionOf(*this, &CFrameOptions::m_bUseIeKey);
+    if (dlg.m_bUseIeKey != options.m_bUseIeKey) {
+        options.m_bUseIeKey = dlg.m_bUseIeKey;
+        SaveOptionOf(options, &CFrameOptions::m_bUseIeKey);
     }
 }
 
 // ---- Routing ------------------------------------------------------------------------------------
 
-namespace {
-
-void Search(CMainFrame& f) { f.RunSearchCommand(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0); }
-void SearchWithEngine(CMainFrame& f, UINT id) { f.OnSearchEngine(id); }
-void SetEngines(CMainFrame& f) { f.OnSetSearchEngines(); }
+void CAddressInputPart::OnSearch()
+{
+    RunSearchCommand(::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0);
+}
 
 // Opening the submenu that holds the dialog's item rebuilds the engines.
-void RebuildEngineMenu(CMainFrame& f, CCmdUI* ui)
+void CAddressInputPart::OnUpdateSetEngines(CCmdUI* ui)
 {
     if (ui->m_pMenu && ui->m_pMenu->m_hMenu) {
         BOOL last = ui->m_nIndex + 1 >= ui->m_nIndexMax;
-        f.BuildSearchEngineMenu(ui->m_pMenu);
-        if (last) SplitMenuColumns(ui->m_pMenu->m_hMenu, 0);
+        BuildSearchEngineMenu(ui->m_pMenu);
+        if (last) m_host.SplitMenuColumns(ui->m_pMenu->m_hMenu);
     }
     ui->Enable(TRUE);
 }
 
-void CheckNotSaveKeyword(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bNotSaveKeyword); }
-void ToggleNotSaveKeyword(CMainFrame& f) { f.m_bNotSaveKeyword = !f.m_bNotSaveKeyword; }
+void CAddressInputPart::OnUpdateNotSaveKeyword(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bNotSaveKeyword); }
+
+void CAddressInputPart::OnToggleNotSaveKeyword()
+{
+    CFrameOptions& options = Options();
+    options.m_bNotSaveKeyword = !options.m_bNotSaveKeyword;
+}
 
 // The page's selected text goes to the search box and is searched.
-void SearchSelection(CMainFrame& f)
+void CAddressInputPart::OnSearchSelection()
 {
     CString text;
-    f.PageCommands().GetSelectedText(text);
+    m_host.GetSelectedText(text);
     if (text.IsEmpty()) return;
-    f.SetSearchBoxText(text);
-    if (f.GetSafeHwnd()) f.PostMessage(WM_COMMAND, MAKEWPARAM(ID_SEARCH, 0), 0);
+    SetSearchBoxText(text);
+    CWnd* frame = m_frame.GetFrameWnd();
+    if (frame && frame->GetSafeHwnd()) frame->PostMessage(WM_COMMAND, MAKEWPARAM(ID_SEARCH, 0), 0);
 }
 
-void RunQuickKey(CMainFrame& f, UINT id) { f.OnQuickKey(id); }
-void CheckUseQuickKeys(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseSC); }
-void ToggleUseQuickKeys(CMainFrame& f) { f.m_bUseSC = !f.m_bUseSC; }
-void SetQuickKeys(CMainFrame& f) { f.OnSetQuickKeys(CString()); }
+void CAddressInputPart::OnUpdateUseQuickKeys(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bUseSC); }
 
-void SetQuickKeyOfTab(CMainFrame& f)
+void CAddressInputPart::OnToggleUseQuickKeys()
 {
-    CChildFrame* tab = f.Tabs().GetTabFrame(f.Tabs().m_nCurSel);
-    f.OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
+    CFrameOptions& options = Options();
+    options.m_bUseSC = !options.m_bUseSC;
 }
 
-}  // namespace
+void CAddressInputPart::OnSetQuickKeysCommand() { OnSetQuickKeys(CString()); }
 
-BEGIN_FRAME_TABLE(SearchCommandTable)
-    ON_FRAME_COMMAND(ID_SEARCH, Search)
-    ON_FRAME_COMMAND_RANGE(ID_ENGINE_FIRST, ID_DROP_ENGINE_LAST, SearchWithEngine)
-    ON_FRAME_UPDATE(ID_SET_ENGINES, RebuildEngineMenu)
-    ON_FRAME_COMMAND(ID_SET_ENGINES, SetEngines)
-    ON_FRAME_UPDATE(ID_NOT_SAVE_KEYWORD, CheckNotSaveKeyword)
-    ON_FRAME_COMMAND(ID_NOT_SAVE_KEYWORD, ToggleNotSaveKeyword)
-    ON_FRAME_COMMAND(ID_SEARCH_SELECTION, SearchSelection)
-    ON_FRAME_COMMAND_RANGE(ID_QUICK_KEY_FIRST, ID_QUICK_KEY_LAST, RunQuickKey)
-    ON_FRAME_UPDATE(ID_USE_QUICK_KEYS, CheckUseQuickKeys)
-    ON_FRAME_COMMAND(ID_USE_QUICK_KEYS, ToggleUseQuickKeys)
-    ON_FRAME_COMMAND(ID_SET_QUICK_KEYS, SetQuickKeys)
-    ON_FRAME_COMMAND(ID_TAB_QUICK_KEY, SetQuickKeyOfTab)
-END_FRAME_TABLE()
+void CAddressInputPart::OnSetQuickKeyOfTab()
+{
+    CChildFrame* tab = m_host.GetMenuTab();
+    OnSetQuickKeys(tab && tab->m_pView ? tab->m_pView->m_strUrl : CString());
+}
+
+const AFX_MSGMAP* SearchCommandTable()
+{
+    typedef CAddressInputPart ThisClass;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_COMMAND(ID_SEARCH, OnSearch)
+        ON_COMMAND_RANGE(ID_ENGINE_FIRST, ID_DROP_ENGINE_LAST, OnSearchEngine)
+        ON_UPDATE_COMMAND_UI(ID_SET_ENGINES, OnUpdateSetEngines)
+        ON_COMMAND(ID_SET_ENGINES, OnSetSearchEngines)
+        ON_UPDATE_COMMAND_UI(ID_NOT_SAVE_KEYWORD, OnUpdateNotSaveKeyword)
+        ON_COMMAND(ID_NOT_SAVE_KEYWORD, OnToggleNotSaveKeyword)
+        ON_COMMAND(ID_SEARCH_SELECTION, OnSearchSelection)
+        ON_COMMAND_RANGE(ID_QUICK_KEY_FIRST, ID_QUICK_KEY_LAST, OnQuickKey)
+        ON_UPDATE_COMMAND_UI(ID_USE_QUICK_KEYS, OnUpdateUseQuickKeys)
+        ON_COMMAND(ID_USE_QUICK_KEYS, OnToggleUseQuickKeys)
+        ON_COMMAND(ID_SET_QUICK_KEYS, OnSetQuickKeysCommand)
+        ON_COMMAND(ID_TAB_QUICK_KEY, OnSetQuickKeyOfTab)
+        {0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}

@@ -1,11 +1,11 @@
-// The typed addresses: the drop-down of the address box, the frame's table of addresses and
+// The typed addresses: the drop-down of the address box, the part's table of addresses and
 // page titles, the system browser's TypedUrls key ("url1", "url2" ...) and the titles in
 // profile section urlsettings.
+#include "address/AddressInputPart.h"
 #include "address/AddressInput.h"
 #include <wininet.h>
 #include "app/PlenqExplorerApp.h"
 #include "common/Registry.h"
-#include "frame/MainFrame.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ CString NormalizeTypedAddress(const CString& address)
     return address;
 }
 
-void CMainFrame::LoadTypedUrls()
+void CAddressInputPart::LoadTypedUrls()
 {
     try {
         HKEY key = nullptr;
@@ -82,7 +82,7 @@ void CMainFrame::LoadTypedUrls()
     }
 }
 
-void CMainFrame::SaveTypedUrls()
+void CAddressInputPart::SaveTypedUrls()
 {
     try {
         DeleteRegKeyTree(HKEY_CURRENT_USER, kTypedUrlsKey);
@@ -106,7 +106,7 @@ void CMainFrame::SaveTypedUrls()
     }
 }
 
-void CMainFrame::RecordTypedAddress(const CString& address)
+void CAddressInputPart::RecordTypedAddress(const CString& address)
 {
     if (address.IsEmpty()) return;
     IAddressBox* box = AddressInput();
@@ -127,7 +127,7 @@ void CMainFrame::RecordTypedAddress(const CString& address)
     m_typedUrlTitles[address] = kNoTitle;
 }
 
-void CMainFrame::UpdateTypedUrlTitle(const CString& url, const CString& title)
+void CAddressInputPart::UpdateTypedUrlTitle(const CString& url, const CString& title)
 {
     try {
         IAddressBox* box = AddressInput();

@@ -291,11 +291,11 @@ void CFavoritesTree::RunCommand(UINT id)
             CString alias = dlg.m_strAlias.Trim(), address = dlg.m_strUrl.Trim();
             if (alias.IsEmpty() || address.IsEmpty()) break;
             frame->m_urlAliases.SetAt(alias, address);
-            frame->SaveAliases();
+            frame->AddressInputPart().SaveAliases();
             break;
         }
         case ID_FAVTREE_ADD_QUICK_KEY:
-            frame->OnSetQuickKeys(url);
+            frame->AddressInputPart().OnSetQuickKeys(url);
             break;
         case ID_FAVTREE_DELETE: {
             CString base = GetItemFullPath(item);

@@ -103,7 +103,7 @@ void CAddressBar::LoadImages()
     if (!g_pMainFrame) return;
     LoadAddressBarImages(*g_pMainFrame, m_images, m_wndAddress.GetSafeHwnd(), m_wndSearch.GetSafeHwnd(), m_hWnd,
                          nullptr);
-    if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*g_pMainFrame, g_pMainFrame->SearchEngines());
+    if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*g_pMainFrame, g_pMainFrame->AddressInputPart().SearchEngines());
 }
 
 void CAddressBar::SetupButtons()
@@ -115,7 +115,7 @@ void CAddressBar::SetupButtons()
         if (slot.id == ID_SEPARATOR) SetButtonInfo(i, ID_SEPARATOR, TBBS_SEPARATOR, slot.imageOrWidth);
         else SetButtonInfo(i, slot.id, TBBS_BUTTON, slot.imageOrWidth);
     }
-    if (g_pMainFrame && m_searchStrip.GetSafeHwnd()) m_searchStrip.SetupButtons(g_pMainFrame->SearchEngines());
+    if (g_pMainFrame && m_searchStrip.GetSafeHwnd()) m_searchStrip.SetupButtons(g_pMainFrame->AddressInputPart().SearchEngines());
 }
 
 void CAddressBar::GetItemUrl(int index, CString& out) const
@@ -199,70 +199,3 @@ void CAddressBar::OnTimer(UINT_PTR)
 {
     Default();
 }
-
-// ---- the commands of the bar's dialogs ----
-
-#include "address/AliasDlg.h"
-#include "frame/OpenDlg.h"
-#include "tabs/ChildFrame.h"
-#include "tabs/OpenTabRequest.h"
-#include "view/PlenqExplorerView.h"
-#include "res/addrbar_res.h"
-#include "frame/CommandRoute.h"
-
-namespace {
-
-// Open (32892): an address or file opened in the shown tab or a new one.
-void OpenAddress(CMainFrame& f)
-{
-    COpenFileDlg dlg(&f);
-    dlg.m_bOpenInNew = f.m_bOpenInNew;
-    dlg.m_bDirectOpenFile = f.m_bDirectOpenFile;
-    if (dlg.DoModal() != IDOK) return;
-    f.m_bOpenInNew = dlg.m_bOpenInNew;
-    f.m_bDirectOpenFile = dlg.m_bDirectOpenFile;
-    CString address = dlg.m_strAddress;
-    address.Trim();
-    if (address.IsEmpty() || f.OpenLinkTarget(address)) return;
-    CChildFrame* tab = f.GetActiveChildFrame();
-    if (!tab || f.m_bOpenInNew) {
-        // A tab created for the address, not brought to the front by itself.
-        OpenTabRequest request;
-        request.nOpenMode = kOpenTabOnly;
-        request.nViewMode = kViewHomePage;
-        request.bActivate = FALSE;
-        tab = f.OpenUrlInNewTab(request);
-    }
-    // The address becomes the tab's own and the view goes there.
-    if (tab && tab->m_pView) tab->m_pView->Navigate(address);
-}
-
-// Set URL Alias (32904).
-void SetAliases(CMainFrame& f)
-{
-    CAliasDlg dlg(f.m_urlAliases, &f);
-    if (dlg.DoModal() == IDOK) f.SaveAliases();
-}
-
-// The tab's alias (33029): the right-clicked tab after the tab menu, else the one shown.
-void AliasTab(CMainFrame& f)
-{
-    CChildFrame* tab = f.Tabs().GetCommandTarget(nullptr);
-    if (!tab || !tab->m_pView) return;
-    CInputAliasDlg dlg(&f);
-    dlg.m_strAlias = tab->m_strTitle;
-    dlg.m_strUrl = tab->m_pView->GetLocationURL();
-    if (dlg.DoModal() != IDOK) return;
-    CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
-    if (!CleanAliasInput(alias, url)) return;
-    f.m_urlAliases.SetAt(alias, url);
-    f.SaveAliases();
-}
-
-}  // namespace
-
-BEGIN_FRAME_TABLE(AddressBarCommandTable)
-    ON_FRAME_COMMAND(ID_OPEN_ADDRESS, OpenAddress)
-    ON_FRAME_COMMAND(ID_SET_ALIAS, SetAliases)
-    ON_FRAME_COMMAND(ID_TAB_ALIAS, AliasTab)
-END_FRAME_TABLE()

@@ -197,7 +197,7 @@ void CMainFrame::OnClose()
             OnCmdMsg(item.command, CN_COMMAND, nullptr, &r);
         }
         CloseExternalTools();
-        SaveTypedUrls();
+        m_addressInput.SaveTypedUrls();
         SaveChangedFilterLists();
         UnregisterContentFilter();
         CloseRasCounter();

@@ -224,7 +224,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     const OptionRow* showSortSaveDlg = FindOptionOf(&CFrameOptions::m_bShowSortSaveDlg);
     LoadOptions(kReadAtDeferredStart, this, [&](const OptionRow& row) {
         if (&row == openInNew) {
-            RunStage([&] { LoadTypedUrls(); });
+            RunStage([&] { m_addressInput.LoadTypedUrls(); });
         } else if (&row == closeAllBeforeNewGroup) {
             RunStage([&] { BuildGroupsMenu(); });
             RunStage([&] {

@@ -45,6 +45,7 @@ CCmdTarget* ExternalTools(CMainFrame& f) { return &f.m_externalTools; }
 CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
 CCmdTarget* PageCommands(CMainFrame& f) { return &f.PageCommands(); }
 CCmdTarget* Favorites(CMainFrame& f) { return &f.Favorites(); }
+CCmdTarget* AddressInput(CMainFrame& f) { return &f.AddressInputPart(); }
 CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
@@ -55,7 +56,7 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, FrameMessageTable},
     {Tabs, TabMenuCommandTable},
     {Tabs, TabCommandTable},
-    {Frame, AddressBarCommandTable},
+    {AddressInput, nullptr},
     {Frame, SessionCommandTable},
     {Frame, FilterCommandTable},
     {Frame, BarCommandTable},
@@ -63,7 +64,7 @@ const CommandRoute kCommandRoutes[] = {
     {Favorites, nullptr},
     {Frame, OptionsCommandTable},
     {PageCommands, nullptr},
-    {Frame, SearchCommandTable},
+    {AddressInput, SearchCommandTable},
     {Gestures, GestureCommandTable},
     {Gestures, DragCommandTable},
     {Proxies, nullptr},

@@ -1,7 +1,6 @@
 // The frame's side of the seam: the calls of its parts and tab views that are not methods of
 // a feature already.
 #include "frame/MainFrame.h"
-#include "address/Search.h"
 #include "common/PostedRecords.h"
 #include <new>
 
@@ -33,21 +32,15 @@ void CMainFrame::FillFeatureMenu(FeatureMenu which, CMenu* menu)
     if (!menu) return;
     switch (which) {
     case kMenuAddToGroup: FillAddToGroupMenu(menu, FALSE); break;
-    case kMenuSearchEngineDrop: BuildSearchEngineDropMenu(menu); break;
+    case kMenuSearchEngineDrop: m_addressInput.BuildSearchEngineDropMenu(menu); break;
     default: break;
     }
 }
 
 BOOL CMainFrame::RouteCommand(UINT id) { return OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
 
-void CMainFrame::SearchText(const CString& text, int openMode)
-{
-    SetSearchBoxText(text);
-    m_nSearchOpenMode = openMode;
-    // As a menu would run it: through the window when there is one.
-    if (GetSafeHwnd()) SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kSearch, 0), 0);
-    else OnCmdMsg(SearchCommand::kSearch, CN_COMMAND, nullptr, nullptr);
-}
+void CMainFrame::SearchText(const CString& text, int openMode) { m_addressInput.SearchText(text, openMode); }
+void CMainFrame::SetAddressText(const CString& url) { m_addressInput.SetAddressText(url); }
 
 BOOL CMainFrame::PostToUiThread(std::function<void()> task)
 {

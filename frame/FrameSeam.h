@@ -79,6 +79,8 @@ public:
     // The search command (61212) on text, with a search-open mode: 1 search, 2 find in page,
     // 4 highlight.
     virtual void SearchText(const CString& text, int openMode) = 0;
+    // Puts a URL into the address box with its site icon.
+    virtual void SetAddressText(const CString& url) = 0;
     // Opens the favorite that a dragged favorites-bar button or favorites-menu item names when
     // format is the format of such a drag; FALSE when it is not or names none.
     virtual BOOL OpenDroppedFavorite(IDataObject* data, UINT format) = 0;

@@ -171,7 +171,7 @@ BOOL CMainFrame::HandleBoxKeys(MSG* msg)
             return TRUE;
         }
         if (IsDroppedDown(address)) {
-            OnAddressEnter();
+            m_addressInput.OnAddressEnter();
             return TRUE;
         }
         if (onAddress && hasAddress && BoxText(address) == viewAddress) {
@@ -201,7 +201,7 @@ BOOL CMainFrame::HandleBoxKeys(MSG* msg)
     default:  // VK_DELETE
         if (IsDroppedDown(search) && search->SendMessage(CB_GETCURSEL) >= 0) {
             int index = DeleteSelectedItem(search);
-            RemoveSearchKeyword(index);
+            m_addressInput.RemoveSearchKeyword(index);
             return TRUE;
         }
         if (IsDroppedDown(address) && address->SendMessage(CB_GETCURSEL) >= 0) {

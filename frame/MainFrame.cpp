@@ -39,15 +39,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(WM_DEFERRED_INIT, OnDeferredInit)
     ON_COMMAND(ID_VIEW_FULLSCREEN, OnFullScreen)
     ON_UPDATE_COMMAND_UI(ID_VIEW_FULLSCREEN, OnUpdateFullScreen)
-    // The address input (address/): Enter and Go, a drop-down pick of the address box 59393,
-    // a completion-list pick, F9, Alt+D, the alias switch.
-    ON_COMMAND(IDOK, OnAddressEnter)
-    ON_CBN_SELENDOK(ID_ADDRESS_BOX, OnAddressSelEndOk)
-    ON_COMMAND(ID_ADDRESS_ITEM_ACTIVATE, OnAddressItemActivate)
-    ON_COMMAND(ID_ADDRESS_DROPDOWN, OnAddressDropDown)
-    ON_COMMAND(ID_ADDRESS_FOCUS, OnAddressFocus)
-    ON_COMMAND(ID_USE_ALIAS, OnToggleUseAlias)
-    ON_UPDATE_COMMAND_UI(ID_USE_ALIAS, OnUpdateToggleUseAlias)
     // Input routing (frame/InputRouting.cpp).
     ON_WM_MOUSEWHEEL()
     ON_REGISTERED_MESSAGE(CMainFrame::s_nWheelRollMessage, OnWheelRollMessage)
@@ -352,8 +343,8 @@ void CMainFrame::InitAfterCreate()
 
     // 7. The rebar's context menu; the search engines and keywords.
     if (!m_menuReBar.m_hMenu) m_menuReBar.LoadMenu(IDR_REBAR_MENU);
-    SearchEngines();  // reads SearchEngine.ini the first time it is asked for
-    LoadSearchKeywords();
+    m_addressInput.SearchEngines();  // reads SearchEngine.ini the first time it is asked for
+    m_addressInput.LoadSearchKeywords();
 
     // 8. The boss key: a global hot key of the frame.
     for (int CFrameOptions::*key : {&CFrameOptions::m_nShowHideModifiers, &CFrameOptions::m_nShowHideKey})

@@ -28,6 +28,8 @@
 #include "favorites/Favorites.h"
 #include "frame/TabsHost.h"
 #include "tabs/Tabs.h"
+#include "frame/AddressInputHost.h"
+#include "address/AddressInputPart.h"
 
 class CChildFrame;
 
@@ -82,7 +84,6 @@ public:
     // favorites/Favorites.h, the tab menu's in tabs/Tabs.h.
     void CreateSuperToolTip();
     void SetupSuperTips();
-    void LoadSearchKeywords();
     void LoadClosedPages();
     int LoadExternalTools();
     void BuildExternalToolsMenu();
@@ -153,59 +154,6 @@ public:
     BOOL ResolveShortcut(const char* shortcutPath, char* target260);
     // ---- end of hand-over ----
 
-
-    // ---- address input (address/) ----
-    // Enter in the address box and the Go button (IDOK), an item picked from the drop-down
-    // (CBN_SELENDOK of the box 59393), an entry chosen in the completion list (command 9).
-    afx_msg void OnAddressEnter();
-    afx_msg void OnAddressSelEndOk();
-    afx_msg void OnAddressItemActivate();
-    // What Enter does with the modifier keys given (OnAddressEnter reads the keyboard).
-    void EnterAddress(bool ctrl, bool shift, bool alt);
-    // F9: open or close the drop-down; Alt+D: focus the box; the alias switch.
-    afx_msg void OnAddressDropDown();
-    afx_msg void OnAddressFocus();
-    afx_msg void OnToggleUseAlias();
-    afx_msg void OnUpdateToggleUseAlias(CCmdUI* cmdUI);
-    // Puts a URL into the address box with its site icon.
-    void SetAddressText(const CString& url);
-    // Opens an entered or picked address: in a new tab when newTab is set or no tab is active,
-    // else in the active tab.
-    void OpenAddressInTab(const CString& url, BOOL newTab);
-    // Opens url in the tab's view.
-    void NavigateAddressTab(CChildFrame* tab, const CString& url);
-    // Hands an address to the download monitor or the shell; TRUE when it was handled.
-    // userInput: the address is the user's own, not one a page asked for (tools/DownloadPart.h).
-    BOOL OpenLinkTarget(const CString& url, BOOL userInput = TRUE);
-    // The typed addresses (LoadTypedUrls is called by the deferred start): back to the
-    // registry's TypedUrls and section urlsettings; a new address into the drop-down and the
-    // table; a page's new title.
-    void SaveTypedUrls();
-    void RecordTypedAddress(const CString& address);
-    void UpdateTypedUrlTitle(const CString& url, const CString& title);
-    // Writes the alias table (m_urlAliases) to section Alias.
-    void SaveAliases();
-    // The search engines of SearchEngine.ini, read on first use.
-    class CSearchEngineList& SearchEngines();
-    // The address and search boxes: m_pAddressInput when it is set, else the address bar's
-    // two boxes (null while they do not exist).
-    class IAddressBox* AddressInput();
-
-    class IAddressBox* m_pAddressInput = nullptr;  // set to drive other boxes than the bar's
-    CMapStringToString m_typedUrlTitles;           // typed address -> page title ("_" unknown)
-    int m_nSearchOpenMode = 0;                     // 0 none, 1 search, 2 find in page, 4 highlight
-    // Owns the search-engine list and the link to the bar's boxes (address/AddressInput.h).
-    struct AddressInputParts
-    {
-        class CSearchEngineList* pEngines = nullptr;
-        class CAddressBoxLink* pBoxLink = nullptr;
-        AddressInputParts() = default;
-        AddressInputParts(const AddressInputParts&) = delete;
-        AddressInputParts& operator=(const AddressInputParts&) = delete;
-        ~AddressInputParts();
-    };
-    AddressInputParts m_addressInputParts;
-    // ---- end of address input ----
 
     // ---- skins (common/Skin.cpp) ----
     // The skin pictures: image lists of magenta-masked bitmaps from the current skin.
@@ -512,8 +460,6 @@ public:
     void BuildKillTagScript();
     void RebuildUrlFilterTables();
     HRESULT RegisterContentFilter();
-    // The typed addresses into the address box.
-    void LoadTypedUrls();
     // The Groups menu from the groups folder.
     void BuildGroupsMenu();
     // m_strLanPrefix from the computer's first IPv4 address.
@@ -548,9 +494,6 @@ public:
     BOOL FocusActiveView();
     // The registered "MSWHEEL_ROLLMSG", registered when the program starts.
     static const UINT s_nWheelRollMessage;
-    // Removes the entry of the search-box keyword list at index (FALSE when the list has no
-    // such entry; address/SearchCommands.cpp).
-    BOOL RemoveSearchKeyword(int index);
     // The frame's HTML tooltip: its RelayEvent and OnMenuSelect (frame/SuperTips.cpp).
     void RelayFrameToolTip(MSG* msg);
     void FrameToolTipMenuSelect(UINT item, UINT flags, HMENU menu);
@@ -559,37 +502,6 @@ public:
     // view/PageCommands.h).
     class CPlenqExplorerView* GetActivePageView();
     // ---- end of tab view commands ----
-    // ---- search engines, search box and quick keys (address/Search*.cpp) ----
-    // 61212 by the search-open mode; the keys held are given.
-    void RunSearchCommand(bool ctrl, bool shift);
-    // Engine id (30208 + i, 30720 + i on the page's text, 0 the built-in search).
-    void OnSearchEngine(UINT id);
-    void RunSearchEngine(UINT id, bool ctrl, bool shift);
-    // Opens the pages of a search of text with a template, each in a new tab.
-    void SearchWithTemplate(const CString& text, const CString& templ);
-    // The engine submenu (its first three items stay) and the drop menu of dragged text.
-    void BuildSearchEngineMenu(CMenu* menu);
-    void BuildSearchEngineDropMenu(CMenu* menu);
-    // 32913-32923: F2 ... F12.
-    void OnQuickKey(UINT id);
-    // 33011: the engine dialog, then the bar, the band and the file.
-    void OnSetSearchEngines();
-    // 32906 and 33030: the quick-key dialog, its edit preset with preset.
-    void OnSetQuickKeys(const CString& preset);
-    // The search box (null when there is none), its text, and whether it has the focus.
-    HWND GetSearchBoxWindow();
-    CString GetSearchBoxText();
-    void SetSearchBoxText(const CString& text);
-    BOOL SearchBoxHasFocus();
-    void FocusSearchBox();
-    // Writes SearchEngine.ini from the list given (a CSearchEngineList, read under its lock).
-    static UINT SearchEngineFileWriterThread(LPVOID job);
-    CStringList m_searchKeywords;  // the search box's keywords (section SearchKey)
-    // A word found or highlighted in a page joins the head of the keyword list and the search
-    // box, unless the list holds it.
-    void RememberSearchKeyword(const CString& word);
-    void InsertSearchBoxItem(HWND search, int index, const CString& keyword);
-    // ---- end of search ----
 
     // ---- the parts: features owned by the frame, reaching it through the seam ----
     // Mouse gestures, page dragging and the drag actions on pages (gesture/).
@@ -623,6 +535,11 @@ public:
     CFrameFavoritesHost m_favoritesHost{*this};
     CFavorites m_favorites{*this, m_favoritesHost};
     CFavorites& Favorites() { return m_favorites; }
+    // The address input, the search box, the search engines and the quick keys
+    // (address/AddressInputPart.h; the frame's side in frame/AddressInputHost.cpp).
+    CFrameAddressInputHost m_addressInputHost{*this};
+    CAddressInputPart m_addressInput{*this, m_addressInputHost};
+    CAddressInputPart& AddressInputPart() { return m_addressInput; }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----
@@ -654,6 +571,7 @@ public:
     void FillFeatureMenu(FeatureMenu which, CMenu* menu) override;
     BOOL RouteCommand(UINT id) override;
     void SearchText(const CString& text, int openMode) override;
+    void SetAddressText(const CString& url) override;
     BOOL PostToUiThread(std::function<void()> task) override;
     CPageGestures& Gestures() override;
     CProxyList& ProxyList() override;
@@ -691,6 +609,9 @@ public:
     class CPageTools& PageTools();
     void SetPageToolsHost(class IPageToolsHost* host);
     class CPageTools* m_pPageTools = nullptr;
+    // Hands an address to the download monitor or the shell; TRUE when it was handled.
+    // userInput: the address is the user's own, not one a page asked for (tools/DownloadPart.h).
+    BOOL OpenLinkTarget(const CString& url, BOOL userInput = TRUE);
     // ---- end of downloads, save and send ----
 };
 

@@ -22,13 +22,16 @@ HWND CFramePageCommandsHost::SearchBoxWindow()
     return m_frame.m_pSearchBox ? m_frame.m_pSearchBox->GetSafeHwnd() : nullptr;
 }
 
-CString CFramePageCommandsHost::GetSearchBoxText() { return m_frame.GetSearchBoxText(); }
-void CFramePageCommandsHost::SetSearchBoxText(const CString& text) { m_frame.SetSearchBoxText(text); }
-void CFramePageCommandsHost::RememberSearchKeyword(const CString& word) { m_frame.RememberSearchKeyword(word); }
+CString CFramePageCommandsHost::GetSearchBoxText() { return m_frame.AddressInputPart().GetSearchBoxText(); }
+void CFramePageCommandsHost::SetSearchBoxText(const CString& text) { m_frame.AddressInputPart().SetSearchBoxText(text); }
+void CFramePageCommandsHost::RememberSearchKeyword(const CString& word)
+{
+    m_frame.AddressInputPart().RememberSearchKeyword(word);
+}
 
 CString CFramePageCommandsHost::AddressBoxText()
 {
-    IAddressBox* box = m_frame.AddressInput();
+    IAddressBox* box = m_frame.AddressInputPart().AddressInput();
     return box ? box->GetText() : CString();
 }
 

@@ -29,7 +29,7 @@ void CFrameProxyHost::ReloadThroughWebProxy(CPlenqExplorerView* view)
     view->Navigate(url);
 }
 
-void CFrameProxyHost::RunAddressEnter() { m_frame.OnAddressEnter(); }
+void CFrameProxyHost::RunAddressEnter() { m_frame.AddressInputPart().OnAddressEnter(); }
 UINT CFrameProxyHost::GetLastDropDownButton() { return m_frame.m_nWebProxyButton; }
 
 void CFrameProxyHost::AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text)

@@ -278,7 +278,7 @@ BOOL CChildFrame::AskPassword()
             main->m_bActiveNew = 1;
             main->OpenUrlInNewTab(request);
             main->m_bActiveNew = activeNew;
-            main->OnAddressFocus();
+            main->AddressInputPart().OnAddressFocus();
         } else if (next) {
             main->MDIActivate(next);
         }

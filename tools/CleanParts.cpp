@@ -81,15 +81,15 @@ void CFrameCleanHost::ClearAddressBoxItems()
     if (m_frame.m_pAddressBox) RemoveComboItems(m_frame.m_pAddressBox->GetSafeHwnd());
 }
 
-void CFrameCleanHost::ClearTypedAddressTable() { m_frame.m_typedUrlTitles.RemoveAll(); }
+void CFrameCleanHost::ClearTypedAddressTable() { m_frame.AddressInputPart().m_typedUrlTitles.RemoveAll(); }
 
 void CFrameCleanHost::ClearSearchKeywords()
 {
-    m_frame.m_searchKeywords.RemoveAll();
-    HWND search = m_frame.GetSearchBoxWindow();
+    m_frame.AddressInputPart().m_searchKeywords.RemoveAll();
+    HWND search = m_frame.AddressInputPart().GetSearchBoxWindow();
     if (!search && m_frame.m_pSearchBox) search = m_frame.m_pSearchBox->GetSafeHwnd();
     RemoveComboItems(search);
-    m_frame.SetSearchBoxText(CString());
+    m_frame.AddressInputPart().SetSearchBoxText(CString());
 }
 
 void CFrameCleanHost::ReloadHistoryPanel()

@@ -758,7 +758,7 @@ public:
     void GetTypedAddressTexts(CStringArray& texts) override
     {
         texts.RemoveAll();
-        IAddressBox* box = m_frame.AddressInput();
+        IAddressBox* box = m_frame.AddressInputPart().AddressInput();
         if (!box) return;
         int count = box->GetCount();
         for (int i = 0; i < count; ++i) {
@@ -770,10 +770,10 @@ public:
     void GetSearchKeywordTexts(CStringArray& texts) override
     {
         texts.RemoveAll();
-        HWND search = m_frame.GetSearchBoxWindow();
+        HWND search = m_frame.AddressInputPart().GetSearchBoxWindow();
         if (!search) {
-            for (POSITION pos = m_frame.m_searchKeywords.GetHeadPosition(); pos;)
-                texts.Add(m_frame.m_searchKeywords.GetNext(pos));
+            for (POSITION pos = m_frame.AddressInputPart().m_searchKeywords.GetHeadPosition(); pos;)
+                texts.Add(m_frame.AddressInputPart().m_searchKeywords.GetNext(pos));
             return;
         }
         int count = (int)::SendMessageA(search, CB_GETCOUNT, 0, 0);
@@ -790,10 +790,10 @@ public:
 
     void ReplaceTypedAddresses(const CStringArray& rows) override
     {
-        IAddressBox* box = m_frame.AddressInput();
+        IAddressBox* box = m_frame.AddressInputPart().AddressInput();
         if (auto* link = dynamic_cast<CAddressBoxLink*>(box))
             if (HWND address = link->GetAddressBox()) ::SendMessageA(address, CB_RESETCONTENT, 0, 0);
-        m_frame.m_typedUrlTitles.RemoveAll();
+        m_frame.AddressInputPart().m_typedUrlTitles.RemoveAll();
         for (int i = 0; i < rows.GetSize(); ++i) {
             CString row = rows[i].Left(kItemBytes - 1);
             CString key = row;
@@ -803,19 +803,19 @@ public:
             // The table that the typed addresses are saved from holds exactly the rows.
             CString address = GetAddressPart(row);
             if (address.IsEmpty()) continue;
-            m_frame.m_typedUrlTitles[address] = theApp.GetProfileString(kTitleSection, TypedUrlKey(address), kNoTitle);
+            m_frame.AddressInputPart().m_typedUrlTitles[address] = theApp.GetProfileString(kTitleSection, TypedUrlKey(address), kNoTitle);
         }
-        m_frame.SaveTypedUrls();
+        m_frame.AddressInputPart().SaveTypedUrls();
     }
 
     void ReplaceSearchKeywords(const CStringArray& rows) override
     {
-        HWND search = m_frame.GetSearchBoxWindow();
+        HWND search = m_frame.AddressInputPart().GetSearchBoxWindow();
         if (search) ::SendMessageA(search, CB_RESETCONTENT, 0, 0);
-        m_frame.m_searchKeywords.RemoveAll();
+        m_frame.AddressInputPart().m_searchKeywords.RemoveAll();
         for (int i = 0; i < rows.GetSize(); ++i) {
-            m_frame.InsertSearchBoxItem(search, i, rows[i]);
-            m_frame.m_searchKeywords.AddTail(rows[i]);
+            m_frame.AddressInputPart().InsertSearchBoxItem(search, i, rows[i]);
+            m_frame.AddressInputPart().m_searchKeywords.AddTail(rows[i]);
         }
     }
 

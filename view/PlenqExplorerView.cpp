@@ -600,10 +600,10 @@ void CPlenqExplorerView::OnTitleChange(const CString& title)
 
     // The title of a typed address that leads to this page.
     if (main && title != "about:blank" && !IsErrorPageTitle(title)) {
-        CString key = TypedUrlTitleKey(m_strUrl, main->m_typedUrlTitles);
+        CString key = TypedUrlTitleKey(m_strUrl, main->AddressInputPart().m_typedUrlTitles);
         CString stored;
-        if (!key.IsEmpty() && main->m_typedUrlTitles.Lookup(key, stored) && stored != title)
-            main->UpdateTypedUrlTitle(key, title);
+        if (!key.IsEmpty() && main->AddressInputPart().m_typedUrlTitles.Lookup(key, stored) && stored != title)
+            main->AddressInputPart().UpdateTypedUrlTitle(key, title);
     }
 
     bool addressChanged = false;
@@ -647,7 +647,7 @@ void CPlenqExplorerView::FocusAfterLoad()
     if (!main || !main->m_bFocusAfterLoad || !frame || !main->m_hWnd || main->GetActiveChildFrame() != frame) return;
     // A blank tab waits for an address.
     if (m_strUrl == "about:blank") {
-        if (IAddressBox* box = main->AddressInput()) box->SetFocus();
+        if (IAddressBox* box = main->AddressInputPart().AddressInput()) box->SetFocus();
         return;
     }
     // The page takes the keys only when the user is in it already, never away from the boxes.

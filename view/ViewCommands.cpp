@@ -132,7 +132,7 @@ void CPlenqExplorerView::Reload()
         // belongs to the tab shown; a tab behind it goes by its own address.
         CChildFrame* frame = GetChildFrame();
         const bool shown = main && frame && main->GetActiveChildFrame() == frame;
-        IAddressBox* box = shown ? main->AddressInput() : nullptr;
+        IAddressBox* box = shown ? main->AddressInputPart().AddressInput() : nullptr;
         CString address = ErrorPageReloadAddress(box ? box->GetText() : m_strUrl);
         if (box) main->SetAddressText(address);
         Navigate2(address);

@@ -301,24 +301,27 @@ TEST(AddressBarNoWindowTest, QueriesWithoutWindowsAreHarmless)
     EXPECT_EQ(nullptr, bar.GetDisabledImageList());
 }
 
-// ---- The frame's commands of the bar's dialogs ----
+// ---- The address input's commands of the bar's dialogs ----
 
 TEST(AddressBarCommandTest, ProbeAnswersForItsCommandsOnly)
 {
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
+    CAddressInputPart& part = frame->AddressInputPart();
     struct Case { UINT id; int code; BOOL handled; };
     const Case cases[] = {
         {32892, CN_COMMAND, TRUE},   // Open
         {32904, CN_COMMAND, TRUE},   // Set URL Alias
         {33029, CN_COMMAND, TRUE},   // the tab's alias
-        {32903, CN_COMMAND, FALSE},  // the alias switch belongs to the address input
-        {IDOK, CN_COMMAND, FALSE},
+        {32903, CN_COMMAND, TRUE},   // the alias switch
+        {IDOK, CN_COMMAND, TRUE},    // Enter and Go
         {32904, (int)CN_UPDATE_COMMAND_UI, FALSE},
+        {61212, CN_COMMAND, FALSE},  // the search button is the search table's
+        {32845, CN_COMMAND, FALSE},  // full screen is the frame's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         LRESULT r = 0;
-        EXPECT_EQ(c.handled, AfxDispatchCommand(frame.get(), AddressBarCommandTable(), c.id, c.code, AFX_CMD_PROBE, &r));
+        EXPECT_EQ(c.handled, AfxDispatchCommand(&part, part.GetMessageMap(), c.id, c.code, AFX_CMD_PROBE, &r));
     }
 }
 
@@ -326,7 +329,8 @@ TEST(AddressBarCommandTest, TabAliasWithoutATabDoesNothing)
 {
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
     LRESULT r = 0;
-    EXPECT_TRUE(AfxDispatchCommand(frame.get(), AddressBarCommandTable(), 33029, CN_COMMAND, nullptr, &r));
+    CAddressInputPart& part = frame->AddressInputPart();
+    EXPECT_TRUE(AfxDispatchCommand(&part, part.GetMessageMap(), 33029, CN_COMMAND, nullptr, &r));
     EXPECT_EQ(0, frame->m_urlAliases.GetCount());
 }
 

@@ -423,7 +423,7 @@ protected:
         m_oldInNew = g_bAddressInNewWindow;
         g_bAddressInNewWindow = 0;
         m_frame.reset(new CMainFrame);
-        m_frame->m_pAddressInput = &m_boxes.link;
+        m_frame->AddressInputPart().m_pAddressInput = &m_boxes.link;
     }
     void TearDown() override
     {
@@ -436,12 +436,12 @@ protected:
     void Enter(const char* text, int keys = 0)
     {
         m_boxes.link.SetText(text);
-        m_frame->EnterAddress((keys & C) != 0, (keys & S) != 0, (keys & A) != 0);
+        m_frame->AddressInputPart().EnterAddress((keys & C) != 0, (keys & S) != 0, (keys & A) != 0);
     }
     std::string Title(const char* address)
     {
         CString title;
-        if (!m_frame->m_typedUrlTitles.Lookup(address, title)) return "<none>";
+        if (!m_frame->AddressInputPart().m_typedUrlTitles.Lookup(address, title)) return "<none>";
         return title.str();
     }
 
@@ -466,7 +466,7 @@ TEST_F(AddressFrameTest, EnterRecordsNewAddressesOnce)
     Enter("http://example.com/");
     Enter("http://example.com/    Example Domain");
     EXPECT_EQ("http://example.com", m_boxes.Items());
-    EXPECT_EQ(1, m_frame->m_typedUrlTitles.GetCount());
+    EXPECT_EQ(1, m_frame->AddressInputPart().m_typedUrlTitles.GetCount());
 
     // A new one goes on top; an existing one is neither moved nor changed.
     Enter("C:\\pages\\a.htm");
@@ -494,12 +494,12 @@ TEST_F(AddressFrameTest, EnterSendsSingleWordsToTheSearchBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        m_frame->m_nSearchOpenMode = 0;
+        m_frame->AddressInputPart().m_nSearchOpenMode = 0;
         Enter(c.typed, c.keys);
         EXPECT_EQ(c.typed, m_boxes.SearchText());
-        EXPECT_EQ(c.mode, m_frame->m_nSearchOpenMode);
+        EXPECT_EQ(c.mode, m_frame->AddressInputPart().m_nSearchOpenMode);
         EXPECT_EQ("", m_boxes.Items());
-        EXPECT_EQ(0, m_frame->m_typedUrlTitles.GetCount());
+        EXPECT_EQ(0, m_frame->AddressInputPart().m_typedUrlTitles.GetCount());
     }
 }
 
@@ -509,16 +509,16 @@ TEST_F(AddressFrameTest, EnterReadsEnginesAndAliases)
     Enter("g hello");
     EXPECT_EQ("http://search.example/?q=hello", m_boxes.link.GetText().str());
     EXPECT_EQ("http://search.example/?q=hello", m_boxes.Items());
-    EXPECT_EQ(1, m_frame->SearchEngines().GetCount());
+    EXPECT_EQ(1, m_frame->AddressInputPart().SearchEngines().GetCount());
 
     m_frame->m_urlAliases.SetAt("mail", "mail.example.com");
     Enter("mail");
     EXPECT_EQ("http://mail.example.com", m_boxes.link.GetText().str());
-    m_frame->OnToggleUseAlias();
+    m_frame->AddressInputPart().OnToggleUseAlias();
     EXPECT_EQ(0, m_frame->m_bUseAlias);
     Enter("mail");
     EXPECT_EQ("mail", m_boxes.SearchText());
-    m_frame->OnToggleUseAlias();
+    m_frame->AddressInputPart().OnToggleUseAlias();
     EXPECT_EQ(1, m_frame->m_bUseAlias);
 
     // Empty text does nothing at all.
@@ -542,11 +542,11 @@ TEST_F(AddressFrameTest, PickedItemsAndAddressText)
         SCOPED_TRACE(c.shown);
         SendMessageA(m_boxes.Address(), CB_SETCURSEL, (WPARAM)c.select, 0);
         if (c.select < 0) m_boxes.link.SetText(c.boxText);
-        m_frame->OnAddressSelEndOk();
+        m_frame->AddressInputPart().OnAddressSelEndOk();
         EXPECT_EQ(c.shown, m_boxes.link.GetText().str());
     }
     // Picks record nothing.
-    EXPECT_EQ(0, m_frame->m_typedUrlTitles.GetCount());
+    EXPECT_EQ(0, m_frame->AddressInputPart().m_typedUrlTitles.GetCount());
 
     // The address text and the edit item's site icon.
     m_frame->SetAddressText("http://icon.example/");
@@ -554,13 +554,13 @@ TEST_F(AddressFrameTest, PickedItemsAndAddressText)
     EXPECT_EQ((int)strlen("http://icon.example/"), m_boxes.ItemImage(-1));
 
     // Without a box every handler does nothing.
-    m_frame->m_pAddressInput = nullptr;
-    m_frame->EnterAddress(false, false, false);
-    m_frame->OnAddressSelEndOk();
-    m_frame->OnAddressItemActivate();
+    m_frame->AddressInputPart().m_pAddressInput = nullptr;
+    m_frame->AddressInputPart().EnterAddress(false, false, false);
+    m_frame->AddressInputPart().OnAddressSelEndOk();
+    m_frame->AddressInputPart().OnAddressItemActivate();
     m_frame->SetAddressText("x");
-    m_frame->OnAddressDropDown();
-    m_frame->OnAddressFocus();
+    m_frame->AddressInputPart().OnAddressDropDown();
+    m_frame->AddressInputPart().OnAddressFocus();
 }
 
 TEST(AddressBoxLinkTest, ItemTextsAreCutAtWholeCharacters)
@@ -629,7 +629,7 @@ protected:
         m_frame->m_bKeepOnePage = 0;
         m_frame->m_bActiveNew = 0;  // only the address input's own flag brings a new tab forward
         m_frame->m_nNewTabPos = 0;
-        m_frame->m_pAddressInput = &m_boxes.link;
+        m_frame->AddressInputPart().m_pAddressInput = &m_boxes.link;
     }
     void TearDown() override
     {
@@ -659,7 +659,7 @@ TEST_F(AddressTabsTest, EnterUsesTheActiveTabOrANewOne)
 {
     // Without any tab the address gets a new one.
     m_boxes.link.SetText("first.example");
-    m_frame->EnterAddress(false, false, false);
+    m_frame->AddressInputPart().EnterAddress(false, false, false);
     Settle();
     ASSERT_EQ(1, Count());
     CChildFrame* first = Active();
@@ -696,7 +696,7 @@ TEST_F(AddressTabsTest, EnterUsesTheActiveTabOrANewOne)
         m_frame->m_bActiveNewAddress = c.activeNew;
         int before = Count();
         m_boxes.link.SetText(c.typed);
-        m_frame->EnterAddress((c.keys & C) != 0, (c.keys & S) != 0, (c.keys & A) != 0);
+        m_frame->AddressInputPart().EnterAddress((c.keys & C) != 0, (c.keys & S) != 0, (c.keys & A) != 0);
         Settle();
         CString opened = m_boxes.link.GetText();
         // A tab that goes through the web proxy shows the proxied page once it has loaded.
@@ -726,7 +726,7 @@ TEST_F(AddressTabsTest, EnterUsesTheActiveTabOrANewOne)
 TEST_F(AddressTabsTest, PicksIgnoreAltAndFollowTheOption)
 {
     m_boxes.link.SetText("first.example");
-    m_frame->EnterAddress(false, false, false);
+    m_frame->AddressInputPart().EnterAddress(false, false, false);
     Settle();
     ASSERT_EQ(1, Count());
     m_boxes.link.InsertItem(0, "http://picked.example/    Picked", 1);
@@ -741,7 +741,7 @@ TEST_F(AddressTabsTest, PicksIgnoreAltAndFollowTheOption)
         SCOPED_TRACE(c.page);
         g_bAddressInNewWindow = c.inNewWindow;
         SendMessageA(m_boxes.Address(), CB_SETCURSEL, (WPARAM)c.select, 0);
-        m_frame->OnAddressSelEndOk();
+        m_frame->AddressInputPart().OnAddressSelEndOk();
         Settle();
         ASSERT_EQ(c.tabs, Count());
         EXPECT_STREQ(c.page, m_frame->Tabs().GetTabFrame(c.tabs - 1)->m_pView->m_strUrl);
@@ -751,7 +751,7 @@ TEST_F(AddressTabsTest, PicksIgnoreAltAndFollowTheOption)
     // An entry chosen in the completion list opens what the box shows.
     g_bAddressInNewWindow = 0;
     m_boxes.link.SetText("http://completed.example/");
-    m_frame->OnAddressItemActivate();
+    m_frame->AddressInputPart().OnAddressItemActivate();
     Settle();
     CChildFrame* active = Active();
     ASSERT_TRUE(active && active->m_pView);

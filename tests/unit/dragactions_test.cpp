@@ -301,7 +301,7 @@ protected:
         m_frame->m_bKeepOnePage = 0;
         m_frame->m_nNewTabPos = 0;
         m_frame->m_bSimuDragLink = 0;
-        m_frame->m_pAddressInput = &m_boxes.link;
+        m_frame->AddressInputPart().m_pAddressInput = &m_boxes.link;
         m_frame->m_bOpenFolderOut = 0;  // local folders stay in their tabs here
         g_bKillPop = 0;
         ASSERT_TRUE(m_frame->OpenUrlInNewTab(PageTabRequest("http://start.test/")));

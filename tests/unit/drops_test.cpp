@@ -220,9 +220,9 @@ LRESULT CALLBACK RecordingFrameProc(HWND wnd, UINT message, WPARAM wParam, LPARA
 {
     const UINT id = LOWORD(wParam);
     if (message == WM_COMMAND && (id == 61212 || (id >= 30208 && id <= 31231))) {
-        int mode = g_pMainFrame ? g_pMainFrame->m_nSearchOpenMode : -1;
+        int mode = g_pMainFrame ? g_pMainFrame->AddressInputPart().m_nSearchOpenMode : -1;
         g_sent.push_back(std::to_string(id) + (id == 61212 ? "/" + std::to_string(mode) : ""));
-        if (g_pMainFrame) g_pMainFrame->m_nSearchOpenMode = 0;
+        if (g_pMainFrame) g_pMainFrame->AddressInputPart().m_nSearchOpenMode = 0;
         return 0;
     }
     return CallWindowProcA(g_frameProc, wnd, message, wParam, lParam);
@@ -403,8 +403,8 @@ TEST_F(DropFrameTest, AddressBarFillsTheSearchBoxAndSearchesByKeysAndTheStripSlo
         {engines, 2, {"30209", "30211", "61212/1", "61212/4", "61212/2"}},
     };
     for (const Layout& layout : layouts) {
-        m_frame->SearchEngines().Load(layout.file.c_str());
-        ASSERT_EQ(layout.n, m_frame->SearchEngines().GetIconCount());
+        m_frame->AddressInputPart().SearchEngines().Load(layout.file.c_str());
+        ASSERT_EQ(layout.n, m_frame->AddressInputPart().SearchEngines().GetIconCount());
         bar.SetupButtons();
         bar.SetWindowPos(nullptr, 0, 0, 1100, 40, SWP_NOZORDER | SWP_NOMOVE);
         bar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1100, 40));

@@ -1088,7 +1088,7 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
                     &f->m_bCloseCleanUndoClose})
         *on = c.cleaning;
     // The typed addresses go back as they came.
-    f->LoadTypedUrls();
+    f->AddressInputPart().LoadTypedUrls();
     const char* addresses[] = {"http://example.com/first", "http://example.com/second"};
     for (int i = 0; i < 2; ++i)
         if (!AddTab(f, addresses[i], i == 0 ? "First\r\npage" : "Second", 9)) return;

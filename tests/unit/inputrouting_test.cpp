@@ -231,15 +231,15 @@ TEST_F(InputRoutingTest, DeleteInAnOpenListRemovesTheItemAndItsKeywordAndSelects
     };
     // The keyword list is shorter than the box: the third item has no keyword to lose.
     const Case cases[] = {{0, "b|c", 0, "kb"}, {1, "a|c", 1, "ka"}, {2, "a|b", 1, "ka|kb"}};
-    m_frame->m_typedUrlTitles.SetAt("a", "title of a");
+    m_frame->AddressInputPart().m_typedUrlTitles.SetAt("a", "title of a");
     for (bool inSearch : {false, true}) {
         CComboBoxEx* box = inSearch ? m_frame->m_pSearchBox : m_frame->m_pAddressBox;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(inSearch ? "search " : "address ") + std::to_string(c.selected));
             box->SendMessage(CB_RESETCONTENT);
-            m_frame->m_searchKeywords.RemoveAll();
-            m_frame->m_searchKeywords.AddTail("ka");
-            m_frame->m_searchKeywords.AddTail("kb");
+            m_frame->AddressInputPart().m_searchKeywords.RemoveAll();
+            m_frame->AddressInputPart().m_searchKeywords.AddTail("ka");
+            m_frame->AddressInputPart().m_searchKeywords.AddTail("kb");
             for (const char* item : {"a", "b", "c"}) {
                 COMBOBOXEXITEMA it = {};
                 it.mask = CBEIF_TEXT;
@@ -261,8 +261,8 @@ TEST_F(InputRoutingTest, DeleteInAnOpenListRemovesTheItemAndItsKeywordAndSelects
             EXPECT_EQ(c.left, left);
             EXPECT_EQ(c.selection, (int)box->SendMessage(CB_GETCURSEL));
             std::string keywords;
-            for (POSITION pos = m_frame->m_searchKeywords.GetHeadPosition(); pos;)
-                keywords += (keywords.empty() ? "" : "|") + std::string((const char*)m_frame->m_searchKeywords.GetNext(pos));
+            for (POSITION pos = m_frame->AddressInputPart().m_searchKeywords.GetHeadPosition(); pos;)
+                keywords += (keywords.empty() ? "" : "|") + std::string((const char*)m_frame->AddressInputPart().m_searchKeywords.GetNext(pos));
             // The address box's delete leaves the keywords alone.
             EXPECT_EQ(inSearch ? c.keywords : "ka|kb", keywords);
             box->SendMessage(CB_SHOWDROPDOWN, FALSE);
@@ -270,7 +270,7 @@ TEST_F(InputRoutingTest, DeleteInAnOpenListRemovesTheItemAndItsKeywordAndSelects
     }
     // The typed-address table keeps what the box lost.
     CString title;
-    EXPECT_TRUE(m_frame->m_typedUrlTitles.Lookup("a", title));
+    EXPECT_TRUE(m_frame->AddressInputPart().m_typedUrlTitles.Lookup("a", title));
     // The last item of a list goes too; an empty list has nothing to delete.
     CComboBoxEx* box = m_frame->m_pAddressBox;
     box->SendMessage(CB_RESETCONTENT);

@@ -655,16 +655,16 @@ TEST_F(OptionPageWindowsTest, TheGeneralPageEnablesItsPathsByTheirSwitchesAndBro
 TEST_F(OptionPageWindowsTest, TheDeletePagePutsBackExactlyItsRows)
 {
     plenqtest::Boxes boxes;
-    m_frame->m_pAddressInput = &boxes.link;
+    m_frame->AddressInputPart().m_pAddressInput = &boxes.link;
     for (const char* item : {"http://a.com/", "http://b.com/    Bee", "http://c.com/"})
         boxes.link.InsertItem(boxes.link.GetCount(), item, 3);
     WritePrivateProfileStringA("urlsettings", "http://b.com/", "Bee", m_profile.c_str());
-    for (const char* address : {"http://a.com/", "http://c.com/", "http://gone.com/"}) m_frame->m_typedUrlTitles[address] = "_";
-    m_frame->m_typedUrlTitles["http://b.com/"] = "Bee";
+    for (const char* address : {"http://a.com/", "http://c.com/", "http://gone.com/"}) m_frame->AddressInputPart().m_typedUrlTitles[address] = "_";
+    m_frame->AddressInputPart().m_typedUrlTitles["http://b.com/"] = "Bee";
     for (int i = 0; i < 3; ++i) {
         std::string keyword = "k" + std::to_string(i + 1);
-        m_frame->InsertSearchBoxItem(boxes.Search(), i, keyword.c_str());
-        m_frame->m_searchKeywords.AddTail(keyword.c_str());
+        m_frame->AddressInputPart().InsertSearchBoxItem(boxes.Search(), i, keyword.c_str());
+        m_frame->AddressInputPart().m_searchKeywords.AddTail(keyword.c_str());
     }
     g_inputText = "kk";
     Run(3, [&](COptionsDlg& dlg) {
@@ -695,17 +695,17 @@ TEST_F(OptionPageWindowsTest, TheDeletePagePutsBackExactlyItsRows)
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ("http://b.com/    Bee", boxes.Items());
-    ASSERT_EQ(1, m_frame->m_typedUrlTitles.GetCount());
+    ASSERT_EQ(1, m_frame->AddressInputPart().m_typedUrlTitles.GetCount());
     CString title;
-    EXPECT_TRUE(m_frame->m_typedUrlTitles.Lookup("http://b.com/", title));
+    EXPECT_TRUE(m_frame->AddressInputPart().m_typedUrlTitles.Lookup("http://b.com/", title));
     EXPECT_EQ("Bee", title.str());
     EXPECT_EQ("http://b.com/", RegValue(HKEY_CURRENT_USER, kTypedUrls, "url1"));
     EXPECT_EQ("<none>", RegValue(HKEY_CURRENT_USER, kTypedUrls, "url2"));
-    ASSERT_EQ(2, m_frame->m_searchKeywords.GetCount());
-    EXPECT_EQ("kk", m_frame->m_searchKeywords.GetHead().str());
-    EXPECT_EQ("k3", m_frame->m_searchKeywords.GetTail().str());
+    ASSERT_EQ(2, m_frame->AddressInputPart().m_searchKeywords.GetCount());
+    EXPECT_EQ("kk", m_frame->AddressInputPart().m_searchKeywords.GetHead().str());
+    EXPECT_EQ("k3", m_frame->AddressInputPart().m_searchKeywords.GetTail().str());
     EXPECT_EQ(2, SendMessageA(boxes.Search(), CB_GETCOUNT, 0, 0));
-    m_frame->m_pAddressInput = nullptr;
+    m_frame->AddressInputPart().m_pAddressInput = nullptr;
     DeleteRegKeyTree(HKEY_CURRENT_USER, kTypedUrls);
 }
 

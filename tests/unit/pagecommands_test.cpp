@@ -143,12 +143,12 @@ protected:
         ASSERT_TRUE(m_search.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, box, m_frame, 1001));
         m_frame->m_pSearchBox = &m_search;
         m_boxes.search = m_search.m_hWnd;
-        m_frame->m_pAddressInput = &m_boxes;
+        m_frame->AddressInputPart().m_pAddressInput = &m_boxes;
     }
     void TearDown() override
     {
         if (IsWindow(m_hwnd)) {
-            m_frame->m_pAddressInput = nullptr;
+            m_frame->AddressInputPart().m_pAddressInput = nullptr;
             m_frame->m_pSearchBox = nullptr;
             m_frame->DestroyWindow();
         }
@@ -236,18 +236,18 @@ TEST_F(PageCommandsTest, AFoundWordJoinsTheKeywordListOnceUnlessKeywordsAreNotSa
     CChildFrame* tab = Open("http://keywords.test/");
     ASSERT_TRUE(tab);
     ASSERT_TRUE(Fake(tab).Command(L"pagetext", {L"apple pie"}));
-    m_frame->m_searchKeywords.RemoveAll();
+    m_frame->AddressInputPart().m_searchKeywords.RemoveAll();
     m_frame->m_bNotSaveKeyword = 0;
     SetSearchText("apple");
     Find();
     Find();
-    ASSERT_EQ(1, m_frame->m_searchKeywords.GetCount());
-    EXPECT_STREQ("apple", m_frame->m_searchKeywords.GetHead());
+    ASSERT_EQ(1, m_frame->AddressInputPart().m_searchKeywords.GetCount());
+    EXPECT_STREQ("apple", m_frame->AddressInputPart().m_searchKeywords.GetHead());
     EXPECT_EQ(1, (int)m_search.SendMessage(CB_GETCOUNT));
     m_frame->m_bNotSaveKeyword = 1;
     SetSearchText("pie");
     Find();
-    EXPECT_EQ(1, m_frame->m_searchKeywords.GetCount());
+    EXPECT_EQ(1, m_frame->AddressInputPart().m_searchKeywords.GetCount());
     EXPECT_EQ(1, (int)m_search.SendMessage(CB_GETCOUNT));
 }
 
@@ -547,10 +547,10 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
              EXPECT_STREQ("http://sel.test/", s);
              // The search command ran the highlight and put its mode back.
              EXPECT_EQ(0, Status().find(kCounted));
-             EXPECT_EQ(0, m_frame->m_nSearchOpenMode);
+             EXPECT_EQ(0, m_frame->AddressInputPart().m_nSearchOpenMode);
          }},
-        {"find the selection backwards", 33223, [&] { m_frame->m_nSearchOpenMode = 0; },
-         [&] { EXPECT_EQ(0, Status().find(kFound)); EXPECT_EQ(0, m_frame->m_nSearchOpenMode); }},
+        {"find the selection backwards", 33223, [&] { m_frame->AddressInputPart().m_nSearchOpenMode = 0; },
+         [&] { EXPECT_EQ(0, Status().find(kFound)); EXPECT_EQ(0, m_frame->AddressInputPart().m_nSearchOpenMode); }},
         {"import and export are no page command", 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {

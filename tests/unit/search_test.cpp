@@ -133,7 +133,7 @@ protected:
         m_hwnd = m_frame->m_hWnd;
         m_frame->m_bKeepOnePage = 0;
         m_frame->m_nNewTabPos = 0;
-        m_frame->m_pAddressInput = &m_boxes.link;
+        m_frame->AddressInputPart().m_pAddressInput = &m_boxes.link;
         g_frameProc = (WNDPROC)SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, (LONG_PTR)RecordingFrameProc);
         g_sent.clear();
         g_nSearchTextSource = 1;
@@ -173,7 +173,7 @@ protected:
     std::string Checks()
     {
         std::string marks;
-        CSearchEngineList& engines = m_frame->SearchEngines();
+        CSearchEngineList& engines = m_frame->AddressInputPart().SearchEngines();
         for (int i = 0; i < engines.GetCount(); ++i) {
             SearchEngineEntry e;
             engines.GetAt(i, e);
@@ -215,13 +215,13 @@ TEST_F(SearchFrameTest, SearchCommandByModeAndKeys)
         SCOPED_TRACE(std::to_string(c.mode) + (c.ctrl ? " ctrl" : "") + (c.shift ? " shift" : ""));
         CloseAllTabs();
         g_sent.clear();
-        m_frame->SetSearchBoxText("  中文 ");
-        m_frame->m_nSearchOpenMode = c.mode;
-        m_frame->RunSearchCommand(c.ctrl, c.shift);
+        m_frame->AddressInputPart().SetSearchBoxText("  中文 ");
+        m_frame->AddressInputPart().m_nSearchOpenMode = c.mode;
+        m_frame->AddressInputPart().RunSearchCommand(c.ctrl, c.shift);
         Settle();
         EXPECT_EQ(c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{}, g_sent);
         EXPECT_EQ(c.pages, Pages());
-        EXPECT_EQ(0, m_frame->m_nSearchOpenMode);
+        EXPECT_EQ(0, m_frame->AddressInputPart().m_nSearchOpenMode);
     }
     // The plain search takes the built-in engine whatever engine is checked.
     EXPECT_EQ("1000", Checks());
@@ -249,8 +249,8 @@ TEST_F(SearchFrameTest, EngineCommandsWithCtrlAndShift)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id));
         CloseAllTabs();
-        m_frame->SetSearchBoxText(" a b ");
-        m_frame->RunSearchEngine(c.id, c.ctrl, c.shift);
+        m_frame->AddressInputPart().SetSearchBoxText(" a b ");
+        m_frame->AddressInputPart().RunSearchEngine(c.id, c.ctrl, c.shift);
         Settle();
         EXPECT_EQ(c.checks, Checks());
         EXPECT_EQ(c.pages, Pages());
@@ -259,7 +259,7 @@ TEST_F(SearchFrameTest, EngineCommandsWithCtrlAndShift)
     // The engines of a page's text search it and show it in the search box.
     CloseAllTabs();
     g_strPageText = "  dragged  ";
-    m_frame->RunSearchEngine(ID_DROP_ENGINE_FIRST + 0, false, false);
+    m_frame->AddressInputPart().RunSearchEngine(ID_DROP_ENGINE_FIRST + 0, false, false);
     Settle();
     EXPECT_EQ("http://one.test/?q=dragged", Pages());
     EXPECT_EQ("dragged", m_boxes.SearchText());
@@ -269,7 +269,7 @@ TEST_F(SearchFrameTest, EngineCommandsWithCtrlAndShift)
     CloseAllTabs();
     m_boxes.link.SetText("from address");
     g_nSearchTextSource = 2;
-    m_frame->RunSearchEngine(ID_ENGINE_FIRST + 0, false, false);
+    m_frame->AddressInputPart().RunSearchEngine(ID_ENGINE_FIRST + 0, false, false);
     Settle();
     EXPECT_EQ("http://one.test/?q=from%20address", Pages());
     EXPECT_EQ("from address", m_boxes.SearchText());
@@ -278,7 +278,7 @@ TEST_F(SearchFrameTest, EngineCommandsWithCtrlAndShift)
 TEST_F(SearchFrameTest, EngineKeywordWithSeveralPagesOpensEachInATab)
 {
     m_boxes.link.SetText("Both some words");
-    m_frame->EnterAddress(false, false, false);
+    m_frame->AddressInputPart().EnterAddress(false, false, false);
     Settle();
     EXPECT_EQ("http://b1.test/?q=some%20words http://b2.test/?q=some%20words", Pages());
 }
@@ -321,7 +321,7 @@ TEST_F(SearchFrameTest, QuickKeys)
         m_frame->m_bUseIeKey = c.useIeKey;
         for (CString& k : m_frame->m_strQuickKeys) k.Empty();
         m_frame->m_strQuickKeys[c.key - ID_QUICK_KEY_FIRST] = c.text;
-        m_frame->OnQuickKey(c.key);
+        m_frame->AddressInputPart().OnQuickKey(c.key);
         Settle();
         EXPECT_EQ(c.sent, g_sent);
         EXPECT_EQ(c.pages, Pages());
@@ -332,12 +332,12 @@ TEST_F(SearchFrameTest, QuickKeys)
     m_frame->m_nNewTabPos = 1;
     for (const char* page : {"http://first.test/", "http://second.test/"}) {
         m_frame->m_strQuickKeys[0] = page;
-        m_frame->OnQuickKey(F2);
+        m_frame->AddressInputPart().OnQuickKey(F2);
         Settle();
     }
     m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
     m_frame->m_strQuickKeys[0] = "http://a.test/ | http://b.test/";
-    m_frame->OnQuickKey(F2);
+    m_frame->AddressInputPart().OnQuickKey(F2);
     Settle();
     EXPECT_EQ("http://first.test/ http://second.test/ http://a.test/ http://b.test/", Pages());
     EXPECT_EQ(1, m_frame->m_nNewTabPos);
@@ -345,10 +345,10 @@ TEST_F(SearchFrameTest, QuickKeys)
     // A script runs in the page shown: no tab opens.
     CloseAllTabs();
     m_frame->m_strQuickKeys[0] = "http://first.test/";
-    m_frame->OnQuickKey(F2);
+    m_frame->AddressInputPart().OnQuickKey(F2);
     Settle();
     m_frame->m_strQuickKeys[1] = "javascript:void(1)";
-    m_frame->OnQuickKey(F2 + 1);
+    m_frame->AddressInputPart().OnQuickKey(F2 + 1);
     Settle();
     EXPECT_EQ(1, Count());
     EXPECT_EQ("javascript:void(1)", Pages());
@@ -363,8 +363,8 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     menu.AppendMenu(MF_STRING, ID_NOT_SAVE_KEYWORD, "Not save");
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     menu.AppendMenu(MF_STRING, 12345, "left over");
-    m_frame->BuildSearchEngineMenu(&menu);
-    m_frame->BuildSearchEngineMenu(&menu);  // a second opening builds the same
+    m_frame->AddressInputPart().BuildSearchEngineMenu(&menu);
+    m_frame->AddressInputPart().BuildSearchEngineMenu(&menu);  // a second opening builds the same
     struct Item { UINT id; bool separator; bool checked; };
     const Item items[] = {{ID_SET_ENGINES, false, false}, {ID_NOT_SAVE_KEYWORD, false, false}, {0, true, false},
                           {ID_ENGINE_FIRST, false, true}, {0, true, false}, {ID_ENGINE_FIRST + 2, false, false},
@@ -392,7 +392,7 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     CMenu drop;
     drop.CreatePopupMenu();
     drop.AppendMenu(MF_STRING, 1, "old");
-    m_frame->BuildSearchEngineDropMenu(&drop);
+    m_frame->AddressInputPart().BuildSearchEngineDropMenu(&drop);
     ASSERT_EQ(4, drop.GetMenuItemCount());
     EXPECT_EQ(ID_DROP_ENGINE_FIRST, drop.GetMenuItemID(0));
     EXPECT_TRUE(GetMenuState(drop.m_hMenu, 0, MF_BYPOSITION) & MF_CHECKED);
@@ -400,7 +400,7 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     EXPECT_EQ(ID_DROP_ENGINE_FIRST + 3, drop.GetMenuItemID(3));
 
     // No engine past the end of either range.
-    CSearchEngineList& engines = m_frame->SearchEngines();
+    CSearchEngineList& engines = m_frame->AddressInputPart().SearchEngines();
     engines.RemoveAll();
     for (int i = 0; i < 600; ++i) {
         SearchEngineEntry e;
@@ -408,8 +408,8 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
         e.strTemplate = "http://e.test/?q=%s";
         engines.Append(e);
     }
-    m_frame->BuildSearchEngineMenu(&menu);
-    m_frame->BuildSearchEngineDropMenu(&drop);
+    m_frame->AddressInputPart().BuildSearchEngineMenu(&menu);
+    m_frame->AddressInputPart().BuildSearchEngineDropMenu(&drop);
     EXPECT_EQ(3 + kMaxEngines, menu.GetMenuItemCount());
     EXPECT_EQ(ID_ENGINE_LAST, menu.GetMenuItemID(menu.GetMenuItemCount() - 1));
     EXPECT_EQ(ID_DROP_ENGINE_LAST, drop.GetMenuItemID(drop.GetMenuItemCount() - 1));
@@ -422,9 +422,9 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     plenqtest::IniWrite(profile, "SearchKey", "key0", "first");
     plenqtest::IniWrite(profile, "SearchKey", "key1", "中文");
     plenqtest::IniWrite(profile, "SearchKey", "key3", "after the gap");
-    m_frame->LoadSearchKeywords();
+    m_frame->AddressInputPart().LoadSearchKeywords();
     ASSERT_EQ(2, (int)SendMessageA(m_boxes.Search(), CB_GETCOUNT, 0, 0));
-    EXPECT_EQ(2, m_frame->m_searchKeywords.GetCount());
+    EXPECT_EQ(2, m_frame->AddressInputPart().m_searchKeywords.GetCount());
     EXPECT_EQ(0, (int)SendMessageA(m_boxes.Search(), CB_GETCURSEL, 0, 0));
     char text[64] = "";
     COMBOBOXEXITEMA item = {};
@@ -453,7 +453,7 @@ TEST_F(SearchFrameTest, EngineFileWrittenAfterTheDialog)
         return IDOK;
     };
     WriteEngine(m_engines, 4, "Stale", "http://stale.test/?q=%s", "1", "stale.ico");
-    m_frame->OnSetSearchEngines();
+    m_frame->AddressInputPart().OnSetSearchEngines();
     ASSERT_TRUE(AfxWaitForWorkers(10000));
     plenqtest::IniContents ini = plenqtest::ReadIni(m_engines);
     std::map<std::string, std::string> expected = {
@@ -461,7 +461,7 @@ TEST_F(SearchFrameTest, EngineFileWrittenAfterTheDialog)
         {"C2", "1"}, {"N2", "中文"}, {"S2", "http://c.test/?q=%u"}, {"I2", ".\\c.ico"},
     };
     EXPECT_EQ(expected, ini["SearchEngine"]);
-    EXPECT_EQ(1, m_frame->SearchEngines().GetIconCount());
+    EXPECT_EQ(1, m_frame->AddressInputPart().SearchEngines().GetIconCount());
 
     // Read back as the next start reads it.
     CSearchEngineList again;
@@ -471,7 +471,7 @@ TEST_F(SearchFrameTest, EngineFileWrittenAfterTheDialog)
 
     // Cancel changes nothing.
     g_pfnRunSearchDialog = [](CDialog&) -> INT_PTR { return IDCANCEL; };
-    m_frame->OnSetSearchEngines();
+    m_frame->AddressInputPart().OnSetSearchEngines();
     ASSERT_TRUE(AfxWaitForWorkers(10000));
     EXPECT_EQ(expected, plenqtest::ReadIni(m_engines)["SearchEngine"]);
 }
@@ -488,7 +488,7 @@ TEST_F(SearchFrameTest, QuickKeysStoredAfterTheDialog)
         return IDOK;
     };
     m_frame->m_strQuickKeys[1] = "http://old.test/";
-    m_frame->OnSetQuickKeys("http://tab.test/");
+    m_frame->AddressInputPart().OnSetQuickKeys("http://tab.test/");
     std::string profile = m_dir.Path() + "PlenqExplorer.ini";
     EXPECT_EQ("http://f2.test/", m_frame->m_strQuickKeys[0].str());
     EXPECT_EQ("http://f2.test/", plenqtest::IniRead(profile, "Shortcuts", "F2"));

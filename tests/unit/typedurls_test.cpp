@@ -208,7 +208,7 @@ protected:
     CMainFrame* NewFrame(Boxes& boxes)
     {
         m_frames.emplace_back(new CMainFrame);
-        m_frames.back()->m_pAddressInput = &boxes.link;
+        m_frames.back()->AddressInputPart().m_pAddressInput = &boxes.link;
         return m_frames.back().get();
     }
     std::string Get(const char* section, const std::string& key) { return plenqtest::IniRead(m_ini, section, key); }
@@ -233,8 +233,8 @@ TEST_F(TypedUrlsTest, SaveWritesTheTableToTheRegistryAndTheProfile)
         {"http://d.example/中文", "标题\t页"},
         {"", "no address"},
     };
-    for (const auto& e : table) f->m_typedUrlTitles.SetAt(e.first.c_str(), e.second.c_str());
-    f->SaveTypedUrls();
+    for (const auto& e : table) f->AddressInputPart().m_typedUrlTitles.SetAt(e.first.c_str(), e.second.c_str());
+    f->AddressInputPart().SaveTypedUrls();
 
     // url1 ... url4 hold the addresses in the table's own order: compare as a set.
     TextMap reg = ReadTypedUrls();
@@ -262,9 +262,9 @@ TEST_F(TypedUrlsTest, SaveWritesTheTableToTheRegistryAndTheProfile)
     EXPECT_EQ(std::string::npos, file.find("\r\n[Settings]"));
 
     // Saving again with a smaller table leaves no stale values.
-    f->m_typedUrlTitles.RemoveAll();
-    f->m_typedUrlTitles.SetAt("http://only.example/", "Only");
-    f->SaveTypedUrls();
+    f->AddressInputPart().m_typedUrlTitles.RemoveAll();
+    f->AddressInputPart().m_typedUrlTitles.SetAt("http://only.example/", "Only");
+    f->AddressInputPart().SaveTypedUrls();
     EXPECT_EQ((TextMap{{"url1", "http://only.example/"}}), ReadTypedUrls());
 }
 
@@ -287,7 +287,7 @@ TEST_F(TypedUrlsTest, LoadFillsTheDropDownAndTheTable)
 
     Boxes boxes;
     CMainFrame* f = NewFrame(boxes);
-    f->LoadTypedUrls();
+    f->AddressInputPart().LoadTypedUrls();
 
     EXPECT_EQ((std::vector<std::string>{first259, "http://a.example/    Title A", "http://b.example/page", fits258,
                                         "http://c=d.example/    Title C"}),
@@ -300,7 +300,7 @@ TEST_F(TypedUrlsTest, LoadFillsTheDropDownAndTheTable)
                        {"http://b.example/page", "_"},
                        {fits258, "_"},
                        {"http://c=d.example/", "Title C"}}),
-              ToMap(f->m_typedUrlTitles));
+              ToMap(f->AddressInputPart().m_typedUrlTitles));
 }
 
 TEST_F(TypedUrlsTest, NoKeyLoadsNothing)
@@ -308,9 +308,9 @@ TEST_F(TypedUrlsTest, NoKeyLoadsNothing)
     DeleteRegKeyTree(HKEY_CURRENT_USER, kTypedUrls);
     Boxes boxes;
     CMainFrame* f = NewFrame(boxes);
-    f->LoadTypedUrls();
+    f->AddressInputPart().LoadTypedUrls();
     EXPECT_TRUE(boxes.Items().empty());
-    EXPECT_EQ(0, f->m_typedUrlTitles.GetCount());
+    EXPECT_EQ(0, f->AddressInputPart().m_typedUrlTitles.GetCount());
 }
 
 TEST_F(TypedUrlsTest, TitlesFollowThePages)
@@ -321,9 +321,9 @@ TEST_F(TypedUrlsTest, TitlesFollowThePages)
     boxes.link.InsertItem(1, "http://b.example/    Old B", 1);
     boxes.link.InsertItem(2, "http://c.example/", 1);
     boxes.link.InsertItem(3, "HTTP://D.EXAMPLE/", 1);
-    f->m_typedUrlTitles.SetAt("http://a.example/", "_");
-    f->m_typedUrlTitles.SetAt("http://b.example/", "Old B");
-    f->m_typedUrlTitles.SetAt("http://d.example/", "_");
+    f->AddressInputPart().m_typedUrlTitles.SetAt("http://a.example/", "_");
+    f->AddressInputPart().m_typedUrlTitles.SetAt("http://b.example/", "Old B");
+    f->AddressInputPart().m_typedUrlTitles.SetAt("http://d.example/", "_");
 
     struct Case
     {
@@ -346,18 +346,18 @@ TEST_F(TypedUrlsTest, TitlesFollowThePages)
         SCOPED_TRACE(c.url);
         std::vector<std::string> before = boxes.Items();
         std::string profileBefore = Get("urlsettings", c.url);  // (INI keys ignore case)
-        f->UpdateTypedUrlTitle(c.url, c.title);
+        f->AddressInputPart().UpdateTypedUrlTitle(c.url, c.title);
         std::vector<std::string> after = boxes.Items();
         if (c.item >= 0) before[(size_t)c.item] = c.itemText;
         EXPECT_EQ(before, after);
         CString stored;
         if (c.stored) {
-            EXPECT_TRUE(f->m_typedUrlTitles.Lookup(c.url, stored));
+            EXPECT_TRUE(f->AddressInputPart().m_typedUrlTitles.Lookup(c.url, stored));
             EXPECT_EQ(c.stored, stored.str());
             // Written to the profile at once.
             EXPECT_EQ(c.stored, Get("urlsettings", c.url));
         } else {
-            EXPECT_FALSE(f->m_typedUrlTitles.Lookup(c.url, stored));
+            EXPECT_FALSE(f->AddressInputPart().m_typedUrlTitles.Lookup(c.url, stored));
             EXPECT_EQ(profileBefore, Get("urlsettings", c.url));
         }
     }
@@ -379,7 +379,7 @@ TEST_F(TypedUrlsTest, AliasesAreWrittenAsNumberedPairs)
     // Entries that could not be read back are not written.
     f->m_urlAliases.SetAt("no url", "");
     f->m_urlAliases.SetAt("   ", "http://blank.example/");
-    f->SaveAliases();
+    f->AddressInputPart().SaveAliases();
 
     TextMap written;
     for (int i = 0; i < 3; ++i) {
@@ -409,7 +409,7 @@ TEST_F(TypedUrlsTest, AliasesAreWrittenAsNumberedPairs)
 
     // An empty table ends the list at once.
     f->m_urlAliases.RemoveAll();
-    f->SaveAliases();
+    f->AddressInputPart().SaveAliases();
     EXPECT_EQ("", Get("Alias", "A0"));
     LoadUrlAliases(loaded);
     EXPECT_EQ(0, loaded.GetCount());
@@ -424,21 +424,21 @@ TEST_F(TypedUrlsTest, WhatWasTypedComesBackAfterACleanClose)
         CMainFrame* f = NewFrame(boxes);
         f->m_urlAliases.SetAt("ex", "http://example.com/");
         f->m_urlAliases.SetAt("标题", "http://title.example/");
-        f->SaveAliases();
+        f->AddressInputPart().SaveAliases();
         // "ex" opens http://example.com/, which the drop-down has already without its "/";
         // "word" is a search and is not recorded.
         for (const char* typed : {"example.com", "ex", "ftp.example.org", "C:\\pages\\a.htm", "word", "g=h.example"}) {
             boxes.link.SetText(typed);
-            f->EnterAddress(false, false, false);
+            f->AddressInputPart().EnterAddress(false, false, false);
         }
-        f->UpdateTypedUrlTitle("http://example.com", "Example\r\nDomain");
+        f->AddressInputPart().UpdateTypedUrlTitle("http://example.com", "Example\r\nDomain");
         EXPECT_EQ((TextMap{{"http://example.com", "ExampleDomain"},
                            {"ftp://ftp.example.org", "_"},
                            {"C:/pages/a.htm", "_"},
                            {"http://g=h.example", "_"}}),
-                  ToMap(f->m_typedUrlTitles));
+                  ToMap(f->AddressInputPart().m_typedUrlTitles));
         // What the close does.
-        f->SaveTypedUrls();
+        f->AddressInputPart().SaveTypedUrls();
         aliases = ToMap(f->m_urlAliases);
     }
 
@@ -446,13 +446,13 @@ TEST_F(TypedUrlsTest, WhatWasTypedComesBackAfterACleanClose)
     Boxes boxes;
     CMainFrame* f = NewFrame(boxes);
     LoadUrlAliases(f->m_urlAliases);
-    f->LoadTypedUrls();
+    f->AddressInputPart().LoadTypedUrls();
     EXPECT_EQ(aliases, ToMap(f->m_urlAliases));
     EXPECT_EQ((TextMap{{"http://example.com/", "ExampleDomain"},
                        {"ftp://ftp.example.org/", "_"},
                        {"C:/pages/a.htm", "_"},
                        {"http://g=h.example/", "_"}}),
-              ToMap(f->m_typedUrlTitles));
+              ToMap(f->AddressInputPart().m_typedUrlTitles));
     std::vector<std::string> items = boxes.Items();
     EXPECT_EQ((std::set<std::string>{"http://example.com/    ExampleDomain", "ftp://ftp.example.org", "C:/pages/a.htm",
                                      "http://g=h.example"}),
@@ -461,6 +461,6 @@ TEST_F(TypedUrlsTest, WhatWasTypedComesBackAfterACleanClose)
 
     // Typing a known address again adds nothing.
     boxes.link.SetText("http://example.com");
-    f->EnterAddress(false, false, false);
+    f->AddressInputPart().EnterAddress(false, false, false);
     EXPECT_EQ(4, boxes.link.GetCount());
 }

@@ -234,6 +234,7 @@ public:
     BOOL RouteCommand(UINT) override { return FALSE; }
     void SetCmdUICheck(CCmdUI*, int) override {}
     void SearchText(const CString&, int) override {}
+    void SetAddressText(const CString&) override {}
     BOOL OpenDroppedFavorite(IDataObject*, UINT) override { return FALSE; }
     HBITMAP LoadSkinBitmap(const char*) override { return nullptr; }
     BOOL PostToUiThread(std::function<void()>) override { return FALSE; }

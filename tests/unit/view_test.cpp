@@ -1294,16 +1294,16 @@ TEST_F(ViewTest, PageTitleBecomesTheTitleOfItsTypedAddress)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page + std::string(" / ") + c.typed);
         ASSERT_TRUE(Load(m_view, c.page));
-        m_main->m_typedUrlTitles.RemoveAll();
-        m_main->m_typedUrlTitles[c.typed] = "_";
+        m_main->AddressInputPart().m_typedUrlTitles.RemoveAll();
+        m_main->AddressInputPart().m_typedUrlTitles[c.typed] = "_";
         CString shown;
         RecordingBox box(&shown);
         box.items.push_back(c.typed);
-        m_main->m_pAddressInput = &box;
+        m_main->AddressInputPart().m_pAddressInput = &box;
         ASSERT_TRUE(m_fake.Title(c.title));
-        m_main->m_pAddressInput = nullptr;
+        m_main->AddressInputPart().m_pAddressInput = nullptr;
         CString stored;
-        EXPECT_TRUE(m_main->m_typedUrlTitles.Lookup(c.typed, stored));
+        EXPECT_TRUE(m_main->AddressInputPart().m_typedUrlTitles.Lookup(c.typed, stored));
         EXPECT_EQ(std::string(c.stored), stored.str());
     }
 }
@@ -1511,13 +1511,13 @@ TEST_F(ViewTest, FinishedLoadOfTheShownTabTakesTheFocus)
         m_view->m_strUrl = c.url;
         CString shown;
         RecordingBox box(&shown);
-        m_main->m_pAddressInput = &box;
+        m_main->AddressInputPart().m_pAddressInput = &box;
         ::SetFocus(c.before == kInPage ? inPage : Strip());
         PumpUntil([] { return false; }, 20);
         HWND before = ::GetFocus();
         ASSERT_TRUE(m_fake.Progress(c.progress, c.max));
         PumpUntil([] { return false; }, 30);
-        m_main->m_pAddressInput = nullptr;
+        m_main->AddressInputPart().m_pAddressInput = nullptr;
         EXPECT_EQ(c.boxFocused, box.focused);
         EXPECT_EQ(c.viewFocused ? m_view->m_hWnd : before, ::GetFocus());
     }
@@ -1531,10 +1531,10 @@ TEST_F(ViewTest, FinishedLoadOfTheShownTabTakesTheFocus)
     m_main->m_bFocusAfterLoad = 1;
     CString shown;
     RecordingBox box(&shown);
-    m_main->m_pAddressInput = &box;
+    m_main->AddressInputPart().m_pAddressInput = &box;
     FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
     ASSERT_TRUE(fake.Progress(0, 0));
-    m_main->m_pAddressInput = nullptr;
+    m_main->AddressInputPart().m_pAddressInput = nullptr;
     EXPECT_EQ(0, box.focused);
 }
 
@@ -1621,10 +1621,10 @@ TEST_F(ViewTest, BlankTabShowsAnAddressFromTheClipboard)
         m_main->m_bBlankMonitorClip = c.monitor;
         CString shown = "-";
         RecordingBox box(&shown);
-        m_main->m_pAddressInput = &box;
+        m_main->AddressInputPart().m_pAddressInput = &box;
         m_view->m_strUrl = "about:blank";
         m_view->DocumentComplete(m_view->GetBrowser(), L"about:blank");
-        m_main->m_pAddressInput = nullptr;
+        m_main->AddressInputPart().m_pAddressInput = nullptr;
         EXPECT_EQ(std::string(c.address), shown.str());
     }
 }
@@ -2091,12 +2091,12 @@ TEST_F(ViewTest, Navigate2PassesItsArgumentsToTheControl)
     ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)m_view->GetChildFrame()->m_hWnd, 0);
     CString shown = "-";
     RecordingBox box(&shown);
-    m_main->m_pAddressInput = &box;
+    m_main->AddressInputPart().m_pAddressInput = &box;
     other->Navigate2("http://background.test/");
     EXPECT_EQ("-", shown.str());
     m_view->Navigate2("http://shown.test/");
     EXPECT_EQ("http://shown.test/", shown.str());
-    m_main->m_pAddressInput = nullptr;
+    m_main->AddressInputPart().m_pAddressInput = nullptr;
 }
 
 TEST_F(ViewTest, ResetStateKeepsTheAddressesAndClearsThePage)

@@ -173,7 +173,7 @@ protected:
     }
     void TearDown() override
     {
-        m_frame->m_pAddressInput = nullptr;
+        m_frame->AddressInputPart().m_pAddressInput = nullptr;
         if (IsWindow(m_hwnd)) m_frame->DestroyWindow();
         PumpUntil([] { return false; }, 50);
         g_bPageMax = m_savedPageMax;
@@ -335,7 +335,7 @@ TEST_F(ViewCommandsTest, ReloadOfAnErrorPageGoesBackToTheAddressThatFailedInItsO
     HWND edit = CreateWindowExA(0, "Edit", "", WS_POPUP, 0, 0, 300, 20, nullptr, nullptr, nullptr, nullptr);
     CAddressBoxLink box;
     box.Attach(edit, nullptr);
-    m_frame->m_pAddressInput = &box;
+    m_frame->AddressInputPart().m_pAddressInput = &box;
     SetWindowTextA(edit, "res://ieframe.dll/navcancl.htm#file://C:\\pages\\typed.htm");
 
     // The tab behind goes by its own address and leaves the box alone.
@@ -357,7 +357,7 @@ TEST_F(ViewCommandsTest, ReloadOfAnErrorPageGoesBackToTheAddressThatFailedInItsO
     behind->m_pView->Reload();
     EXPECT_EQ(refreshes + 1, behindFake.GetInt("refreshes"));
 
-    m_frame->m_pAddressInput = nullptr;
+    m_frame->AddressInputPart().m_pAddressInput = nullptr;
     DestroyWindow(edit);
 }
 
