@@ -421,7 +421,7 @@ void CMainFrame::OnMenuRButtonUp(UINT position, HMENU menu)
             }
         } else if (id >= 24576 && id <= 24831 && !m_bGroupMenuShowMember) {
             // While the group menus do not list their members, a popup of the group's members.
-            ShowGroupMemberPopup((int)(id - 24576), cursor);
+            m_groups.ShowGroupMemberPopup((int)(id - 24576), cursor);
         } else if (id == 32808) {
             // The active page's images switched; the menu stays open.
             if (CPlenqExplorerView* view = GetActivePageView()) {

@@ -218,7 +218,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         if (&row == openInNew) {
             RunStage([&] { LoadTypedUrls(); });
         } else if (&row == closeAllBeforeNewGroup) {
-            RunStage([&] { BuildGroupsMenu(); });
+            RunStage([&] { m_groups.BuildGroupsMenu(); });
             RunStage([&] {
                 char host[256] = "";
                 if (::gethostname(host, 255) == 0) {

@@ -43,6 +43,8 @@ CCmdTarget* Proxies(CMainFrame& f) { return &f.m_proxies; }
 CCmdTarget* ExternalTools(CMainFrame& f) { return &f.m_externalTools; }
 CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
 CCmdTarget* PageCommands(CMainFrame& f) { return &f.PageCommands(); }
+CCmdTarget* Sessions(CMainFrame& f) { return &f.Sessions(); }
+CCmdTarget* Groups(CMainFrame& f) { return &f.Groups(); }
 CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
@@ -54,10 +56,10 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, TabMenuCommandTable},
     {Frame, TabCommandTable},
     {Frame, AddressBarCommandTable},
-    {Frame, SessionCommandTable},
+    {Sessions, nullptr},
     {Frame, FilterCommandTable},
     {Frame, BarCommandTable},
-    {Frame, GroupCommandTable},
+    {Groups, nullptr},
     {Frame, FavoritesCommandTable},
     {Frame, SideBarCommandTable},
     {Frame, OptionsCommandTable},

@@ -24,6 +24,10 @@
 #include "frame/ShowHideHost.h"
 #include "frame/PageCommandsHost.h"
 #include "view/PageCommands.h"
+#include "session/UndoCloseRing.h"
+#include "frame/SessionHost.h"
+#include "session/Sessions.h"
+#include "session/GroupsPart.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -88,7 +92,6 @@ public:
     void LoadMobileFavorites();
     void RebuildFavoritesMenu();
     void LoadSearchKeywords();
-    void LoadClosedPages();
     int LoadExternalTools();
     void BuildExternalToolsMenu();
     // Every owner-drawn menu item of the window is measured and drawn by a temporary
@@ -274,21 +277,8 @@ public:
     // other frames and the frame activated last.
     void ForgetChildFrame(CChildFrame* frame);
 
-    // The recently closed pages, filled when a tab's frame goes to the pool; read by the
-    // undo-close commands and the session files. head is the oldest used slot and tail the
-    // next free one: the ring is empty when they are equal, and one slot always stays free.
-    struct UndoCloseRing
-    {
-        enum { kSlots = 34 };
-        CString strUrl[kSlots];
-        CString strTitle[kSlots];
-        int nHead = 0;
-        int nTail = 0;
-        // Puts a page into the tail slot; when the ring is full the oldest page goes.
-        void Push(const CString& url, const CString& title);
-        int Count() const { return (nTail - nHead + kSlots) % kSlots; }
-        BOOL IsEmpty() const { return nHead == nTail; }
-    };
+    // The recently closed pages (session/UndoCloseRing.h).
+    typedef ::UndoCloseRing UndoCloseRing;
 
     // Tab items (tabs/TabItems.cpp).
     // Inserts frame's item (text, or "about:blank" without one) where the new-tab position
@@ -574,14 +564,6 @@ public:
         CChildFrame* pFrame;
         int nIndex;  // tab index, or -1
     };
-    void BuildUndoCloseMenu();
-    // The open tabs into Visiting.ini (visiting) or LastVisit.ini. The snapshot is taken on
-    // the user-interface thread; SaveVisitingThreadProc writes one on a worker and frees it.
-    struct OpenTabsSnapshot;
-    void SaveOpenTabs(BOOL visiting);
-    OpenTabsSnapshot* CollectOpenTabs(BOOL visiting);
-    static void WriteOpenTabs(const OpenTabsSnapshot& snapshot);
-    static UINT SaveVisitingThreadProc(LPVOID snapshot);
     void CloseExternalTools();
     void UnregisterContentFilter();
     void OpenMailClient(const CString& name);
@@ -602,7 +584,6 @@ public:
     int m_nTimerTick = 0;       // the frame timer's tick counter, 0 to 40
     int m_bOffline = 0;         // the system's offline switch as last read or set
     int m_bConfirmingExit = 0;  // the exit confirmation is open
-    static int s_bTabsChanged;    // a tab was inserted or a page completed since Visiting.ini
     static int s_bSessionEnding;  // WM_ENDSESSION arrived: the close asks nothing
     // ---- end of messages, timers and close ----
 
@@ -695,26 +676,6 @@ public:
     // ---- address toolbar (frame/AddressBar.cpp) ----
     // ---- end of address toolbar ----
 
-    // ---- session files and undo-close (session/) ----
-    afx_msg void OnUndoClose();                   // 32975: the newest closed page again
-    afx_msg void OnUpdateUndoClose(CCmdUI* ui);
-    afx_msg void OnUndoCloseItem(UINT id);        // 25088 + slot: that page again
-    afx_msg void OnCleanUndoClose();              // 33139: the ring emptied
-    afx_msg void OnPageManager();                 // 33109: the page manager on the last visit
-    afx_msg void OnPageManagerTabs();             // 33120: on the open tabs
-    afx_msg void OnPageManagerClosed();           // 33138: on the closed pages in memory
-    void ShowPageManagerAt(int page);
-    // The Undo Close submenu of the main menu, or null.
-    HMENU GetUndoCloseMenu();
-    // Opens a closed page's address in a new tab (nothing for an empty one).
-    void ReopenClosedPage(const CString& url);
-    // LastClose.ini: the ring and the open tabs are taken here and written at once
-    // (SaveClosedPages) or on a worker (StartSaveClosedPages).
-    struct SessionFileSnapshot* CollectClosedPages();
-    void SaveClosedPages();
-    void StartSaveClosedPages();
-    static UINT SaveClosedPagesThreadProc(LPVOID snapshot);
-    // ---- end of session files ----
     // ---- options dialog (tools/Options.cpp) ----
     // 32807: the options dialog with its seventeen pages, from the page shown last.
     afx_msg void OnOptions();
@@ -759,44 +720,12 @@ public:
     UINT m_nWebProxyButton = 0;  // the button whose web-proxy drop-down was shown last
     // ---- end of bar commands ----
 
-    // ---- what the start asks of groups, sessions and external tools ----
-    // Opens the group file (name + ".cgp") from the groups folder.
-    void OpenGroup(const CString& fileName);
-    // Shows the page manager with the pages of the last visit.
-    void ShowPageManager();
+    // ---- what the start asks of external tools ----
     // Saves the external-tool list at once (first run).
     void SaveExternalToolsNow();
     // Starts the next external tool marked to start with the browser; FALSE at the end.
     BOOL StartNextAutoRunTool();
     // ---- end of the start's calls ----
-
-    // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----
-    // The commands 32977, 33023, 24576 + i, 24832 + i and the member items 26112 + n
-    // (GroupCommandTable).
-    afx_msg void OnGroupMemberCommand(UINT id);
-    // An "add to group" menu emptied and refilled with the group files (ids 24832 + i), or one
-    // greyed "清空" without any.
-    void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw);
-    // A group's popup: add, open all, a separator, then its members (ids from the member
-    // counter on).
-    void FillGroupSubMenu(CMenu* popup, const char* groupFileName, int index);
-    // The file name (with ".cgp") of the index-th group file; empty when there are fewer.
-    void GetGroupFileName(int index, CString& out);
-    void OnOpenGroup(UINT id);
-    void OnAddToGroup(UINT id);
-    void AddPageToGroup(const CString& name, const CString& url, UINT id);
-    void OnSetGroups();
-    void OnSaveWindowsAsGroup();
-    // Opens the page of a group popup's member item as a favorite opens, with its download flags.
-    void OnGroupMember(UINT id, HMENU menu);
-    // The members of group index in a popup at point (group items without members).
-    void ShowGroupMemberPopup(int index, POINT point);
-    // The file names the Groups menu and the last "add to group" menu listed: a command's
-    // index names the group its item showed.
-    CStringArray m_groupMenuFiles;
-    CStringArray m_groupAddFiles;
-    int m_nGroupMemberCount = 0;  // member ids handed out since the last Groups menu build
-    // ---- end of tab groups ----
 
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
     // The application's save, sorted-save and image folders from their stored values.
@@ -812,8 +741,6 @@ public:
     void RegisterTabDropTarget();
     // The typed addresses into the address box.
     void LoadTypedUrls();
-    // The Groups menu from the groups folder.
-    void BuildGroupsMenu();
     // m_strLanPrefix from the computer's first IPv4 address.
     void GetLanPrefix();
     // The system browser's start page ("about:blank" written there when it is empty).
@@ -984,6 +911,13 @@ public:
     CFramePageCommandsHost m_pageCommandsHost{*this};
     CPageCommands m_pageCommands{*this, m_pageCommandsHost};
     CPageCommands& PageCommands() { return m_pageCommands; }
+    // The session files, undo-close and the page manager, and the tab groups (session/; the
+    // frame's side in frame/SessionHost.cpp).
+    CFrameSessionHost m_sessionHost{*this};
+    CSessions m_sessions{*this, m_sessionHost};
+    CGroups m_groups{*this, m_sessionHost};
+    CSessions& Sessions() { return m_sessions; }
+    CGroups& Groups() { return m_groups; }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----

@@ -162,7 +162,7 @@ LRESULT CMainFrame::OnTabRightClick()
     check(ID_TAB_NO_SELF_REFRESH, view ? view->m_bNoSelfRefresh : 0);
     CMenu groups;
     if (groups.Attach(::GetSubMenu(popup, kAddToGroupPosition))) {
-        FillAddToGroupMenu(&groups, TRUE);
+        m_groups.FillAddToGroupMenu(&groups, TRUE);
         groups.Detach();
     }
     g_bFromTabMenu = 1;

@@ -130,7 +130,7 @@ int CMainFrame::InsertTabItem(CChildFrame* frame, int position, const char* text
         m_wndTab.SetWindowPos(nullptr, 0, 0, r.right - r.left + kFirstInsertWidening, r.bottom - r.top,
                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    s_bTabsChanged = 1;
+    CSessions::s_bTabsChanged = 1;
     return index;
 }
 

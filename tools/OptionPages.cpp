@@ -199,7 +199,7 @@ void ApplyMenu(COptionPages& p, CMainFrame& f)
     if (m.m_bSingleMenu != g_bSingleMenu) {
         MarkFavoritesChanged(f);
         TakeGlobal(g_bSingleMenu, m.m_bSingleMenu);
-        f.BuildGroupsMenu();
+        f.Groups().BuildGroupsMenu();
     }
     if (TakeFrame(f, &CFrameOptions::m_bShowHiddenFav, m.m_bShowHiddenFav)) MarkFavoritesChanged(f);
     if (TakeFrame(f, &CFrameOptions::m_bFavShowUrl, m.m_bFavShowUrl)) MarkFavoritesChanged(f);
@@ -248,7 +248,7 @@ void ApplyFolders(COptionPages& p, CMainFrame& f)
 {
     CGeneralProp& g = p.general;
     TakeAppFolder("SkinPath", g.m_strSkinPath, theApp.m_strSkinPath);
-    if (TakeAppFolder("GroupPath", g.m_strGroupPath, theApp.m_strGroupPath)) f.BuildGroupsMenu();
+    if (TakeAppFolder("GroupPath", g.m_strGroupPath, theApp.m_strGroupPath)) f.Groups().BuildGroupsMenu();
     ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultFavPath, &CFrameOptions::m_strFavPath, g.m_bUseDefaultFavPath,
                        g.m_strFavPath);
     ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultLinkPath, &CFrameOptions::m_strLinkPath,
