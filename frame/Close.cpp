@@ -197,8 +197,8 @@ void CMainFrame::OnClose()
         }
         CloseExternalTools();
         SaveTypedUrls();
-        SaveChangedFilterLists();
-        UnregisterContentFilter();
+        m_filters.SaveChangedFilterLists();
+        m_filters.UnregisterContentFilter();
         CloseRasCounter();
         DestroySideBarPanel();
     });

@@ -9,7 +9,6 @@ const AFX_MSGMAP* FrameMessageTable();
 const AFX_MSGMAP* TabMenuCommandTable();
 const AFX_MSGMAP* TabCommandTable();
 const AFX_MSGMAP* AddressBarCommandTable();
-const AFX_MSGMAP* FilterCommandTable();
 const AFX_MSGMAP* BarCommandTable();
 const AFX_MSGMAP* FavoritesCommandTable();
 const AFX_MSGMAP* SearchCommandTable();

@@ -183,7 +183,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     RunStage([&] {
         if (userFolder.IsEmpty()) return;
         ReadFilterLists(userFolder + "Filter.ini", *this);
-        RebuildUrlFilterTables();
+        m_filters.RebuildUrlFilterTables();
     });
 
     // 5. The URL aliases.
@@ -191,7 +191,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 
     // 6. Drops on the tab strip, and the namespace handler for "http".
     RunStage([&] { RegisterTabDropTarget(); });
-    RunStage([&] { RegisterContentFilter(); });
+    RunStage([&] { m_filters.RegisterContentFilter(); });
 
     // 7. The network counters count from now; the frame timer starts.
     RunStage([&] {

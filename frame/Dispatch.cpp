@@ -45,6 +45,7 @@ CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
 CCmdTarget* PageCommands(CMainFrame& f) { return &f.PageCommands(); }
 CCmdTarget* Sessions(CMainFrame& f) { return &f.Sessions(); }
 CCmdTarget* Groups(CMainFrame& f) { return &f.Groups(); }
+CCmdTarget* Filters(CMainFrame& f) { return &f.Filters(); }
 CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
@@ -57,7 +58,7 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, TabCommandTable},
     {Frame, AddressBarCommandTable},
     {Sessions, nullptr},
-    {Frame, FilterCommandTable},
+    {Filters, nullptr},
     {Frame, BarCommandTable},
     {Groups, nullptr},
     {Frame, FavoritesCommandTable},

@@ -28,6 +28,8 @@
 #include "frame/SessionHost.h"
 #include "session/Sessions.h"
 #include "session/GroupsPart.h"
+#include "frame/FiltersHost.h"
+#include "filter/FiltersPart.h"
 
 class CChildFrame;
 struct FavoritesOrderJob;
@@ -565,7 +567,6 @@ public:
         int nIndex;  // tab index, or -1
     };
     void CloseExternalTools();
-    void UnregisterContentFilter();
     void OpenMailClient(const CString& name);
     void RemoveTrayIcon();
     void DeleteTabDropTarget();
@@ -602,9 +603,10 @@ public:
     BOOL RequestCloseTab(CChildFrame* frame, int index);
     // The last other tab whose view carries the window name, or null.
     CChildFrame* FindFrameByName(CChildFrame* excluded, const CString& name);
-    // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log.
-    BOOL ConfirmPopupBlock(const CString& url, int kind);
-    void LogBlockedItem(const CString& url, int kind);
+    // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log (the filters'
+    // part answers).
+    BOOL ConfirmPopupBlock(const CString& url, int kind) { return m_filters.ConfirmPopupBlock(url, kind); }
+    void LogBlockedItem(const CString& url, int kind) { m_filters.LogBlockedItem(url, kind); }
     // Runs the external tools marked to run after each page, for the frame's tab (the script
     // plug-ins only, as a page load does; scriptsOnly FALSE runs every marked entry).
     void RunToolsAfterPageLoad(CChildFrame* frame);
@@ -639,33 +641,6 @@ private:
     CString m_strLatestNavigationUrl;  // under m_tabLock
 public:
     // ---- end of navigation policy ----
-    // ---- popup, URL and content filters (filter/) ----
-    // CAddToPopupDlg for the page of the frame's tab; a checked "关闭此页" closes the tab.
-    void AddPageToPopupFilter(CChildFrame* frame);
-    // CInputDlg with the address given; on OK the text joins UrlFilter and the tables are
-    // rebuilt.
-    void AddAddressToContentFilter(const CString& address);
-    // A ready line into the collector's output with a collector kind.
-    void AddFilterLogLine(const CString& text, int kind);
-    // Rewrites the popup sections (0) or the URL sections (1) of "Filter.ini" on a worker
-    // with a copy of the lists taken now.
-    void StartFilterFileWriter(int which);
-    // At close: writes the lists that dialogs added to since they were last written.
-    void SaveChangedFilterLists();
-    // The master switch: all filters off when any is on, else those of EnableFilter on.
-    void ToggleAllFilters();
-    // Runs the flying-advertisement killer in the frame's tab.
-    void RunKillFlyingScript(CChildFrame* frame);
-    // The namespace handler's registration on the process's internet session
-    // (RegisterContentFilter and UnregisterContentFilter are declared with the start and
-    // close stages).
-    IInternetSession* m_pInternetSession = nullptr;
-    class CFilterContent* m_pFilterContent = nullptr;
-
-    int m_nBlockedDialogs = 0;      // blocked dialog requests, consumed by the activation handler
-    int m_bFilterListsChanged = 0;  // a dialog added to PopFilter since the popup lists were written
-    int m_bUrlFilterAdded = 0;      // 33163 added to UrlFilter since the URL lists were written
-    // ---- end of filters ----
 
     // ---- dispatch to the features (frame/Dispatch.cpp) ----
     // Messages and commands go to the features' handlers first, then to the message map.
@@ -731,12 +706,6 @@ public:
     // The application's save, sorted-save and image folders from their stored values.
     void SetSaveFolders(const CString& programFolder);
     // ---- settings store: the deferred start and the stages it calls ----
-    // Filters: the flying-advertisement killer, the removal script, the URL tables and the
-    // namespace handler for "http".
-    void LoadKillFlyingScript();
-    void BuildKillTagScript();
-    void RebuildUrlFilterTables();
-    HRESULT RegisterContentFilter();
     // The tab strip's drop target, created and registered on the strip.
     void RegisterTabDropTarget();
     // The typed addresses into the address box.
@@ -918,6 +887,13 @@ public:
     CGroups m_groups{*this, m_sessionHost};
     CSessions& Sessions() { return m_sessions; }
     CGroups& Groups() { return m_groups; }
+    // The popup, URL and content filters (filter/FiltersPart.h; the frame's side in
+    // frame/FiltersHost.cpp).
+    CFrameFiltersHost m_filtersHost{*this};
+    CFilters m_filters{*this, m_filtersHost};
+    CFilters& Filters() { return m_filters; }
+    // A ready line into the collector's output with a collector kind.
+    void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----
