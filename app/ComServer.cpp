@@ -132,9 +132,17 @@ BOOL CPlenqExplorerApp::InitComServer()
             return FALSE;
         }
     }
+    return TRUE;
+}
+
+BOOL CPlenqExplorerApp::RegisterComClassObjects()
+{
+    if (!m_bComModule) return FALSE;
+    if (g_registerCookie) return TRUE;
     HRESULT hr = ::CoRegisterClassObject(CLSID_PlenqExplorerNSHandle, &g_factory, CLSCTX_LOCAL_SERVER,
                                          REGCLS_MULTIPLEUSE, &g_registerCookie);
     if (FAILED(hr)) {
+        g_registerCookie = 0;
         m_bComModule = 0;
         return FALSE;
     }

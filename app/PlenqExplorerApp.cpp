@@ -227,7 +227,7 @@ BOOL CPlenqExplorerApp::InitInstance()
     // 5. Started by COM: serve objects only.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return TRUE;
+    if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) return RegisterComClassObjects();
 
     // 6. The start semaphore tells whether another instance runs.
     CString title = GetAppTitle();
@@ -324,6 +324,12 @@ BOOL CPlenqExplorerApp::InitInstance()
     if (m_nCmdShow == SW_SHOWMAXIMIZED || m_nCmdShow == SW_MAXIMIZE ||
         !::AnimateWindow(frame->m_hWnd, 80, AW_BLEND | AW_ACTIVATE) || !frame->IsWindowVisible())
         frame->ShowWindow(m_nCmdShow);
+    // The COM server's class objects: a refusal ends the start as it always did.
+    if (!RegisterComClassObjects()) {
+        m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        return FALSE;
+    }
     frame->PostMessage(WM_DEFERRED_INIT);
     if (runningKey) WriteOptionInt(*runningKey, 1);
     m_bStartToolsPending = 1;

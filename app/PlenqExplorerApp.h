@@ -22,6 +22,10 @@ public:
     // Initialises the COM server module and handles the RegServer/UnregServer switches;
     // FALSE ends the start.
     BOOL InitComServer();
+    // Registers the module's class objects (once); FALSE, with the module flag cleared, when
+    // the system refuses. A start by COM registers them at once; a normal start once its
+    // window shows, since nothing asks for them before.
+    BOOL RegisterComClassObjects();
     void KillProcess(DWORD processId);
     CPageDropTarget* CreatePageDropTarget();
     // Reads the option values into the frame (after it is constructed, before its window).

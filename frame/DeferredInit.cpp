@@ -153,6 +153,14 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         if (GetSafeHwnd() && IsWindowVisible()) UpdateWindow();
     });
 
+    // The URL scheme, renewed at every start.
+    RunStage([&] {
+        char exe[MAX_PATH] = "";
+        ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+        UnregisterUrlProtocol("ZELVO");
+        RegisterUrlProtocol("ZELVO", exe, 0);
+    });
+
     // 1. The notification-area icon gets a random identifier for this run.
     RunStage([&] {
         srand((unsigned)time(nullptr));

@@ -213,7 +213,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
                                kMenuBarId))
         return -1;
     m_wndMenuBar.ModifyStyle(0, TBSTYLE_LIST | TBSTYLE_TRANSPARENT);
-    m_wndMenuBar.LoadMenu(IDR_MAINFRAME);
+    // The menu the frame was loaded with (LoadFrame) becomes the bar's: one load of the
+    // resource, not two.
+    if (m_hMenuDefault) m_wndMenuBar.BuildButtons(m_hMenuDefault);
+    else m_wndMenuBar.LoadMenu(IDR_MAINFRAME);
     LoadMenuImages();
     if (HMENU menu = m_wndMenuBar.GetMenu()) {
         TranslateOwnerDrawMenu(menu, "MenuMain", &m_imgMenu);
@@ -337,10 +340,14 @@ void CMainFrame::InitAfterCreate()
     if (lastCheck != TodayDate()) m_update.StartCheck();
 
     // 5. The favorites menu.
-    RebuildFavoritesMenu();
-
     // 6. Locked toolbars (always at start) show no grippers.
+    // The favorites bars' bands and the grippers change the rebar's layout: it is laid out
+    // once, after both.
+    const BOOL rebarRedraw = m_wndReBar.GetSafeHwnd() != nullptr;
+    if (rebarRedraw) m_wndReBar.SendMessage(WM_SETREDRAW, FALSE);
+    RebuildFavoritesMenu();
     if (m_bToolbarsLocked) ApplyToolbarLock();
+    if (rebarRedraw) m_wndReBar.SendMessage(WM_SETREDRAW, TRUE);
 
     // 7. The rebar's context menu; the search engines and keywords.
     if (!m_menuReBar.m_hMenu) m_menuReBar.LoadMenu(IDR_REBAR_MENU);
@@ -376,11 +383,8 @@ void CMainFrame::InitAfterCreate()
     // 12. The user-agent tokens.
     WriteUserAgentTokens();
 
-    // 13. The URL scheme, renewed at every start.
-    char exe[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    UnregisterUrlProtocol("ZELVO");
-    RegisterUrlProtocol("ZELVO", exe, 0);
+    // 13. The URL scheme is renewed by the deferred start (nothing before the window shows
+    // needs it).
 }
 
 void CMainFrame::WriteUserAgentTokens()

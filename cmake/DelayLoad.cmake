@@ -1,0 +1,51 @@
+# System libraries that the start does not need are delay-loaded: the loader maps such a
+# library the first time one of its functions is called, not before WinMain runs. Each is
+# linked through an import library of its own, made here from the toolchain's import library
+# (every function it names, so a new call needs nothing here).
+#
+# plenq_delay_load_libraries(<out-var> <name>...) sets out-var to the libraries to link in
+# place of the names given.
+find_program(PLENQ_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool dlltool REQUIRED)
+find_program(PLENQ_NM NAMES ${TOOLCHAIN_PREFIX}-nm nm REQUIRED)
+
+function(plenq_delay_load_libraries out)
+  set(folder ${CMAKE_BINARY_DIR}/delayload)
+  file(MAKE_DIRECTORY ${folder})
+  set(result)
+  foreach(name ${ARGN})
+    find_file(PLENQ_IMPLIB_${name} lib${name}.a PATHS ${CMAKE_FIND_ROOT_PATH}/lib NO_DEFAULT_PATH
+              NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT PLENQ_IMPLIB_${name})
+      message(FATAL_ERROR "no import library lib${name}.a for a delay-loaded library")
+    endif()
+    set(lib ${folder}/lib${name}_delay.a)
+    if(NOT EXISTS ${lib} OR ${PLENQ_IMPLIB_${name}} IS_NEWER_THAN ${lib})
+      execute_process(COMMAND ${PLENQ_NM} ${PLENQ_IMPLIB_${name}} OUTPUT_VARIABLE symbols
+                      RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not list ${PLENQ_IMPLIB_${name}}")
+      endif()
+      # The functions are the import library's code thunks ("T name"); the 32-bit names
+      # carry one leading underscore that the definition file leaves out.
+      string(REGEX MATCHALL " T [^\n]+" thunks "${symbols}")
+      set(exports)
+      foreach(thunk ${thunks})
+        string(REGEX REPLACE "^ T " "" symbol "${thunk}")
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+          string(REGEX REPLACE "^_" "" symbol "${symbol}")
+        endif()
+        list(APPEND exports ${symbol})
+      endforeach()
+      list(REMOVE_DUPLICATES exports)
+      list(JOIN exports "\n" lines)
+      file(WRITE ${folder}/${name}.def "LIBRARY ${name}.dll\nEXPORTS\n${lines}\n")
+      execute_process(COMMAND ${PLENQ_DLLTOOL} --kill-at -d ${folder}/${name}.def -y ${lib}
+                      RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not make the delay-load library of ${name}")
+      endif()
+    endif()
+    list(APPEND result ${lib})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
