@@ -357,7 +357,7 @@ void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address
             ::DeleteFileA(lastVisit);
         char url[2048] = "";
         ::GetPrivateProfileStringA("LastVisit", "url0", "", url, sizeof url, lastVisit);
-        if (url[0]) frame->ShowPageManager();
+        if (url[0]) frame->Sessions().ShowPageManager();
         frame->SendMessage(WM_COMMAND, ID_FILE_NEW_BLANK, 0);
         return;
     }
@@ -388,7 +388,7 @@ void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address
         break;
     }
     case 5:
-        frame->OpenGroup(frame->m_strStartGroup + ".cgp");
+        frame->Groups().OpenGroup(frame->m_strStartGroup + ".cgp");
         break;
     default:
         break;

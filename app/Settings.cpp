@@ -87,8 +87,8 @@ void CPlenqExplorerApp::LoadSettings()
     // Stage 2: what follows from them: the filter scripts, the window state, the derived
     // bounds and factors.
     try {
-        if (f->m_bUseFlyingFilter) f->LoadKillFlyingScript();
-        if (f->m_bKillBlank) f->BuildKillTagScript();
+        if (f->m_bUseFlyingFilter) f->Filters().LoadKillFlyingScript();
+        if (f->m_bKillBlank) f->Filters().BuildKillTagScript();
     } catch (...) {
     }
     f->m_dPopupBound = f->m_nPopupBound * 0.01;

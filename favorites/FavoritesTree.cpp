@@ -210,7 +210,7 @@ HMENU CFavoritesTree::BuildItemMenu(HTREEITEM item)
         if (Frame()) {
             CMenu groups;
             groups.Attach(::GetSubMenu(menu, 0));
-            Frame()->FillAddToGroupMenu(&groups, FALSE);
+            Frame()->Groups().FillAddToGroupMenu(&groups, FALSE);
             groups.Detach();
         }
         // The path below the favorites folder.
@@ -272,7 +272,7 @@ void CFavoritesTree::RunCommand(UINT id)
     const CString url = entry && entry->url ? CString(entry->url) : CString();
     try {
         if (id >= kGroupFirst && id <= kGroupLast) {
-            frame->AddPageToGroup(text, url, id);
+            frame->Groups().AddPageToGroup(text, url, id);
             return;
         }
         switch (id) {

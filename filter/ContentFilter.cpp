@@ -1,6 +1,7 @@
 #include "filter/ContentFilter.h"
 #include "filter/Filters.h"
-#include "frame/MainFrame.h"
+#include "filter/FiltersPart.h"
+#include "common/Options.h"
 #include "common/Language.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
@@ -33,49 +34,50 @@ bool EndsWith(const CString& text, const char* tail)
 
 // TRUE when the user clicked or pressed Enter in the selected tab's page less than the popup
 // bound ago.
-bool ClickedJustNow(CMainFrame* frame)
+bool ClickedJustNow(CFilters& filters)
 {
-    HWND strip = frame->m_wndTab.GetSafeHwnd();
-    if (!strip) return false;
-    int selection = frame->m_wndTab.GetCurSel();
-    CChildFrame* child = frame->Tabs().GetTabFrame(selection);
-    if (!child || !frame->Tabs().IsLiveChildFrame(child) || !child->m_pView) return false;
+    IFiltersHost& host = filters.Host();
+    int selection = host.SelectedTabIndex();
+    if (selection < 0) return false;
+    CChildFrame* child = host.GetTabFrame(selection);
+    if (!child || !host.IsLiveChildFrame(child) || !child->m_pView) return false;
     LONGLONG input = child->m_pView->m_inputTime;
     LARGE_INTEGER now, frequency;
     if (!input || !::QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return false;
     ::QueryPerformanceCounter(&now);
     double elapsed = (double)(now.QuadPart - input) / (double)frequency.QuadPart;
-    return elapsed >= 0 && elapsed < frame->m_dPopupBound;
+    return elapsed >= 0 && elapsed < filters.Options().m_dPopupBound;
 }
 
 }  // namespace
 
 RequestVerdict JudgeHttpRequest(const wchar_t* url, DWORD bindFlags)
 {
-    CMainFrame* frame = g_pMainFrame;
-    if (!frame || !url) return kRequestPass;
-    if (frame->m_bUseDialogFilter && bindFlags == kDialogBindFlags) {
+    CFilters* filters = GetMainFilters();
+    if (!filters || !url) return kRequestPass;
+    CFrameOptions& o = filters->Options();
+    if (o.m_bUseDialogFilter && bindFlags == kDialogBindFlags) {
         CString address(url);
         // A part of the page being navigated to is never a dialog.
-        if (frame->GetLatestNavigationUrl().Find(address) < 0) {
+        if (filters->Host().GetLatestNavigationUrl().Find(address) < 0) {
             bool candidate = IsPopupNotExcepted(address) && !EndsWith(address, ".xsl") &&
                              !EndsWith(address, ".htc") && !EndsWith(address, ".xml");
-            if (candidate && frame->m_bNotFilterClickDialog && ClickedJustNow(frame)) candidate = false;
-            if (candidate && frame->ConfirmPopupBlock(address, 1)) {
-                frame->LogBlockedItem(address, kBlockedDialog);
-                ++frame->m_nBlockedDialogs;
+            if (candidate && o.m_bNotFilterClickDialog && ClickedJustNow(*filters)) candidate = false;
+            if (candidate && filters->ConfirmPopupBlock(address, 1)) {
+                filters->LogBlockedItem(address, kBlockedDialog);
+                ++filters->m_nBlockedDialogs;
                 return kRequestEmpty;
             }
         }
     }
-    if (frame->m_bUseUrlFilter && !frame->m_bUrlFilterRebuild) {
+    if (o.m_bUseUrlFilter && !o.m_bUrlFilterRebuild) {
         CString address(url);
         address.MakeLower();
         if (IsUrlBlocked(address)) {
-            if (frame->m_bOutputSaveUrlFilter) {
+            if (o.m_bOutputSaveUrlFilter) {
                 CString line;
                 LoadLangString(line, IDS_FILTER_LOG_CONTENT);
-                frame->AddFilterLogLine(line + address, kCollectorContentFilterLine);
+                filters->AddFilterLogLine(line + address, kCollectorContentFilterLine);
             }
             return kRequestImage;
         }
@@ -187,7 +189,7 @@ STDMETHODIMP CFilterContent::UnlockRequest() { return S_OK; }
 
 // ---- Registration ------------------------------------------------------------------------
 
-HRESULT CMainFrame::RegisterContentFilter()
+HRESULT CFilters::RegisterContentFilter()
 {
     // The previous object goes first: the session serves the newest registration, and an
     // older one would take over again when the newest goes.
@@ -215,7 +217,7 @@ HRESULT CMainFrame::RegisterContentFilter()
     return S_OK;
 }
 
-void CMainFrame::UnregisterContentFilter()
+void CFilters::UnregisterContentFilter()
 {
     if (!m_pInternetSession) return;
     if (m_pFilterContent) {

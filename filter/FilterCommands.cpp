@@ -1,90 +1,93 @@
 // The filters' commands and their check marks.
+#include "filter/FiltersPart.h"
 #include "filter/Filters.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "gesture/PageGestures.h"
+#include "common/Options.h"
 #include "app/Globals.h"
 #include "res/filter_res.h"
-#include "frame/CommandRoute.h"
 
+BEGIN_MESSAGE_MAP(CFilters, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(ID_FILTER_POPUP, CheckPopupFilter)
+    ON_UPDATE_COMMAND_UI(ID_FILTER_CONTENT, CheckContentFilter)
+    ON_UPDATE_COMMAND_UI(ID_FILTER_DIALOG, CheckDialogFilter)
+    ON_UPDATE_COMMAND_UI(ID_FILTER_FLYING, CheckFlyingFilter)
+    ON_UPDATE_COMMAND_UI(ID_FILTER_ALL, CheckAnyFilter)
+    ON_COMMAND(ID_FILTER_ADD_POPUP, AddActivePageToPopupFilter)
+    ON_COMMAND(ID_FILTER_ADD_TAB_POPUP, AddTabPageToPopupFilter)
+    ON_COMMAND(ID_FILTER_POPUP, TogglePopupFilter)
+    ON_COMMAND(ID_FILTER_CONTENT, ToggleContentFilter)
+    ON_COMMAND(ID_FILTER_DIALOG, ToggleDialogFilter)
+    ON_COMMAND(ID_FILTER_FLYING, ToggleFlyingFilter)
+    ON_COMMAND(ID_FILTER_ALL, ToggleEveryFilter)
+    ON_COMMAND(ID_FILTER_DRAG_ADD_CONTENT, AddDragAddressToContentFilter)
+END_MESSAGE_MAP()
 
-void CMainFrame::ToggleAllFilters()
+CFrameOptions& CFilters::Options() { return m_frame.FrameOptions(); }
+
+void CFilters::ToggleAllFilters()
 {
-    int on = (g_bKillPop ? kFilterPopup : 0) | (m_bUseUrlFilter ? kFilterContent : 0) |
-             (m_bUseDialogFilter ? kFilterDialog : 0) | (m_bUseFlyingFilter ? kFilterFlying : 0);
+    CFrameOptions& o = Options();
+    int on = (g_bKillPop ? kFilterPopup : 0) | (o.m_bUseUrlFilter ? kFilterContent : 0) |
+             (o.m_bUseDialogFilter ? kFilterDialog : 0) | (o.m_bUseFlyingFilter ? kFilterFlying : 0);
     if (on) {
-        m_nEnableFilter = on;
-        g_bKillPop = m_bUseUrlFilter = m_bUseDialogFilter = m_bUseFlyingFilter = 0;
+        o.m_nEnableFilter = on;
+        g_bKillPop = o.m_bUseUrlFilter = o.m_bUseDialogFilter = o.m_bUseFlyingFilter = 0;
     } else {
-        g_bKillPop = (m_nEnableFilter & kFilterPopup) ? 1 : 0;
-        m_bUseUrlFilter = (m_nEnableFilter & kFilterContent) ? 1 : 0;
-        m_bUseDialogFilter = (m_nEnableFilter & kFilterDialog) ? 1 : 0;
-        m_bUseFlyingFilter = (m_nEnableFilter & kFilterFlying) ? 1 : 0;
+        g_bKillPop = (o.m_nEnableFilter & kFilterPopup) ? 1 : 0;
+        o.m_bUseUrlFilter = (o.m_nEnableFilter & kFilterContent) ? 1 : 0;
+        o.m_bUseDialogFilter = (o.m_nEnableFilter & kFilterDialog) ? 1 : 0;
+        o.m_bUseFlyingFilter = (o.m_nEnableFilter & kFilterFlying) ? 1 : 0;
     }
     RegisterContentFilter();
-    if (m_bUseFlyingFilter) {
+    if (o.m_bUseFlyingFilter) {
         LoadKillFlyingScript();
-        if (m_bUseFlyingFilter) RunKillFlyingScript(GetActiveChildFrame());
+        if (o.m_bUseFlyingFilter) RunKillFlyingScript(m_frame.GetActiveChildFrame());
     }
 }
 
-namespace {
+void CFilters::CheckPopupFilter(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, g_bKillPop); }
+void CFilters::CheckContentFilter(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bUseUrlFilter); }
+void CFilters::CheckDialogFilter(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bUseDialogFilter); }
+void CFilters::CheckFlyingFilter(CCmdUI* ui) { m_frame.SetCmdUICheck(ui, Options().m_bUseFlyingFilter); }
 
-void CheckPopupFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, g_bKillPop); }
-void CheckContentFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseUrlFilter); }
-void CheckDialogFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseDialogFilter); }
-void CheckFlyingFilter(CMainFrame& f, CCmdUI* ui) { f.SetCmdUICheck(ui, f.m_bUseFlyingFilter); }
-
-void CheckAnyFilter(CMainFrame& f, CCmdUI* ui)
+void CFilters::CheckAnyFilter(CCmdUI* ui)
 {
-    f.SetCmdUICheck(ui, g_bKillPop || f.m_bUseUrlFilter || f.m_bUseDialogFilter || f.m_bUseFlyingFilter);
+    CFrameOptions& o = Options();
+    m_frame.SetCmdUICheck(ui, g_bKillPop || o.m_bUseUrlFilter || o.m_bUseDialogFilter || o.m_bUseFlyingFilter);
 }
 
-void AddActivePageToPopupFilter(CMainFrame& f) { f.AddPageToPopupFilter(f.GetActiveChildFrame()); }
+void CFilters::AddActivePageToPopupFilter() { AddPageToPopupFilter(m_frame.GetActiveChildFrame()); }
 
-void AddTabPageToPopupFilter(CMainFrame& f)
+void CFilters::AddTabPageToPopupFilter()
 {
-    if (f.Tabs().CanCommandTab(f.Tabs().m_nCurSel)) f.AddPageToPopupFilter(f.Tabs().GetTabFrame(f.Tabs().m_nCurSel));
+    int index = m_host.MenuTabIndex();
+    if (m_host.CanCommandTab(index)) AddPageToPopupFilter(m_host.GetTabFrame(index));
 }
 
-void TogglePopupFilter(CMainFrame&) { g_bKillPop = !g_bKillPop; }
+void CFilters::TogglePopupFilter() { g_bKillPop = !g_bKillPop; }
 
-void ToggleContentFilter(CMainFrame& f)
+void CFilters::ToggleContentFilter()
 {
-    f.m_bUseUrlFilter = !f.m_bUseUrlFilter;
-    f.RegisterContentFilter();
+    Options().m_bUseUrlFilter = !Options().m_bUseUrlFilter;
+    RegisterContentFilter();
 }
 
-void ToggleDialogFilter(CMainFrame& f)
+void CFilters::ToggleDialogFilter()
 {
-    f.m_bUseDialogFilter = !f.m_bUseDialogFilter;
-    f.RegisterContentFilter();
+    Options().m_bUseDialogFilter = !Options().m_bUseDialogFilter;
+    RegisterContentFilter();
 }
 
-void ToggleFlyingFilter(CMainFrame& f)
+void CFilters::ToggleFlyingFilter()
 {
-    f.m_bUseFlyingFilter = !f.m_bUseFlyingFilter;
-    if (f.m_bUseFlyingFilter) {
-        f.LoadKillFlyingScript();
-        if (f.m_bUseFlyingFilter) f.RunKillFlyingScript(f.GetActiveChildFrame());
+    CFrameOptions& o = Options();
+    o.m_bUseFlyingFilter = !o.m_bUseFlyingFilter;
+    if (o.m_bUseFlyingFilter) {
+        LoadKillFlyingScript();
+        if (o.m_bUseFlyingFilter) RunKillFlyingScript(m_frame.GetActiveChildFrame());
     }
 }
 
-void ToggleEveryFilter(CMainFrame& f) { f.ToggleAllFilters(); }
-void AddDragAddressToContentFilter(CMainFrame& f) { f.AddAddressToContentFilter(f.m_gestures.GetDragActionAddress()); }
-
-}  // namespace
-
-BEGIN_FRAME_TABLE(FilterCommandTable)
-    ON_FRAME_UPDATE(ID_FILTER_POPUP, CheckPopupFilter)
-    ON_FRAME_UPDATE(ID_FILTER_CONTENT, CheckContentFilter)
-    ON_FRAME_UPDATE(ID_FILTER_DIALOG, CheckDialogFilter)
-    ON_FRAME_UPDATE(ID_FILTER_FLYING, CheckFlyingFilter)
-    ON_FRAME_UPDATE(ID_FILTER_ALL, CheckAnyFilter)
-    ON_FRAME_COMMAND(ID_FILTER_ADD_POPUP, AddActivePageToPopupFilter)
-    ON_FRAME_COMMAND(ID_FILTER_ADD_TAB_POPUP, AddTabPageToPopupFilter)
-    ON_FRAME_COMMAND(ID_FILTER_POPUP, TogglePopupFilter)
-    ON_FRAME_COMMAND(ID_FILTER_CONTENT, ToggleContentFilter)
-    ON_FRAME_COMMAND(ID_FILTER_DIALOG, ToggleDialogFilter)
-    ON_FRAME_COMMAND(ID_FILTER_FLYING, ToggleFlyingFilter)
-    ON_FRAME_COMMAND(ID_FILTER_ALL, ToggleEveryFilter)
-    ON_FRAME_COMMAND(ID_FILTER_DRAG_ADD_CONTENT, AddDragAddressToContentFilter)
-END_FRAME_TABLE()
+void CFilters::ToggleEveryFilter() { ToggleAllFilters(); }
+void CFilters::AddDragAddressToContentFilter() { AddAddressToContentFilter(m_host.Gestures().GetDragActionAddress()); }

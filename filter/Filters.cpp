@@ -1,9 +1,12 @@
 // The filters' lists, tables and tests, the confirmation and log of a blocked item, the
 // dialogs that add entries and the writer of "Filter.ini".
 #include "filter/Filters.h"
+#include "filter/FiltersPart.h"
+#include "frame/FrameSeam.h"
 #include "frame/Messages.h"
 #include "filter/FilterDlgs.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
+#include "view/PageCommands.h"
 #include "tools/Collector.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
@@ -114,33 +117,35 @@ CString ScriptStringText(const CString& text)
 
 BOOL IsPopupNotExcepted(const char* address)
 {
-    CMainFrame* frame = g_pMainFrame;
-    if (!frame || !address) return FALSE;
-    return !ListHolds(frame->m_popUnFilter, address) && !MatchWildcardList(frame->m_popUnFilter, address);
+    CFilters* filters = GetMainFilters();
+    if (!filters || !address) return FALSE;
+    const CStringList& exceptions = filters->Options().m_popUnFilter;
+    return !ListHolds(exceptions, address) && !MatchWildcardList(exceptions, address);
 }
 
 BOOL IsPopupBlocked(const char* address)
 {
-    CMainFrame* frame = g_pMainFrame;
-    if (!frame || !address) return FALSE;
-    if (!ListHolds(frame->m_popFilter, address) && !MatchWildcardList(frame->m_popFilter, address)) return FALSE;
+    CFilters* filters = GetMainFilters();
+    if (!filters || !address) return FALSE;
+    const CStringList& list = filters->Options().m_popFilter;
+    if (!ListHolds(list, address) && !MatchWildcardList(list, address)) return FALSE;
     return IsPopupNotExcepted(address);
 }
 
 BOOL IsUrlNotExcepted(const char* address)
 {
-    CMainFrame* frame = g_pMainFrame;
-    if (!frame || !address) return FALSE;
-    CSingleLock lock(&frame->m_tabLock, TRUE);
+    CFilters* filters = GetMainFilters();
+    if (!filters || !address) return FALSE;
+    CSingleLock lock(&filters->Host().TabLock(), TRUE);
     return !g_urlFilterTables.exception.Matches(address);
 }
 
 BOOL IsUrlBlocked(const char* address)
 {
-    CMainFrame* frame = g_pMainFrame;
-    if (!frame || !address) return FALSE;
+    CFilters* filters = GetMainFilters();
+    if (!filters || !address) return FALSE;
     {
-        CSingleLock lock(&frame->m_tabLock, TRUE);
+        CSingleLock lock(&filters->Host().TabLock(), TRUE);
         if (!g_urlFilterTables.filter.Matches(address)) return FALSE;
     }
     return IsUrlNotExcepted(address);
@@ -153,19 +158,20 @@ CString CleanFilterEntry(const CString& text)
     return entry;
 }
 
-void CMainFrame::RebuildUrlFilterTables()
+void CFilters::RebuildUrlFilterTables()
 {
-    if (!m_bUrlFilterRebuild) return;
+    CFrameOptions& o = Options();
+    if (!o.m_bUrlFilterRebuild) return;
     try {
         // Built aside and swapped in, so that requests wait only for the swap; the old tables
         // go when the lock is left.
         CUrlFilterTable filter, exception;
-        filter.Build(m_urlFilter);
-        exception.Build(m_urlUnFilter);
-        CSingleLock lock(&m_tabLock, TRUE);
+        filter.Build(o.m_urlFilter);
+        exception.Build(o.m_urlUnFilter);
+        CSingleLock lock(&m_host.TabLock(), TRUE);
         g_urlFilterTables.filter.Swap(filter);
         g_urlFilterTables.exception.Swap(exception);
-        m_bUrlFilterRebuild = 0;
+        o.m_bUrlFilterRebuild = 0;
     } catch (...) {
         // The flag stays set: the namespace handler skips the content test until a rebuild works.
     }
@@ -173,30 +179,31 @@ void CMainFrame::RebuildUrlFilterTables()
 
 // ---- A blocked item ----------------------------------------------------------------------
 
-BOOL CMainFrame::ConfirmPopupBlock(const CString& url, int check)
+BOOL CFilters::ConfirmPopupBlock(const CString& url, int check)
 {
     try {
-        if (m_bPlayPopupFilterSound) {
+        CFrameOptions& o = Options();
+        if (o.m_bPlayPopupFilterSound) {
             CString sound = ProgramFolder() + "Resource\\PopFilter.wav";
             if (PathExists(sound)) FramePlaySound(sound);
         }
         if (!check) return TRUE;
-        if (ListHolds(m_popFilter, url) || MatchWildcardList(m_popFilter, url)) return TRUE;
-        if (m_bNotConfirmPopupFilter) return TRUE;
+        if (ListHolds(o.m_popFilter, url) || MatchWildcardList(o.m_popFilter, url)) return TRUE;
+        if (o.m_bNotConfirmPopupFilter) return TRUE;
         if (url == "about:blank") return TRUE;
-        CPopupConfirmDlg dlg(this);
+        CPopupConfirmDlg dlg(m_frame.GetFrameWnd());
         dlg.m_strUrl = url;
         if (dlg.DoModal() != IDOK) return FALSE;
         if (dlg.m_bAddToList) {
             CString entry = CleanFilterEntry(dlg.m_strUrl);
-            if (!entry.IsEmpty() && !ListHolds(m_popFilter, entry)) {
-                m_popFilter.AddTail(entry);
+            if (!entry.IsEmpty() && !ListHolds(o.m_popFilter, entry)) {
+                o.m_popFilter.AddTail(entry);
                 m_bFilterListsChanged = 1;
             }
         }
-        if (dlg.m_bNoConfirm != m_bNotConfirmPopupFilter) {
-            m_bNotConfirmPopupFilter = dlg.m_bNoConfirm;
-            SaveOptionOf(*this, &CFrameOptions::m_bNotConfirmPopupFilter);
+        if (dlg.m_bNoConfirm != o.m_bNotConfirmPopupFilter) {
+            o.m_bNotConfirmPopupFilter = dlg.m_bNoConfirm;
+            SaveOptionOf(o, &CFrameOptions::m_bNotConfirmPopupFilter);
         }
         return TRUE;
     } catch (...) {
@@ -204,9 +211,9 @@ BOOL CMainFrame::ConfirmPopupBlock(const CString& url, int check)
     }
 }
 
-void CMainFrame::LogBlockedItem(const CString& url, int kind)
+void CFilters::LogBlockedItem(const CString& url, int kind)
 {
-    ++m_nBlockedPopups;
+    m_host.CountBlockedPopup();
     UINT prefixId = 0;
     if (kind == kBlockedAutoPopup) prefixId = IDS_FILTER_LOG_AUTO_POPUP;
     else if (kind == kBlockedByList) prefixId = IDS_FILTER_LOG_LIST;
@@ -216,43 +223,45 @@ void CMainFrame::LogBlockedItem(const CString& url, int kind)
     AddToCollector(line + url, kCollectorFilterLine);
 }
 
-void CMainFrame::AddFilterLogLine(const CString& text, int kind) { AddToCollector(text, kind); }
+void CFilters::AddFilterLogLine(const CString& text, int kind) { AddToCollector(text, kind); }
 
 // ---- Dialogs that add entries ------------------------------------------------------------
 
-void CMainFrame::AddPageToPopupFilter(CChildFrame* frame)
+void CFilters::AddPageToPopupFilter(CChildFrame* frame)
 {
-    if (!frame || !m_tabs.IsLiveChildFrame(frame) || !frame->m_pView) return;
+    if (!frame || !m_host.IsLiveChildFrame(frame) || !frame->m_pView) return;
     CPlenqExplorerView* view = frame->m_pView;
     CString url = view->GetLocationURL();
     if (url.IsEmpty()) url = view->m_strUrl;
     if (url.IsEmpty() || url == "about:blank") return;
-    CAddToPopupDlg dlg(this);
+    CAddToPopupDlg dlg(m_frame.GetFrameWnd());
     dlg.m_strUrl = url;
     if (dlg.DoModal() != IDOK) return;
     CString entry = CleanFilterEntry(dlg.m_strUrl);
-    if (!entry.IsEmpty() && !ListHolds(m_popFilter, entry)) {
-        m_popFilter.AddTail(entry);
+    CStringList& list = Options().m_popFilter;
+    if (!entry.IsEmpty() && !ListHolds(list, entry)) {
+        list.AddTail(entry);
         m_bFilterListsChanged = 1;
     }
     // The dialog ran its own loop: the tab may have closed meanwhile.
-    if (!dlg.m_bClosePage || !m_tabs.IsLiveChildFrame(frame) || frame->m_pView != view) return;
+    if (!dlg.m_bClosePage || !m_host.IsLiveChildFrame(frame) || frame->m_pView != view) return;
     int wasClosing = view->m_bClosing;
     view->m_bClosing = 1;
-    if (!RequestCloseTab(frame, -1) && frame->m_pView == view) view->m_bClosing = wasClosing;
+    if (!m_host.RequestCloseTab(frame, -1) && frame->m_pView == view) view->m_bClosing = wasClosing;
 }
 
-void CMainFrame::AddAddressToContentFilter(const CString& address)
+void CFilters::AddAddressToContentFilter(const CString& address)
 {
-    CInputDlg dlg(this);
+    CInputDlg dlg(m_frame.GetFrameWnd());
     LoadLangString(dlg.m_strPrompt, IDS_FILTER_ADD_CONTENT_PROMPT);
     dlg.m_strValue = address;
     if (dlg.DoModal() != IDOK) return;
     CString entry = CleanFilterEntry(dlg.m_strValue);
-    if (entry.IsEmpty() || ArrayHolds(m_urlFilter, entry)) return;
-    m_urlFilter.Add(entry);
+    CFrameOptions& o = Options();
+    if (entry.IsEmpty() || ArrayHolds(o.m_urlFilter, entry)) return;
+    o.m_urlFilter.Add(entry);
     m_bUrlFilterAdded = 1;
-    m_bUrlFilterRebuild = 1;
+    o.m_bUrlFilterRebuild = 1;
     RebuildUrlFilterTables();
 }
 
@@ -272,25 +281,26 @@ void WriteFilterSections(const char* filterIni, int which, const CStringList& po
     }
 }
 
-void CMainFrame::StartFilterFileWriter(int which)
+void CFilters::StartFilterFileWriter(int which)
 {
+    CFrameOptions& o = Options();
     if (theApp.m_strUserPath.IsEmpty()) return;
     FilterFileJob* job = new FilterFileJob;
     job->nWhich = which;
     job->strFile = theApp.m_strUserPath + "Filter.ini";
     if (which == 0) {
-        CopyList(m_popFilter, job->popFilter);
-        CopyList(m_popUnFilter, job->popUnFilter);
+        CopyList(o.m_popFilter, job->popFilter);
+        CopyList(o.m_popUnFilter, job->popUnFilter);
         m_bFilterListsChanged = 0;
     } else {
-        job->urlFilter = m_urlFilter;
-        job->urlUnFilter = m_urlUnFilter;
+        job->urlFilter = o.m_urlFilter;
+        job->urlUnFilter = o.m_urlUnFilter;
         m_bUrlFilterAdded = 0;
     }
     if (!AfxBeginThread(FilterFileWriterThread, job)) delete job;
 }
 
-void CMainFrame::SaveChangedFilterLists()
+void CFilters::SaveChangedFilterLists()
 {
     if (m_bFilterListsChanged) StartFilterFileWriter(0);
     if (m_bUrlFilterAdded) StartFilterFileWriter(1);
@@ -298,7 +308,7 @@ void CMainFrame::SaveChangedFilterLists()
 
 // ---- Page scripts ------------------------------------------------------------------------
 
-void CMainFrame::LoadKillFlyingScript()
+void CFilters::LoadKillFlyingScript()
 {
     CString path = ProgramFolder() + "Resource\\KillFlying.htm";
     char* data = ReadWholeFile(path);
@@ -307,11 +317,11 @@ void CMainFrame::LoadKillFlyingScript()
     if (text.GetLength() < 40) {
         g_strKillFlyingLanguage.Empty();
         g_strKillFlyingScript.Empty();
-        m_bUseFlyingFilter = 0;
+        Options().m_bUseFlyingFilter = 0;
         return;
     }
     CString language;
-    if (!m_pageCommands.ParseScriptBlock(text, language)) {
+    if (!m_host.PageCommands().ParseScriptBlock(text, language)) {
         g_strKillFlyingLanguage.Empty();
         g_strKillFlyingScript.Empty();
         return;
@@ -320,16 +330,17 @@ void CMainFrame::LoadKillFlyingScript()
     g_strKillFlyingScript = text;
 }
 
-void CMainFrame::RunKillFlyingScript(CChildFrame* frame)
+void CFilters::RunKillFlyingScript(CChildFrame* frame)
 {
     if (!frame || g_strKillFlyingScript.IsEmpty()) return;
-    int notice = m_pageCommands.m_bScriptErrorNotice;
-    m_pageCommands.m_bScriptErrorNotice = 0;
+    CPageCommands& commands = m_host.PageCommands();
+    int notice = commands.m_bScriptErrorNotice;
+    commands.m_bScriptErrorNotice = 0;
     try {
-        m_pageCommands.ExecScriptInView(g_strKillFlyingScript, g_strKillFlyingLanguage, frame);
+        commands.ExecScriptInView(g_strKillFlyingScript, g_strKillFlyingLanguage, frame);
     } catch (...) {
     }
-    m_pageCommands.m_bScriptErrorNotice = notice;
+    commands.m_bScriptErrorNotice = notice;
 }
 
 CString MakeKillTagScript(int killBlank, const CString& blankContent)
@@ -351,4 +362,7 @@ CString MakeKillTagScript(int killBlank, const CString& blankContent)
     return script;
 }
 
-void CMainFrame::BuildKillTagScript() { g_strKillTagScript = MakeKillTagScript(m_bKillBlank, m_strBlankContent); }
+void CFilters::BuildKillTagScript()
+{
+    g_strKillTagScript = MakeKillTagScript(Options().m_bKillBlank, Options().m_strBlankContent);
+}

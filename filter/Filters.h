@@ -1,13 +1,13 @@
 // The popup, URL and content filters: the tables built from the URL lists, the tests that
 // the views, the page scripting object and the namespace handler ask, the scripts run in
 // pages, and the writer of "Filter.ini". The frame's side (switches, commands, dialogs) is
-// declared in the filters block of frame/MainFrame.h.
+// the filters' part, filter/FiltersPart.h.
 #pragma once
 #include "platform/Afx.h"
 #include "filter/FilterMatch.h"
 #include "view/FrameCallbacks.h"
 
-// Kinds of a blocked item's log line (CMainFrame::LogBlockedItem).
+// Kinds of a blocked item's log line (CFilters::LogBlockedItem).
 enum BlockedItemKind
 {
     kBlockedAutoPopup = 0,  // "Auto Popup Filter => "

@@ -553,7 +553,7 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
         m_favorites.OnSideBarPanel(ID_PANEL_FAVORITES);
         return TRUE;
     case ID_UNDO_CLOSE:
-        if (HMENU undo = GetUndoCloseMenu()) s_pfnTrackBarMenu(undo, flags, screen.x, screen.y, m_hWnd);
+        if (HMENU undo = m_sessions.GetUndoCloseMenu()) s_pfnTrackBarMenu(undo, flags, screen.x, screen.y, m_hWnd);
         return TRUE;
     case ID_ADDRBAR_FILE_MENU:
     case ID_ADDRBAR_VIEW_MENU:

@@ -9,7 +9,6 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 
-int CMainFrame::s_bTabsChanged = 0;
 int CMainFrame::s_bSessionEnding = 0;
 
 namespace {
@@ -176,7 +175,7 @@ void CMainFrame::OnClose()
     // Stage 2: the open pages, the cleaning chosen for the close, and the features that
     // release something at exit.
     RunCloseStage([&] {
-        SaveOpenTabs(FALSE);
+        m_sessions.SaveOpenTabs(FALSE);
         const struct
         {
             int on;
@@ -198,8 +197,8 @@ void CMainFrame::OnClose()
         }
         CloseExternalTools();
         m_addressInput.SaveTypedUrls();
-        SaveChangedFilterLists();
-        UnregisterContentFilter();
+        m_filters.SaveChangedFilterLists();
+        m_filters.UnregisterContentFilter();
         CloseRasCounter();
         m_favorites.DestroySideBarPanel();
     });

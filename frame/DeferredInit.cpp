@@ -191,7 +191,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     RunStage([&] {
         if (userFolder.IsEmpty()) return;
         ReadFilterLists(userFolder + "Filter.ini", *this);
-        RebuildUrlFilterTables();
+        m_filters.RebuildUrlFilterTables();
     });
 
     // 5. The URL aliases.
@@ -199,7 +199,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 
     // 6. Drops on the tab strip, and the namespace handler for "http".
     RunStage([&] { m_tabs.RegisterTabDropTarget(); });
-    RunStage([&] { RegisterContentFilter(); });
+    RunStage([&] { m_filters.RegisterContentFilter(); });
 
     // 7. The network counters count from now; the frame timer starts.
     RunStage([&] {
@@ -226,7 +226,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         if (&row == openInNew) {
             RunStage([&] { m_addressInput.LoadTypedUrls(); });
         } else if (&row == closeAllBeforeNewGroup) {
-            RunStage([&] { BuildGroupsMenu(); });
+            RunStage([&] { m_groups.BuildGroupsMenu(); });
             RunStage([&] {
                 char host[256] = "";
                 if (::gethostname(host, 255) == 0) {

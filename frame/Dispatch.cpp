@@ -46,6 +46,9 @@ CCmdTarget* ShowHide(CMainFrame& f) { return &f.m_showHide; }
 CCmdTarget* PageCommands(CMainFrame& f) { return &f.PageCommands(); }
 CCmdTarget* Favorites(CMainFrame& f) { return &f.Favorites(); }
 CCmdTarget* AddressInput(CMainFrame& f) { return &f.AddressInputPart(); }
+CCmdTarget* Sessions(CMainFrame& f) { return &f.Sessions(); }
+CCmdTarget* Groups(CMainFrame& f) { return &f.Groups(); }
+CCmdTarget* Filters(CMainFrame& f) { return &f.Filters(); }
 CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
@@ -57,10 +60,10 @@ const CommandRoute kCommandRoutes[] = {
     {Tabs, TabMenuCommandTable},
     {Tabs, TabCommandTable},
     {AddressInput, nullptr},
-    {Frame, SessionCommandTable},
-    {Frame, FilterCommandTable},
+    {Sessions, nullptr},
+    {Filters, nullptr},
     {Frame, BarCommandTable},
-    {Frame, GroupCommandTable},
+    {Groups, nullptr},
     {Favorites, nullptr},
     {Frame, OptionsCommandTable},
     {PageCommands, nullptr},

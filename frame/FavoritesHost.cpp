@@ -25,5 +25,5 @@ CChildFrame* CFrameFavoritesHost::MenuTabFrame() { return m_frame.Tabs().GetTabF
 BOOL CFrameFavoritesHost::IsOnlyOpenTab(CChildFrame* frame) { return m_frame.Tabs().IsOnlyOpenTab(frame); }
 BOOL CFrameFavoritesHost::OpenLinkTarget(const CString& url) { return m_frame.OpenLinkTarget(url); }
 void CFrameFavoritesHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
-void CFrameFavoritesHost::ShowGroupMemberPopup(int index, POINT point) { m_frame.ShowGroupMemberPopup(index, point); }
+void CFrameFavoritesHost::ShowGroupMemberPopup(int index, POINT point) { m_frame.Groups().ShowGroupMemberPopup(index, point); }
 CPageGestures& CFrameFavoritesHost::Gestures() { return m_frame.m_gestures; }

@@ -31,7 +31,7 @@ void CMainFrame::FillFeatureMenu(FeatureMenu which, CMenu* menu)
 {
     if (!menu) return;
     switch (which) {
-    case kMenuAddToGroup: FillAddToGroupMenu(menu, FALSE); break;
+    case kMenuAddToGroup: m_groups.FillAddToGroupMenu(menu, FALSE); break;
     case kMenuSearchEngineDrop: m_addressInput.BuildSearchEngineDropMenu(menu); break;
     default: break;
     }

@@ -466,8 +466,8 @@ void CMainFrame::OnActivate(UINT state, HWND other, BOOL minimized)
     m_nActiveState = (int)state;
     if (state != WA_INACTIVE) return;
     try {
-        if (!m_bUseDialogFilter || m_nBlockedDialogs <= 0) return;
-        --m_nBlockedDialogs;
+        if (!m_bUseDialogFilter || m_filters.m_nBlockedDialogs <= 0) return;
+        --m_filters.m_nBlockedDialogs;
         // The dialog a page opened while its request was blocked: it goes at once.
         if (!other || !::IsWindow(other)) return;
         bool ours = ::GetParent(other) == m_hWnd || ::GetWindow(other, GW_OWNER) == m_hWnd;

@@ -353,7 +353,7 @@ void CMainFrame::InitAfterCreate()
         m_bBossKeyRegistered = ::RegisterHotKey(m_hWnd, 0, (UINT)m_nShowHideModifiers, (UINT)m_nShowHideKey);
 
     // 9. The undo-close ring from LastClose.ini.
-    LoadClosedPages();
+    m_sessions.LoadClosedPages();
 
     // 10. The free-resources counter of the information pane, when the system offers it.
     if (!m_hRsrc32) {

@@ -30,6 +30,12 @@
 #include "tabs/Tabs.h"
 #include "frame/AddressInputHost.h"
 #include "address/AddressInputPart.h"
+#include "session/UndoCloseRing.h"
+#include "frame/SessionHost.h"
+#include "session/Sessions.h"
+#include "session/GroupsPart.h"
+#include "frame/FiltersHost.h"
+#include "filter/FiltersPart.h"
 
 class CChildFrame;
 
@@ -84,7 +90,6 @@ public:
     // favorites/Favorites.h, the tab menu's in tabs/Tabs.h.
     void CreateSuperToolTip();
     void SetupSuperTips();
-    void LoadClosedPages();
     int LoadExternalTools();
     void BuildExternalToolsMenu();
     // Every owner-drawn menu item of the window is measured and drawn by a temporary
@@ -239,16 +244,7 @@ public:
     afx_msg LRESULT OnRefreshTabTips(WPARAM w, LPARAM l) { return m_tabs.OnRefreshTabTips(w, l); }
     afx_msg LRESULT OnActivateChild(WPARAM w, LPARAM l) { return m_tabs.OnActivateChild(w, l); }
     afx_msg LRESULT OnActivateSelectedTab(WPARAM w, LPARAM l) { return m_tabs.OnActivateSelectedTab(w, l); }
-    void BuildUndoCloseMenu();
-    // The open tabs into Visiting.ini (visiting) or LastVisit.ini. The snapshot is taken on
-    // the user-interface thread; SaveVisitingThreadProc writes one on a worker and frees it.
-    struct OpenTabsSnapshot;
-    void SaveOpenTabs(BOOL visiting);
-    OpenTabsSnapshot* CollectOpenTabs(BOOL visiting);
-    static void WriteOpenTabs(const OpenTabsSnapshot& snapshot);
-    static UINT SaveVisitingThreadProc(LPVOID snapshot);
     void CloseExternalTools();
-    void UnregisterContentFilter();
     void OpenMailClient(const CString& name);
     void RemoveTrayIcon();
     // A picture of the visible part of the active tab's page, owned by the caller; null
@@ -264,7 +260,6 @@ public:
     int m_nTimerTick = 0;       // the frame timer's tick counter, 0 to 40
     int m_bOffline = 0;         // the system's offline switch as last read or set
     int m_bConfirmingExit = 0;  // the exit confirmation is open
-    static int s_bTabsChanged;    // a tab was inserted or a page completed since Visiting.ini
     static int s_bSessionEnding;  // WM_ENDSESSION arrived: the close asks nothing
     // ---- end of messages, timers and close ----
 
@@ -273,9 +268,10 @@ public:
     // the status bar, tab strip, filter and tool features define them).
     // Shows a text in pane 0 of the status bar.
     void PostStatusText(const char* text);
-    // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log.
-    BOOL ConfirmPopupBlock(const CString& url, int kind);
-    void LogBlockedItem(const CString& url, int kind);
+    // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log (the filters'
+    // part answers).
+    BOOL ConfirmPopupBlock(const CString& url, int kind) { return m_filters.ConfirmPopupBlock(url, kind); }
+    void LogBlockedItem(const CString& url, int kind) { m_filters.LogBlockedItem(url, kind); }
     // Runs the external tools marked to run after each page, for the frame's tab (the script
     // plug-ins only, as a page load does; scriptsOnly FALSE runs every marked entry).
     void RunToolsAfterPageLoad(CChildFrame* frame);
@@ -310,33 +306,6 @@ private:
     CString m_strLatestNavigationUrl;  // under m_tabLock
 public:
     // ---- end of navigation policy ----
-    // ---- popup, URL and content filters (filter/) ----
-    // CAddToPopupDlg for the page of the frame's tab; a checked "关闭此页" closes the tab.
-    void AddPageToPopupFilter(CChildFrame* frame);
-    // CInputDlg with the address given; on OK the text joins UrlFilter and the tables are
-    // rebuilt.
-    void AddAddressToContentFilter(const CString& address);
-    // A ready line into the collector's output with a collector kind.
-    void AddFilterLogLine(const CString& text, int kind);
-    // Rewrites the popup sections (0) or the URL sections (1) of "Filter.ini" on a worker
-    // with a copy of the lists taken now.
-    void StartFilterFileWriter(int which);
-    // At close: writes the lists that dialogs added to since they were last written.
-    void SaveChangedFilterLists();
-    // The master switch: all filters off when any is on, else those of EnableFilter on.
-    void ToggleAllFilters();
-    // Runs the flying-advertisement killer in the frame's tab.
-    void RunKillFlyingScript(CChildFrame* frame);
-    // The namespace handler's registration on the process's internet session
-    // (RegisterContentFilter and UnregisterContentFilter are declared with the start and
-    // close stages).
-    IInternetSession* m_pInternetSession = nullptr;
-    class CFilterContent* m_pFilterContent = nullptr;
-
-    int m_nBlockedDialogs = 0;      // blocked dialog requests, consumed by the activation handler
-    int m_bFilterListsChanged = 0;  // a dialog added to PopFilter since the popup lists were written
-    int m_bUrlFilterAdded = 0;      // 33163 added to UrlFilter since the URL lists were written
-    // ---- end of filters ----
 
     // ---- dispatch to the features (frame/Dispatch.cpp) ----
     // Messages and commands go to the features' handlers first, then to the message map.
@@ -347,26 +316,6 @@ public:
     // ---- address toolbar (frame/AddressBar.cpp) ----
     // ---- end of address toolbar ----
 
-    // ---- session files and undo-close (session/) ----
-    afx_msg void OnUndoClose();                   // 32975: the newest closed page again
-    afx_msg void OnUpdateUndoClose(CCmdUI* ui);
-    afx_msg void OnUndoCloseItem(UINT id);        // 25088 + slot: that page again
-    afx_msg void OnCleanUndoClose();              // 33139: the ring emptied
-    afx_msg void OnPageManager();                 // 33109: the page manager on the last visit
-    afx_msg void OnPageManagerTabs();             // 33120: on the open tabs
-    afx_msg void OnPageManagerClosed();           // 33138: on the closed pages in memory
-    void ShowPageManagerAt(int page);
-    // The Undo Close submenu of the main menu, or null.
-    HMENU GetUndoCloseMenu();
-    // Opens a closed page's address in a new tab (nothing for an empty one).
-    void ReopenClosedPage(const CString& url);
-    // LastClose.ini: the ring and the open tabs are taken here and written at once
-    // (SaveClosedPages) or on a worker (StartSaveClosedPages).
-    struct SessionFileSnapshot* CollectClosedPages();
-    void SaveClosedPages();
-    void StartSaveClosedPages();
-    static UINT SaveClosedPagesThreadProc(LPVOID snapshot);
-    // ---- end of session files ----
     // ---- options dialog (tools/Options.cpp) ----
     // 32807: the options dialog with its seventeen pages, from the page shown last.
     afx_msg void OnOptions();
@@ -411,57 +360,17 @@ public:
     UINT m_nWebProxyButton = 0;  // the button whose web-proxy drop-down was shown last
     // ---- end of bar commands ----
 
-    // ---- what the start asks of groups, sessions and external tools ----
-    // Opens the group file (name + ".cgp") from the groups folder.
-    void OpenGroup(const CString& fileName);
-    // Shows the page manager with the pages of the last visit.
-    void ShowPageManager();
+    // ---- what the start asks of external tools ----
     // Saves the external-tool list at once (first run).
     void SaveExternalToolsNow();
     // Starts the next external tool marked to start with the browser; FALSE at the end.
     BOOL StartNextAutoRunTool();
     // ---- end of the start's calls ----
 
-    // ---- tab groups (session/Groups.cpp, GroupDialogs.cpp) ----
-    // The commands 32977, 33023, 24576 + i, 24832 + i and the member items 26112 + n
-    // (GroupCommandTable).
-    afx_msg void OnGroupMemberCommand(UINT id);
-    // An "add to group" menu emptied and refilled with the group files (ids 24832 + i), or one
-    // greyed "清空" without any.
-    void FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw);
-    // A group's popup: add, open all, a separator, then its members (ids from the member
-    // counter on).
-    void FillGroupSubMenu(CMenu* popup, const char* groupFileName, int index);
-    // The file name (with ".cgp") of the index-th group file; empty when there are fewer.
-    void GetGroupFileName(int index, CString& out);
-    void OnOpenGroup(UINT id);
-    void OnAddToGroup(UINT id);
-    void AddPageToGroup(const CString& name, const CString& url, UINT id);
-    void OnSetGroups();
-    void OnSaveWindowsAsGroup();
-    // Opens the page of a group popup's member item as a favorite opens, with its download flags.
-    void OnGroupMember(UINT id, HMENU menu);
-    // The members of group index in a popup at point (group items without members).
-    void ShowGroupMemberPopup(int index, POINT point);
-    // The file names the Groups menu and the last "add to group" menu listed: a command's
-    // index names the group its item showed.
-    CStringArray m_groupMenuFiles;
-    CStringArray m_groupAddFiles;
-    int m_nGroupMemberCount = 0;  // member ids handed out since the last Groups menu build
-    // ---- end of tab groups ----
-
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
     // The application's save, sorted-save and image folders from their stored values.
     void SetSaveFolders(const CString& programFolder);
     // ---- settings store: the deferred start and the stages it calls ----
-    // Filters: the flying-advertisement killer, the removal script, the URL tables and the
-    // namespace handler for "http".
-    void LoadKillFlyingScript();
-    void BuildKillTagScript();
-    void RebuildUrlFilterTables();
-    HRESULT RegisterContentFilter();
-    // The Groups menu from the groups folder.
-    void BuildGroupsMenu();
     // m_strLanPrefix from the computer's first IPv4 address.
     void GetLanPrefix();
     // The system browser's start page ("about:blank" written there when it is empty).
@@ -540,6 +449,20 @@ public:
     CFrameAddressInputHost m_addressInputHost{*this};
     CAddressInputPart m_addressInput{*this, m_addressInputHost};
     CAddressInputPart& AddressInputPart() { return m_addressInput; }
+    // The session files, undo-close and the page manager, and the tab groups (session/; the
+    // frame's side in frame/SessionHost.cpp).
+    CFrameSessionHost m_sessionHost{*this};
+    CSessions m_sessions{*this, m_sessionHost};
+    CGroups m_groups{*this, m_sessionHost};
+    CSessions& Sessions() { return m_sessions; }
+    CGroups& Groups() { return m_groups; }
+    // The popup, URL and content filters (filter/FiltersPart.h; the frame's side in
+    // frame/FiltersHost.cpp).
+    CFrameFiltersHost m_filtersHost{*this};
+    CFilters m_filters{*this, m_filtersHost};
+    CFilters& Filters() { return m_filters; }
+    // A ready line into the collector's output with a collector kind.
+    void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----

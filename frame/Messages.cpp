@@ -157,12 +157,13 @@ LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
         break;
     }
     case IM_UNDO_MENU:
-        BuildUndoCloseMenu();
+        m_sessions.BuildUndoCloseMenu();
         break;
     case IM_SAVE_VISITING: {
         // The worker gets what the tabs show now and writes it; it never reads a tab itself.
-        OpenTabsSnapshot* snapshot = CollectOpenTabs(TRUE);
-        if (snapshot && !AfxBeginThread(SaveVisitingThreadProc, snapshot)) SaveVisitingThreadProc(snapshot);
+        CSessions::OpenTabsSnapshot* snapshot = m_sessions.CollectOpenTabs(TRUE);
+        if (snapshot && !AfxBeginThread(CSessions::SaveVisitingThreadProc, snapshot))
+            CSessions::SaveVisitingThreadProc(snapshot);
         break;
     }
     case IM_NEW_PROCESS:

@@ -34,13 +34,13 @@ int CFrameTabsHost::FindTabByUrl(const CString& url, CChildFrame* excluded)
     return m_frame.FindTabByUrl(url, excluded);
 }
 
-void CFrameTabsHost::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) { m_frame.FillAddToGroupMenu(menu, ownerDraw); }
+void CFrameTabsHost::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) { m_frame.Groups().FillAddToGroupMenu(menu, ownerDraw); }
 CImageList* CFrameTabsHost::MenuImages() { return &m_frame.m_imgMenu; }
 CImageList* CFrameTabsHost::TabStripImages() { return &m_frame.m_imgTabStrip; }
 void CFrameTabsHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
 void CFrameTabsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
 void CFrameTabsHost::ResetShownProgress() { m_frame.m_nShownProgress = -1; }
-void CFrameTabsHost::MarkTabsChanged() { CMainFrame::s_bTabsChanged = 1; }
+void CFrameTabsHost::MarkTabsChanged() { CSessions::s_bTabsChanged = 1; }
 
 void CFrameTabsHost::RunTextDragAction(int action, const CString& text)
 {

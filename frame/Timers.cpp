@@ -40,9 +40,9 @@ void CMainFrame::OnTimer(UINT_PTR id)
                         m_wndStatusBar.PostMessage(WM_IDLEUPDATECMDUI, TRUE);
                         m_wndStatusBar.RequestUpdate();
                     }
-                    if (m_nTimerTick == kFrameTimerLastTick && s_bTabsChanged) {
+                    if (m_nTimerTick == kFrameTimerLastTick && CSessions::s_bTabsChanged) {
                         PostMessage(WM_FRAME_INTERNAL, IM_SAVE_VISITING);
-                        s_bTabsChanged = 0;
+                        CSessions::s_bTabsChanged = 0;
                     }
                 }
                 if (++m_nTimerTick > kFrameTimerLastTick) m_nTimerTick = 0;

@@ -1,5 +1,7 @@
 #include "session/GroupDialogs.h"
-#include "frame/MainFrame.h"
+#include "session/GroupsPart.h"
+#include "frame/FrameSeam.h"
+#include "common/Options.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Language.h"
@@ -75,8 +77,8 @@ BEGIN_MESSAGE_MAP(CGroupUrlDlg, CDialog)
     ON_BN_CLICKED(IDC_GROUP_SPECIAL_DOWNLOAD, OnSpecialDownload)
 END_MESSAGE_MAP()
 
-CGroupUrlDlg::CGroupUrlDlg(CMainFrame* frame, CWnd* owner)
-    : CDialog(IDD, owner ? owner : (CWnd*)frame), m_pFrame(frame)
+CGroupUrlDlg::CGroupUrlDlg(CGroups* groups, CWnd* owner)
+    : CDialog(IDD, owner ? owner : (groups ? groups->Frame().GetFrameWnd() : nullptr)), m_pGroups(groups)
 {
 }
 
@@ -89,7 +91,7 @@ BOOL CGroupUrlDlg::OnInitDialog()
     Check(m_hWnd, IDC_GROUP_OPEN_WITH, m_bOpenWithGroup);
     Check(m_hWnd, IDC_GROUP_SPECIAL_DOWNLOAD, m_nDownload != -1);
     // Without flags of its own the page shows the browser's present setting.
-    int flags = m_nDownload != -1 ? m_nDownload : (m_pFrame ? (int)m_pFrame->m_dwDefaultProperty : 0);
+    int flags = m_nDownload != -1 ? m_nDownload : (m_pGroups ? (int)m_pGroups->Frame().FrameOptions().m_dwDefaultProperty : 0);
     for (const auto& box : kDownloadBoxes) Check(m_hWnd, box.id, ((flags & box.flag) != 0) == box.setWhenChecked);
     EnableBoxes();
     OnTextChange();
@@ -173,9 +175,9 @@ void CGroupPageList::Select(int row)
     SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
-BOOL CGroupPageList::EditWithUrlDialog(CMainFrame* frame, CWnd* owner, GroupEntry& entry)
+BOOL CGroupPageList::EditWithUrlDialog(CGroups* groups, CWnd* owner, GroupEntry& entry)
 {
-    CGroupUrlDlg dlg(frame, owner);
+    CGroupUrlDlg dlg(groups, owner);
     dlg.m_strName = entry.strName;
     dlg.m_strUrl = entry.strUrl;
     dlg.m_bOpenWithGroup = entry.bOpen;
@@ -212,7 +214,10 @@ BEGIN_MESSAGE_MAP(CGroupSelectDlg, CDialog)
     ON_NOTIFY(UDN_DELTAPOS, IDC_GROUP_SPIN, OnSpin)
 END_MESSAGE_MAP()
 
-CGroupSelectDlg::CGroupSelectDlg(CMainFrame* frame) : CDialog(IDD, frame), m_pFrame(frame) {}
+CGroupSelectDlg::CGroupSelectDlg(CGroups* groups)
+    : CDialog(IDD, groups ? groups->Frame().GetFrameWnd() : nullptr), m_pGroups(groups)
+{
+}
 
 BOOL CGroupSelectDlg::OnInitDialog()
 {
@@ -227,10 +232,10 @@ BOOL CGroupSelectDlg::OnInitDialog()
     ::GetClientRect(list, &r);
     m_list.InsertColumn(0, LangText(IDS_GROUP_NAME_COLUMN, "Name"), LVCFMT_LEFT, 150);
     m_list.InsertColumn(1, LangText(IDS_URL_COLUMN, "URL"), LVCFMT_LEFT, (r.right - r.left) - 180);
-    if (m_pFrame) {
-        int count = m_pFrame->m_wndTab.TabCount();
+    if (m_pGroups) {
+        int count = m_pGroups->Host().TabCount();
         for (int i = 0; i < count; ++i) {
-            CChildFrame* tab = m_pFrame->Tabs().GetTabFrame(i);
+            CChildFrame* tab = m_pGroups->Host().GetTabFrame(i);
             if (!tab || !tab->m_pView || tab->m_pView->m_bClosing) continue;
             GroupEntry entry;
             entry.strUrl = tab->m_pView->GetLocationURL();
@@ -273,7 +278,7 @@ void CGroupSelectDlg::OnEdit()
     int row = m_list.Selected();
     if (row < 0) return;
     GroupEntry entry = m_list.GetRow(row);
-    if (m_list.EditWithUrlDialog(m_pFrame, this, entry)) m_list.SetRow(row, entry);
+    if (m_list.EditWithUrlDialog(m_pGroups, this, entry)) m_list.SetRow(row, entry);
 }
 
 void CGroupSelectDlg::OnListDoubleClick(NMHDR*, LRESULT* result)
@@ -332,7 +337,10 @@ BEGIN_MESSAGE_MAP(CGroupDlg, CDialog)
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CGroupDlg::CGroupDlg(CMainFrame* frame) : CDialog(IDD, frame), m_pFrame(frame), m_strFolder(GroupFolder()) {}
+CGroupDlg::CGroupDlg(CGroups* groups)
+    : CDialog(IDD, groups ? groups->Frame().GetFrameWnd() : nullptr), m_pGroups(groups), m_strFolder(GroupFolder())
+{
+}
 
 CString CGroupDlg::GroupPath(int row) const { return m_strFolder + m_groups.GetItemText(row, 0) + ".cgp"; }
 
@@ -353,7 +361,7 @@ BOOL CGroupDlg::OnInitDialog()
     m_members.InsertColumn(0, LangText(IDS_GROUP_NAME_COLUMN, "Name"), LVCFMT_LEFT, 100);
     m_members.InsertColumn(1, LangText(IDS_URL_COLUMN, "URL"), LVCFMT_LEFT, (r.right - r.left) - 125);
 
-    m_strStartGroup = m_pFrame ? m_pFrame->m_strStartGroup : CString();
+    m_strStartGroup = m_pGroups ? m_pGroups->Frame().FrameOptions().m_strStartGroup : CString();
     std::vector<CString> files;
     ListGroupFiles(m_strFolder, files);
     for (const CString& f : files) {
@@ -366,9 +374,9 @@ BOOL CGroupDlg::OnInitDialog()
     SelectGroup(m_groups.GetItemCount() > 0 ? 0 : -1);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MEMBER_INSERT), m_groups.GetItemCount() > 0);
     m_bInitialising = FALSE;
-    if (m_pFrame) {
-        Check(m_hWnd, IDC_GROUP_SHOW_MEMBER, m_pFrame->m_bGroupMenuShowMember);
-        Check(m_hWnd, IDC_GROUP_CLOSE_ALL, m_pFrame->m_bCloseAllBeforeNewGroup);
+    if (m_pGroups) {
+        Check(m_hWnd, IDC_GROUP_SHOW_MEMBER, m_pGroups->Frame().FrameOptions().m_bGroupMenuShowMember);
+        Check(m_hWnd, IDC_GROUP_CLOSE_ALL, m_pGroups->Frame().FrameOptions().m_bCloseAllBeforeNewGroup);
     }
     return TRUE;
 }
@@ -490,7 +498,7 @@ void CGroupDlg::OnMemberInsert()
 {
     if (m_nCurrentGroup < 0) return;
     GroupEntry entry;
-    if (!m_members.EditWithUrlDialog(m_pFrame, this, entry)) return;
+    if (!m_members.EditWithUrlDialog(m_pGroups, this, entry)) return;
     int selected = m_members.Selected();
     int row = m_members.InsertRow(selected >= 0 ? selected + 1 : m_members.GetItemCount(), entry);
     m_members.Select(row);
@@ -501,7 +509,7 @@ void CGroupDlg::OnMemberEdit()
     int row = m_members.Selected();
     if (row < 0) return;
     GroupEntry entry = m_members.GetRow(row);
-    if (m_members.EditWithUrlDialog(m_pFrame, this, entry)) m_members.SetRow(row, entry);
+    if (m_members.EditWithUrlDialog(m_pGroups, this, entry)) m_members.SetRow(row, entry);
 }
 
 void CGroupDlg::OnMemberDoubleClick(NMHDR*, LRESULT* result)
@@ -561,10 +569,10 @@ void CGroupDlg::OnLButtonUp(UINT flags, POINT point)
 void CGroupDlg::OnOK()
 {
     if (m_groups.m_hWnd && m_groups.GetNextItem(-1, LVNI_SELECTED) >= 0) SaveGroup(m_nCurrentGroup);
-    if (m_pFrame) {
-        m_pFrame->m_strStartGroup = m_strStartGroup;
-        m_pFrame->m_bGroupMenuShowMember = Checked(m_hWnd, IDC_GROUP_SHOW_MEMBER);
-        m_pFrame->m_bCloseAllBeforeNewGroup = Checked(m_hWnd, IDC_GROUP_CLOSE_ALL);
+    if (m_pGroups) {
+        m_pGroups->Frame().FrameOptions().m_strStartGroup = m_strStartGroup;
+        m_pGroups->Frame().FrameOptions().m_bGroupMenuShowMember = Checked(m_hWnd, IDC_GROUP_SHOW_MEMBER);
+        m_pGroups->Frame().FrameOptions().m_bCloseAllBeforeNewGroup = Checked(m_hWnd, IDC_GROUP_CLOSE_ALL);
     }
     CDialog::OnOK();
 }

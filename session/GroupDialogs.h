@@ -9,7 +9,7 @@
 #include <vector>
 #include "controls/ListRowDrag.h"
 
-class CMainFrame;
+class CGroups;
 
 // "URL in Group".
 class CGroupUrlDlg : public CDialog
@@ -18,7 +18,7 @@ class CGroupUrlDlg : public CDialog
 public:
     enum { IDD = IDD_GROUP_URL };
     // owner: the window the dialog belongs to (the frame without one).
-    explicit CGroupUrlDlg(CMainFrame* frame, CWnd* owner = nullptr);
+    explicit CGroupUrlDlg(CGroups* groups, CWnd* owner = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnTextChange();
@@ -32,7 +32,7 @@ public:
 
 private:
     void EnableBoxes();
-    CMainFrame* m_pFrame;
+    CGroups* m_pGroups;
 };
 
 // A list of pages whose rows are (name, address, check box, flags as item data), edited with
@@ -50,7 +50,7 @@ public:
     void Select(int row);
     // The URL dialog on entry; on OK entry takes the trimmed name (empty: a "blank<n>" name no
     // row has), the left-trimmed address, the choice and the flags. FALSE on Cancel.
-    BOOL EditWithUrlDialog(CMainFrame* frame, CWnd* owner, GroupEntry& entry);
+    BOOL EditWithUrlDialog(CGroups* groups, CWnd* owner, GroupEntry& entry);
     // Moves the selected row one up (delta < 0) or down within the list.
     void MoveSelected(int delta);
 };
@@ -61,7 +61,7 @@ class CGroupSelectDlg : public CDialog
     DECLARE_MESSAGE_MAP()
 public:
     enum { IDD = IDD_GROUP_SELECT };
-    explicit CGroupSelectDlg(CMainFrame* frame);
+    explicit CGroupSelectDlg(CGroups* groups);
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnGetTime();
@@ -78,7 +78,7 @@ protected:
     virtual void GetTime(SYSTEMTIME& time) { ::GetLocalTime(&time); }
 
 private:
-    CMainFrame* m_pFrame;
+    CGroups* m_pGroups;
 };
 
 // "Set Groups".
@@ -87,7 +87,7 @@ class CGroupDlg : public CDialog
     DECLARE_MESSAGE_MAP()
 public:
     enum { IDD = IDD_GROUP };
-    explicit CGroupDlg(CMainFrame* frame);
+    explicit CGroupDlg(CGroups* groups);
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnGroupInsert();
@@ -120,7 +120,7 @@ public:
 
 private:
     CString GroupPath(int row) const;
-    CMainFrame* m_pFrame;
+    CGroups* m_pGroups;
     CString m_strFolder;
     std::vector<GroupEntry> m_loaded;  // the members as the current group's file held them
     BOOL m_bSettingChecks = FALSE;

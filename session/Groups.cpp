@@ -1,17 +1,19 @@
-// Tab groups in the main frame: the Groups menu (main menu position 4) with its "add to group"
+// The tab groups' part: the Groups menu (main menu position 4) with its "add to group"
 // popup, the group popups with their members, and the commands that open groups, add pages
 // to them, save the open tabs as a group and edit the groups.
+#include "session/GroupsPart.h"
 #include "session/GroupFiles.h"
 #include "session/GroupDialogs.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
 #include "frame/Messages.h"
+#include "gesture/PageGestures.h"
+#include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "app/Globals.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "res/session_res.h"
-#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -61,10 +63,10 @@ BOOL AppendRecord(HMENU menu, UINT flags, UINT_PTR id, COwnerDrawMenuItem* item)
 }
 
 // "n. name", the name shortened as menu texts are.
-CString GroupItemText(CMainFrame* frame, int index, const CString& fileName)
+CString GroupItemText(ISessionHost& host, int index, const CString& fileName)
 {
     CString name = GroupNameOf(fileName);
-    frame->CutMenuText(name);
+    host.CutMenuText(name);
     CString text;
     text.Format("%d. %s", index + 1, name.GetString());
     return text;
@@ -80,11 +82,12 @@ void ToArray(const std::vector<CString>& files, CStringArray& out)
 class FrameGroupOpener : public IGroupOpener
 {
 public:
-    explicit FrameGroupOpener(CMainFrame* frame) : m_pFrame(frame) {}
-    BOOL HandOff(const CString& url) override { return m_pFrame->OpenLinkTarget(url); }
+    FrameGroupOpener(IFrameSeam& frame, ISessionHost& host) : m_frame(frame), m_host(host) {}
+    BOOL HandOff(const CString& url) override { return m_host.OpenLinkTarget(url); }
     void StartProgram(const CString& path) override
     {
-        FrameShellExecute(m_pFrame->m_hWnd, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+        CWnd* owner = m_frame.GetFrameWnd();
+        FrameShellExecute(owner ? owner->GetSafeHwnd() : nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
     }
     void OpenPage(const CString& url, int download) override
     {
@@ -92,48 +95,43 @@ public:
         request.nOpenMode = kOpenTabOnly;
         // A group's pages go to the end of the strip, in the group's order.
         request.nTabPosition = kNewTabAtEnd;
-        CChildFrame* tab = m_pFrame->OpenUrlInNewTab(request);
+        CChildFrame* tab = m_frame.OpenUrlInNewTab(request);
         if (!tab || !tab->m_pView) return;
         if (download != -1) tab->m_pView->SetDownloadFlags((DWORD)download);
         tab->m_pView->Navigate(url);
     }
 
 private:
-    CMainFrame* m_pFrame;
+    IFrameSeam& m_frame;
+    ISessionHost& m_host;
 };
 
 
-HMENU GroupsPopup(CMainFrame* frame)
+HMENU GroupsPopup(IFrameSeam& frame)
 {
-    CMenu* main = frame->GetMainMenu();
+    CMenu* main = frame.GetMainMenu();
     HMENU menu = main ? main->GetSafeHmenu() : nullptr;
     return menu ? ::GetSubMenu(menu, kGroupsPopupPosition) : nullptr;
 }
 
 }  // namespace
 
-const AFX_MSGMAP* GroupCommandTable()
-{
-    typedef CMainFrame ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(ID_SET_GROUPS, OnSetGroups)
-        ON_COMMAND(ID_SAVE_AS_GROUP, OnSaveWindowsAsGroup)
-        ON_COMMAND_RANGE(ID_OPEN_GROUP_FIRST, ID_OPEN_GROUP_LAST, OnOpenGroup)
-        ON_COMMAND_RANGE(ID_ADD_TO_GROUP_FIRST, ID_ADD_TO_GROUP_LAST, OnAddToGroup)
-        ON_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OnGroupMemberCommand)
-        {0, 0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, entries};
-    return &map;
-}
+BEGIN_MESSAGE_MAP(CGroups, CCmdTarget)
+    ON_COMMAND(ID_SET_GROUPS, OnSetGroups)
+    ON_COMMAND(ID_SAVE_AS_GROUP, OnSaveWindowsAsGroup)
+    ON_COMMAND_RANGE(ID_OPEN_GROUP_FIRST, ID_OPEN_GROUP_LAST, OnOpenGroup)
+    ON_COMMAND_RANGE(ID_ADD_TO_GROUP_FIRST, ID_ADD_TO_GROUP_LAST, OnAddToGroup)
+    ON_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OnGroupMemberCommand)
+END_MESSAGE_MAP()
 
 // ---- Menus ---------------------------------------------------------------------------------
 
-void CMainFrame::BuildGroupsMenu()
+void CGroups::BuildGroupsMenu()
 {
     try {
         CString folder = GroupFolder();
         if (!GroupFolderExists(folder)) CreateDirectoryChain(folder);
-        HMENU menu = GroupsPopup(this);
+        HMENU menu = GroupsPopup(m_frame);
         if (!menu) return;
         EmptyMenu(menu, kGroupsFixedItems);
         m_nGroupMemberCount = 0;
@@ -141,9 +139,9 @@ void CMainFrame::BuildGroupsMenu()
         ListGroupFiles(folder, files);
         ToArray(files, m_groupMenuFiles);
         for (int i = 0; i < (int)files.size(); ++i) {
-            COwnerDrawMenuItem* item = NewRecord(GroupItemText(this, i, files[i]), &m_imgMenu, kGroupImage,
+            COwnerDrawMenuItem* item = NewRecord(GroupItemText(m_host, i, files[i]), m_host.MenuImages(), kGroupImage,
                                                  ID_OPEN_GROUP_FIRST + i);
-            if (m_bGroupMenuShowMember) {
+            if (m_frame.FrameOptions().m_bGroupMenuShowMember) {
                 CMenu popup;
                 if (!popup.CreatePopupMenu()) {
                     delete item;
@@ -160,7 +158,7 @@ void CMainFrame::BuildGroupsMenu()
                 AppendRecord(menu, 0, ID_OPEN_GROUP_FIRST + i, item);
             }
         }
-        SplitMenuColumns(menu, 0);
+        m_host.SplitMenuColumns(menu);
         if (HMENU add = ::GetSubMenu(menu, kAddToGroupPosition)) {
             CMenu popup;
             popup.Attach(add);
@@ -171,7 +169,7 @@ void CMainFrame::BuildGroupsMenu()
     }
 }
 
-void CMainFrame::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw)
+void CGroups::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw)
 {
     HMENU h = menu ? menu->GetSafeHmenu() : nullptr;
     if (!h) return;
@@ -181,30 +179,30 @@ void CMainFrame::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw)
     ToArray(files, m_groupAddFiles);
     if (files.empty()) {
         CString none = LangText(IDS_GROUP_NONE, "清空");
-        if (ownerDraw) AppendRecord(h, MF_GRAYED, 0, NewRecord(none, &m_imgMenu, -1, 0));
+        if (ownerDraw) AppendRecord(h, MF_GRAYED, 0, NewRecord(none, m_host.MenuImages(), -1, 0));
         else ::AppendMenuA(h, MF_STRING | MF_GRAYED, 0, none);
         return;
     }
     for (int i = 0; i < (int)files.size(); ++i) {
-        CString text = GroupItemText(this, i, files[i]);
-        if (ownerDraw) AppendRecord(h, 0, ID_ADD_TO_GROUP_FIRST + i, NewRecord(text, &m_imgMenu, kGroupImage, ID_ADD_TO_GROUP_FIRST + i));
+        CString text = GroupItemText(m_host, i, files[i]);
+        if (ownerDraw) AppendRecord(h, 0, ID_ADD_TO_GROUP_FIRST + i, NewRecord(text, m_host.MenuImages(), kGroupImage, ID_ADD_TO_GROUP_FIRST + i));
         else ::AppendMenuA(h, MF_STRING, ID_ADD_TO_GROUP_FIRST + i, text);
     }
-    SplitMenuColumns(h, 0);
+    m_host.SplitMenuColumns(h);
 }
 
-void CMainFrame::FillGroupSubMenu(CMenu* popup, const char* groupFileName, int index)
+void CGroups::FillGroupSubMenu(CMenu* popup, const char* groupFileName, int index)
 {
     HMENU h = popup ? popup->GetSafeHmenu() : nullptr;
     if (!h || !groupFileName) return;
     EmptyMenu(h, 0);
     AppendRecord(h, 0, ID_ADD_TO_GROUP_FIRST + index,
-                 NewRecord(LangText(IDS_ADD_URL_TO_GROUP, "Add URL to this Group..."), &m_imgMenu, kAddUrlImage,
+                 NewRecord(LangText(IDS_ADD_URL_TO_GROUP, "Add URL to this Group..."), m_host.MenuImages(), kAddUrlImage,
                            ID_ADD_TO_GROUP_FIRST + index));
     AppendRecord(h, 0, ID_OPEN_GROUP_FIRST + index,
-                 NewRecord(LangText(IDS_OPEN_GROUP_MEMBERS, "Open All Selected Group Member"), &m_imgMenu,
+                 NewRecord(LangText(IDS_OPEN_GROUP_MEMBERS, "Open All Selected Group Member"), m_host.MenuImages(),
                            kOpenAllImage, ID_OPEN_GROUP_FIRST + index));
-    AppendOwnerDrawSeparator(popup);
+    m_host.AppendOwnerDrawSeparator(popup);
     std::vector<GroupEntry> entries;
     ReadGroupEntries(GroupFolder() + groupFileName, entries, kStopAtMissing);
     for (const GroupEntry& entry : entries) {
@@ -212,17 +210,17 @@ void CMainFrame::FillGroupSubMenu(CMenu* popup, const char* groupFileName, int i
         UINT id = ID_GROUP_MEMBER_FIRST + (UINT)m_nGroupMemberCount;
         if (id > ID_GROUP_MEMBER_LAST) break;
         CString text = entry.strName.IsEmpty() ? entry.strUrl : entry.strName;
-        CutMenuText(text);
-        COwnerDrawMenuItem* item = NewRecord(text, &m_imgMenu, entry.bOpen ? kMemberOpenImage : kMemberClosedImage, id);
+        m_host.CutMenuText(text);
+        COwnerDrawMenuItem* item = NewRecord(text, m_host.MenuImages(), entry.bOpen ? kMemberOpenImage : kMemberClosedImage, id);
         SetOwnerDrawItemTarget(entry.strUrl, item);
         item->m_nDisplay[kMemberFlagsSlot] = entry.nDownload;
         AppendRecord(h, 0, id, item);
         ++m_nGroupMemberCount;
     }
-    SplitMenuColumns(h, 0);
+    m_host.SplitMenuColumns(h);
 }
 
-void CMainFrame::GetGroupFileName(int index, CString& out)
+void CGroups::GetGroupFileName(int index, CString& out)
 {
     out.Empty();
     std::vector<CString> files;
@@ -230,28 +228,30 @@ void CMainFrame::GetGroupFileName(int index, CString& out)
     if (index >= 0 && index < (int)files.size()) out = files[index];
 }
 
-void CMainFrame::ShowGroupMemberPopup(int index, POINT point)
+void CGroups::ShowGroupMemberPopup(int index, POINT point)
 {
     if (index < 0 || index >= m_groupMenuFiles.GetSize()) return;
     CMenu popup;
     if (!popup.CreatePopupMenu()) return;
     int counter = m_nGroupMemberCount;
     FillGroupSubMenu(&popup, m_groupMenuFiles[index], index);
-    UINT id = (UINT)::TrackPopupMenu(popup.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_RECURSE, point.x, point.y, 0, m_hWnd, nullptr);
+    CWnd* frame = m_frame.GetFrameWnd();
+    HWND owner = frame ? frame->GetSafeHwnd() : nullptr;
+    UINT id = (UINT)::TrackPopupMenu(popup.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_RECURSE, point.x, point.y, 0, owner, nullptr);
     if (id >= ID_GROUP_MEMBER_FIRST && id <= ID_GROUP_MEMBER_LAST) OnGroupMember(id, popup.m_hMenu);
-    else if (id) PostMessage(WM_COMMAND, id, 0);
+    else if (id && owner) ::PostMessageA(owner, WM_COMMAND, id, 0);
     FreeOwnerDrawMenuItems(popup.m_hMenu, 0);
     m_nGroupMemberCount = counter;
 }
 
 // ---- Commands ------------------------------------------------------------------------------
 
-void CMainFrame::OnGroupMemberCommand(UINT id)
+void CGroups::OnGroupMemberCommand(UINT id)
 {
-    OnGroupMember(id, GroupsPopup(this));
+    OnGroupMember(id, GroupsPopup(m_frame));
 }
 
-void CMainFrame::OnGroupMember(UINT id, HMENU menu)
+void CGroups::OnGroupMember(UINT id, HMENU menu)
 {
     MENUITEMINFOA mii = {};
     mii.cbSize = sizeof mii;
@@ -259,17 +259,17 @@ void CMainFrame::OnGroupMember(UINT id, HMENU menu)
     if (!menu || !::GetMenuItemInfoA(menu, id, FALSE, &mii) || !(mii.fType & MFT_OWNERDRAW) || !mii.dwItemData) return;
     auto* record = reinterpret_cast<COwnerDrawMenuItem*>(mii.dwItemData);
     if (!record->m_pszTarget || !*record->m_pszTarget) return;
-    m_favorites.OpenFavoriteItem(id, record->m_pszTarget, record->m_nDisplay[kMemberFlagsSlot]);
+    m_host.OpenFavoriteItem(id, record->m_pszTarget, record->m_nDisplay[kMemberFlagsSlot]);
 }
 
-void CMainFrame::OpenGroup(const CString& fileName)
+void CGroups::OpenGroup(const CString& fileName)
 {
     if (fileName.IsEmpty()) return;
-    FrameGroupOpener opener(this);
+    FrameGroupOpener opener(m_frame, m_host);
     RunGroupOpening(GroupFolder() + fileName, opener);
 }
 
-void CMainFrame::OnOpenGroup(UINT id)
+void CGroups::OnOpenGroup(UINT id)
 {
     if (!GroupFolderExists(GroupFolder())) {
         LangMessageBox(IDS_NO_GROUP_PATH);
@@ -279,20 +279,20 @@ void CMainFrame::OnOpenGroup(UINT id)
     if (index < 0 || index >= m_groupMenuFiles.GetSize()) return;
     CString file = m_groupMenuFiles[index];
     if (file.IsEmpty()) return;
-    if (m_bCloseAllBeforeNewGroup) m_tabs.CloseUnlockedTabs();
+    if (m_frame.FrameOptions().m_bCloseAllBeforeNewGroup) m_host.CloseUnlockedTabs();
     OpenGroup(file);
 }
 
-void CMainFrame::OnAddToGroup(UINT id)
+void CGroups::OnAddToGroup(UINT id)
 {
     CString name, url;
     int source = g_bFromTabMenu;
     g_bFromTabMenu = 0;
     if (source == 2) {
-        url = m_gestures.GetDragActionAddress();
-        name = m_gestures.GetDragActionText();
+        url = m_host.Gestures().GetDragActionAddress();
+        name = m_host.Gestures().GetDragActionText();
     } else {
-        CChildFrame* tab = source == 1 ? m_tabs.GetTabFrame(m_tabs.m_nCurSel) : GetActiveChildFrame();
+        CChildFrame* tab = source == 1 ? m_host.GetTabFrame(m_host.MenuTabIndex()) : m_frame.GetActiveChildFrame();
         if (!tab || !tab->m_pView) return;
         name = tab->GroupTitle();
         url = tab->m_pView->GetLocationURL();
@@ -301,7 +301,7 @@ void CMainFrame::OnAddToGroup(UINT id)
     AddPageToGroup(name, url, id);
 }
 
-void CMainFrame::AddPageToGroup(const CString& name, const CString& url, UINT id)
+void CGroups::AddPageToGroup(const CString& name, const CString& url, UINT id)
 {
     if (!GroupFolderExists(GroupFolder())) {
         LangMessageBox(IDS_NO_GROUP_PATH);
@@ -320,7 +320,7 @@ void CMainFrame::AddPageToGroup(const CString& name, const CString& url, UINT id
     if (AddGroupEntry(dlg.m_strName, dlg.m_strUrl, dlg.m_bOpenWithGroup, dlg.m_nDownload, file)) BuildGroupsMenu();
 }
 
-void CMainFrame::OnSetGroups()
+void CGroups::OnSetGroups()
 {
     CGroupDlg dlg(this);
     dlg.DoModal();
@@ -328,10 +328,9 @@ void CMainFrame::OnSetGroups()
     BuildGroupsMenu();
 }
 
-void CMainFrame::OnSaveWindowsAsGroup()
+void CGroups::OnSaveWindowsAsGroup()
 {
-    HWND strip = m_wndTab.GetSafeHwnd();
-    if (!strip || m_wndTab.GetItemCount() <= 0) return;
+    if (m_host.TabCount() <= 0) return;
     CGroupSelectDlg dlg(this);
     if (dlg.DoModal() == IDOK) BuildGroupsMenu();
 }

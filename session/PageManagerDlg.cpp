@@ -6,11 +6,12 @@
 #include "common/Registry.h"
 #include "controls/InputDlg.h"
 #include "res/addrbar_res.h"
-#include "frame/MainFrame.h"
+#include "session/Sessions.h"
+#include "frame/FrameSeam.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
-#include "frame/Messages.h"
+#include "res/frame_res.h"
 
 namespace {
 
@@ -49,8 +50,9 @@ BEGIN_MESSAGE_MAP(CPageManagerDlg, CDialog)
     ON_NOTIFY(NM_RDBLCLK, IDC_PM_LIST, OnListRightDoubleClick)
 END_MESSAGE_MAP()
 
-CPageManagerDlg::CPageManagerDlg(CMainFrame* frame, int page)
-    : CDialog(IDD, frame), m_nPage(page >= 0 && page < kPageCount ? page : kLastVisit), m_pFrame(frame)
+CPageManagerDlg::CPageManagerDlg(CSessions* sessions, int page)
+    : CDialog(IDD, sessions ? sessions->Frame().GetFrameWnd() : nullptr),
+      m_nPage(page >= 0 && page < kPageCount ? page : kLastVisit), m_pSessions(sessions)
 {
 }
 
@@ -69,8 +71,8 @@ BOOL CPageManagerDlg::OnInitDialog()
     ::GetClientRect(list, &r);
     m_list.InsertColumn(0, LangText(IDS_PM_TITLE_COLUMN, "标题"), LVCFMT_LEFT, kTitleColumnWidth);
     m_list.InsertColumn(1, LangText(IDS_URL_COLUMN, "URL"), LVCFMT_LEFT, (r.right - r.left) - kUrlColumnMargin);
-    if (m_pFrame) {
-        if (HBITMAP bitmap = m_pFrame->LoadSkinBitmap("TaskBar.bmp")) {
+    if (m_pSessions) {
+        if (HBITMAP bitmap = m_pSessions->Frame().LoadSkinBitmap("TaskBar.bmp")) {
             if (m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 11, 1))
                 ::ImageList_AddMasked(m_images.m_hImageList, bitmap, RGB(255, 0, 255));
             ::DeleteObject(bitmap);
@@ -137,12 +139,12 @@ void CPageManagerDlg::FillPage()
         break;
     }
     case kOpenTabs: {
-        if (!m_pFrame) break;
+        if (!m_pSessions) break;
         std::vector<CChildFrame*> frames;
-        int count = m_pFrame->m_wndTab.TabCount();
+        int count = m_pSessions->Host().TabCount();
         for (int i = 0; i < count; ++i) {
-            CChildFrame* child = m_pFrame->Tabs().GetTabFrame(i);
-            CPlenqExplorerView* view = child && m_pFrame->Tabs().IsLiveChildFrame(child) ? child->m_pView : nullptr;
+            CChildFrame* child = m_pSessions->Host().GetTabFrame(i);
+            CPlenqExplorerView* view = child && m_pSessions->Host().IsLiveChildFrame(child) ? child->m_pView : nullptr;
             if (!view || view->m_bClosing || child->m_bClosing) continue;
             CString url = view->GetOwnUrl();
             if (url.IsEmpty()) continue;
@@ -157,9 +159,9 @@ void CPageManagerDlg::FillPage()
         return;
     }
     case kClosedInMemory:
-        if (m_pFrame) {
-            const CTabs::UndoCloseRing& ring = m_pFrame->Tabs().UndoClosed();
-            for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % CTabs::UndoCloseRing::kSlots)
+        if (m_pSessions) {
+            const UndoCloseRing& ring = m_pSessions->Host().ClosedPages();
+            for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % UndoCloseRing::kSlots)
                 AddRow(0, ring.strTitle[slot], ring.strUrl[slot], kClosedImage);
         }
         break;
@@ -176,25 +178,25 @@ int CPageManagerDlg::CurrentRow() const
 
 CChildFrame* CPageManagerDlg::RowFrame(int row)
 {
-    if (!m_pFrame || row < 0 || row >= m_list.GetItemCount()) return nullptr;
+    if (!m_pSessions || row < 0 || row >= m_list.GetItemCount()) return nullptr;
     auto found = m_rowFrames.find(m_list.GetItemData(row));
     if (found == m_rowFrames.end()) return nullptr;
     // The tab may have closed meanwhile: only a frame that still has an item counts.
     CChildFrame* frame = found->second;
-    if (!m_pFrame->Tabs().IsLiveChildFrame(frame) || m_pFrame->FindTabIndex(frame) < 0) return nullptr;
+    if (!m_pSessions->Host().IsLiveChildFrame(frame) || m_pSessions->Host().FindTabIndex(frame) < 0) return nullptr;
     return frame;
 }
 
 void CPageManagerDlg::OpenRow(int row, BOOL activate, int tabPosition)
 {
-    if (!m_pFrame || row < 0) return;
+    if (!m_pSessions || row < 0) return;
     CString url = m_list.GetItemText(row, 1);
     if (url.IsEmpty()) return;
     OpenTabRequest request;
     request.strText = url;
     request.bActivate = activate;
     request.nTabPosition = tabPosition;
-    CChildFrame* tab = m_pFrame->OpenUrlInNewTab(request);
+    CChildFrame* tab = m_pSessions->Frame().OpenUrlInNewTab(request);
     LVITEMA item = {};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
@@ -203,7 +205,7 @@ void CPageManagerDlg::OpenRow(int row, BOOL activate, int tabPosition)
 
 void CPageManagerDlg::OpenCheckedRows()
 {
-    if (!m_pFrame || m_nPage == kOpenTabs) return;
+    if (!m_pSessions || m_nPage == kOpenTabs) return;
     // The checked pages go to the end of the strip, in the list's order.
     try {
         for (int row = 0; row < m_list.GetItemCount(); ++row)
@@ -215,7 +217,7 @@ void CPageManagerDlg::OpenCheckedRows()
 void CPageManagerDlg::CloseRowTab(int row)
 {
     CChildFrame* frame = RowFrame(row);
-    if (frame && !frame->m_bClosing) m_pFrame->RequestCloseTab(frame, -1);
+    if (frame && !frame->m_bClosing) m_pSessions->Host().RequestCloseTab(frame, -1);
 }
 
 void CPageManagerDlg::OnSelectAll()
@@ -231,7 +233,7 @@ void CPageManagerDlg::OnSelectNone()
 void CPageManagerDlg::OnOpenCurrent()
 {
     int row = CurrentRow();
-    if (row < 0 || !m_pFrame) return;
+    if (row < 0 || !m_pSessions) return;
     if (m_nPage != kOpenTabs) {
         OpenRow(row, TRUE);
         return;
@@ -239,11 +241,9 @@ void CPageManagerDlg::OnOpenCurrent()
     // An open tab is shown through the strip's selection, so that a protected tab asks for
     // its password as a click on it would.
     CChildFrame* frame = RowFrame(row);
-    int index = frame ? m_pFrame->FindTabIndex(frame) : -1;
+    int index = frame ? m_pSessions->Host().FindTabIndex(frame) : -1;
     if (index < 0) return;
-    m_pFrame->m_wndTab.SetCurSel(index);
-    m_pFrame->Tabs().m_nCurSel = index;
-    m_pFrame->Tabs().ActivateSelectedTab();
+    m_pSessions->Host().SelectTab(index);
 }
 
 void CPageManagerDlg::OnOpenSelected()
@@ -292,7 +292,8 @@ void CPageManagerDlg::OnEditUrl() { EditCell(CurrentRow(), 1); }
 
 void CPageManagerDlg::OnWorkOffline()
 {
-    if (m_pFrame) m_pFrame->SendMessage(WM_COMMAND, ID_WORK_OFFLINE, 0);
+    CWnd* frame = m_pSessions ? m_pSessions->Frame().GetFrameWnd() : nullptr;
+    if (frame && frame->GetSafeHwnd()) frame->SendMessage(WM_COMMAND, ID_WORK_OFFLINE, 0);
     ::CheckDlgButton(m_hWnd, IDC_PM_WORK_OFFLINE,
                      ReadRegDword(HKEY_CURRENT_USER, kInternetSettings, "GlobalUserOffline") ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -327,14 +328,14 @@ void CPageManagerDlg::OnOK()
 {
     try {
         OpenCheckedRows();
-        if (m_pFrame && m_nPage == kOpenTabs) m_pFrame->SaveOpenTabs(TRUE);
-        if (m_pFrame && m_nPage == kClosedInMemory) {
+        if (m_pSessions && m_nPage == kOpenTabs) m_pSessions->SaveOpenTabs(TRUE);
+        if (m_pSessions && m_nPage == kClosedInMemory) {
             // The list becomes the ring: the top row is the newest page.
-            CTabs::UndoCloseRing& ring = m_pFrame->Tabs().UndoClosed();
+            UndoCloseRing& ring = m_pSessions->Host().ClosedPages();
             ClearRing(ring);
             for (int row = m_list.GetItemCount() - 1; row >= 0; --row)
                 ring.Push(m_list.GetItemText(row, 1), m_list.GetItemText(row, 0));
-            m_pFrame->BuildUndoCloseMenu();
+            m_pSessions->BuildUndoCloseMenu();
         }
     } catch (...) {
     }

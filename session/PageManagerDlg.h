@@ -8,7 +8,7 @@
 #include "res/session_res.h"
 #include <map>
 
-class CMainFrame;
+class CSessions;
 class CChildFrame;
 
 class CPageManagerDlg : public CDialog
@@ -21,7 +21,7 @@ public:
     // The row image of a locked tab, and of a closed page.
     enum { kLockedImage = 4, kClosedImage = 9 };
 
-    CPageManagerDlg(CMainFrame* frame, int page);
+    CPageManagerDlg(CSessions* sessions, int page);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -62,6 +62,6 @@ protected:
     void EditCell(int row, int column);
     void AddRow(int position, const CString& title, const CString& url, int image);
 
-    CMainFrame* m_pFrame;
+    CSessions* m_pSessions;
     std::map<DWORD_PTR, CChildFrame*> m_rowFrames;  // page 2: row data -> the tab's frame
 };

@@ -1,8 +1,9 @@
 // The session files: composing, writing in one step, and the frame's lists of open tabs and
 // closed pages.
 #include "session/SessionFiles.h"
-#include "address/AddressInput.h"
+#include "session/UndoCloseRing.h"
 #include "app/PlenqExplorerApp.h"
+#include "address/AddressInput.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <map>
@@ -36,6 +37,8 @@ std::string FileKey(const CString& path)
 }
 
 }  // namespace
+
+int CSessions::s_bTabsChanged = 0;
 
 LONG NextSessionSequence() { return ::InterlockedIncrement(&g_nSessionSequence); }
 
@@ -116,19 +119,18 @@ std::vector<SessionPage> ComposeClosedPages(const std::vector<SessionPage>& clos
     return pages;
 }
 
-// ---- The frame's lists ------------------------------------------------------------------------
+// ---- The lists of the tabs ------------------------------------------------------------------------
 
-CMainFrame::OpenTabsSnapshot* CMainFrame::CollectOpenTabs(BOOL visiting)
+CSessions::OpenTabsSnapshot* CSessions::CollectOpenTabs(BOOL visiting)
 {
     if (theApp.m_strUserPath.IsEmpty()) return nullptr;
     std::unique_ptr<OpenTabsSnapshot> snapshot(new OpenTabsSnapshot);
     snapshot->strFile = theApp.m_strUserPath + (visiting ? "Visiting.ini" : "LastVisit.ini");
     snapshot->nSequence = NextSessionSequence();
-    int count = m_wndTab.TabCount();
-    m_tabs.m_nTabCount = count;
+    int count = m_host.TabCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* child = m_tabs.GetTabFrame(i);
-        CPlenqExplorerView* view = child && m_tabs.IsLiveChildFrame(child) ? child->m_pView : nullptr;
+        CChildFrame* child = m_host.GetTabFrame(i);
+        CPlenqExplorerView* view = child && m_host.IsLiveChildFrame(child) ? child->m_pView : nullptr;
         if (!view || view->m_bClosing) continue;
         CString url = view->GetOwnUrl();
         if (!IsSessionAddress(url)) continue;
@@ -143,18 +145,18 @@ CMainFrame::OpenTabsSnapshot* CMainFrame::CollectOpenTabs(BOOL visiting)
     return snapshot.release();
 }
 
-void CMainFrame::WriteOpenTabs(const OpenTabsSnapshot& snapshot)
+void CSessions::WriteOpenTabs(const OpenTabsSnapshot& snapshot)
 {
     WriteSessionSnapshot(snapshot);
 }
 
-void CMainFrame::SaveOpenTabs(BOOL visiting)
+void CSessions::SaveOpenTabs(BOOL visiting)
 {
     std::unique_ptr<OpenTabsSnapshot> snapshot(CollectOpenTabs(visiting));
     if (snapshot) WriteOpenTabs(*snapshot);
 }
 
-UINT CMainFrame::SaveVisitingThreadProc(LPVOID record)
+UINT CSessions::SaveVisitingThreadProc(LPVOID record)
 {
     std::unique_ptr<OpenTabsSnapshot> snapshot((OpenTabsSnapshot*)record);
     try {
@@ -164,7 +166,7 @@ UINT CMainFrame::SaveVisitingThreadProc(LPVOID record)
     return 0;
 }
 
-SessionFileSnapshot* CMainFrame::CollectClosedPages()
+SessionFileSnapshot* CSessions::CollectClosedPages()
 {
     if (theApp.m_strUserPath.IsEmpty()) return nullptr;
     std::unique_ptr<SessionFileSnapshot> snapshot(new SessionFileSnapshot);
@@ -172,17 +174,17 @@ SessionFileSnapshot* CMainFrame::CollectClosedPages()
     snapshot->bClosedPages = TRUE;
     snapshot->nSequence = NextSessionSequence();
     std::vector<SessionPage> closed, tabs;
-    const CTabs::UndoCloseRing& ring = m_tabs.UndoClosed();
-    for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % CTabs::UndoCloseRing::kSlots) {
+    const UndoCloseRing& ring = m_host.ClosedPages();
+    for (int slot = ring.nHead; slot != ring.nTail; slot = (slot + 1) % UndoCloseRing::kSlots) {
         SessionPage page;
         page.strName = CleanProfileText(ring.strTitle[slot]);
         page.strUrl = CleanProfileText(ring.strUrl[slot]);
         closed.push_back(page);
     }
-    int count = m_wndTab.TabCount();
+    int count = m_host.TabCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* child = m_tabs.GetTabFrame(i);
-        CPlenqExplorerView* view = child && m_tabs.IsLiveChildFrame(child) ? child->m_pView : nullptr;
+        CChildFrame* child = m_host.GetTabFrame(i);
+        CPlenqExplorerView* view = child && m_host.IsLiveChildFrame(child) ? child->m_pView : nullptr;
         if (!view || view->m_bClosing) continue;
         SessionPage page;
         page.strName = CleanProfileText(child->m_strTitle);
@@ -193,13 +195,13 @@ SessionFileSnapshot* CMainFrame::CollectClosedPages()
     return snapshot.release();
 }
 
-void CMainFrame::SaveClosedPages()
+void CSessions::SaveClosedPages()
 {
     std::unique_ptr<SessionFileSnapshot> snapshot(CollectClosedPages());
     if (snapshot) WriteSessionSnapshot(*snapshot);
 }
 
-UINT CMainFrame::SaveClosedPagesThreadProc(LPVOID record)
+UINT CSessions::SaveClosedPagesThreadProc(LPVOID record)
 {
     std::unique_ptr<SessionFileSnapshot> snapshot((SessionFileSnapshot*)record);
     try {
@@ -209,13 +211,13 @@ UINT CMainFrame::SaveClosedPagesThreadProc(LPVOID record)
     return 0;
 }
 
-void CMainFrame::StartSaveClosedPages()
+void CSessions::StartSaveClosedPages()
 {
     SessionFileSnapshot* snapshot = CollectClosedPages();
     if (snapshot && !AfxBeginThread(SaveClosedPagesThreadProc, snapshot)) SaveClosedPagesThreadProc(snapshot);
 }
 
-void CMainFrame::LoadClosedPages()
+void CSessions::LoadClosedPages()
 {
     try {
         if (!theApp.m_strUserPath.IsEmpty()) {
@@ -227,7 +229,7 @@ void CMainFrame::LoadClosedPages()
                 if (!name[0]) break;
                 wsprintfA(key, "url%d", n);
                 ::GetPrivateProfileStringA("LastClose", key, "", url, sizeof url, file);
-                m_tabs.UndoClosed().Push(url, name);
+                m_host.ClosedPages().Push(url, name);
             }
         }
     } catch (...) {

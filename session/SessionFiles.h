@@ -7,7 +7,7 @@
 // turns, and a list taken earlier never replaces one taken later.
 #pragma once
 #include "platform/Afx.h"
-#include "frame/MainFrame.h"
+#include "session/Sessions.h"
 #include <vector>
 
 // One page of a list.
@@ -27,8 +27,8 @@ struct SessionFileSnapshot
     LONG nSequence = 0;         // when it was taken; later lists win
 };
 
-// The frame's name for the open tabs' list.
-struct CMainFrame::OpenTabsSnapshot : public SessionFileSnapshot
+// The sessions' name for the open tabs' list.
+struct CSessions::OpenTabsSnapshot : public SessionFileSnapshot
 {
 };
 

@@ -1,14 +1,15 @@
 // The undo-close ring's commands and menu: reopening the newest page (Alt+Z) or a page picked
 // from the Undo Close submenu, clearing the ring, and the page manager's commands.
+#include "session/Sessions.h"
 #include "session/UndoCloseRing.h"
 #include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
+#include "frame/FrameSeam.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/Messages.h"
 #include "res/session_res.h"
+#include "res/clean_res.h"
 #include "tabs/OpenTabRequest.h"
 #include <cstring>
-#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -20,21 +21,15 @@ const int kFixedUndoItems = 3;
 
 }  // namespace
 
-const AFX_MSGMAP* SessionCommandTable()
-{
-    typedef CMainFrame ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(ID_UNDO_CLOSE, OnUndoClose)
-        ON_UPDATE_COMMAND_UI(ID_UNDO_CLOSE, OnUpdateUndoClose)
-        ON_COMMAND_RANGE(ID_UNDO_CLOSE_FIRST, ID_UNDO_CLOSE_LAST, OnUndoCloseItem)
-        ON_COMMAND(ID_CLEAN_UNDO_CLOSE, OnCleanUndoClose)
-        ON_COMMAND(ID_PAGE_MANAGER, OnPageManager)
-        ON_COMMAND(ID_PAGE_MANAGER_TABS, OnPageManagerTabs)
-        ON_COMMAND(ID_PAGE_MANAGER_CLOSED, OnPageManagerClosed)
-        {0, 0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, entries};
-    return &map;
-}
+BEGIN_MESSAGE_MAP(CSessions, CCmdTarget)
+    ON_COMMAND(ID_UNDO_CLOSE, OnUndoClose)
+    ON_UPDATE_COMMAND_UI(ID_UNDO_CLOSE, OnUpdateUndoClose)
+    ON_COMMAND_RANGE(ID_UNDO_CLOSE_FIRST, ID_UNDO_CLOSE_LAST, OnUndoCloseItem)
+    ON_COMMAND(ID_CLEAN_UNDO_CLOSE, OnCleanUndoClose)
+    ON_COMMAND(ID_PAGE_MANAGER, OnPageManager)
+    ON_COMMAND(ID_PAGE_MANAGER_TABS, OnPageManagerTabs)
+    ON_COMMAND(ID_PAGE_MANAGER_CLOSED, OnPageManagerClosed)
+END_MESSAGE_MAP()
 
 // ---- The ring ------------------------------------------------------------------------------
 
@@ -73,15 +68,15 @@ void ClearRing(UndoCloseRing& ring)
 
 // ---- The menu ------------------------------------------------------------------------------
 
-HMENU CMainFrame::GetUndoCloseMenu()
+HMENU CSessions::GetUndoCloseMenu()
 {
-    CMenu* main = GetMainMenu();
+    CMenu* main = m_frame.GetMainMenu();
     HMENU menu = main ? main->GetSafeHmenu() : nullptr;
     HMENU view = menu ? ::GetSubMenu(menu, kViewPopupPosition) : nullptr;
     return view ? ::GetSubMenu(view, kUndoClosePosition) : nullptr;
 }
 
-void CMainFrame::BuildUndoCloseMenu()
+void CSessions::BuildUndoCloseMenu()
 {
     try {
         HMENU popup = GetUndoCloseMenu();
@@ -89,12 +84,12 @@ void CMainFrame::BuildUndoCloseMenu()
             FreeOwnerDrawMenuItems(popup, kFixedUndoItems);
             while (::GetMenuItemCount(popup) > kFixedUndoItems)
                 if (!::DeleteMenu(popup, kFixedUndoItems, MF_BYPOSITION)) break;
-            const UndoCloseRing& ring = m_tabs.UndoClosed();
+            const UndoCloseRing& ring = m_host.ClosedPages();
             for (int slot = ring.nTail; slot != ring.nHead;) {
                 slot = PreviousRingSlot(slot);
                 CString text = ring.strTitle[slot];
                 if (text.IsEmpty()) text = ring.strUrl[slot];
-                CutMenuText(text);
+                m_host.CutMenuText(text);
                 if (text.IsEmpty()) text = "about:blank";
                 COwnerDrawMenuItem* item = new COwnerDrawMenuItem;
                 item->m_nID = ID_UNDO_CLOSE_FIRST + slot;
@@ -113,17 +108,17 @@ void CMainFrame::BuildUndoCloseMenu()
 
 // ---- Commands ------------------------------------------------------------------------------
 
-void CMainFrame::ReopenClosedPage(const CString& url)
+void CSessions::ReopenClosedPage(const CString& url)
 {
     if (url.IsEmpty()) return;
     OpenTabRequest request;
     request.strText = url;
-    OpenUrlInNewTab(request);
+    m_frame.OpenUrlInNewTab(request);
 }
 
-void CMainFrame::OnUndoClose()
+void CSessions::OnUndoClose()
 {
-    UndoCloseRing& ring = m_tabs.UndoClosed();
+    UndoCloseRing& ring = m_host.ClosedPages();
     if (ring.IsEmpty()) return;
     // The newest page; one without an address goes too, so that the next Alt+Z reaches the
     // page before it.
@@ -133,33 +128,33 @@ void CMainFrame::OnUndoClose()
     BuildUndoCloseMenu();
 }
 
-void CMainFrame::OnUpdateUndoClose(CCmdUI* ui)
+void CSessions::OnUpdateUndoClose(CCmdUI* ui)
 {
-    if (ui) ui->Enable(!m_tabs.UndoClosed().IsEmpty());
+    if (ui) ui->Enable(!m_host.ClosedPages().IsEmpty());
 }
 
-void CMainFrame::OnUndoCloseItem(UINT id)
+void CSessions::OnUndoCloseItem(UINT id)
 {
     // Pages can send command ids: a slot that holds no page does nothing.
     CString url;
-    if (!TakeRingSlot(m_tabs.UndoClosed(), (int)id - ID_UNDO_CLOSE_FIRST, &url, nullptr)) return;
+    if (!TakeRingSlot(m_host.ClosedPages(), (int)id - ID_UNDO_CLOSE_FIRST, &url, nullptr)) return;
     ReopenClosedPage(url);
     BuildUndoCloseMenu();
 }
 
-void CMainFrame::OnCleanUndoClose()
+void CSessions::OnCleanUndoClose()
 {
-    ClearRing(m_tabs.UndoClosed());
+    ClearRing(m_host.ClosedPages());
     BuildUndoCloseMenu();
     SaveClosedPages();
 }
 
-void CMainFrame::OnPageManager() { ShowPageManagerAt(CPageManagerDlg::kLastVisit); }
-void CMainFrame::OnPageManagerTabs() { ShowPageManagerAt(CPageManagerDlg::kOpenTabs); }
-void CMainFrame::OnPageManagerClosed() { ShowPageManagerAt(CPageManagerDlg::kClosedInMemory); }
-void CMainFrame::ShowPageManager() { ShowPageManagerAt(CPageManagerDlg::kLastVisit); }
+void CSessions::OnPageManager() { ShowPageManagerAt(CPageManagerDlg::kLastVisit); }
+void CSessions::OnPageManagerTabs() { ShowPageManagerAt(CPageManagerDlg::kOpenTabs); }
+void CSessions::OnPageManagerClosed() { ShowPageManagerAt(CPageManagerDlg::kClosedInMemory); }
+void CSessions::ShowPageManager() { ShowPageManagerAt(CPageManagerDlg::kLastVisit); }
 
-void CMainFrame::ShowPageManagerAt(int page)
+void CSessions::ShowPageManagerAt(int page)
 {
     CPageManagerDlg dlg(this, page);
     dlg.DoModal();

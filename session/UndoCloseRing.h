@@ -1,9 +1,23 @@
-// The arithmetic of the undo-close ring (CTabs::UndoCloseRing): head is the oldest used
-// slot, tail the next free one.
+// The recently closed pages, and the arithmetic of their ring: head is the oldest used slot,
+// tail the next free one.
 #pragma once
-#include "tabs/Tabs.h"
+#include "platform/Afx.h"
 
-typedef CTabs::UndoCloseRing UndoCloseRing;
+// The recently closed pages, filled when a tab's frame goes to the pool; read by the
+// undo-close commands and the session files. head is the oldest used slot and tail the
+// next free one: the ring is empty when they are equal, and one slot always stays free.
+struct UndoCloseRing
+{
+    enum { kSlots = 34 };
+    CString strUrl[kSlots];
+    CString strTitle[kSlots];
+    int nHead = 0;
+    int nTail = 0;
+    // Puts a page into the tail slot; when the ring is full the oldest page goes.
+    void Push(const CString& url, const CString& title);
+    int Count() const { return (nTail - nHead + kSlots) % kSlots; }
+    BOOL IsEmpty() const { return nHead == nTail; }
+};
 
 // The slot before slot ((slot + 33) mod 34).
 inline int PreviousRingSlot(int slot) { return (slot + UndoCloseRing::kSlots - 1) % UndoCloseRing::kSlots; }

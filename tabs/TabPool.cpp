@@ -8,7 +8,7 @@
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
-void CTabs::UndoCloseRing::Push(const CString& url, const CString& title)
+void UndoCloseRing::Push(const CString& url, const CString& title)
 {
     strUrl[nTail] = url;
     strTitle[nTail] = title;

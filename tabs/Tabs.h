@@ -3,6 +3,7 @@
 // Owned by the main frame; it reaches the window only through the frame seam and its own
 // host (tabs/TabsHost.h).
 #pragma once
+#include "session/UndoCloseRing.h"
 #include "platform/Afx.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/AddressBar.h"
@@ -62,21 +63,8 @@ public:
     // other frames and the frame activated last.
     void ForgetChildFrame(CChildFrame* frame);
 
-    // The recently closed pages, filled when a tab's frame goes to the pool; read by the
-    // undo-close commands and the session files. head is the oldest used slot and tail the
-    // next free one: the ring is empty when they are equal, and one slot always stays free.
-    struct UndoCloseRing
-    {
-        enum { kSlots = 34 };
-        CString strUrl[kSlots];
-        CString strTitle[kSlots];
-        int nHead = 0;
-        int nTail = 0;
-        // Puts a page into the tail slot; when the ring is full the oldest page goes.
-        void Push(const CString& url, const CString& title);
-        int Count() const { return (nTail - nHead + kSlots) % kSlots; }
-        BOOL IsEmpty() const { return nHead == nTail; }
-    };
+    // The recently closed pages (session/UndoCloseRing.h).
+    typedef ::UndoCloseRing UndoCloseRing;
 
     // Tab items (tabs/TabItems.cpp).
     // Inserts frame's item (text, or "about:blank" without one) where the new-tab position

@@ -165,12 +165,12 @@ void CFrameLanguageHost::RebuildLanguageMenus()
     // 5. What the main menu gets at run time: the closed pages, the favorites (at idle), the
     // groups, the external tools and the check of the page encoding.
     try {
-        f.BuildUndoCloseMenu();
+        f.Sessions().BuildUndoCloseMenu();
     } catch (...) {
     }
     f.m_nFavoritesChanged = 1;
     try {
-        f.BuildGroupsMenu();
+        f.Groups().BuildGroupsMenu();
     } catch (...) {
     }
     try {

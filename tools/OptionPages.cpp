@@ -199,7 +199,7 @@ void ApplyMenu(COptionPages& p, CMainFrame& f)
     if (m.m_bSingleMenu != g_bSingleMenu) {
         MarkFavoritesChanged(f);
         TakeGlobal(g_bSingleMenu, m.m_bSingleMenu);
-        f.BuildGroupsMenu();
+        f.Groups().BuildGroupsMenu();
     }
     if (TakeFrame(f, &CFrameOptions::m_bShowHiddenFav, m.m_bShowHiddenFav)) MarkFavoritesChanged(f);
     if (TakeFrame(f, &CFrameOptions::m_bFavShowUrl, m.m_bFavShowUrl)) MarkFavoritesChanged(f);
@@ -248,7 +248,7 @@ void ApplyFolders(COptionPages& p, CMainFrame& f)
 {
     CGeneralProp& g = p.general;
     TakeAppFolder("SkinPath", g.m_strSkinPath, theApp.m_strSkinPath);
-    if (TakeAppFolder("GroupPath", g.m_strGroupPath, theApp.m_strGroupPath)) f.BuildGroupsMenu();
+    if (TakeAppFolder("GroupPath", g.m_strGroupPath, theApp.m_strGroupPath)) f.Groups().BuildGroupsMenu();
     ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultFavPath, &CFrameOptions::m_strFavPath, g.m_bUseDefaultFavPath,
                        g.m_strFavPath);
     ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultLinkPath, &CFrameOptions::m_strLinkPath,
@@ -662,8 +662,8 @@ void FillContentFilter(COptionPages& p, CMainFrame& f)
     CMainFrame* frame = &f;
     c.m_listsStored = [frame] {
         frame->m_bUrlFilterRebuild = 1;
-        frame->RebuildUrlFilterTables();
-        frame->StartFilterFileWriter(1);
+        frame->Filters().RebuildUrlFilterTables();
+        frame->Filters().StartFilterFileWriter(1);
     };
 }
 
@@ -671,10 +671,10 @@ void ApplyContentFilter(COptionPages& p, CMainFrame& f)
 {
     CUrlFilterProp& c = p.urlFilter;
     // UseUrlFilter is written by the settings save.
-    if (TakeFrame(f, &CFrameOptions::m_bUseUrlFilter, c.m_bUseUrlFilter, false)) f.RegisterContentFilter();
+    if (TakeFrame(f, &CFrameOptions::m_bUseUrlFilter, c.m_bUseUrlFilter, false)) f.Filters().RegisterContentFilter();
     bool killBlank = TakeFrame(f, &CFrameOptions::m_bKillBlank, c.m_bKillBlank);
     bool blankContent = TakeFrame(f, &CFrameOptions::m_strBlankContent, CleanProfileText(c.m_strBlankContent));
-    if (killBlank || blankContent) f.BuildKillTagScript();
+    if (killBlank || blankContent) f.Filters().BuildKillTagScript();
 }
 
 void FillPopupFilter(COptionPages& p, CMainFrame& f)
@@ -692,7 +692,7 @@ void FillPopupFilter(COptionPages& p, CMainFrame& f)
     d.m_pPopFilter = &f.m_popFilter;
     d.m_pPopUnFilter = &f.m_popUnFilter;
     CMainFrame* frame = &f;
-    d.m_writeLists = [frame] { frame->StartFilterFileWriter(0); };
+    d.m_writeLists = [frame] { frame->Filters().StartFilterFileWriter(0); };
 }
 
 void ApplyPopupFilter(COptionPages& p, CMainFrame& f)

@@ -571,7 +571,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
     }
 
     // 3. The open pages changed; an https page tells whether it is secure.
-    CMainFrame::s_bTabsChanged = 1;
+    CSessions::s_bTabsChanged = 1;
     if (BeginsWith(address, "https")) {
         m_bSecure = 0;
         if (IDispatch* document = GetHtmlDocument()) {

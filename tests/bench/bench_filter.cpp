@@ -89,7 +89,7 @@ Result Measure(int entries, const std::vector<Site>& sites, const std::vector<st
     }
     for (int i = 0; i < entries / 100; ++i) frame->m_urlUnFilter.Add(Entry(w, sites, i).c_str());
     frame->m_bUrlFilterRebuild = 1;
-    frame->RebuildUrlFilterTables();
+    frame->Filters().RebuildUrlFilterTables();
 
     Result r = {1e30, 1e30, 0};
     for (int run = 0; run < kRuns; ++run) {

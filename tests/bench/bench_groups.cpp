@@ -104,7 +104,7 @@ int main()
     int items = 0;
     for (int r = 0; r < kRuns; ++r) {
         double t0 = NowMs();
-        frame->BuildGroupsMenu();
+        frame->Groups().BuildGroupsMenu();
         build = std::min(build, NowMs() - t0);
     }
     HMENU groupsMenu = GetSubMenu(frame->GetMainMenu()->GetSafeHmenu(), 4);

@@ -142,14 +142,14 @@ protected:
         m_frame->m_urlFilter.Add("http://127.0.0.1:" + CString(std::to_string(m_server.Port()).c_str()) + "/exact.gif");
         m_frame->m_urlUnFilter.Add("*/ads/allowed/*");
         m_frame->m_bUrlFilterRebuild = 1;
-        m_frame->RebuildUrlFilterTables();
+        m_frame->Filters().RebuildUrlFilterTables();
         m_frame->m_bUseUrlFilter = 1;
-        ASSERT_EQ(S_OK, m_frame->RegisterContentFilter());
+        ASSERT_EQ(S_OK, m_frame->Filters().RegisterContentFilter());
         StartCollectorLog(*m_frame);
     }
     void TearDown() override
     {
-        if (m_frame) m_frame->UnregisterContentFilter();
+        if (m_frame) m_frame->Filters().UnregisterContentFilter();
         m_frame.reset();
         theApp.m_strUserPath = m_oldUserPath;
         AfxSetResourceHandle(nullptr);
@@ -211,7 +211,7 @@ TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
     BindResult dialog = Bind(m_server.Url("/dialog.htm"));
     EXPECT_EQ(S_OK, dialog.hr);
     EXPECT_EQ("", dialog.data);
-    EXPECT_EQ(1, m_frame->m_nBlockedDialogs);
+    EXPECT_EQ(1, m_frame->Filters().m_nBlockedDialogs);
     EXPECT_EQ(1, m_frame->m_nBlockedPopups);
     ASSERT_EQ(1u, CollectorLogLines().size());
     EXPECT_EQ("对话框过滤器 => " + std::string("http://127.0.0.1:") + std::to_string(m_server.Port()) + "/dialog.htm",
@@ -224,7 +224,7 @@ TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
     for (const char* path : {"/a.xsl", "/a.htc", "/a.xml", "/frameset.htm", "/excepted/a.htm"})
         EXPECT_TRUE(PassedOn(Bind(m_server.Url(path)))) << path;
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/dialog2.htm"), kPageBindFlags | BINDF_GETNEWESTVERSION)));
-    EXPECT_EQ(1, m_frame->m_nBlockedDialogs);
+    EXPECT_EQ(1, m_frame->Filters().m_nBlockedDialogs);
 }
 
 TEST_F(ContentFilterTest, AfterSwitchChangesAndTheCloseRequestsReachTheServer)
@@ -233,9 +233,9 @@ TEST_F(ContentFilterTest, AfterSwitchChangesAndTheCloseRequestsReachTheServer)
     ASSERT_TRUE(m_frame->OnCmdMsg(ID_FILTER_CONTENT, CN_COMMAND, nullptr, &result));  // off, registered again
     ASSERT_TRUE(m_frame->OnCmdMsg(ID_FILTER_CONTENT, CN_COMMAND, nullptr, &result));  // on, registered again
     EXPECT_EQ(kImage, Bind(m_server.Url("/ads/c.gif?1")).data);
-    m_frame->UnregisterContentFilter();
-    EXPECT_EQ(nullptr, m_frame->m_pFilterContent);
-    EXPECT_EQ(nullptr, m_frame->m_pInternetSession);
+    m_frame->Filters().UnregisterContentFilter();
+    EXPECT_EQ(nullptr, m_frame->Filters().m_pFilterContent);
+    EXPECT_EQ(nullptr, m_frame->Filters().m_pInternetSession);
     BindResult r = Bind(m_server.Url("/ads/c.gif?2"));
     EXPECT_EQ(S_OK, r.hr) << std::hex << r.hr;
     EXPECT_EQ(kReply, r.data);

@@ -162,7 +162,7 @@ protected:
     void Rebuild()
     {
         m_frame.m_bUrlFilterRebuild = 1;
-        m_frame.RebuildUrlFilterTables();
+        m_frame.Filters().RebuildUrlFilterTables();
     }
     CMainFrame m_frame;
 };
@@ -199,7 +199,7 @@ TEST_F(UrlTablesTest, RebuildRunsOnlyWhenTheListsChanged)
     EXPECT_TRUE(IsUrlBlocked("http://x/a.swf"));
     m_frame.m_urlFilter.RemoveAll();
     m_frame.m_urlFilter.Add("*");
-    m_frame.RebuildUrlFilterTables();  // flag clear: the old tables stay
+    m_frame.Filters().RebuildUrlFilterTables();  // flag clear: the old tables stay
     EXPECT_FALSE(IsUrlBlocked("http://x/a.htm"));
     Rebuild();
     EXPECT_TRUE(IsUrlBlocked("http://x/a.htm"));  // "*" blocks every request

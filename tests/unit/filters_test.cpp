@@ -126,7 +126,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_frame) m_frame->UnregisterContentFilter();
+        if (m_frame) m_frame->Filters().UnregisterContentFilter();
         m_frame.reset();
         SetFramePlaySound(nullptr);
         g_bKillPop = m_oldKillPop;
@@ -192,7 +192,7 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
     UINT_PTR timer = WhenDialogOpens();
     for (const Case& c : cases) {
         m_frame->m_bNotConfirmPopupFilter = c.notConfirm;
-        EXPECT_TRUE(m_frame->ConfirmPopupBlock(c.address, c.check)) << c.address;
+        EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock(c.address, c.check)) << c.address;
     }
     PumpMessages(100);
     StopWatchingDialogs(timer);
@@ -203,10 +203,10 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
 
     SoundsPlayed.clear();
     m_frame->m_bPlayPopupFilterSound = 0;
-    m_frame->ConfirmPopupBlock("http://any.example/", 0);
+    m_frame->Filters().ConfirmPopupBlock("http://any.example/", 0);
     m_frame->m_bPlayPopupFilterSound = 1;
     DeleteFileA((m_folder.Path() + "Resource\\PopFilter.wav").c_str());
-    m_frame->ConfirmPopupBlock("http://any.example/", 0);
+    m_frame->Filters().ConfirmPopupBlock("http://any.example/", 0);
     EXPECT_TRUE(SoundsPlayed.empty()) << "switched off, or no file: nothing plays";
 }
 
@@ -221,7 +221,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
         EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(d, IDC_FILTER_CLOSE_OR_NO_ASK));
         Answer(d, nullptr, 1, 1, IDCANCEL, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
-    EXPECT_FALSE(m_frame->ConfirmPopupBlock("http://pop.example/a.htm", 1));
+    EXPECT_FALSE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/a.htm", 1));
     StopWatchingDialogs(timer);
     EXPECT_EQ("http://pop.example/a.htm", preset);
     EXPECT_EQ(0, m_frame->m_popFilter.GetCount());
@@ -232,10 +232,10 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     timer = WhenDialogOpens([&](HWND d) {
         Answer(d, "  http://pop.example/*\r\n ", 1, 1, IDOK, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
-    EXPECT_TRUE(m_frame->ConfirmPopupBlock("http://pop.example/b.htm", 1));
+    EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/b.htm", 1));
     StopWatchingDialogs(timer);
     EXPECT_EQ(std::vector<std::string>{"http://pop.example/*"}, ListOf(m_frame->m_popFilter));
-    EXPECT_EQ(1, m_frame->m_bFilterListsChanged);
+    EXPECT_EQ(1, m_frame->Filters().m_bFilterListsChanged);
     EXPECT_EQ(1, m_frame->m_bNotConfirmPopupFilter);
     EXPECT_EQ("1", IniRead(UserFile("PlenqExplorer.ini"), "Settings", "NotConfirmPopupFilter"));
 
@@ -244,7 +244,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     timer = WhenDialogOpens([&](HWND d) {
         Answer(d, "http://pop.example/*", 1, 0, IDOK, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
-    EXPECT_TRUE(m_frame->ConfirmPopupBlock("http://pop.example/c.htm", 1));
+    EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/c.htm", 1));
     StopWatchingDialogs(timer);
     EXPECT_EQ(1, m_frame->m_popFilter.GetCount());
 
@@ -253,7 +253,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     timer = WhenDialogOpens([&](HWND d) {
         Answer(d, " \r\n\t ", 1, 0, IDOK, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
-    EXPECT_TRUE(m_frame->ConfirmPopupBlock("http://pop.example/c.htm", 1));
+    EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/c.htm", 1));
     StopWatchingDialogs(timer);
     EXPECT_EQ(0, m_frame->m_popFilter.GetCount());
 }
@@ -261,10 +261,10 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
 TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
 {
     m_frame->m_bOutputSaveUrlFilter = 1;
-    m_frame->LogBlockedItem("http://a/", kBlockedAutoPopup);
-    m_frame->LogBlockedItem("http://b/", kBlockedByList);
-    m_frame->LogBlockedItem("http://c/", kBlockedDialog);
-    m_frame->LogBlockedItem("http://d/", 1);
+    m_frame->Filters().LogBlockedItem("http://a/", kBlockedAutoPopup);
+    m_frame->Filters().LogBlockedItem("http://b/", kBlockedByList);
+    m_frame->Filters().LogBlockedItem("http://c/", kBlockedDialog);
+    m_frame->Filters().LogBlockedItem("http://d/", 1);
     m_frame->AddFilterLogLine("Content Filter => http://e/", kCollectorContentFilterLine);
     EXPECT_EQ(4, m_frame->m_nBlockedPopups);
     std::vector<std::string> lines = CollectorLogLines();
@@ -278,11 +278,11 @@ TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
     // the URL filter's.
     StartCollectorLog(*m_frame);
     m_frame->m_bOutputSaveFilter = 0;
-    m_frame->LogBlockedItem("http://f/", kBlockedAutoPopup);
+    m_frame->Filters().LogBlockedItem("http://f/", kBlockedAutoPopup);
     m_frame->AddFilterLogLine("Content Filter => http://g/", kCollectorContentFilterLine);
     m_frame->m_bOutputSaveFilter = 1;
     m_frame->m_bOutputSaveUrlFilter = 0;
-    m_frame->LogBlockedItem("http://h/", kBlockedAutoPopup);
+    m_frame->Filters().LogBlockedItem("http://h/", kBlockedAutoPopup);
     m_frame->AddFilterLogLine("Content Filter => http://i/", kCollectorContentFilterLine);
     EXPECT_EQ((std::vector<std::string>{"Content Filter => http://g/", "Auto Popup Filter => http://h/"}),
               CollectorLogLines());
@@ -336,7 +336,7 @@ TEST_F(FiltersTest, SwitchesToggleWithCheckMarks)
         EXPECT_EQ(off, CheckMarks(*m_frame)) << s.id;
     }
     // The content and dialog switches register the handler again; the flying killer loads.
-    EXPECT_NE(nullptr, m_frame->m_pFilterContent);
+    EXPECT_NE(nullptr, m_frame->Filters().m_pFilterContent);
     ASSERT_TRUE(Command(ID_FILTER_FLYING));
     EXPECT_EQ(CString("javascript"), g_strKillFlyingLanguage);
     EXPECT_FALSE(g_strKillFlyingScript.IsEmpty());
@@ -353,7 +353,7 @@ TEST_F(FiltersTest, MasterSwitchRestoresTheFiltersThatWereOn)
     EXPECT_EQ(1, m_frame->m_bUseDialogFilter);
     EXPECT_EQ(1, m_frame->m_bUseFlyingFilter);
     EXPECT_TRUE(CheckMarks(*m_frame)[ID_FILTER_ALL]);
-    EXPECT_NE(nullptr, m_frame->m_pFilterContent);
+    EXPECT_NE(nullptr, m_frame->Filters().m_pFilterContent);
 
     // Some on: off, remembering which; on again restores exactly those.
     ASSERT_TRUE(Command(ID_FILTER_CONTENT));
@@ -371,7 +371,7 @@ TEST_F(FiltersTest, MasterSwitchRestoresTheFiltersThatWereOn)
 
 TEST_F(FiltersTest, FlyingKillerNeedsItsScript)
 {
-    m_frame->LoadKillFlyingScript();
+    m_frame->Filters().LoadKillFlyingScript();
     EXPECT_EQ(CString("javascript"), g_strKillFlyingLanguage);
     EXPECT_EQ(-1, g_strKillFlyingScript.Find("<script"));
     EXPECT_EQ(-1, g_strKillFlyingScript.Find("</script>"));
@@ -383,7 +383,7 @@ TEST_F(FiltersTest, FlyingKillerNeedsItsScript)
         DeleteFileA(path.c_str());
         if (present) WriteFileText(path, "<script language=vbscript></script>");
         m_frame->m_bUseFlyingFilter = 1;
-        m_frame->LoadKillFlyingScript();
+        m_frame->Filters().LoadKillFlyingScript();
         EXPECT_EQ(0, m_frame->m_bUseFlyingFilter);
         EXPECT_TRUE(g_strKillFlyingScript.IsEmpty());
         EXPECT_TRUE(g_strKillFlyingLanguage.IsEmpty());
@@ -511,18 +511,18 @@ TEST_F(FiltersTest, AdditionsSurviveTheClose)
     WriteFileText(file, "[PopFilter]\r\npop1=http://old/*\r\n[UrlFilter]\r\nurl1=*.old\r\n");
     ReadFilterLists(file.c_str(), *m_frame);
     // Nothing added: the close writes nothing.
-    m_frame->SaveChangedFilterLists();
+    m_frame->Filters().SaveChangedFilterLists();
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("[PopFilter]\r\npop1=http://old/*\r\n[UrlFilter]\r\nurl1=*.old\r\n", ReadFileText(file));
 
     m_frame->m_popFilter.AddTail("http://new/*");
-    m_frame->m_bFilterListsChanged = 1;
-    m_frame->SaveChangedFilterLists();
+    m_frame->Filters().m_bFilterListsChanged = 1;
+    m_frame->Filters().SaveChangedFilterLists();
     m_frame->m_popFilter.AddTail("added after the copy was taken");
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("http://new/*", IniRead(file, "PopFilter", "pop2"));
     EXPECT_EQ("", IniRead(file, "PopFilter", "pop3"));
-    EXPECT_EQ(0, m_frame->m_bFilterListsChanged);
+    EXPECT_EQ(0, m_frame->Filters().m_bFilterListsChanged);
 
     // An address added by the content command: the URL sections are written at the close.
     UINT_PTR timer = WhenDialogOpens([](HWND d) {
@@ -531,8 +531,8 @@ TEST_F(FiltersTest, AdditionsSurviveTheClose)
     });
     ASSERT_TRUE(Command(ID_FILTER_DRAG_ADD_CONTENT));
     StopWatchingDialogs(timer);
-    EXPECT_EQ(1, m_frame->m_bUrlFilterAdded);
-    m_frame->SaveChangedFilterLists();
+    EXPECT_EQ(1, m_frame->Filters().m_bUrlFilterAdded);
+    m_frame->Filters().SaveChangedFilterLists();
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("*.old", IniRead(file, "UrlFilter", "url1"));
     EXPECT_EQ("http://ads.example/*", IniRead(file, "UrlFilter", "url2"));
@@ -592,7 +592,7 @@ protected:
     void TearDown() override
     {
         if (IsWindow(m_hwnd)) {
-            m_tabs->UnregisterContentFilter();
+            m_tabs->Filters().UnregisterContentFilter();
             m_tabs->DestroyWindow();
         }
         PumpUntil([] { return false; }, 10);
@@ -636,7 +636,7 @@ TEST_F(FilterTabsTest, CtrlQAddsThePageAndClosesItsTab)
     EXPECT_EQ("http://ads.example/pop.htm", preset);
     EXPECT_EQ(BST_CHECKED, closeChecked);
     EXPECT_EQ(std::vector<std::string>{"http://ads.example/*"}, ListOf(m_tabs->m_popFilter));
-    EXPECT_EQ(1, m_tabs->m_bFilterListsChanged);
+    EXPECT_EQ(1, m_tabs->Filters().m_bFilterListsChanged);
     PumpUntil([&] { return Count() == 1; }, 2000);
     EXPECT_EQ(1, Count());
     EXPECT_EQ(keep, m_tabs->Tabs().GetTabFrame(0));
@@ -680,7 +680,7 @@ TEST_F(FilterTabsTest, TabMenuCommandTakesTheRightClickedTab)
     ASSERT_NE(nullptr, blank);
     g_dialogsSeen = 0;
     timer = WhenDialogOpens();
-    m_tabs->AddPageToPopupFilter(blank);
+    m_tabs->Filters().AddPageToPopupFilter(blank);
     PumpMessages(100);
     StopWatchingDialogs(timer);
     EXPECT_EQ(0, g_dialogsSeen);
@@ -704,7 +704,7 @@ TEST_F(FilterTabsTest, DialogRequestsJustAfterAClickAreSpared)
     m_tabs->m_bNotFilterClickDialog = 1;
     tab->m_pView->m_inputTime = now.QuadPart - 2 * frequency.QuadPart;  // two seconds ago
     EXPECT_EQ(kRequestEmpty, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
-    EXPECT_EQ(2, m_tabs->m_nBlockedDialogs);
+    EXPECT_EQ(2, m_tabs->Filters().m_nBlockedDialogs);
 }
 
 TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)

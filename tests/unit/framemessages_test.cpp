@@ -254,7 +254,7 @@ protected:
         m_oldConfirmExit = g_bConfirmExit;
         g_bConfirmExit = 0;
         CMainFrame::s_bSessionEnding = 0;
-        CMainFrame::s_bTabsChanged = 0;
+        CSessions::s_bTabsChanged = 0;
     }
     void TearDown() override
     {
@@ -536,7 +536,7 @@ TEST_F(FrameMessagesTest, VisitingSnapshotIsDueOnceInFortyOneTicksWhileTheFrameI
     ASSERT_NE(nullptr, f);
     TakePosted(f->m_hWnd, WM_FRAME_INTERNAL);
     // A tab opened while the frame is inactive waits for the first tick 40 at which it is active.
-    CMainFrame::s_bTabsChanged = 1;
+    CSessions::s_bTabsChanged = 1;
     f->m_nTimerTick = 0;
     std::vector<int> dueAt;
     for (int i = 0; i < 41 * 3; ++i) {
@@ -550,7 +550,7 @@ TEST_F(FrameMessagesTest, VisitingSnapshotIsDueOnceInFortyOneTicksWhileTheFrameI
     }
     ASSERT_EQ(1u, dueAt.size()) << "once, and not again without a new change";
     EXPECT_EQ(81 * 100 + 40, dueAt[0]) << "at tick 40 of the second cycle";
-    EXPECT_EQ(0, CMainFrame::s_bTabsChanged);
+    EXPECT_EQ(0, CSessions::s_bTabsChanged);
 }
 
 TEST_F(FrameMessagesTest, SaveVisitingWritesTheOpenTabsOnAWorkerWithoutControlCharacters)

@@ -307,7 +307,7 @@ protected:
 
 TEST_F(GroupFrameTest, WithoutGroupsTheFolderIsMadeAndTheAddMenuShowsOneGreyedItem)
 {
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     EXPECT_TRUE(GroupFolderExists(Groups().c_str()));
     std::vector<Item> fixed = Items(GroupsMenu());
     ASSERT_EQ(4u, fixed.size());
@@ -324,7 +324,7 @@ TEST_F(GroupFrameTest, WithoutGroupsTheFolderIsMadeAndTheAddMenuShowsOneGreyedIt
     HMENU plain = CreatePopupMenu();
     CMenu wrapper;
     wrapper.Attach(plain);
-    m_frame->FillAddToGroupMenu(&wrapper, FALSE);
+    m_frame->Groups().FillAddToGroupMenu(&wrapper, FALSE);
     char text[32] = "";
     GetMenuStringA(plain, 0, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ("清空", text);
@@ -336,7 +336,7 @@ TEST_F(GroupFrameTest, GroupPopupsListMembersWithIdsThatRunOnAcrossGroups)
     WriteGroup("Only", "name0=A\r\nurl0=http://a.test/\r\nstate1=0\r\nname1=B\r\nurl1=http://b.test/\r\n"
                        "download1=144\r\nname2=C\r\n");
     m_frame->m_bGroupMenuShowMember = 1;
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     std::vector<Item> groups = Items(GroupsMenu(), 4);
     ASSERT_EQ(1u, groups.size());
     EXPECT_EQ("1. Only", groups[0].text);
@@ -365,7 +365,7 @@ TEST_F(GroupFrameTest, GroupPopupsListMembersWithIdsThatRunOnAcrossGroups)
 
     // Without members the groups are commands; the add menu lists them too.
     m_frame->m_bGroupMenuShowMember = 0;
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     groups = Items(GroupsMenu(), 4);
     ASSERT_EQ(1u, groups.size());
     EXPECT_FALSE(groups[0].popup);
@@ -384,7 +384,7 @@ TEST_F(GroupFrameTest, AtMost255GroupsAndMemberIdsStopAtTheEndOfTheirRange)
     WriteGroup("big", many);
     for (int i = 0; i < 255; ++i) WriteGroup("g" + std::to_string(i), "name0=x\r\nurl0=http://x.test/\r\n");
     m_frame->m_bGroupMenuShowMember = 1;
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     std::vector<Item> groups = Items(GroupsMenu(), 4);
     EXPECT_EQ(255u, groups.size());
     std::vector<Item> add = Items(GetSubMenu(GroupsMenu(), 2));
@@ -410,7 +410,7 @@ TEST_F(GroupFrameTest, OpeningAGroupPutsItsTabsAtTheEndAndRestoresThePositionMod
     m_frame->m_nNewTabPos = 1;  // next to the current tab
     m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
     m_frame->Tabs().m_nCurSel = 0;
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     m_frame->SendMessage(WM_COMMAND, 24576, 0);
     EXPECT_TRUE(PumpUntil(
         [&] {
@@ -432,7 +432,7 @@ template <class Dialog>
 class FrameScripted : public plenqtest::Scripted<Dialog>
 {
 public:
-    explicit FrameScripted(CMainFrame* frame) : plenqtest::Scripted<Dialog>(frame) {}
+    explicit FrameScripted(CMainFrame* frame) : plenqtest::Scripted<Dialog>(&frame->Groups()) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         LRESULT r = plenqtest::Scripted<Dialog>::WindowProc(message, wParam, lParam);
@@ -517,7 +517,7 @@ TEST_F(GroupFrameTest, SavingTabsAsAGroupRefusesBadNamesAndAppendsToAnExistingGr
 {
     for (const char* url : {"http://a.test/", "http://b.test/", "http://c.test/"}) ASSERT_TRUE(Open(url));
     ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 3; }, 5000));
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     TestSelectDlg dlg(m_frame);
     bool ran = false;
     dlg.script = [&](plenqtest::Scripted<CGroupSelectDlg>& d) {
@@ -787,7 +787,7 @@ TEST_F(GroupFrameTest, AddingTheActiveOrTheMenuTabsPageAsksForItsNameAndAddsItOn
     ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 2; }, 5000));
     first->m_strTitle = "Page A";
     second->m_strTitle = "Page B";
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     // The active tab (b); the name is required.
     m_frame->MDIActivate(second);
     std::string shownName, shownUrl;
@@ -832,7 +832,7 @@ TEST_F(GroupFrameTest, ClosingAllBeforeAGroupKeepsLockedTabs)
     ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 2; }, 5000));
     locked->m_bLocked = 1;
     m_frame->m_bCloseAllBeforeNewGroup = 1;
-    m_frame->BuildGroupsMenu();
+    m_frame->Groups().BuildGroupsMenu();
     m_frame->SendMessage(WM_COMMAND, 24576, 0);
     EXPECT_TRUE(PumpUntil(
         [&] { return Tabs() == std::vector<std::string>{"http://locked.test/", "http://g.test/"}; }, 5000))

@@ -976,12 +976,12 @@ TEST_F(InputRoutingTest, DeactivationClosesTheBlockedPageDialog)
         ASSERT_TRUE(dialog);
         ShowWindow(dialog, SW_SHOWNA);
         m_frame->m_bUseDialogFilter = c.filter;
-        m_frame->m_nBlockedDialogs = c.blocked;
+        m_frame->Filters().m_nBlockedDialogs = c.blocked;
         m_frame->m_nActiveState = 1;
         SendMessageA(m_hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), (LPARAM)dialog);
         // (Closing the dialog may activate the frame again.)
         if (!c.closed) EXPECT_EQ(0, m_frame->m_nActiveState);
-        EXPECT_EQ(c.blockedAfter, m_frame->m_nBlockedDialogs);
+        EXPECT_EQ(c.blockedAfter, m_frame->Filters().m_nBlockedDialogs);
         EXPECT_EQ(c.closed, !IsWindow(dialog));
         if (IsWindow(dialog)) DestroyWindow(dialog);
     }
@@ -989,7 +989,7 @@ TEST_F(InputRoutingTest, DeactivationClosesTheBlockedPageDialog)
     SendMessageA(m_hwnd, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
     EXPECT_EQ(WA_CLICKACTIVE, m_frame->m_nActiveState);
     m_frame->m_bUseDialogFilter = 0;
-    m_frame->m_nBlockedDialogs = 0;
+    m_frame->Filters().m_nBlockedDialogs = 0;
     UnregisterClassA(wc.lpszClassName, nullptr);
 }
 

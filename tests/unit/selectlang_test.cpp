@@ -232,7 +232,7 @@ TEST_F(ChooserFrameTest, EnglishRebuildsTheMenusAndBandTitlesAndBackAgain)
 {
     m_frame->m_bToolbarTextLabel = 1;
     m_frame->Tabs().m_undoCloseRing.Push("http://closed.test/", "Closed page");
-    m_frame->BuildUndoCloseMenu();
+    m_frame->Sessions().BuildUndoCloseMenu();
     m_frame->m_nFavoritesChanged = 0;
     ASSERT_EQ("工具(&T)", OwnerText(Main(), 5, TRUE));
     HMENU oldMain = Main();

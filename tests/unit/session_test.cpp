@@ -306,7 +306,7 @@ protected:
     std::vector<std::pair<UINT, std::string>> MenuPages()
     {
         std::vector<std::pair<UINT, std::string>> items;
-        HMENU popup = m_frame->GetUndoCloseMenu();
+        HMENU popup = m_frame->Sessions().GetUndoCloseMenu();
         for (int i = 3; popup && i < GetMenuItemCount(popup); ++i) {
             MENUITEMINFOA info = {sizeof info};
             info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE;
@@ -408,7 +408,7 @@ TEST_F(SessionFrameTest, MenuTextsAndLastCloseFollowTheRingAndTheCleaningEmpties
 
     // The next start reads the file back into the ring, oldest first.
     ClearRing(ring);
-    m_frame->LoadClosedPages();
+    m_frame->Sessions().LoadClosedPages();
     EXPECT_EQ((std::vector<std::string>{"http://first.test/", "http://second.test/", "http://open.test/"}),
               RingUrls(ring));
     EXPECT_EQ(3u, MenuPages().size());
@@ -429,7 +429,7 @@ TEST_F(SessionFrameTest, OpenTabsAreNumberedWithoutGapsAndReadBackWhole)
 {
     for (const char* url : {"http://a.test/", "about:blank", "http://c.test/"}) ASSERT_TRUE(Open(url, 2)) << url;
     ASSERT_TRUE(WaitForTabs({"http://a.test/", "about:blank", "http://c.test/"})) << ::testing::PrintToString(Tabs());
-    m_frame->SaveOpenTabs(TRUE);
+    m_frame->Sessions().SaveOpenTabs(TRUE);
     IniContents visiting = ReadIni(m_folder / "Visiting.ini");
     ASSERT_EQ(1u, visiting.size());
     const auto& keys = visiting["LastVisit"];
@@ -447,7 +447,7 @@ namespace pm {
 class TestPageManager : public plenqtest::Scripted<CPageManagerDlg>
 {
 public:
-    TestPageManager(CMainFrame* frame, int page) : plenqtest::Scripted<CPageManagerDlg>(frame, page)
+    TestPageManager(CMainFrame* frame, int page) : plenqtest::Scripted<CPageManagerDlg>(&frame->Sessions(), page)
     {
         HRSRC found = FindResourceA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(IDD_PAGE_MANAGER), (LPCSTR)RT_DIALOG);
         HGLOBAL loaded = found ? LoadResource(plenqtest::ProgramResources(), found) : nullptr;
