@@ -116,10 +116,21 @@ TEST_F(SuperTipsProgramTest, StatusBarToolbarTabStripAndAddressBar)
     ASSERT_NE(nullptr, toolbar);
     const int dragIndex = (int)SendMessageA(toolbar, TB_COMMANDTOINDEX, 61206, 0);
     ASSERT_GE(dragIndex, 0);
-    RECT button = ToolbarItemRect(toolbar, dragIndex);
-    ASSERT_FALSE(IsRectEmpty(&button));
-    POINT onButton = ClientToScreenPt(toolbar, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
-    HWND tip = RestAt(onButton);
+    // The frame lays its bars out again after the status bar shows: rest on the button once
+    // it has stopped moving, and again if a late layout moved it away from the pointer.
+    HWND tip = nullptr;
+    for (int attempt = 0; attempt < 2 && !tip; ++attempt) {
+        POINT onButton = {};
+        ASSERT_TRUE(WaitFor([&] {
+            RECT button = ToolbarItemRect(toolbar, dragIndex);
+            POINT center = ClientToScreenPt(toolbar, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+            bool steady = !IsRectEmpty(&button) && center.x == onButton.x && center.y == onButton.y;
+            onButton = center;
+            if (!steady) Sleep(150);
+            return steady;
+        }, kWait));
+        tip = RestAt(onButton);
+    }
     ASSERT_NE(nullptr, tip) << "no rich tip over the status bar's toolbar";
     RECT tipRect, barRect;
     GetWindowRect(tip, &tipRect);
