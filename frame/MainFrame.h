@@ -86,8 +86,8 @@ public:
     // Applies the toolbars-locked flag to every band: no gripper while locked.
     void ApplyToolbarLock();
 
-    // Stages of the creation that other features own are theirs: the favorites' in
-    // favorites/Favorites.h, the tab menu's in tabs/Tabs.h.
+    // Stages of the creation (the favorites' are in favorites/Favorites.h, the tab menu's in
+    // tabs/Tabs.h).
     void CreateSuperToolTip();
     void SetupSuperTips();
     int LoadExternalTools();
@@ -160,7 +160,7 @@ public:
     // ---- end of hand-over ----
 
 
-    // ---- skins (common/Skin.cpp) ----
+    // ---- skins (frame/Skins.cpp, common/Skin.cpp) ----
     // The skin pictures: image lists of magenta-masked bitmaps from the current skin.
     CImageList m_imgTabStrip;   // the tab strip's state icons ("TaskBar.bmp"); site icons follow
     CImageList m_imgTabIcons;   // the frame's copy of the tab state icons ("TaskBar.bmp")
@@ -312,9 +312,6 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result) override;
     // ---- end of dispatch ----
-
-    // ---- address toolbar (frame/AddressBar.cpp) ----
-    // ---- end of address toolbar ----
 
     // ---- options dialog (tools/Options.cpp) ----
     // 32807: the options dialog with its seventeen pages, from the page shown last.
