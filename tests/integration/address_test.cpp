@@ -151,10 +151,16 @@ TEST_F(AddressTest, TypedTextOpensInTheTabShownAndIsKeptAtTheClose)
     ASSERT_TRUE(Type("plenq"));
     EXPECT_TRUE(WaitFor([&] { return WindowText(BoxEdit(kSearchBoxId)) == "plenq"; }, kWait));
     EXPECT_TRUE(WaitFor([&] { return TabCount(m_strip) == 2; }, kWait));
-    std::vector<std::string> pages = TabPages(m_main);
-    std::sort(pages.begin(), pages.end());
-    EXPECT_EQ((std::vector<std::string>{"http://www.baidu.com/s?wd=%D6%D0%CE%C4", "http://www.baidu.com/s?wd=plenq"}),
-              pages);
+    // The new tab is in the strip before its page is asked for, so wait for the pages too.
+    const std::vector<std::string> searched = {"http://www.baidu.com/s?wd=%D6%D0%CE%C4",
+                                               "http://www.baidu.com/s?wd=plenq"};
+    std::vector<std::string> pages;
+    WaitFor([&] {
+        pages = TabPages(m_main);
+        std::sort(pages.begin(), pages.end());
+        return pages == searched;
+    }, kWait);
+    EXPECT_EQ(searched, pages);
 
     // A clean close keeps every opened address as it was recorded (in the table's own order,
     // so compared as a set) and the aliases.
