@@ -23,6 +23,8 @@ class CChildFrame;
 class CPlenqExplorerView;
 class CStatusBarWithProgress;
 class CPageGestures;
+class CPageCommands;
+class CAddressInputPart;
 class CProxyList;
 struct CFrameOptions;
 struct OpenTabRequest;
@@ -132,6 +134,65 @@ public:
     virtual void RunToolsAfterPageLoad(CChildFrame* frame) = 0;
     // Writes the system browser's start page.
     virtual void SetIeStartPage(const CString& startPage) = 0;
+    // The system browser's start page ("about:blank" written there when it is empty).
+    virtual void GetIeStartPage(CString& startPage) = 0;
+
+    // ---- the parts the views use ----
+    // The page commands (automatic scrolling of every tab, scripts run in every tab).
+    virtual CPageCommands& PageCommands() = 0;
+    // The address input: the address box and the titles of typed addresses.
+    virtual CAddressInputPart& AddressInputPart() = 0;
+
+    // ---- tabs ----
+    // The frame of tab item index, or null.
+    virtual CChildFrame* GetTabFrame(int index) = 0;
+    // The number of tab items; 0 while the tab strip has no window.
+    virtual int GetTabCount() = 0;
+    // A new tab's first show: its frame shown, its item inserted, activated unless opened in
+    // the background.
+    virtual void ShowNewTab(CChildFrame* frame) = 0;
+    // Makes frame the active child window, then selects its tab item when it has one.
+    virtual void ActivateTabWindow(CChildFrame* frame) = 0;
+    // TRUE when the main window exists and frame is its active child window (closing or not).
+    virtual BOOL IsActiveChildWindow(CChildFrame* frame) = 0;
+    // Shows title as the main window's caption when tab item index is the selected one.
+    virtual void SetCaptionOfTab(const CString& title, int index) = 0;
+    // The client rectangle of the area the tab windows share; FALSE while it has no window.
+    virtual BOOL GetTabAreaRect(RECT& rect) = 0;
+
+    // ---- status, focus, sizes ----
+    // The progress the status bar shows for the shown tab (-1 none).
+    virtual void SetShownProgress(int progress) = 0;
+    // A page's status text into pane 0; an empty text right after an empty one is dropped.
+    virtual void ShowPageStatusText(const CString& text) = 0;
+    // TRUE when a finished load gives the focus to the page (or the address box).
+    virtual BOOL FocusesPageAfterLoad() = 0;
+    // TRUE when the keyboard focus is in the address box or the search box.
+    virtual BOOL InputBoxHasFocus() = 0;
+    // The width of a vertical scroll bar and the height of a horizontal one, as last measured.
+    virtual SIZE GetScrollBarSize() = 0;
+    // The program folder with a trailing backslash.
+    virtual CString GetProgramFolder() = 0;
+
+    // ---- navigation policy ----
+    // The zone of an address: 0 local file, 1 local network or this computer, 2 internet,
+    // 3 "about:blank" and "res://" pages.
+    virtual int GetUrlZone(const CString& url) = 0;
+    // The index of the first tab other than excluded whose own address is url in file-URL
+    // form; -1 when there is none or KillDupWin is off.
+    virtual int FindTabByUrl(const CString& url, CChildFrame* excluded) = 0;
+    // The address of the latest navigation started in any tab.
+    virtual void SetLatestNavigationUrl(const CString& url) = 0;
+    // A link to a file of a watched type, and its hand-off to the chosen download manager.
+    virtual BOOL IsMonitoredFileType(const CString& url) = 0;
+    virtual void HandOffDownload(const CString& url, CChildFrame* frame) = 0;
+    // One more popup or page blocked by the popup filter.
+    virtual void CountBlockedPopup() = 0;
+    // The mark that the next window a page opens becomes a popup tab.
+    virtual BOOL NextTabIsPopup() = 0;
+    virtual void SetNextTabIsPopup(BOOL popup) = 0;
+    // The active tab's page came over a secure protocol.
+    virtual void SetSecurePage(BOOL secure) = 0;
 
 protected:
     ~IViewHost() = default;

@@ -505,6 +505,28 @@ public:
     void RunPostedTask(LPARAM task);
     // ---- end of the seam ----
 
+    // ---- the tab views' host (frame/ViewHost.cpp) ----
+    // What the views ask of the frame beyond the calls above (see IViewHost); the navigation
+    // policy's own calls (GetUrlZone and the rest) are declared with it.
+    CChildFrame* GetTabFrame(int index) override;
+    int GetTabCount() override;
+    void ShowNewTab(CChildFrame* frame) override;
+    void ActivateTabWindow(CChildFrame* frame) override;
+    BOOL IsActiveChildWindow(CChildFrame* frame) override;
+    void SetCaptionOfTab(const CString& title, int index) override;
+    BOOL GetTabAreaRect(RECT& rect) override;
+    void SetShownProgress(int progress) override;
+    void ShowPageStatusText(const CString& text) override;
+    BOOL FocusesPageAfterLoad() override;
+    BOOL InputBoxHasFocus() override;
+    SIZE GetScrollBarSize() override;
+    CString GetProgramFolder() override;
+    void CountBlockedPopup() override;
+    BOOL NextTabIsPopup() override;
+    void SetNextTabIsPopup(BOOL popup) override;
+    void SetSecurePage(BOOL secure) override;
+    // ---- end of the tab views' host ----
+
     // ---- form filler, collector and link list (tools/ToolsFrame.cpp) ----
     // The collector lines posted from other threads; TRUE when handled.
     BOOL HandleToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

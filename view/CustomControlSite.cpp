@@ -4,7 +4,7 @@
 #include "gesture/PageDropTarget.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
 #include <new>
 
 namespace {
@@ -56,8 +56,9 @@ STDMETHODIMP CCustomControlSite::QueryStatus(const GUID*, ULONG, OLECMD*, OLECMD
 STDMETHODIMP CCustomControlSite::Exec(const GUID* group, DWORD id, DWORD, VARIANT* in, VARIANT* out)
 {
     try {
+        IViewHost* host = GetViewHost();
         if (!group || *group != kCGID_DocHostCommandHandler || (id != kShowScriptError && id != kShowMessage) ||
-            !g_pMainFrame || !g_bSilent)
+            !host || !g_bSilent)
             return OLECMDERR_E_NOTSUPPORTED;
         bool activeX = false;
         if (id == kShowMessage) activeX = GetEventMessageText(CommandDocument(in)).Find(" ActiveX ") >= 0;
@@ -65,11 +66,11 @@ STDMETHODIMP CCustomControlSite::Exec(const GUID* group, DWORD id, DWORD, VARIAN
         // as shown.
         SetBoolResult(out, true);
         if (id == kShowScriptError) {
-            g_pMainFrame->PostStatusText("Script Error!");
+            host->PostStatusText("Script Error!");
             return S_OK;
         }
         if (activeX) {
-            g_pMainFrame->PostStatusText("ActiveX Denied!");
+            host->PostStatusText("ActiveX Denied!");
             return S_OK;
         }
         // Any other message is the control's to show.

@@ -2,7 +2,9 @@
 #include "view/ControlServices.h"
 #include "common/Language.h"
 #include "app/Globals.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "common/Options.h"
+#include "gesture/PageGestures.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/NavigationPolicy.h"
@@ -41,7 +43,8 @@ VARIANT LongVariant(long n)
 // TRUE when the main frame shows this frame as its active tab.
 BOOL IsActiveChild(CChildFrame* frame)
 {
-    return frame && g_pMainFrame && g_pMainFrame->m_hWnd && g_pMainFrame->MDIGetActive() == frame;
+    IViewHost* host = GetViewHost();
+    return frame && host && host->IsActiveChildWindow(frame);
 }
 
 // The number of bytes of a one-dimensional post-data array, 0 for anything else.
@@ -126,8 +129,8 @@ BOOL CFixedHtmlView::Create(const char* className, const char* windowName, DWORD
     // The control's rectangle: the MDI client's area while the tabs are maximised, else the
     // given one; grown by 2 pixels so that the control's own border stays out of sight.
     RECT r = rect;
-    if (g_bPageMax == 1 && g_pMainFrame && g_pMainFrame->m_hWndMDIClient)
-        ::GetClientRect(g_pMainFrame->m_hWndMDIClient, &r);
+    IViewHost* host = GetViewHost();
+    if (g_bPageMax == 1 && host) host->GetTabAreaRect(r);
     ::InflateRect(&r, 2, 2);
 
     BOOL created = m_wndBrowser.CreateControl(CLSID_WebBrowser, nullptr, kBrowserControlStyle, r, this,
@@ -175,9 +178,11 @@ LRESULT CFixedHtmlView::OnParentNotify(WPARAM wParam, LPARAM lParam)
     HWND child = (HWND)lParam;
     if (!child || ::GetDlgCtrlID(child) != (int)kBrowserControlId) return result;
     CFrameWnd* parentFrame = GetParentFrame();
-    if (parentFrame && parentFrame != (CFrameWnd*)g_pMainFrame) {
+    IFrameSeam* seam = GetFrameSeam();
+    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+    if (parentFrame && (CWnd*)parentFrame != mainWindow) {
         m_bClosing = 1;
-        if (g_pMainFrame) g_pMainFrame->RequestCloseTab(GetChildFrame(), -1);
+        if (IViewHost* host = GetViewHost()) host->RequestCloseTab(GetChildFrame(), -1);
     }
     return result;
 }
@@ -187,7 +192,10 @@ LRESULT CFixedHtmlView::OnParentNotify(WPARAM wParam, LPARAM lParam)
 BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
 {
     if (!msg || !m_hWnd) return TRUE;
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
+    IFrameSeam* seam = GetFrameSeam();
+    CFrameOptions* options = host ? &host->FrameOptions() : nullptr;
+    CPageGestures* gestures = host ? &host->Gestures() : nullptr;
 
     // Enter: the time of the user's input, and a key-up that follows a plain Enter key-down
     // goes on as a character.
@@ -212,19 +220,20 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
     case WM_KEYDOWN:
         if ((msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT) && ::GetKeyState(VK_CONTROL) < 0 &&
             GetFocusedEditKind() == 0) {
-            if (main && main->m_hWnd)
-                main->PostMessage(WM_COMMAND, msg->wParam == VK_LEFT ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
+            CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+            if (mainWindow && mainWindow->m_hWnd)
+                mainWindow->PostMessage(WM_COMMAND, msg->wParam == VK_LEFT ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
             return TRUE;
         }
         break;
     case WM_RBUTTONUP:
-        if (main && main->m_gestures.m_bGestureRelease) {
-            main->m_gestures.m_bGestureRelease = 0;
+        if (gestures && gestures->m_bGestureRelease) {
+            gestures->m_bGestureRelease = 0;
             return TRUE;
         }
-        if (main && main->m_nLeftRight && msg->wParam == MK_LBUTTON) {
+        if (options && options->m_nLeftRight && msg->wParam == MK_LBUTTON) {
             m_rightDownTime = 0;
-            RunMouseCommand(main->m_nLeftRight);
+            RunMouseCommand(options->m_nLeftRight);
             return TRUE;
         }
         break;
@@ -232,31 +241,31 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         m_inputTime = Now();
         m_bUserInput = 1;
         ClearApprovedUrl();
-        if (main && main->m_nRightLeft && msg->wParam == MK_RBUTTON) {
+        if (options && options->m_nRightLeft && msg->wParam == MK_RBUTTON) {
             m_inputTime = 0;
-            RunMouseCommand(main->m_nRightLeft);
-            if (!main->m_gestures.m_bGestureRelease) {
+            RunMouseCommand(options->m_nRightLeft);
+            if (!gestures->m_bGestureRelease) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                main->m_gestures.m_bGestureRelease = 1;
+                gestures->m_bGestureRelease = 1;
             }
             return TRUE;
         }
         break;
     case WM_MOUSEWHEEL:
-        if (main && main->m_bWheelTab && GET_KEYSTATE_WPARAM(msg->wParam) == MK_RBUTTON) {
+        if (options && options->m_bWheelTab && GET_KEYSTATE_WPARAM(msg->wParam) == MK_RBUTTON) {
             RunMouseCommand(GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
-            if (!main->m_gestures.m_bGestureRelease) {
+            if (!gestures->m_bGestureRelease) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                main->m_gestures.m_bGestureRelease = 1;
+                gestures->m_bGestureRelease = 1;
             }
             return TRUE;
         }
         break;
     case WM_MBUTTONDOWN:
-        if (main && main->m_nMButtonDown) {
-            int command = main->m_nMButtonDown;
+        if (options && options->m_nMButtonDown) {
+            int command = options->m_nMButtonDown;
             BOOL handled = RunMouseCommand(command);
             if (handled && command >= ID_OPEN_LINK && command <= ID_OPEN_LINK_BACKGROUND) {
                 m_inputTime = Now();
@@ -283,7 +292,8 @@ void CFixedHtmlView::Navigate2(const char* url, DWORD flags, const char* targetF
 {
     try {
         if (!m_pBrowser || !url) return;
-        if (IsActiveChild(GetChildFrame())) g_pMainFrame->SetAddressText(url);
+        if (IsActiveChild(GetChildFrame()))
+            if (IFrameSeam* seam = GetFrameSeam()) seam->SetAddressText(url);
         VARIANT vUrl = StringVariant(url), vFlags = LongVariant((long)flags),
                 vTarget = StringVariant(targetFrameName), vHeaders = StringVariant(headers), vPost;
         VariantInit(&vPost);
@@ -524,11 +534,11 @@ void CFixedHtmlView::BeforeNavigate2(IDispatch* dispatch, const wchar_t* url, lo
     if (!cancel) cancel = &dummy;
     try {
         m_strEventUrl = CString(url);
-        CMainFrame* main = g_pMainFrame;
+        IViewHost* host = GetViewHost();
 
         // Spoofing: an address hiding its host behind a character 1 and an "@".
         if (m_strEventUrl.Find('\x01') >= 0 && m_strEventUrl.Find('@') >= 0) {
-            if (main && main->m_bConfirmUnsafePage) {
+            if (host && host->FrameOptions().m_bConfirmUnsafePage) {
                 CString warning, question;
                 LoadLangString(warning, IDS_SPOOFING_URL);
                 LoadLangString(question, IDS_SPOOFING_ASK);
@@ -536,7 +546,7 @@ void CFixedHtmlView::BeforeNavigate2(IDispatch* dispatch, const wchar_t* url, lo
                     IDNO) {
                     *cancel = TRUE;
                     m_bClosing = 1;
-                    main->RequestCloseTab(GetChildFrame(), -1);
+                    host->RequestCloseTab(GetChildFrame(), -1);
                     return;
                 }
             }
@@ -549,13 +559,13 @@ void CFixedHtmlView::BeforeNavigate2(IDispatch* dispatch, const wchar_t* url, lo
         // A named target that another tab already carries: that tab takes the page, and the
         // tab the control opened for it goes.
         CString target(targetFrameName);
-        if (main && main->m_bUseTargetFrameName && !target.IsEmpty() && target.Find("No__Name") < 0) {
+        if (host && host->FrameOptions().m_bUseTargetFrameName && !target.IsEmpty() && target.Find("No__Name") < 0) {
             CChildFrame* frame = GetChildFrame();
-            CChildFrame* named = main->FindFrameByName(frame, target);
+            CChildFrame* named = host->FindFrameByName(frame, target);
             if (named && named->m_pView && frame && frame->m_nOpenFlags == 0 && GetOwnUrl().IsEmpty()) {
                 *cancel = TRUE;
                 m_bClosing = 1;
-                main->RequestCloseTab(frame, -1);
+                host->RequestCloseTab(frame, -1);
                 named->m_pView->Navigate2(m_strEventUrl);
                 return;
             }

@@ -1,5 +1,5 @@
-// Functions of other features that the tab view calls (the frame's own callbacks are declared
-// in the "page view callbacks" block of frame/MainFrame.h).
+// Functions of other features that the tab view calls (what it asks of the window that hosts
+// its tab is IViewHost, frame/FrameSeam.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -8,7 +8,12 @@
 #include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "common/Utils.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "address/AddressInputPart.h"
+#include "common/Options.h"
+#include "gesture/PageGestures.h"
+#include "session/Sessions.h"
+#include "tabs/OpenTabRequest.h"
 #include "tabs/ChildFrame.h"
 #include <windowsx.h>
 #include "res/proxy_res.h"
@@ -81,7 +86,8 @@ CPlenqExplorerView::CPlenqExplorerView()
     m_nProgress = -1;
     m_nHistoryPos = -1;
     m_nTextSize = g_nDefFontSize;
-    m_nRefreshSeconds = g_pMainFrame ? g_pMainFrame->m_nAutoRefresh : 60;
+    IViewHost* host = GetViewHost();
+    m_nRefreshSeconds = host ? host->FrameOptions().m_nAutoRefresh : 60;
     m_dwDlFlags = m_dwUserDlFlags = DefaultDownloadFlags();
     ResetGestureState();
 }
@@ -90,7 +96,8 @@ CPlenqExplorerView::~CPlenqExplorerView() {}
 
 DWORD CPlenqExplorerView::DefaultDownloadFlags()
 {
-    return g_pMainFrame ? g_pMainFrame->m_dwDefaultProperty : ReadDownloadControlDefaults();
+    IViewHost* host = GetViewHost();
+    return host ? host->FrameOptions().m_dwDefaultProperty : ReadDownloadControlDefaults();
 }
 
 void CPlenqExplorerView::ResetGestureState()
@@ -104,7 +111,8 @@ void CPlenqExplorerView::ResetGestureState()
 int CPlenqExplorerView::GetTabIndex() const
 {
     CChildFrame* frame = GetChildFrame();
-    return frame && g_pMainFrame ? g_pMainFrame->FindTabIndex(frame) : -2;
+    IViewHost* host = GetViewHost();
+    return frame && host ? host->FindTabIndex(frame) : -2;
 }
 
 // ---- State -----------------------------------------------------------------------------------
@@ -126,7 +134,8 @@ void CPlenqExplorerView::ResetState()
     m_nTabImage = -1;
     m_nScrollSpeed = 1;
     m_nScrollStep = 0;
-    m_nRefreshSeconds = g_pMainFrame ? g_pMainFrame->m_nAutoRefresh : 60;
+    IViewHost* host = GetViewHost();
+    m_nRefreshSeconds = host ? host->FrameOptions().m_nAutoRefresh : 60;
     m_bHasOwnDlFlags = 0;
     m_dwDlFlags = m_dwUserDlFlags = DefaultDownloadFlags();
     m_strApprovedUrl.Empty();
@@ -179,7 +188,8 @@ BOOL CPlenqExplorerView::OnAmbientProperty(COleControlSite* site, DISPID dispid,
     if (dispid != kDispidAmbientDlControl || !var) return CFixedHtmlView::OnAmbientProperty(site, dispid, var);
     DWORD flags = m_dwDlFlags;
     // ActiveX controls are never downloaded while the switch is on, whatever the tab says.
-    if (!g_pMainFrame || g_pMainFrame->m_bDisDownActivex) flags |= kNoActiveXDownload;
+    IViewHost* host = GetViewHost();
+    if (!host || host->FrameOptions().m_bDisDownActivex) flags |= kNoActiveXDownload;
     VariantClear(var);
     var->vt = VT_I4;
     var->lVal = (LONG)flags;
@@ -191,6 +201,7 @@ BOOL CPlenqExplorerView::OnAmbientProperty(COleControlSite* site, DISPID dispid,
 void CPlenqExplorerView::OpenInView(int mode, const CString& url)
 {
     // The view has no scroll sizes of its own to fit: the control fills it.
+    IViewHost* host = GetViewHost();
     m_bNavigateHere = 1;
     OnInitialUpdate();
     if (mode == kViewHomePage) {
@@ -206,11 +217,11 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
     } else if (m_strUrl != "about:blank") {
         m_strUrl = "about:blank";
         Navigate2(m_strUrl);
-    } else if (m_bItemPending && g_pMainFrame) {
+    } else if (m_bItemPending && host) {
         // The blank page is there already: the new tab shows now.
-        g_pMainFrame->Tabs().ShowNewTab(GetChildFrame());
+        host->ShowNewTab(GetChildFrame());
     }
-    if (g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
+    if (host) m_strWebProxy = host->FrameOptions().m_strDefaultWebProxy;
 }
 
 // ---- Navigation decisions --------------------------------------------------------------------
@@ -218,26 +229,25 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
 namespace {
 
 // Brings tab item index to the front: its frame active in the MDI client, its item selected.
-void ActivateTabAt(CMainFrame* main, int index)
+void ActivateTabAt(IViewHost* host, int index)
 {
-    CChildFrame* frame = main->Tabs().GetTabFrame(index);
+    CChildFrame* frame = host->GetTabFrame(index);
     if (!frame || frame->m_bClosing) return;
-    main->MDIActivate(frame);
-    if (main->m_wndTab.GetSafeHwnd()) main->m_wndTab.SetCurSel(index);
+    host->ActivateTabWindow(frame);
 }
 
 // The links a new window's decision may ask for, from this view and its frame.
 class ViewLinks : public INewWindowLinks
 {
 public:
-    ViewLinks(CPlenqExplorerView* view, CMainFrame* main) : m_view(view), m_main(main) {}
+    ViewLinks(CPlenqExplorerView* view, IViewHost* host) : m_view(view), m_host(host) {}
     CString ClickedLink() override { return m_view->GetLinkAt(m_view->m_clickPoint.x, m_view->m_clickPoint.y); }
-    CString RememberedLink() override { return m_view->GetLinkAt(m_main->m_gestures.m_ptLink.x, m_main->m_gestures.m_ptLink.y); }
+    CString RememberedLink() override { return m_view->GetLinkAt(m_host->Gestures().m_ptLink.x, m_host->Gestures().m_ptLink.y); }
     BOOL IsBusy() override { return m_view->GetBusy() != 0; }
 
 private:
     CPlenqExplorerView* m_view;
-    CMainFrame* m_main;
+    IViewHost* m_host;
 };
 
 }  // namespace
@@ -255,8 +265,9 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
         *cancel = TRUE;
         return;
     }
-    CMainFrame* main = g_pMainFrame;
-    if (!main) return;
+    IViewHost* host = GetViewHost();
+    if (!host) return;
+    CFrameOptions& options = host->FrameOptions();
     CChildFrame* frame = GetChildFrame();
     // The program's mark belongs to this navigation, wherever the steps below send it.
     const BOOL navigateHere = m_bNavigateHere;
@@ -264,23 +275,25 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bNavigateHere = 0;
 
     // 2. Links to watched file types go to the download manager.
-    if (main->m_nManagerIndex != 0 && main->IsMonitoredFileType(url)) {
+    if (options.m_nManagerIndex != 0 && host->IsMonitoredFileType(url)) {
         *cancel = TRUE;
-        main->HandOffDownload(url, frame);
+        host->HandOffDownload(url, frame);
         return;
     }
     // 3. FTP addresses go to the FTP program unless Ctrl is held.
     const bool ftp = BeginsWith(url, "ftp://") || BeginsWith(url, "ftp.");
-    if (main->m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && OpenFtpUrl(url)) {
+    if (options.m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && OpenFtpUrl(url)) {
         *cancel = TRUE;
         return;
     }
     // 4. Local folders open in the shell. A page may only ask for a folder of this computer
     // that exists; shell names, network paths and the like only when the program navigated.
     bool pageAskedForFolder = false;
-    if (main->m_bOpenFolderOut && IsShellFolderAddress(url)) {
+    if (options.m_bOpenFolderOut && IsShellFolderAddress(url)) {
         if (startedByProgram || IsExistingLocalFolder(url)) {
-            FrameShellExecute(main->m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+            IFrameSeam* seam = GetFrameSeam();
+            CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+            FrameShellExecute(mainWindow ? mainWindow->m_hWnd : nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
             *cancel = TRUE;
             return;
         }
@@ -293,12 +306,12 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bToolsRun = 0;
     m_strFindState.Empty();
     m_strFindText.Empty();
-    main->SetLatestNavigationUrl(url);
+    host->SetLatestNavigationUrl(url);
     CString form = PathToFileUrl(url);
 
     // 6. Download restrictions by the zone of the address.
-    if (main->m_bDownAll && !m_bHasOwnDlFlags) {
-        int change = DownloadFlagsByZone(main->m_bDownAll, main->GetUrlZone(m_strUrl), main->GetUrlZone(url),
+    if (options.m_bDownAll && !m_bHasOwnDlFlags) {
+        int change = DownloadFlagsByZone(options.m_bDownAll, host->GetUrlZone(m_strUrl), host->GetUrlZone(url),
                                          IsSamePlace(form, m_strUrl));
         if (change == kDlFlagsUser) m_dwDlFlags = m_dwUserDlFlags;
         else if (change == kDlFlagsFull) m_dwDlFlags = kFullDownloadFlags;
@@ -307,7 +320,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     // 7. The address just moved to a new tab, asked for again after the same click.
     double sinceInput = 0;
     const bool withinBound =
-        PolicySecondsSince(m_inputTime, &sinceInput) && sinceInput > 0 && sinceInput < main->m_dPopupBound;
+        PolicySecondsSince(m_inputTime, &sinceInput) && sinceInput > 0 && sinceInput < options.m_dPopupBound;
     if (!m_strApprovedUrl.IsEmpty() && m_strApprovedUrl == url && withinBound) {
         m_strApprovedUrl.Empty();
         *cancel = TRUE;
@@ -319,10 +332,10 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     if (g_bLinkInNewWindow || (frame && frame->m_bLocked) || m_nLinkOpenFlags) {
         bool newTab = false;
         if (m_inputTime && !hasPostData && withinBound) {
-            int shown = g_bKillPop && g_bKillDupWin ? main->FindTabByUrl(url, frame) : -1;
+            int shown = g_bKillPop && g_bKillDupWin ? host->FindTabByUrl(url, frame) : -1;
             if (shown >= 0) {
                 *cancel = TRUE;
-                if (main->Tabs().GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
+                if (host->GetTabFrame(shown) != frame) ActivateTabAt(host, shown);
             } else {
                 newTab = true;
             }
@@ -349,26 +362,26 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     bool listBlocked = false;
     if (g_bKillPop) {
         const bool page = !url.IsEmpty() && url != "about:blank";
-        if (g_bKillListWin && page && form == m_strUrl && IsPopupBlocked(form) && main->ConfirmPopupBlock(form, 0)) {
+        if (g_bKillListWin && page && form == m_strUrl && IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
             *cancel = TRUE;
             m_bListFiltered = 1;
             m_strBlockedUrl = form;
             m_nProgress = -1;
-            main->LogBlockedItem(form, 2);
+            host->LogBlockedItem(form, 2);
             listBlocked = true;
         } else {
             ShowLoadingState(url);
         }
         if (g_bKillDupWin && m_nDupChecks > 0 && !m_bListFiltered && m_bNewWindowView && page) {
             --m_nDupChecks;
-            int shown = main->FindTabByUrl(url, frame);
+            int shown = host->FindTabByUrl(url, frame);
             if (shown >= 0) {
                 *cancel = TRUE;
                 m_bListFiltered = 1;
                 m_strBlockedUrl = form;
                 m_nProgress = -1;
                 m_nDupChecks = 0;
-                if (main->Tabs().GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
+                if (host->GetTabFrame(shown) != frame) ActivateTabAt(host, shown);
             } else {
                 ShowLoadingState(url);
             }
@@ -380,63 +393,62 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
         m_bPopupTab = 0;
         if (listBlocked) {
             m_bClosing = 1;
-            main->RequestCloseTab(frame, -1);
+            host->RequestCloseTab(frame, -1);
         }
     }
 
     // 12. A popup tab is checked against the popup lists at its first navigation.
     if (m_bPopupTab) {
         m_bPopupTab = 0;
-        if (IsPopupNotExcepted(form) && main->ConfirmPopupBlock(form, 1)) {
+        if (IsPopupNotExcepted(form) && host->ConfirmPopupBlock(form, 1)) {
             *cancel = TRUE;
             m_bListFiltered = 1;
             m_strBlockedUrl = form;
             m_nProgress = -1;
             m_bClosing = 1;
-            main->RequestCloseTab(frame, -1);
-            main->LogBlockedItem(form, 0);
+            host->RequestCloseTab(frame, -1);
+            host->LogBlockedItem(form, 0);
             return;
         }
     }
 
     // 13. Security.
     if (!BeginsWith(url, "https")) m_bSecure = 0;
-    if (m_bActive) main->m_bSecurePage = m_bSecure;
+    if (m_bActive) host->SetSecurePage(m_bSecure);
 
     // 14. A reused blank tab comes to the front.
     if (m_bReusedBlank && !m_bListFiltered && frame) {
-        if (!(frame->m_nOpenFlags & kOpenBackground) && (main->m_bActiveNew || frame->m_bActivate)) {
+        if (!(frame->m_nOpenFlags & kOpenBackground) && (options.m_bActiveNew || frame->m_bActivate)) {
             frame->m_bActivate = 0;
-            main->MDIActivate(frame);
-            int index = main->FindTabIndex(frame);
-            if (index >= 0) main->m_wndTab.SetCurSel(index);
+            host->ActivateTabWindow(frame);
         }
     }
     m_bReusedBlank = 0;
 
     // 15. A new tab's first navigation shows the tab with its item on the strip.
-    if (!m_bListFiltered && m_bItemPending && frame) main->Tabs().ShowNewTab(frame);
+    if (!m_bListFiltered && m_bItemPending && frame) host->ShowNewTab(frame);
 }
 
 void CPlenqExplorerView::ShowLoadingState(const CString& url)
 {
     m_nProgress = 0;
-    if (!m_bActive || !g_pMainFrame) return;
+    IViewHost* host = GetViewHost();
+    if (!m_bActive || !host) return;
     if (BeginsWith(url, "http:") || BeginsWith(url, "file:") || IsDrivePath(url)) {
-        g_pMainFrame->m_nShownProgress = 0;
-        m_nTabImage = g_pMainFrame->SetTabStateIcon(1, GetTabIndex(), this);
+        host->SetShownProgress(0);
+        m_nTabImage = host->SetTabStateIcon(1, GetTabIndex(), this);
     }
 }
 
 BOOL CPlenqExplorerView::MoveLinkToNewTab(const CString& url)
 {
-    CMainFrame* main = g_pMainFrame;
+    IFrameSeam* seam = GetFrameSeam();
     OpenTabRequest request;
     request.nOpenMode = kOpenTabOnly;
     request.nViewMode = kViewHomePage;
     request.pOpener = this;
     request.bActivate = FALSE;
-    CChildFrame* frame = main ? main->OpenUrlInNewTab(request) : nullptr;
+    CChildFrame* frame = seam ? seam->OpenUrlInNewTab(request) : nullptr;
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view) return FALSE;
     view->m_bHasOwnDlFlags = m_bHasOwnDlFlags;
@@ -455,7 +467,8 @@ void CPlenqExplorerView::TakeLinkOpenFlags(CChildFrame* frame, CPlenqExplorerVie
     const int flags = m_nLinkOpenFlags;
     frame->m_nOpenFlags = flags;
     frame->m_bActivate = (flags & kOpenForeground) ? 1 : 0;
-    if (!(flags & kOpenBackground) && ((g_pMainFrame && g_pMainFrame->m_bActiveNew) || (flags & kOpenForeground)))
+    IViewHost* host = GetViewHost();
+    if (!(flags & kOpenBackground) && ((host && host->FrameOptions().m_bActiveNew) || (flags & kOpenForeground)))
         view->m_bActive = 1;
     m_nLinkOpenFlags = 0;
 }
@@ -467,32 +480,34 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     // 1. Blocked until the window is let through.
     *cancel = TRUE;
     if (dispatchOut) *dispatchOut = nullptr;
-    CMainFrame* main = g_pMainFrame;
-    if (m_bClosing || !main) return;
+    IViewHost* host = GetViewHost();
+    IFrameSeam* seam = GetFrameSeam();
+    if (m_bClosing || !host || !seam) return;
+    CFrameOptions& options = host->FrameOptions();
 
     // 2. Windows the page opens by itself are judged by the time since the user's input.
     NewWindowState state;
     state.bKillPop = g_bKillPop;
     state.bKillAutoWin = g_bKillAutoWin;
-    state.bFilterRefresh = main->m_bFilterRefresh;
-    state.dBound = main->m_dPopupBound;
+    state.bFilterRefresh = options.m_bFilterRefresh;
+    state.dBound = options.m_dPopupBound;
     state.inputTime = m_inputTime;
     state.bUserInput = m_bUserInput;
     state.nProgress = m_nProgress;
     state.nClickState = m_nClickState;
-    ViewLinks links(this, main);
+    ViewLinks links(this, host);
     BOOL allowed = DecideNewWindow(state, links);
     m_nProgress = state.nProgress;
     m_nClickState = state.nClickState;
 
     // 3. Blocked: counted, or opened as a popup tab that checks its address first.
     if (!allowed) {
-        if (!main->m_bOutputSaveFilter) {
-            ++main->m_nBlockedPopups;
-            if (main->m_bPlayPopupFilterSound) FramePlaySound(main->m_strAppPath + "Resource\\PopFilter.wav");
+        if (!options.m_bOutputSaveFilter) {
+            host->CountBlockedPopup();
+            if (options.m_bPlayPopupFilterSound) FramePlaySound(host->GetProgramFolder() + "Resource\\PopFilter.wav");
             return;
         }
-        main->m_bNextTabIsPopup = 1;
+        host->SetNextTabIsPopup(TRUE);
     }
 
     // 4. Let through: a new tab takes the window.
@@ -502,16 +517,16 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     request.nViewMode = kViewHomePage;
     request.pOpener = this;
     request.bActivate = FALSE;
-    CChildFrame* frame = main->OpenUrlInNewTab(request);
+    CChildFrame* frame = seam->OpenUrlInNewTab(request);
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view) {
         // The mark is for the window that was to open, not for a later one.
-        main->m_bNextTabIsPopup = 0;
+        host->SetNextTabIsPopup(FALSE);
         return;
     }
-    if (main->m_bNextTabIsPopup) {
+    if (host->NextTabIsPopup()) {
         view->m_bPopupTab = 1;
-        main->m_bNextTabIsPopup = 0;
+        host->SetNextTabIsPopup(FALSE);
     }
     if (m_nLinkOpenFlags) TakeLinkOpenFlags(frame, view);
     if (CChildFrame* opener = GetChildFrame()) {
@@ -537,14 +552,16 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     if (application) application->Release();
     // No window to hand back: the tab that was to take it goes again.
     view->m_bClosing = 1;
-    main->RequestCloseTab(frame, -1);
+    host->RequestCloseTab(frame, -1);
 }
 
 void CPlenqExplorerView::OnNavigateComplete2(const CString&)
 {
     // 1.
     if (m_bClosing) return;
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
+    IFrameSeam* seam = GetFrameSeam();
+    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
     CString address = GetLocationURL();
     CChildFrame* frame = GetChildFrame();
 
@@ -552,10 +569,10 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
     // a window that never showed (its frame hidden, no item on the strip) closes at once while
     // the main window is shown. A tab on the strip is never closed for a hidden frame.
     const bool frameHidden =
-        main && frame && frame->m_hWnd && !(frame->GetStyle() & WS_VISIBLE) && main->FindTabIndex(frame) < 0;
-    if (main && frame && ((m_bListFiltered && m_bNewWindowView) || frameHidden) && !address.IsEmpty()) {
+        host && frame && frame->m_hWnd && !(frame->GetStyle() & WS_VISIBLE) && host->FindTabIndex(frame) < 0;
+    if (host && frame && ((m_bListFiltered && m_bNewWindowView) || frameHidden) && !address.IsEmpty()) {
         bool close;
-        if (main->m_hWnd && ::IsWindowVisible(main->m_hWnd) && frameHidden) {
+        if (mainWindow && mainWindow->m_hWnd && ::IsWindowVisible(mainWindow->m_hWnd) && frameHidden) {
             close = true;
         } else {
             CString cancelPage = "navcancl.htm#" + m_strBlockedUrl;
@@ -564,7 +581,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
         }
         if (close) {
             m_bClosing = 1;
-            main->RequestCloseTab(frame, -1);
+            host->RequestCloseTab(frame, -1);
             m_bListFiltered = 0;
             return;
         }
@@ -581,7 +598,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
             document->Release();
         }
     }
-    if (m_bActive && main) main->m_bSecurePage = m_bSecure;
+    if (m_bActive && host) host->SetSecurePage(m_bSecure);
 }
 
 // ---- Page events -----------------------------------------------------------------------------
@@ -589,21 +606,22 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
 void CPlenqExplorerView::OnTitleChange(const CString& title)
 {
     if (m_bClosing) return;
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
+    IFrameSeam* seam = GetFrameSeam();
     CChildFrame* frame = GetChildFrame();
     int index = GetTabIndex();
     if (frame) {
         frame->m_strTitle = title;
-        if (main && main->m_hWnd && index >= 0 && main->m_wndTab.m_hWnd && main->m_wndTab.GetCurSel() == index)
-            main->SetWindowText(title);
+        if (host) host->SetCaptionOfTab(title, index);
     }
 
     // The title of a typed address that leads to this page.
-    if (main && title != "about:blank" && !IsErrorPageTitle(title)) {
-        CString key = TypedUrlTitleKey(m_strUrl, main->AddressInputPart().m_typedUrlTitles);
+    if (host && title != "about:blank" && !IsErrorPageTitle(title)) {
+        CAddressInputPart& input = host->AddressInputPart();
+        CString key = TypedUrlTitleKey(m_strUrl, input.m_typedUrlTitles);
         CString stored;
-        if (!key.IsEmpty() && main->AddressInputPart().m_typedUrlTitles.Lookup(key, stored) && stored != title)
-            main->AddressInputPart().UpdateTypedUrlTitle(key, title);
+        if (!key.IsEmpty() && input.m_typedUrlTitles.Lookup(key, stored) && stored != title)
+            input.UpdateTypedUrlTitle(key, title);
     }
 
     bool addressChanged = false;
@@ -616,23 +634,23 @@ void CPlenqExplorerView::OnTitleChange(const CString& title)
         if (!m_pTravelLog) UpdateFallbackHistory(address);
     }
     if (!m_pTravelLog && !title.IsEmpty()) m_strTitle = title;
-    if (main && frame && frame->m_strFixedTitle.IsEmpty()) main->SetTabText(title, index);
-    if (main && addressChanged && m_hWnd && IsWindowVisible() && m_bActive) main->SetAddressText(address);
+    if (host && frame && frame->m_strFixedTitle.IsEmpty()) host->SetTabText(title, index);
+    if (seam && addressChanged && m_hWnd && IsWindowVisible() && m_bActive) seam->SetAddressText(address);
 }
 
 void CPlenqExplorerView::OnProgressChange(long progress, long progressMax)
 {
     if (!m_bActive || m_bClosing) return;
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
     m_nProgress = ProgressPercent(progress, progressMax);
-    if (main) main->m_nShownProgress = m_nProgress;
+    if (host) host->SetShownProgress(m_nProgress);
 
     UpdateScrollTimer();
 
     if (m_nProgress >= 0) {
         int state = LoadingTabState(m_nProgress);
         if (state == m_nTabImage) return;
-        if (main) m_nTabImage = main->SetTabStateIcon(state, GetTabIndex(), this);
+        if (host) m_nTabImage = host->SetTabStateIcon(state, GetTabIndex(), this);
         return;
     }
     ShowCompleteTabIcon();
@@ -642,27 +660,28 @@ void CPlenqExplorerView::OnProgressChange(long progress, long progressMax)
 
 void CPlenqExplorerView::FocusAfterLoad()
 {
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
+    IFrameSeam* seam = GetFrameSeam();
+    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
     CChildFrame* frame = GetChildFrame();
-    if (!main || !main->m_bFocusAfterLoad || !frame || !main->m_hWnd || main->GetActiveChildFrame() != frame) return;
+    if (!host || !seam || !host->FocusesPageAfterLoad() || !frame || !mainWindow || !mainWindow->m_hWnd ||
+        seam->GetActiveChildFrame() != frame)
+        return;
     // A blank tab waits for an address.
     if (m_strUrl == "about:blank") {
-        if (IAddressBox* box = main->AddressInputPart().AddressInput()) box->SetFocus();
+        if (IAddressBox* box = host->AddressInputPart().AddressInput()) box->SetFocus();
         return;
     }
     // The page takes the keys only when the user is in it already, never away from the boxes.
+    if (host->InputBoxHasFocus()) return;
     HWND focus = ::GetFocus();
-    auto within = [focus](HWND window) { return window && focus && (focus == window || ::IsChild(window, focus)); };
-    if (within(main->m_pAddressBox ? main->m_pAddressBox->GetSafeHwnd() : nullptr) ||
-        within(main->m_pSearchBox ? main->m_pSearchBox->GetSafeHwnd() : nullptr))
-        return;
-    if (within(m_hWnd)) frame->PostFocusView();
+    if (m_hWnd && focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus))) frame->PostFocusView();
 }
 
 void CPlenqExplorerView::ShowCompleteTabIcon()
 {
-    CMainFrame* main = g_pMainFrame;
-    if (!main) return;
+    IViewHost* host = GetViewHost();
+    if (!host) return;
     CChildFrame* frame = GetChildFrame();
     int state;
     if (frame && frame->m_bLocked) {
@@ -674,20 +693,17 @@ void CPlenqExplorerView::ShowCompleteTabIcon()
         state = kTabIconComplete;
     }
     if (state == m_nTabImage) return;
-    m_nTabImage = main->SetTabStateIcon(state, GetTabIndex(), this);
+    m_nTabImage = host->SetTabStateIcon(state, GetTabIndex(), this);
 }
 
 void CPlenqExplorerView::OnStatusTextChange(const CString& text)
 {
     if (!m_bActive || m_bClosing) return;
-    CMainFrame* main = g_pMainFrame;
-    if (!main) return;
+    IViewHost* host = GetViewHost();
+    if (!host) return;
     // A page's own scrolling texts stay out of the status bar when the switch says so.
     if (g_bDisScrollText && !text.IsEmpty() && !IsControlStatusText(text)) return;
-    bool empty = text.IsEmpty();
-    if (empty && main->m_bLastStatusEmpty) return;
-    main->m_bLastStatusEmpty = empty;
-    main->PostStatusText(text);
+    host->ShowPageStatusText(text);
 }
 
 void CPlenqExplorerView::OnCommandStateChange(long command, BOOL enable)
@@ -699,7 +715,8 @@ void CPlenqExplorerView::OnCommandStateChange(long command, BOOL enable)
 void CPlenqExplorerView::OnDocumentComplete(const CString& url)
 {
     if (m_bClosing) return;
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
+    IFrameSeam* seam = GetFrameSeam();
     CChildFrame* frame = GetChildFrame();
 
     CString address = GetLocationURL();
@@ -708,60 +725,61 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
     CString form = PathToFileUrl(address);
 
     // The popup list applied to the tab's own page once it has loaded.
-    if (main && g_bKillPop && g_bKillListWin && !m_bListFiltered && !address.IsEmpty() && form == m_strUrl &&
-        IsPopupBlocked(form) && main->ConfirmPopupBlock(form, 0)) {
+    if (host && g_bKillPop && g_bKillListWin && !m_bListFiltered && !address.IsEmpty() && form == m_strUrl &&
+        IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
         m_bListFiltered = 1;
         m_strBlockedUrl = form;
         m_nProgress = -10;
         m_bClosing = 1;
-        main->RequestCloseTab(frame, -1);
-        main->LogBlockedItem(form, 2);
+        host->RequestCloseTab(frame, -1);
+        host->LogBlockedItem(form, 2);
         return;
     }
 
     // The top-level document is complete when no frame is pending.
     if (!m_pTopDispatch) {
         m_nProgress = -10;
-        if (main && m_bActive && !address.IsEmpty()) {
+        if (host && seam && m_bActive && !address.IsEmpty()) {
             bool visible = m_hWnd && IsWindowVisible();
-            if (main->m_bBlankMonitorClip && address == "about:blank") {
+            const int monitorClip = host->FrameOptions().m_bBlankMonitorClip;
+            if (monitorClip && address == "about:blank") {
                 CString clip = GetClipboardText();
-                if (visible && !clip.IsEmpty() && (main->m_bBlankMonitorClip == 2 || IsAddressText(clip)))
-                    main->SetAddressText(clip);
+                if (visible && !clip.IsEmpty() && (monitorClip == 2 || IsAddressText(clip))) seam->SetAddressText(clip);
             } else if (visible) {
-                main->SetAddressText(address);
+                seam->SetAddressText(address);
             }
-            main->m_nShownProgress = -1;
+            host->SetShownProgress(-1);
         }
         if (m_bActive) {
             ShowCompleteTabIcon();
             UpdateScrollTimer();
-        } else if (main && m_strUrl != "about:blank") {
-            m_nTabImage = main->SetTabStateIcon(kTabIconLoadedInBackground, GetTabIndex(), this);
+        } else if (host && m_strUrl != "about:blank") {
+            m_nTabImage = host->SetTabStateIcon(kTabIconLoadedInBackground, GetTabIndex(), this);
         }
 
         // The locked home page: the system browser's start page is put back.
-        if (main && g_bLockHomepage) {
+        if (host && g_bLockHomepage) {
+            CString& lockedHomePage = host->FrameOptions().m_strLockedHomePage;
             CString startPage;
-            main->GetIeStartPage(startPage);
-            if (startPage != main->m_strLockedHomePage) {
-                if (startPage != "about:blank") main->SetIeStartPage(main->m_strLockedHomePage);
-                else main->m_strLockedHomePage = startPage;
+            host->GetIeStartPage(startPage);
+            if (startPage != lockedHomePage) {
+                if (startPage != "about:blank") host->SetIeStartPage(lockedHomePage);
+                else lockedHomePage = startPage;
             }
         }
     }
 
     if (m_bNewWindowView && (m_nProgress == 100 || m_nProgress < 0)) SetBodyScroll();
 
-    if (main && g_bAutoSetBG) {
+    if (host && g_bAutoSetBG) {
         if (IDispatch* document = GetHtmlDocument()) {
-            SetDocumentBackground(document, main->m_strBGColor);
+            SetDocumentBackground(document, host->FrameOptions().m_strBGColor);
             document->Release();
         }
     }
 
-    if (main && main->m_bAutoRunExternal && !m_bToolsRun) {
-        main->RunToolsAfterPageLoad(frame);
+    if (host && host->FrameOptions().m_bAutoRunExternal && !m_bToolsRun) {
+        host->RunToolsAfterPageLoad(frame);
         m_bToolsRun = 1;
     }
 }
@@ -772,7 +790,8 @@ void CPlenqExplorerView::StartScrollTimer()
 {
     if (!m_hWnd || m_nScrollSpeed == 0) return;
     int interval = kMouseControlledScrollInterval;
-    if (!g_pMainFrame || !g_pMainFrame->m_bMouseCtrlSpeed)
+    IViewHost* host = GetViewHost();
+    if (!host || !host->FrameOptions().m_bMouseCtrlSpeed)
         interval = (int)(g_dScrollSpeed * 100 / (m_nScrollSpeed * m_nScrollSpeed));
     if (interval <= 0) interval = 1;
     m_nScrollInterval = interval;
@@ -812,20 +831,22 @@ LRESULT CPlenqExplorerView::OnParentNotify(WPARAM wParam, LPARAM lParam)
 
 void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
 {
-    CMainFrame* main = g_pMainFrame;
-    if (!main) return;
+    IViewHost* host = GetViewHost();
+    if (!host) return;
+    CFrameOptions& options = host->FrameOptions();
+    CPageGestures& gestures = host->Gestures();
     POINT page = viewPoint;
     if (HWND pageWindow = GetPageWindow()) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
-    main->m_gestures.m_ptPress = page;
+    gestures.m_ptPress = page;
 
     const bool left = message == WM_LBUTTONDOWN, right = message == WM_RBUTTONDOWN;
-    int command = left ? main->m_nLButtonDown : right ? main->m_nRButtonDown : 0;
+    int command = left ? options.m_nLButtonDown : right ? options.m_nRButtonDown : 0;
     if (command) {
         if (RunMouseCommand(command)) m_inputTime = Now();
         if (right) {
             ::SetCapture(m_hWnd);
             m_bGestureCapture = 1;
-            main->m_gestures.m_bGestureStarted = 0;
+            gestures.m_bGestureStarted = 0;
         }
         return;
     }
@@ -851,13 +872,13 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
     }
 
     // A right press starts gesture tracking or page dragging.
-    if (main->m_bRMouseDrag || main->m_bRMouseGesture) {
+    if (options.m_bRMouseDrag || options.m_bRMouseGesture) {
         ::SetCapture(m_hWnd);
         m_gestureStart = page;
         m_gesturePoint = page;
         m_bGestureCapture = 1;
         ResetGestureState();
-        main->m_gestures.m_bGestureStarted = 1;
+        gestures.m_bGestureStarted = 1;
     }
 }
 

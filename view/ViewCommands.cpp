@@ -7,7 +7,11 @@
 #include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "common/Language.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
+#include "address/AddressInputPart.h"
+#include "common/Options.h"
+#include "gesture/PageGestures.h"
+#include "view/PageCommands.h"
 #include "res/view_res.h"
 #include "tabs/ChildFrame.h"
 #include <stdlib.h>
@@ -19,6 +23,13 @@
 const GUID CGID_IWebBrowser = {0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
 
 namespace {
+
+// The options of the frame that hosts the views; null without one.
+CFrameOptions* HostOptions()
+{
+    IViewHost* host = GetViewHost();
+    return host ? &host->FrameOptions() : nullptr;
+}
 
 const int kChildMaximized = 1;          // the shared child-window state (g_bPageMax)
 const int kChildRestoredByUser = 3;
@@ -111,7 +122,8 @@ void CPlenqExplorerView::Navigate(const NavigateArgs& args)
     bool proxied = false;
     CString address = args.strUrl;
     if (m_bWebProxy) {
-        if (m_strWebProxy.IsEmpty() && g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
+        CFrameOptions* options = HostOptions();
+        if (m_strWebProxy.IsEmpty() && options) m_strWebProxy = options->m_strDefaultWebProxy;
         if (IsWebProxyCandidate(address, m_strWebProxy)) {
             address = ApplyWebProxyTemplate(m_strWebProxy, address);
             proxied = true;
@@ -125,16 +137,17 @@ void CPlenqExplorerView::Navigate(const NavigateArgs& args)
 void CPlenqExplorerView::Reload()
 {
     if (m_strUrl == "about:blank") return;
-    CMainFrame* main = g_pMainFrame;
-    if (main) m_nTabImage = main->SetTabStateIcon(1, GetTabIndex(), this);
+    IViewHost* host = GetViewHost();
+    IFrameSeam* seam = GetFrameSeam();
+    if (host) m_nTabImage = host->SetTabStateIcon(1, GetTabIndex(), this);
     if (TextBeginsWith(m_strUrl, "res://")) {
         // An error page of the control: back to the address that failed. The address box
         // belongs to the tab shown; a tab behind it goes by its own address.
         CChildFrame* frame = GetChildFrame();
-        const bool shown = main && frame && main->GetActiveChildFrame() == frame;
-        IAddressBox* box = shown ? main->AddressInputPart().AddressInput() : nullptr;
+        const bool shown = host && seam && frame && seam->GetActiveChildFrame() == frame;
+        IAddressBox* box = shown ? host->AddressInputPart().AddressInput() : nullptr;
         CString address = ErrorPageReloadAddress(box ? box->GetText() : m_strUrl);
-        if (box) main->SetAddressText(address);
+        if (box) seam->SetAddressText(address);
         Navigate2(address);
         return;
     }
@@ -159,15 +172,15 @@ CString CPlenqExplorerView::GetLinkAt(int x, int y)
 
 BOOL CPlenqExplorerView::OpenLinkUnderCursor(int mode)
 {
-    CMainFrame* main = g_pMainFrame;
-    if (!main || !m_hWnd) return FALSE;
+    IViewHost* host = GetViewHost();
+    if (!host || !m_hWnd) return FALSE;
     POINT point;
     ::GetCursorPos(&point);
     HWND page = GetPageWindow();
     ::ScreenToClient(page ? page : m_hWnd, &point);
     if (!IsOpenableLink(GetLinkAt(point.x, point.y))) return FALSE;
-    main->m_gestures.m_ptLink = point;
-    main->m_gestures.SimulateLinkClick(mode);
+    host->Gestures().m_ptLink = point;
+    host->Gestures().SimulateLinkClick(mode);
     return TRUE;
 }
 
@@ -178,8 +191,10 @@ BOOL CPlenqExplorerView::RunMouseCommand(int command)
     g_bFromTabMenu = 0;
     if (command >= ID_OPEN_LINK && command <= ID_OPEN_LINK_BACKGROUND)
         return OpenLinkUnderCursor(command == ID_OPEN_LINK ? 1 : command == ID_OPEN_LINK + 1 ? 2 : 4);
-    if (!g_pMainFrame || !g_pMainFrame->m_hWnd) return FALSE;
-    g_pMainFrame->PostMessage(WM_COMMAND, (WPARAM)command);
+    IFrameSeam* seam = GetFrameSeam();
+    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+    if (!mainWindow || !mainWindow->m_hWnd) return FALSE;
+    mainWindow->PostMessage(WM_COMMAND, (WPARAM)command);
     return TRUE;
 }
 
@@ -288,7 +303,8 @@ void CPlenqExplorerView::OnWebProxy()
         return;
     }
     m_bWebProxy = 1;
-    if (m_strWebProxy.IsEmpty() && g_pMainFrame) m_strWebProxy = g_pMainFrame->m_strDefaultWebProxy;
+    CFrameOptions* options = HostOptions();
+    if (m_strWebProxy.IsEmpty() && options) m_strWebProxy = options->m_strDefaultWebProxy;
     if (m_strWebProxy.IsEmpty()) {
         m_bWebProxy = 0;
         LangMessageBox(IDS_SELECT_PROXY_FIRST);
@@ -307,7 +323,11 @@ void CPlenqExplorerView::OnUpdateTextSize(CCmdUI* ui) { ui->SetCheck((int)ui->m_
 
 // ---- Automatic scroll ------------------------------------------------------------------------
 
-BOOL CPlenqExplorerView::AutoScrollAllOn() { return g_pMainFrame && g_pMainFrame->PageCommands().m_bAutoScrollAll; }
+BOOL CPlenqExplorerView::AutoScrollAllOn()
+{
+    IViewHost* host = GetViewHost();
+    return host && host->PageCommands().m_bAutoScrollAll;
+}
 
 void CPlenqExplorerView::RestartScrollTimer(int interval)
 {
@@ -315,7 +335,8 @@ void CPlenqExplorerView::RestartScrollTimer(int interval)
     if (m_hWnd) KillTimer(kScrollTimerId);
     if (!(m_bAutoScroll || AutoScrollAllOn()) || interval == 0 || !m_hWnd) return;
     if (m_nProgress >= 0 && m_nProgress <= 99 && m_bScrollAfterLoad) return;
-    const bool mouseSpeed = g_pMainFrame && g_pMainFrame->m_bMouseCtrlSpeed;
+    CFrameOptions* options = HostOptions();
+    const bool mouseSpeed = options && options->m_bMouseCtrlSpeed;
     if (!mouseSpeed && m_nScrollSpeed == 0) return;
     int value = mouseSpeed ? interval : AutoScrollInterval(m_nScrollSpeed, g_dScrollSpeed);
     if (value <= 0) value = 1;
@@ -331,7 +352,8 @@ void CPlenqExplorerView::ScrollStep()
     IDispatch* window = GetDispatchObject(document, L"parentWindow");
     document->Release();
     if (!window) return;
-    const int pages = g_pMainFrame ? g_pMainFrame->m_nAutoScrollPage : 0;
+    CFrameOptions* options = HostOptions();
+    const int pages = options ? options->m_nAutoScrollPage : 0;
     if (pages > 0) {
         ++m_nScrollStep;
         if (m_nScrollStep >= (int)(GetHeight() / pages)) {
@@ -369,21 +391,22 @@ void CPlenqExplorerView::ScrollBy(int dx, int dy)
 void CPlenqExplorerView::OnScrollAfterLoad()
 {
     m_bScrollAfterLoad = !m_bScrollAfterLoad;
-    if (g_pMainFrame) g_pMainFrame->m_bAutoScrollAfterDL = m_bScrollAfterLoad;
+    if (CFrameOptions* options = HostOptions()) options->m_bAutoScrollAfterDL = m_bScrollAfterLoad;
 }
 
 void CPlenqExplorerView::OnUpdateScrollAfterLoad(CCmdUI* ui) { ui->SetCheck(m_bScrollAfterLoad ? 1 : 0); }
 
 void CPlenqExplorerView::OnUpdateScrollSpeed(CCmdUI* ui)
 {
-    ui->Enable(!(g_pMainFrame && g_pMainFrame->m_bMouseCtrlSpeed));
+    CFrameOptions* options = HostOptions();
+    ui->Enable(!(options && options->m_bMouseCtrlSpeed));
     ui->SetCheck((int)ui->m_nID - 32970 == m_nScrollSpeed ? 1 : 0);
 }
 
 void CPlenqExplorerView::OnAutoScroll()
 {
     m_bAutoScroll = !m_bAutoScroll;
-    if (g_pMainFrame) g_pMainFrame->m_bUseAutoScroll = m_bAutoScroll;
+    if (CFrameOptions* options = HostOptions()) options->m_bUseAutoScroll = m_bAutoScroll;
     const bool on = m_bAutoScroll || AutoScrollAllOn();
     if (!m_nScrollTimer && on && m_nScrollSpeed != 0) {
         if (m_nProgress == 100 || m_nProgress < 0 || !m_bScrollAfterLoad) StartScrollTimer();
@@ -398,7 +421,8 @@ void CPlenqExplorerView::OnUpdateScrollPage(CCmdUI* ui)
 {
     static const int kPages[] = {0, 4, 2, 1};  // 33053 to 33056
     int index = (int)ui->m_nID - 33053;
-    bool checked = index >= 0 && index < 4 && g_pMainFrame && g_pMainFrame->m_nAutoScrollPage == kPages[index];
+    CFrameOptions* options = HostOptions();
+    bool checked = index >= 0 && index < 4 && options && options->m_nAutoScrollPage == kPages[index];
     ui->SetCheck(checked ? 1 : 0);
 }
 
@@ -428,7 +452,7 @@ void CPlenqExplorerView::SetRefreshSeconds(int seconds)
 {
     if (seconds <= 0) return;
     m_nRefreshSeconds = seconds;
-    if (g_pMainFrame) g_pMainFrame->m_nAutoRefresh = seconds;
+    if (CFrameOptions* options = HostOptions()) options->m_nAutoRefresh = seconds;
     if (!m_bAutoRefresh || !m_hWnd) return;
     // One timer per tab: the one running goes before the new one starts.
     if (m_nRefreshTimer) KillTimer(m_nRefreshTimer);
@@ -449,10 +473,10 @@ void CPlenqExplorerView::OnZoom(UINT id)
         "<script language=\"JavaScript\">\tvar i = parseInt(document.body.style.zoom);\tif(isNaN(i))i=100; "
         "if(i<18)i=18; newZoom=i-10+'%'; document.body.style.zoom=newZoom; </script>",
     };
-    CMainFrame* main = g_pMainFrame;
-    if (!main || id < 33151 || id > 33155) return;
+    IViewHost* host = GetViewHost();
+    if (!host || id < 33151 || id > 33155) return;
     // A page without a body is no error worth a message here.
-    CPageCommands& commands = main->PageCommands();
+    CPageCommands& commands = host->PageCommands();
     int notice = commands.m_bScriptErrorNotice;
     commands.m_bScriptErrorNotice = 0;
     try {
@@ -473,23 +497,24 @@ void CPlenqExplorerView::OnTimer(UINT_PTR id)
         Default();
         return;
     }
-    CMainFrame* main = g_pMainFrame;
+    IViewHost* host = GetViewHost();
+    CFrameOptions* options = host ? &host->FrameOptions() : nullptr;
     try {
         if (id == kScrollTimerId && (m_bAutoScroll || AutoScrollAllOn())) {
             if (m_nScrollInterval < kMouseSpeedIdleInterval) ScrollStep();
-            if (main && main->m_bMouseCtrlSpeed) {
+            if (options && options->m_bMouseCtrlSpeed) {
                 POINT cursor;
                 ::GetCursorPos(&cursor);
                 ::ScreenToClient(m_hWnd, &cursor);
                 RECT r;
                 GetWindowRect(&r);
-                int interval = MouseBandInterval(cursor, r.right - r.left, r.bottom - r.top, main->m_nScrollBarWidth,
-                                                 main->m_nScrollBarHeight);
+                const SIZE bars = host->GetScrollBarSize();
+                int interval = MouseBandInterval(cursor, r.right - r.left, r.bottom - r.top, bars.cx, bars.cy);
                 if (interval == kMouseSpeedIdleInterval) RestartScrollTimer(kMouseSpeedIdleInterval);
                 else if (abs(interval - m_nScrollInterval) > 5) RestartScrollTimer(interval);
             }
         } else if (m_nRefreshTimer && (int)id == m_nRefreshTimer && m_bAutoRefresh &&
-                   (!m_bActive || (main && main->m_bAutoRefreshActive))) {
+                   (!m_bActive || (options && options->m_bAutoRefreshActive))) {
             Reload();
         }
     } catch (...) {
@@ -511,12 +536,12 @@ void CPlenqExplorerView::OnSize(UINT, int cx, int cy)
     if (g_bPageMax != kChildRestoredByUser) return;
     // The user restored the tabs: every other tab's control fits its own frame again.
     g_bPageMax = 0;
-    CMainFrame* main = g_pMainFrame;
-    if (!main || !main->m_wndTab.GetSafeHwnd()) return;
+    IViewHost* host = GetViewHost();
+    if (!host) return;
     CChildFrame* own = GetChildFrame();
-    int count = main->m_wndTab.TabCount();
+    int count = host->GetTabCount();
     for (int i = count - 1; i >= 0; --i) {
-        CChildFrame* other = main->Tabs().GetTabFrame(i);
+        CChildFrame* other = host->GetTabFrame(i);
         if (!other || other == own || !other->m_hWnd) continue;
         CPlenqExplorerView* view = other->m_pView;
         if (!view || !view->m_hWnd) continue;
