@@ -25,7 +25,9 @@ class CStatusBarWithProgress;
 class CPageGestures;
 class CPageCommands;
 class CAddressInputPart;
+class CPageTools;
 class CProxyList;
+class CNavigationPolicy;
 struct CFrameOptions;
 struct OpenTabRequest;
 
@@ -134,14 +136,16 @@ public:
     virtual void RunToolsAfterPageLoad(CChildFrame* frame) = 0;
     // Writes the system browser's start page.
     virtual void SetIeStartPage(const CString& startPage) = 0;
-    // The system browser's start page ("about:blank" written there when it is empty).
-    virtual void GetIeStartPage(CString& startPage) = 0;
+    // The navigation policy: zones, the tab showing an address, the popup counters.
+    virtual CNavigationPolicy& Navigation() = 0;
 
     // ---- the parts the views use ----
     // The page commands (automatic scrolling of every tab, scripts run in every tab).
     virtual CPageCommands& PageCommands() = 0;
     // The address input: the address box and the titles of typed addresses.
     virtual CAddressInputPart& AddressInputPart() = 0;
+    // The page tools: the downloads part watches the links to files.
+    virtual CPageTools& PageTools() = 0;
 
     // ---- tabs ----
     // The frame of tab item index, or null.
@@ -173,26 +177,6 @@ public:
     virtual SIZE GetScrollBarSize() = 0;
     // The program folder with a trailing backslash.
     virtual CString GetProgramFolder() = 0;
-
-    // ---- navigation policy ----
-    // The zone of an address: 0 local file, 1 local network or this computer, 2 internet,
-    // 3 "about:blank" and "res://" pages.
-    virtual int GetUrlZone(const CString& url) = 0;
-    // The index of the first tab other than excluded whose own address is url in file-URL
-    // form; -1 when there is none or KillDupWin is off.
-    virtual int FindTabByUrl(const CString& url, CChildFrame* excluded) = 0;
-    // The address of the latest navigation started in any tab.
-    virtual void SetLatestNavigationUrl(const CString& url) = 0;
-    // A link to a file of a watched type, and its hand-off to the chosen download manager.
-    virtual BOOL IsMonitoredFileType(const CString& url) = 0;
-    virtual void HandOffDownload(const CString& url, CChildFrame* frame) = 0;
-    // One more popup or page blocked by the popup filter.
-    virtual void CountBlockedPopup() = 0;
-    // The mark that the next window a page opens becomes a popup tab.
-    virtual BOOL NextTabIsPopup() = 0;
-    virtual void SetNextTabIsPopup(BOOL popup) = 0;
-    // The active tab's page came over a secure protocol.
-    virtual void SetSecurePage(BOOL secure) = 0;
 
 protected:
     ~IViewHost() = default;

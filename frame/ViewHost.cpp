@@ -51,8 +51,3 @@ BOOL CMainFrame::InputBoxHasFocus()
 SIZE CMainFrame::GetScrollBarSize() { return SIZE{m_nScrollBarWidth, m_nScrollBarHeight}; }
 CString CMainFrame::GetProgramFolder() { return m_strAppPath; }
 
-// The navigation policy's marks.
-void CMainFrame::CountBlockedPopup() { ++m_nBlockedPopups; }
-BOOL CMainFrame::NextTabIsPopup() { return m_bNextTabIsPopup; }
-void CMainFrame::SetNextTabIsPopup(BOOL popup) { m_bNextTabIsPopup = popup ? 1 : 0; }
-void CMainFrame::SetSecurePage(BOOL secure) { m_bSecurePage = secure; }

@@ -20,6 +20,8 @@
 #include "res/view_res.h"
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
+#include "tools/HomePage.h"
+#include "tools/PageTools.h"
 
 char CPlenqExplorerView::s_gestureRing[9] = {};
 int CPlenqExplorerView::s_nGestureWrite = 0;
@@ -275,9 +277,9 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bNavigateHere = 0;
 
     // 2. Links to watched file types go to the download manager.
-    if (options.m_nManagerIndex != 0 && host->IsMonitoredFileType(url)) {
+    if (options.m_nManagerIndex != 0 && host->PageTools().Downloads().IsMonitoredFileType(url)) {
         *cancel = TRUE;
-        host->HandOffDownload(url, frame);
+        host->PageTools().Downloads().HandOffDownload(url, frame);
         return;
     }
     // 3. FTP addresses go to the FTP program unless Ctrl is held.
@@ -306,12 +308,12 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bToolsRun = 0;
     m_strFindState.Empty();
     m_strFindText.Empty();
-    host->SetLatestNavigationUrl(url);
+    host->Navigation().SetLatestNavigationUrl(url);
     CString form = PathToFileUrl(url);
 
     // 6. Download restrictions by the zone of the address.
     if (options.m_bDownAll && !m_bHasOwnDlFlags) {
-        int change = DownloadFlagsByZone(options.m_bDownAll, host->GetUrlZone(m_strUrl), host->GetUrlZone(url),
+        int change = DownloadFlagsByZone(options.m_bDownAll, host->Navigation().GetUrlZone(m_strUrl), host->Navigation().GetUrlZone(url),
                                          IsSamePlace(form, m_strUrl));
         if (change == kDlFlagsUser) m_dwDlFlags = m_dwUserDlFlags;
         else if (change == kDlFlagsFull) m_dwDlFlags = kFullDownloadFlags;
@@ -332,7 +334,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     if (g_bLinkInNewWindow || (frame && frame->m_bLocked) || m_nLinkOpenFlags) {
         bool newTab = false;
         if (m_inputTime && !hasPostData && withinBound) {
-            int shown = g_bKillPop && g_bKillDupWin ? host->FindTabByUrl(url, frame) : -1;
+            int shown = g_bKillPop && g_bKillDupWin ? host->Navigation().FindTabByUrl(url, frame) : -1;
             if (shown >= 0) {
                 *cancel = TRUE;
                 if (host->GetTabFrame(shown) != frame) ActivateTabAt(host, shown);
@@ -374,7 +376,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
         }
         if (g_bKillDupWin && m_nDupChecks > 0 && !m_bListFiltered && m_bNewWindowView && page) {
             --m_nDupChecks;
-            int shown = host->FindTabByUrl(url, frame);
+            int shown = host->Navigation().FindTabByUrl(url, frame);
             if (shown >= 0) {
                 *cancel = TRUE;
                 m_bListFiltered = 1;
@@ -414,7 +416,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
 
     // 13. Security.
     if (!BeginsWith(url, "https")) m_bSecure = 0;
-    if (m_bActive) host->SetSecurePage(m_bSecure);
+    if (m_bActive) host->Navigation().m_bSecurePage = m_bSecure;
 
     // 14. A reused blank tab comes to the front.
     if (m_bReusedBlank && !m_bListFiltered && frame) {
@@ -503,11 +505,11 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     // 3. Blocked: counted, or opened as a popup tab that checks its address first.
     if (!allowed) {
         if (!options.m_bOutputSaveFilter) {
-            host->CountBlockedPopup();
+            ++host->Navigation().m_nBlockedPopups;
             if (options.m_bPlayPopupFilterSound) FramePlaySound(host->GetProgramFolder() + "Resource\\PopFilter.wav");
             return;
         }
-        host->SetNextTabIsPopup(TRUE);
+        host->Navigation().m_bNextTabIsPopup = 1;
     }
 
     // 4. Let through: a new tab takes the window.
@@ -521,12 +523,12 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view) {
         // The mark is for the window that was to open, not for a later one.
-        host->SetNextTabIsPopup(FALSE);
+        host->Navigation().m_bNextTabIsPopup = 0;
         return;
     }
-    if (host->NextTabIsPopup()) {
+    if (host->Navigation().m_bNextTabIsPopup) {
         view->m_bPopupTab = 1;
-        host->SetNextTabIsPopup(FALSE);
+        host->Navigation().m_bNextTabIsPopup = 0;
     }
     if (m_nLinkOpenFlags) TakeLinkOpenFlags(frame, view);
     if (CChildFrame* opener = GetChildFrame()) {
@@ -598,7 +600,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
             document->Release();
         }
     }
-    if (m_bActive && host) host->SetSecurePage(m_bSecure);
+    if (m_bActive && host) host->Navigation().m_bSecurePage = m_bSecure;
 }
 
 // ---- Page events -----------------------------------------------------------------------------
@@ -761,7 +763,7 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
         if (host && g_bLockHomepage) {
             CString& lockedHomePage = host->FrameOptions().m_strLockedHomePage;
             CString startPage;
-            host->GetIeStartPage(startPage);
+            GetIeStartPage(startPage);
             if (startPage != lockedHomePage) {
                 if (startPage != "about:blank") host->SetIeStartPage(lockedHomePage);
                 else lockedHomePage = startPage;
