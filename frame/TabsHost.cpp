@@ -2,6 +2,7 @@
 #include "frame/MainFrame.h"
 #include "frame/TabsHost.h"
 #include "tabs/ChildFrame.h"
+#include "tools/PageTools.h"
 
 CBrowserTabCtrl& CFrameTabsHost::Strip() { return m_frame.m_wndTab; }
 CCriticalSection& CFrameTabsHost::TabLock() { return m_frame.m_tabLock; }
@@ -26,12 +27,12 @@ void CFrameTabsHost::SetAddressText(const CString& url) { m_frame.SetAddressText
 
 BOOL CFrameTabsHost::OpenLinkTarget(const CString& url, BOOL userInput)
 {
-    return m_frame.OpenLinkTarget(url, userInput);
+    return m_frame.PageTools().Downloads().OpenLinkTarget(url, userInput);
 }
 
 int CFrameTabsHost::FindTabByUrl(const CString& url, CChildFrame* excluded)
 {
-    return m_frame.FindTabByUrl(url, excluded);
+    return m_frame.Navigation().FindTabByUrl(url, excluded);
 }
 
 void CFrameTabsHost::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) { m_frame.Groups().FillAddToGroupMenu(menu, ownerDraw); }
@@ -42,10 +43,10 @@ void CFrameTabsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0);
 void CFrameTabsHost::ResetShownProgress() { m_frame.m_nShownProgress = -1; }
 int CFrameTabsHost::GetShownProgress() { return m_frame.m_nShownProgress; }
 void CFrameTabsHost::SetShownProgress(int progress) { m_frame.m_nShownProgress = progress; }
-void CFrameTabsHost::SetSecurePage(BOOL secure) { m_frame.m_bSecurePage = secure; }
+void CFrameTabsHost::SetSecurePage(BOOL secure) { m_frame.Navigation().m_bSecurePage = secure; }
 void CFrameTabsHost::FocusAddressBox() { m_frame.AddressInputPart().OnAddressFocus(); }
 BOOL CFrameTabsHost::IsAutoScrollAll() { return m_frame.PageCommands().m_bAutoScrollAll != 0; }
-CBitmap* CFrameTabsHost::CaptureActivePage() { return m_frame.CaptureActivePage(); }
+CBitmap* CFrameTabsHost::CaptureActivePage() { return m_frame.PageTools().SaveSend().CaptureActivePage(); }
 void CFrameTabsHost::MarkTabsChanged() { CSessions::s_bTabsChanged = 1; }
 
 void CFrameTabsHost::RunTextDragAction(int action, const CString& text)

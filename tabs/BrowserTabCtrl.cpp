@@ -8,6 +8,7 @@
 #include "res/tabs_res.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "tools/PageTools.h"
 #include <gdiplus.h>
 #include <string>
 
