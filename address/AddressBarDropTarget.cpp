@@ -4,7 +4,8 @@
 #include "address/Search.h"
 #include "address/SearchEngineList.h"
 #include "frame/AddressBar.h"
-#include "frame/MainFrame.h"
+#include "address/AddressInputPart.h"
+#include "frame/FrameSeam.h"
 #include "gesture/DragActions.h"
 #include "res/search_res.h"
 
@@ -48,9 +49,11 @@ BOOL GetAddressBarDropText(const COleDataObject& data, DROPEFFECT effect, CStrin
     return !text.IsEmpty();
 }
 
-BOOL CAddressBarDropTarget::Register(CAddressBar* bar)
+BOOL CAddressBarDropTarget::Register(CAddressBar* bar, IFrameSeam* frame, CAddressInputPart* input)
 {
     m_pBar = bar;
+    m_pFrame = frame;
+    m_pInput = input;
     return bar && SUCCEEDED(COleDropTarget::Register(bar));
 }
 
@@ -76,11 +79,11 @@ BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effec
             HWND edit = (HWND)::SendMessageA(search, CBEM_GETEDITCONTROL, 0, 0);
             ::SetWindowTextA(edit ? edit : search, text);
         }
-        CMainFrame* main = g_pMainFrame;
-        if (!main || !main->GetSafeHwnd()) return TRUE;
+        CWnd* main = m_pFrame ? m_pFrame->GetFrameWnd() : nullptr;
+        if (!main || !main->GetSafeHwnd() || !m_pInput) return TRUE;
         const bool ctrl = (m_dwKeyState & MK_CONTROL) || ::GetAsyncKeyState(VK_CONTROL) < 0;
         const bool shift = (m_dwKeyState & MK_SHIFT) || ::GetAsyncKeyState(VK_SHIFT) < 0;
-        CSearchEngineList& engines = main->AddressInputPart().SearchEngines();
+        CSearchEngineList& engines = m_pInput->SearchEngines();
         const int slot = ctrl || shift ? -1 : StripSlotAt(point);
         const AddressBarDropDecision d = DecideAddressBarDrop(ctrl, shift, slot, engines.GetIconCount());
         if (d.nIconEngine >= 0) {
@@ -88,7 +91,7 @@ BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effec
             if (engine >= 0 && engine < SearchCommand::kMaxEngines)
                 main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ENGINE_FIRST + engine, 0), 0);
         } else if (d.bSearch) {
-            main->AddressInputPart().m_nSearchOpenMode = d.nSearchMode;
+            m_pInput->m_nSearchOpenMode = d.nSearchMode;
             main->SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kSearch, 0), 0);
         }
     } catch (...) {

@@ -5,6 +5,8 @@
 #include "platform/Afx.h"
 
 class CAddressBar;
+class CAddressInputPart;
+class IFrameSeam;
 
 // What runs after the search box got a dropped text.
 struct AddressBarDropDecision
@@ -27,8 +29,10 @@ BOOL GetAddressBarDropText(const COleDataObject& data, DROPEFFECT effect, CStrin
 class CAddressBarDropTarget : public COleDropTarget
 {
 public:
-    // Remembers the bar and registers the target on it; FALSE when that fails.
-    BOOL Register(CAddressBar* bar);
+    // Remembers the bar, the window that runs the searches and the address input with its
+    // engines (either may be null: the drop then only fills the search box), and registers
+    // the target on the bar; FALSE when that fails.
+    BOOL Register(CAddressBar* bar, IFrameSeam* frame, CAddressInputPart* input);
 
     DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, POINT) override { return DROPEFFECT_COPY; }
     // Also keeps the key state: a drop asks this last.
@@ -46,6 +50,8 @@ public:
     }
 
     CAddressBar* m_pBar = nullptr;  // not owned
+    IFrameSeam* m_pFrame = nullptr;
+    CAddressInputPart* m_pInput = nullptr;
     DWORD m_dwKeyState = 0;         // of the last OnDragOver
 
 private:

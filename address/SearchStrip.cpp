@@ -2,7 +2,7 @@
 #include <commctrl.h>
 #include "address/Search.h"
 #include "address/SearchEngineList.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
 #include "res/search_res.h"
 #include "res/pagecmds_res.h"
 
@@ -60,7 +60,7 @@ BOOL CSearchStrip::Create(HWND bar, HWND notify)
     return TRUE;
 }
 
-void CSearchStrip::LoadImages(CMainFrame& frame, const CSearchEngineList& engines)
+void CSearchStrip::LoadImages(IFrameSeam& frame, const CString& programFolder, const CSearchEngineList& engines)
 {
     if (m_images) ImageList_Destroy(m_images);
     m_engineImages.clear();
@@ -103,7 +103,7 @@ void CSearchStrip::LoadImages(CMainFrame& frame, const CSearchEngineList& engine
     for (int i = 0; i < engines.GetCount(); ++i) {
         SearchEngineEntry entry;
         if (!engines.GetAt(i, entry) || entry.strIcon.IsEmpty()) continue;
-        CString file = entry.strIcon.Left(2) == ".\\" ? frame.m_strAppPath + entry.strIcon.Mid(2) : entry.strIcon;
+        CString file = entry.strIcon.Left(2) == ".\\" ? programFolder + entry.strIcon.Mid(2) : entry.strIcon;
         HICON icon = (HICON)::LoadImageA(nullptr, file, IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
         int added = icon ? ImageList_AddIcon(m_images, icon) : -1;
         if (icon) ::DestroyIcon(icon);

@@ -7,7 +7,7 @@
 #include <vector>
 #include "platform/Afx.h"
 
-class CMainFrame;
+class IFrameSeam;
 class CSearchEngineList;
 
 class CSearchStrip
@@ -24,9 +24,10 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd && ::IsWindow(m_hWnd) ? m_hWnd : nullptr; }
 
     // The strip's pictures: three of its own (search, highlight, find) from the skin's
-    // 16 x 16 tool bitmap, then the icon of each engine that has one (the program folder for
-    // a path beginning ".\"); an icon that cannot be loaded shows the search picture.
-    void LoadImages(CMainFrame& frame, const CSearchEngineList& engines);
+    // 16 x 16 tool bitmap, then the icon of each engine that has one (programFolder, with its
+    // trailing backslash, for a path beginning ".\"); an icon that cannot be loaded shows
+    // the search picture.
+    void LoadImages(IFrameSeam& frame, const CString& programFolder, const CSearchEngineList& engines);
     // Rebuilds the slots for the engines that have icons.
     void SetupButtons(const CSearchEngineList& engines);
 

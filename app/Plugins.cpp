@@ -1,8 +1,8 @@
 // The plug-in folders of the program folder (its "plugin\" folder) into the frame's external tools.
 #include "app/PlenqExplorerApp.h"
-#include "frame/MainFrame.h"
+#include "app/AppFrame.h"
 
 void CPlenqExplorerApp::ScanPlugins()
 {
-    if (g_pMainFrame) g_pMainFrame->m_externalTools.ScanPlugins();
+    if (IAppFrame* frame = GetAppFrame()) frame->ScanPlugins();
 }

@@ -5,7 +5,9 @@
 #include "app/Globals.h"
 #include "common/Language.h"
 #include "common/Registry.h"
-#include "frame/MainFrame.h"
+#include "app/AppFrame.h"
+#include "common/Options.h"
+#include "frame/FrameSeam.h"
 #include "frame/Settings.h"
 
 namespace {
@@ -53,7 +55,7 @@ CString ExpandProgramFolder(const CString& value, const CString& programFolder)
     return value;
 }
 
-void LoadFrameConstructorSettings(CMainFrame* frame)
+void LoadFrameConstructorSettings(CFrameOptions* frame)
 {
     if (!frame) return;
     LoadOptions(kReadAtConstruction, frame);
@@ -68,7 +70,7 @@ CString RemoveTrailingBackslash(const CString& path)
     return path;
 }
 
-void LoadFavoritesBarSettings(CMainFrame* frame)
+void LoadFavoritesBarSettings(CFrameOptions* frame)
 {
     if (!frame) return;
     LoadOptions(kReadAtFavoritesBars, frame);
@@ -77,8 +79,9 @@ void LoadFavoritesBarSettings(CMainFrame* frame)
 
 void CPlenqExplorerApp::LoadSettings()
 {
-    CMainFrame* f = g_pMainFrame;
-    if (!f) return;
+    IAppFrame* app = GetAppFrame();
+    if (!app) return;
+    CFrameOptions* f = &app->Seam().FrameOptions();
 
     // Stage 1: the keys, and the values set anew at every start.
     LoadOptions(kReadAtSettingsLoad, f);
@@ -87,8 +90,8 @@ void CPlenqExplorerApp::LoadSettings()
     // Stage 2: what follows from them: the filter scripts, the window state, the derived
     // bounds and factors.
     try {
-        if (f->m_bUseFlyingFilter) f->Filters().LoadKillFlyingScript();
-        if (f->m_bKillBlank) f->Filters().BuildKillTagScript();
+        if (f->m_bUseFlyingFilter) app->LoadKillFlyingScript();
+        if (f->m_bKillBlank) app->BuildKillTagScript();
     } catch (...) {
     }
     f->m_dPopupBound = f->m_nPopupBound * 0.01;
@@ -106,8 +109,9 @@ void CPlenqExplorerApp::LoadSettings()
     try {
         f->m_nStartPanelCommand = 0;
         f->m_nStartPanelCommand = (int)SideBarPanelCommand(f->m_strExpBar);
-        if (f->m_nStartPanelCommand && f->GetSafeHwnd()) {
-            f->PostMessage(WM_COMMAND, (WPARAM)f->m_nStartPanelCommand, 0);
+        CWnd* window = app->Seam().GetFrameWnd();
+        if (f->m_nStartPanelCommand && window && window->GetSafeHwnd()) {
+            window->PostMessage(WM_COMMAND, (WPARAM)f->m_nStartPanelCommand, 0);
             f->m_nStartPanelCommand = 0;
         }
     } catch (...) {
@@ -116,16 +120,17 @@ void CPlenqExplorerApp::LoadSettings()
 
 void CPlenqExplorerApp::SaveSettings()
 {
-    CMainFrame* f = g_pMainFrame;
-    if (!f) return;
+    IAppFrame* app = GetAppFrame();
+    if (!app) return;
+    CFrameOptions* f = &app->Seam().FrameOptions();
     try {
-        if (g_bProxyListChanged) f->m_proxies.Save();
+        if (g_bProxyListChanged) app->SaveProxies();
 
         // The side bar's panel and width are taken from the side bar itself; without one no
         // panel is open and the width stays as it was.
-        f->m_strExpBar = f->Favorites().GetSideBarPanelCaption();
+        f->m_strExpBar = app->GetSideBarPanelCaption();
         int sideBarWidth = 0;
-        const bool hasSideBar = f->Favorites().GetSideBarWidth(sideBarWidth) != FALSE;
+        const bool hasSideBar = app->GetSideBarWidth(sideBarWidth) != FALSE;
         if (hasSideBar) f->m_nExpWidth = sideBarWidth;
         const OptionRow* expWidth = FindOptionOf(&CFrameOptions::m_nExpWidth);
         SaveOptions(*f, [&](const OptionRow& row) { return &row == expWidth && !hasSideBar; });

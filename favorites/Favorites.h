@@ -27,6 +27,10 @@ public:
     CFavorites(const CFavorites&) = delete;
     CFavorites& operator=(const CFavorites&) = delete;
 
+    // The window and the host, for the side bar's panels.
+    IFrameSeam& Frame() { return m_frame; }
+    IFavoritesHost& Host() { return m_host; }
+
     // ---- the window's creation ----
     // Stages of the creation that the favorites menu and bars own.
     void CreateFavoritesMenuDropTarget();

@@ -148,6 +148,7 @@ public:
 
     CString m_strFavFolder;   // the favorites folder
     int m_bShowHidden = 0;    // ShowHiddenFav: hidden items are favorites too
+    HWND m_hOwner = nullptr;  // the owner of what resolving a shortcut shows (the main window)
 
     // Test seam: forgets that this run showed the open-failure message and checked the
     // file's integrity.

@@ -277,6 +277,7 @@ int CFavorites::BuildFavoritesMenu(const CString& folderPath, int number, HMENU 
         CFavoritesDb db;
         db.Init();
         db.m_bShowHidden = Options().m_bShowHiddenFav == 1;
+        db.m_hOwner = FrameWindow();
         list = db.ScanFolder(name, parent, folder);
         db.Close();
         if (!list) WriteLog("收藏夹没有找到文件", 0);

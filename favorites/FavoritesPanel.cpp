@@ -2,7 +2,9 @@
 #include "res/frame_res.h"
 #include "favorites/FavoritesDb.h"
 #include "common/Language.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
+#include "favorites/Favorites.h"
+#include "frame/FrameSeam.h"
 #include "res/favorites_res.h"
 
 namespace {
@@ -37,7 +39,7 @@ CString WithoutTrailingBackslash(const CString& path)
 
 // ---- the panel --------------------------------------------------------------------------
 
-CFavoritesPanel::CFavoritesPanel()
+CFavoritesPanel::CFavoritesPanel(CFavorites& favorites) : m_favorites(favorites)
 {
     m_wndPane.m_pPanel = this;
     m_wndPane.m_wndTree.m_pPanel = this;
@@ -67,12 +69,11 @@ CString CFavoritesPanel::GetTitle()
 
 void CFavoritesPanel::Load()
 {
-    CMainFrame* frame = g_pMainFrame;
     CFavoritesTree& tree = m_wndPane.m_wndTree;
-    if (!frame || !tree.m_hWnd) return;
+    if (!tree.m_hWnd) return;
     HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     CString folder;
-    if (frame->Favorites().GetFavoritesFolder(folder) && !folder.IsEmpty()) {
+    if (m_favorites.GetFavoritesFolder(folder) && !folder.IsEmpty()) {
         FillTreeLevel(folder, TVI_ROOT, GUID_NULL);
         tree.Expand(TVI_ROOT, TVE_EXPAND);
     }
@@ -94,22 +95,25 @@ void CFavoritesPanel::Refresh(BOOL)
 
 void CFavoritesPanel::FillTreeLevel(const CString& folderPath, HTREEITEM parent, const GUID& parentId)
 {
-    CMainFrame* frame = g_pMainFrame;
     CFavoritesTree& tree = m_wndPane.m_wndTree;
-    if (!frame || !tree.m_hWnd || folderPath.IsEmpty()) return;
+    if (!tree.m_hWnd || folderPath.IsEmpty()) return;
+    const CFrameOptions& options = m_favorites.Frame().FrameOptions();
+    IFavoritesHost& host = m_favorites.Host();
     CString favorites;
-    frame->Favorites().GetFavoritesFolder(favorites);
+    m_favorites.GetFavoritesFolder(favorites);
     const CString path = WithBackslash(folderPath);
     const CString name = path.CompareNoCase(WithBackslash(favorites)) == 0 ? CString() : LastComponent(path);
 
     CFavoritesDb db;
     db.Init();
-    db.m_bShowHidden = frame->m_bShowHiddenFav == 1;
+    db.m_bShowHidden = options.m_bShowHiddenFav == 1;
+    CWnd* window = m_favorites.Frame().GetFrameWnd();
+    db.m_hOwner = window ? window->GetSafeHwnd() : nullptr;
     CPtrArray* list = db.ScanFolder(name, parentId, path);
     db.Close();
     if (!list) return;
 
-    const CString& start = frame->m_strStartFolder;
+    const CString& start = options.m_strStartFolder;
     for (int i = 0; i < list->GetSize(); ++i) {
         FavoriteEntry* entry = (FavoriteEntry*)list->GetAt(i);
         if (!entry) continue;
@@ -125,8 +129,8 @@ void CFavoritesPanel::FillTreeLevel(const CString& folderPath, HTREEITEM parent,
         } else if (!m_wndPane.m_bFolderOnly) {
             CString text = entry->urlname;
             text = text.GetLength() > 4 ? text.Left(text.GetLength() - 4) : CString();
-            const int image = frame->Tabs().GetFaviconIndex("A", frame->m_imgFavIcons.GetSafeHandle(),
-                                                            &frame->m_favoritesHost.FavoriteIconCache(), 1, FALSE);
+            const int image = host.FaviconIndex("A", host.FavoriteIcons().GetSafeHandle(), &host.FavoriteIconCache(),
+                                                1, FALSE);
             item = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0, 0,
                                    (LPARAM)entry, parent, TVI_LAST);
         }
@@ -136,9 +140,9 @@ void CFavoritesPanel::FillTreeLevel(const CString& folderPath, HTREEITEM parent,
     DeleteFavoriteList(list);
 }
 
-CSideBarPanel* NewFavoritesPanel()
+CSideBarPanel* NewFavoritesPanel(CFavorites& favorites)
 {
-    return new (std::nothrow) CFavoritesPanel;
+    return new (std::nothrow) CFavoritesPanel(favorites);
 }
 
 // ---- the pane window ----------------------------------------------------------------------
@@ -154,7 +158,7 @@ int CFavoritesPaneWnd::OnCreate(LPCREATESTRUCT cs)
     const DWORD treeStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_TRACKSELECT |
                             TVS_SHOWSELALWAYS | TVS_EDITLABELS | TVS_LINESATROOT;
     if (!m_wndTree.Create(treeStyle, RECT{0, 0, 0, 0}, this, kTreeId)) return -1;
-    if (g_pMainFrame) m_wndTree.SetImageList(&g_pMainFrame->m_imgFavIcons, TVSIL_NORMAL);
+    if (m_pPanel) m_wndTree.SetImageList(&m_pPanel->m_favorites.Host().FavoriteIcons(), TVSIL_NORMAL);
     if (HWND tips = m_wndTree.GetToolTips())
         ::SetWindowPos(tips, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
@@ -199,7 +203,8 @@ BOOL CFavoritesPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam);
     try {
         if (id == 32801 || id == 32802) {
-            if (g_pMainFrame) g_pMainFrame->SendMessage(WM_COMMAND, id, 0);
+            CWnd* frame = m_pPanel ? m_pPanel->m_favorites.Frame().GetFrameWnd() : nullptr;
+            if (frame && frame->GetSafeHwnd()) frame->SendMessage(WM_COMMAND, id, 0);
             return TRUE;
         }
         if (id == 32894) {

@@ -13,8 +13,8 @@
 #include "controls/ChevBar.h"
 
 struct FavoriteEntry;
+class CFavorites;
 class CFavoritesPanel;
-class CMainFrame;
 
 // Where a drop lands while an item is dragged over the tree.
 struct FavoritesDropChoice
@@ -109,7 +109,8 @@ private:
     void EndDrag();
     void EndDragAndDrop(POINT pt);
     void MarkChanged();
-    CMainFrame* Frame() const;
+    // The favorites part that owns the panel; null before the tree belongs to one.
+    CFavorites* Favorites() const;
 };
 
 class CFavoritesPaneWnd : public CWnd
@@ -136,7 +137,8 @@ public:
 class CFavoritesPanel : public CSideBarPanel
 {
 public:
-    CFavoritesPanel();
+    // The panel of the favorites part (the side bar's owner).
+    explicit CFavoritesPanel(CFavorites& favorites);
     ~CFavoritesPanel() override;
     void Refresh(BOOL full) override;
     void Clear() override;
@@ -152,6 +154,7 @@ public:
     // the database's order; parentId is the folder's row id (zero for the root).
     void FillTreeLevel(const CString& folderPath, HTREEITEM parent, const GUID& parentId);
 
+    CFavorites& m_favorites;
     CFavoritesPaneWnd m_wndPane;
     CString m_strTitle;
 };

@@ -2,7 +2,6 @@
 // into one ordered list; and the reader of that order value.
 #include "favorites/FavoritesDb.h"
 #include "common/Utils.h"
-#include "frame/MainFrame.h"
 #include <algorithm>
 #include <vector>
 
@@ -249,7 +248,6 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
     HANDLE find = ::FindFirstFileA(folder + "*.*", &fd);
     const bool listed = find != INVALID_HANDLE_VALUE;
     if (listed) {
-        CMainFrame* frame = g_pMainFrame;
         do {
             const DWORD attr = fd.dwFileAttributes;
             const bool hidden = (attr & FILE_ATTRIBUTE_HIDDEN) && !m_bShowHidden;
@@ -266,8 +264,7 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
                 item.target = ReadInternetShortcutUrl(folder + fd.cFileName);
             } else if (kind == 2) {
                 char target[MAX_PATH] = "";
-                BOOL resolved = frame ? frame->ResolveShortcut(folder + fd.cFileName, target)
-                                      : ResolveShortcutTo(nullptr, folder + fd.cFileName, target);
+                BOOL resolved = ResolveShortcutTo(m_hOwner, folder + fd.cFileName, target);
                 item.target = resolved && target[0] ? target : "about:blank";
             } else {
                 continue;

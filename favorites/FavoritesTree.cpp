@@ -8,7 +8,9 @@
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"
 #include "common/Utils.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
+#include "favorites/Favorites.h"
+#include "frame/FrameSeam.h"
 #include "res/favorites_res.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
@@ -65,7 +67,7 @@ BEGIN_MESSAGE_MAP(CFavoritesTree, CTreeCtrl)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CMainFrame* CFavoritesTree::Frame() const { return g_pMainFrame; }
+CFavorites* CFavoritesTree::Favorites() const { return m_pPanel ? &m_pPanel->m_favorites : nullptr; }
 
 FavoriteEntry* CFavoritesTree::GetEntry(HTREEITEM item) const
 {
@@ -82,7 +84,7 @@ BOOL CFavoritesTree::IsFolderItem(HTREEITEM item) const
 CString CFavoritesTree::GetItemPath(HTREEITEM item) const
 {
     CString favorites;
-    if (!Frame() || !Frame()->Favorites().GetFavoritesFolder(favorites) || favorites.IsEmpty()) return CString();
+    if (!Favorites() || !Favorites()->GetFavoritesFolder(favorites) || favorites.IsEmpty()) return CString();
     favorites = WithoutTrailingBackslash(favorites);
     CString path;
     for (HTREEITEM p = item ? GetParentItem(item) : nullptr; p; p = GetParentItem(p)) path = GetItemText(p) + "\\" + path;
@@ -126,7 +128,7 @@ BOOL CFavoritesTree::IsReadOnlyItem(HTREEITEM item) const
 
 void CFavoritesTree::MarkChanged()
 {
-    if (Frame()) Frame()->m_nFavoritesChanged = 2;
+    if (Favorites()) Favorites()->Frame().FrameOptions().m_nFavoritesChanged = 2;
 }
 
 void CFavoritesTree::DeleteAllEntries()
@@ -207,15 +209,15 @@ HMENU CFavoritesTree::BuildItemMenu(HTREEITEM item)
     const CString text = GetItemText(item);
     if (!folder) {
         if (!m_hStartItem) ::EnableMenuItem(menu, 32858, MF_BYCOMMAND | MF_GRAYED);
-        if (Frame()) {
+        if (Favorites()) {
             CMenu groups;
             groups.Attach(::GetSubMenu(menu, 0));
-            Frame()->Groups().FillAddToGroupMenu(&groups, FALSE);
+            Favorites()->Frame().FillFeatureMenu(kMenuAddToGroup, &groups);
             groups.Detach();
         }
         // The path below the favorites folder.
         CString favorites;
-        if (Frame()) Frame()->Favorites().GetFavoritesFolder(favorites);
+        if (Favorites()) Favorites()->GetFavoritesFolder(favorites);
         CString relative = GetItemFullPath(item).Mid(favorites.GetLength() + 1);
         if (BeginsWith(relative, kName360) || BeginsWith(relative, kNameMaxthonPrefix)) {
             RemoveCommand(menu, 32860);
@@ -265,14 +267,16 @@ void CFavoritesTree::OnRClick(NMHDR*, LRESULT* result)
 void CFavoritesTree::RunCommand(UINT id)
 {
     HTREEITEM item = m_hContextItem;
-    CMainFrame* frame = Frame();
-    if (!item || !frame) return;
+    CFavorites* favorites = Favorites();
+    if (!item || !favorites) return;
+    IFrameSeam& frame = favorites->Frame();
+    CFrameOptions& options = frame.FrameOptions();
     FavoriteEntry* entry = GetEntry(item);
     const CString text = GetItemText(item);
     const CString url = entry && entry->url ? CString(entry->url) : CString();
     try {
         if (id >= kGroupFirst && id <= kGroupLast) {
-            frame->Groups().AddPageToGroup(text, url, id);
+            favorites->Host().AddPageToGroup(text, url, id);
             return;
         }
         switch (id) {
@@ -284,18 +288,18 @@ void CFavoritesTree::RunCommand(UINT id)
             SetClipboardText(url);
             break;
         case ID_FAVTREE_ADD_ALIAS: {
-            CInputAliasDlg dlg(frame);
+            CInputAliasDlg dlg(frame.GetFrameWnd());
             dlg.m_strAlias = text;
             dlg.m_strUrl = url;
             if (dlg.DoModal() != IDOK) break;
             CString alias = dlg.m_strAlias.Trim(), address = dlg.m_strUrl.Trim();
             if (alias.IsEmpty() || address.IsEmpty()) break;
-            frame->m_urlAliases.SetAt(alias, address);
-            frame->AddressInputPart().SaveAliases();
+            options.m_urlAliases.SetAt(alias, address);
+            favorites->Host().SaveAliases();
             break;
         }
         case ID_FAVTREE_ADD_QUICK_KEY:
-            frame->AddressInputPart().OnSetQuickKeys(url);
+            favorites->Host().SetQuickKeys(url);
             break;
         case ID_FAVTREE_DELETE: {
             CString base = GetItemFullPath(item);
@@ -341,7 +345,7 @@ void CFavoritesTree::RunCommand(UINT id)
             if (!m_hStartItem || GetParentItem(item) == m_hStartItem) break;
             CString source = GetItemFilePath(item);
             const char* name = strrchr(source, '\\');
-            const CString start = frame->m_strStartFolder;
+            const CString start = options.m_strStartFolder;
             if (source.IsEmpty() || !name || start.IsEmpty()) break;
             const CString target = start + (name + 1);
             if (::CopyFileA(source, target, TRUE) && GetChildItem(m_hStartItem) && entry) {
@@ -371,16 +375,16 @@ void CFavoritesTree::RunCommand(UINT id)
             if (item == m_hStartItem) {
                 SetItemState(item, 0, TVIS_BOLD);
                 m_hStartItem = nullptr;
-                frame->m_strStartFolder.Empty();
+                options.m_strStartFolder.Empty();
             } else {
                 CString path = GetItemFullPath(item);
                 if (path.IsEmpty()) break;
                 if (m_hStartItem) SetItemState(m_hStartItem, 0, TVIS_BOLD);
                 SetItemState(item, TVIS_BOLD, TVIS_BOLD);
                 m_hStartItem = item;
-                frame->m_strStartFolder = path + "\\";
+                options.m_strStartFolder = path + "\\";
             }
-            SaveOptionOf(*frame, &CFrameOptions::m_strStartFolder);
+            SaveOptionOf(options, &CFrameOptions::m_strStartFolder);
             break;
         }
         case ID_FAVTREE_FIND: {
@@ -404,7 +408,7 @@ void CFavoritesTree::RunCommand(UINT id)
             if (m_pPanel) m_pPanel->m_wndPane.ToggleFolderOnly();
             break;
         case ID_UPLOAD_MOBILE_FAVORITES:
-            frame->SendMessage(WM_COMMAND, 33257, 0);
+            if (CWnd* window = frame.GetFrameWnd()) window->SendMessage(WM_COMMAND, 33257, 0);
             break;
         default:
             break;

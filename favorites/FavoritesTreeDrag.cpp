@@ -5,7 +5,8 @@
 #include "favorites/FavoritesDb.h"
 #include "common/Language.h"
 #include "common/Utils.h"
-#include "frame/MainFrame.h"
+#include "favorites/Favorites.h"
+#include "frame/FrameSeam.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void CFavoritesTree::OnMouseMove(UINT flags, POINT pt)
             if (item && (hit & TVHT_ONITEM) && item != m_hStatusItem && !IsFolderItem(item)) {
                 m_hStatusItem = item;
                 FavoriteEntry* entry = GetEntry(item);
-                if (entry && entry->url && Frame()) Frame()->PostStatusText(entry->url);
+                if (entry && entry->url && Favorites()) Favorites()->Frame().PostStatusText(entry->url);
             }
         }
     } catch (...) {
@@ -251,7 +252,7 @@ void CFavoritesTree::EndDragAndDrop(POINT)
 
 BOOL CFavoritesTree::DropItem(HTREEITEM source, HTREEITEM target, BOOL into, BOOL copy)
 {
-    if (!source || !target || source == target || !Frame()) return FALSE;
+    if (!source || !target || source == target || !Favorites()) return FALSE;
     const CString targetText = GetItemText(target), topText = GetItemText(GetTopLevelItem(target));
     if (IsReadOnlyTargetText(targetText) || IsReadOnlyTargetText(topText)) {
         ShowMessageBox("对不起不能移动到此收藏夹，此收藏夹是只读的!!!");

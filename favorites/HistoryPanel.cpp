@@ -4,7 +4,7 @@
 #include "favorites/HistoryRules.h"
 #include "app/Globals.h"
 #include "common/Language.h"
-#include "frame/MainFrame.h"
+#include "frame/FrameSeam.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
 #include "res/history_res.h"
@@ -72,11 +72,6 @@ HRESULT CreateUrlHistoryStore(IUrlHistoryStg2** out)
     return ::CoCreateInstance(CLSID_CUrlHistory, nullptr, CLSCTX_INPROC_SERVER, IID_IUrlHistoryStg2, (void**)out);
 }
 
-HWND MainWindow()
-{
-    return g_pMainFrame ? g_pMainFrame->GetSafeHwnd() : nullptr;
-}
-
 }  // namespace
 
 void SetHistorySources(const HistorySources* sources)
@@ -84,14 +79,14 @@ void SetHistorySources(const HistorySources* sources)
     g_sources = sources;
 }
 
-CSideBarPanel* NewHistoryPanel()
+CSideBarPanel* NewHistoryPanel(IFrameSeam* frame)
 {
-    return new (std::nothrow) CHistoryPanel;
+    return new (std::nothrow) CHistoryPanel(frame);
 }
 
 // ---- The panel ---------------------------------------------------------------------------
 
-CHistoryPanel::CHistoryPanel()
+CHistoryPanel::CHistoryPanel(IFrameSeam* frame) : m_pFrame(frame)
 {
     m_tree.m_pPanel = this;
     if (FAILED(::SHGetMalloc(&m_pMalloc))) m_pMalloc = nullptr;
@@ -107,6 +102,12 @@ CHistoryPanel::~CHistoryPanel()
     }
     if (m_pMalloc) m_pMalloc->Release();
     m_pMalloc = nullptr;
+}
+
+HWND CHistoryPanel::MainWindow()
+{
+    CWnd* frame = m_pFrame ? m_pFrame->GetFrameWnd() : nullptr;
+    return frame ? frame->GetSafeHwnd() : nullptr;
 }
 
 void CHistoryPanel::FreeShellMemory(void* p)
@@ -527,7 +528,7 @@ void CHistoryTree::OnMouseMove(UINT flags, POINT pt)
 {
     try {
         CString url = GetPageUrl(HitTest(pt));
-        if (!url.IsEmpty() && g_pMainFrame) g_pMainFrame->PostStatusText(url);
+        if (!url.IsEmpty() && m_pPanel && m_pPanel->m_pFrame) m_pPanel->m_pFrame->PostStatusText(url);
     } catch (...) {
     }
     Default();

@@ -10,6 +10,7 @@
 #include <string>
 
 class CHistoryPanel;
+class IFrameSeam;
 
 // Images of the history tree (bitmap 164).
 enum HistoryImage
@@ -44,7 +45,8 @@ private:
 class CHistoryPanel : public CSideBarPanel
 {
 public:
-    CHistoryPanel();
+    // frame: the window the panel shows addresses in and owns its shell dialogs; null for none.
+    explicit CHistoryPanel(IFrameSeam* frame);
     ~CHistoryPanel() override;
 
     void Refresh(BOOL full) override { LightRefresh(full); }
@@ -79,8 +81,11 @@ public:
     CString m_strCaption;
     IMalloc* m_pMalloc = nullptr;
     CImageList m_images;
+    IFrameSeam* m_pFrame = nullptr;
 
 private:
+    // The main window, owner of the shell's dialogs; null without one.
+    HWND MainWindow();
     // Reads the store's entries: all of them, or those visited today.
     BOOL ReadUrlHistory(bool todayOnly);
     // AddUrlEntry with the entry's address already in ANSI text.

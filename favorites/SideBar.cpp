@@ -16,13 +16,13 @@ struct PanelKind
     UINT command;
     UINT captionId;
     const char* builtInCaption;
-    CSideBarPanel* (*make)();
+    CSideBarPanel* (*make)(CFavorites& favorites);
 };
 const PanelKind kPanels[] = {
-    {ID_PANEL_HISTORY, 152, "历史", NewHistoryPanel},
+    {ID_PANEL_HISTORY, 152, "历史", [](CFavorites& favorites) { return NewHistoryPanel(&favorites.Frame()); }},
     {ID_PANEL_FAVORITES, 761, "我的最爱", NewFavoritesPanel},
-    {ID_PANEL_FOLDER, 781, "目录", NewFolderPanel},
-    {ID_PANEL_RESOURCE, 782, "资源", NewResourcePanel},
+    {ID_PANEL_FOLDER, 781, "目录", [](CFavorites&) { return NewFolderPanel(); }},
+    {ID_PANEL_RESOURCE, 782, "资源", [](CFavorites&) { return NewResourcePanel(); }},
 };
 
 const PanelKind* FindPanel(UINT command)
@@ -120,7 +120,7 @@ void CFavorites::OnSideBarPanel(UINT id)
             return;
         }
         DestroySideBarPanel();
-        CSideBarPanel* panel = kind->make();
+        CSideBarPanel* panel = kind->make(*this);
         if (panel && !panel->Create(&m_wndSideBar)) {
             delete panel;
             panel = nullptr;

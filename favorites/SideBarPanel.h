@@ -21,9 +21,13 @@ public:
     virtual CString GetTitle() = 0;
 };
 
-// The four panels (null when one cannot be made).
-CSideBarPanel* NewFavoritesPanel();
-CSideBarPanel* NewHistoryPanel();
+class CFavorites;
+class IFrameSeam;
+
+// The four panels (null when one cannot be made). The favorites panel belongs to the
+// favorites part; the history panel reaches the window through frame (null: no window).
+CSideBarPanel* NewFavoritesPanel(CFavorites& favorites);
+CSideBarPanel* NewHistoryPanel(IFrameSeam* frame);
 CSideBarPanel* NewFolderPanel();
 CSideBarPanel* NewResourcePanel();
 

@@ -94,7 +94,7 @@ BOOL CAddressBar::CreateCombos()
     m_searchStrip.Create(m_hWnd, parent ? parent->GetSafeHwnd() : nullptr);
     LoadImages();
     m_wndAddress.SubclassEdit();
-    m_dropTarget.Register(this);
+    m_dropTarget.Register(this, g_pMainFrame, g_pMainFrame ? &g_pMainFrame->AddressInputPart() : nullptr);
     return TRUE;
 }
 
@@ -103,7 +103,7 @@ void CAddressBar::LoadImages()
     if (!g_pMainFrame) return;
     LoadAddressBarImages(*g_pMainFrame, m_images, m_wndAddress.GetSafeHwnd(), m_wndSearch.GetSafeHwnd(), m_hWnd,
                          nullptr);
-    if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*g_pMainFrame, g_pMainFrame->AddressInputPart().SearchEngines());
+    if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*g_pMainFrame, g_pMainFrame->m_strAppPath, g_pMainFrame->AddressInputPart().SearchEngines());
 }
 
 void CAddressBar::SetupButtons()

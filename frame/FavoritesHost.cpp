@@ -27,4 +27,10 @@ BOOL CFrameFavoritesHost::IsOnlyOpenTab(CChildFrame* frame) { return m_frame.Tab
 BOOL CFrameFavoritesHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
 void CFrameFavoritesHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
 void CFrameFavoritesHost::ShowGroupMemberPopup(int index, POINT point) { m_frame.Groups().ShowGroupMemberPopup(index, point); }
+void CFrameFavoritesHost::AddPageToGroup(const CString& name, const CString& url, UINT id)
+{
+    m_frame.Groups().AddPageToGroup(name, url, id);
+}
+void CFrameFavoritesHost::SaveAliases() { m_frame.AddressInputPart().SaveAliases(); }
+void CFrameFavoritesHost::SetQuickKeys(const CString& preset) { m_frame.AddressInputPart().OnSetQuickKeys(preset); }
 CPageGestures& CFrameFavoritesHost::Gestures() { return m_frame.m_gestures; }

@@ -25,6 +25,9 @@ public:
     BOOL OpenLinkTarget(const CString& url) override;
     void SetAddressText(const CString& url) override;
     void ShowGroupMemberPopup(int index, POINT point) override;
+    void AddPageToGroup(const CString& name, const CString& url, UINT id) override;
+    void SaveAliases() override;
+    void SetQuickKeys(const CString& preset) override;
     CPageGestures& Gestures() override;
 
 private:

@@ -109,6 +109,7 @@ CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
 {
     g_pMainFrame = this;
     SetActiveOptions(this);
+    m_wndTab.m_pTabs = &m_tabs;
     WireControlCallbacks();
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);

@@ -36,6 +36,7 @@
 #include "session/GroupsPart.h"
 #include "frame/FiltersHost.h"
 #include "filter/FiltersPart.h"
+#include "frame/AppFrameHost.h"
 #include "frame/NavigationPolicyHost.h"
 
 class CChildFrame;
@@ -403,6 +404,9 @@ public:
     CFilters& Filters() { return m_filters; }
     // A ready line into the collector's output with a collector kind.
     void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
+    // What the application object's settings passes and plug-in scan ask of the frame
+    // (app/AppFrame.h; frame/AppFrameHost.cpp).
+    CFrameAppHost m_appHost{*this};
     // The navigation policy's answers and the state the tab views share (view/NavigationPolicy.h;
     // the frame's side in frame/NavigationPolicyHost.cpp).
     CFrameNavigationPolicyHost m_navigationHost{*this};

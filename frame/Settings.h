@@ -4,7 +4,6 @@
 #pragma once
 #include "platform/Afx.h"
 
-class CMainFrame;
 struct CFrameOptions;
 
 // The fallback window: left and top 100, 960 x 660 pixels.
@@ -15,12 +14,12 @@ const int kDefaultWindowHeight = 660;
 
 // Reads what the frame needs before its window exists: the window rectangle and the theme
 // names. Called by the CMainFrame constructor.
-void LoadFrameConstructorSettings(CMainFrame* frame);
+void LoadFrameConstructorSettings(CFrameOptions* frame);
 
 // Reads the favorites bars' keys when the window is created: CompactFavBar, MenuSize,
 // ShowHiddenFav, SingleMenu, FavPath (without a trailing backslash), UseDefaultLinkPath,
 // LinkPath and FavShowUrl.
-void LoadFavoritesBarSettings(CMainFrame* frame);
+void LoadFavoritesBarSettings(CFrameOptions* frame);
 
 // The path without one trailing backslash; a last byte that is the trail byte of a
 // double-byte character is part of the name and stays.

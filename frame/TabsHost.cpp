@@ -41,6 +41,12 @@ CImageList* CFrameTabsHost::TabStripImages() { return &m_frame.m_imgTabStrip; }
 void CFrameTabsHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
 void CFrameTabsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
 void CFrameTabsHost::ResetShownProgress() { m_frame.m_nShownProgress = -1; }
+int CFrameTabsHost::GetShownProgress() { return m_frame.m_nShownProgress; }
+void CFrameTabsHost::SetShownProgress(int progress) { m_frame.m_nShownProgress = progress; }
+void CFrameTabsHost::SetSecurePage(BOOL secure) { m_frame.Navigation().m_bSecurePage = secure; }
+void CFrameTabsHost::FocusAddressBox() { m_frame.AddressInputPart().OnAddressFocus(); }
+BOOL CFrameTabsHost::IsAutoScrollAll() { return m_frame.PageCommands().m_bAutoScrollAll != 0; }
+CBitmap* CFrameTabsHost::CaptureActivePage() { return m_frame.PageTools().SaveSend().CaptureActivePage(); }
 void CFrameTabsHost::MarkTabsChanged() { CSessions::s_bTabsChanged = 1; }
 
 void CFrameTabsHost::RunTextDragAction(int action, const CString& text)

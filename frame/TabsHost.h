@@ -26,6 +26,12 @@ public:
     void CutMenuText(CString& text) override;
     void SplitMenuColumns(HMENU menu) override;
     void ResetShownProgress() override;
+    int GetShownProgress() override;
+    void SetShownProgress(int progress) override;
+    void SetSecurePage(BOOL secure) override;
+    void FocusAddressBox() override;
+    BOOL IsAutoScrollAll() override;
+    CBitmap* CaptureActivePage() override;
     void MarkTabsChanged() override;
     void RunTextDragAction(int action, const CString& text) override;
 

@@ -1,7 +1,10 @@
 #include "tabs/BrowserTabCtrl.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
+#include "tabs/Tabs.h"
 #include "res/tabs_res.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
@@ -44,9 +47,18 @@ std::wstring Wide(const CString& text)
     return w;
 }
 
-CMainFrame* MainFrame()
+// The strip's tabs part while the main window has a window; null otherwise.
+CTabs* LiveTabs(CTabs* tabs)
 {
-    return g_pMainFrame && g_pMainFrame->GetSafeHwnd() ? g_pMainFrame : nullptr;
+    if (!tabs) return nullptr;
+    CWnd* frame = tabs->Frame().GetFrameWnd();
+    return frame && frame->GetSafeHwnd() ? tabs : nullptr;
+}
+
+// Posts a message to the main window.
+void PostToMainWindow(CTabs& tabs, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    if (CWnd* frame = tabs.Frame().GetFrameWnd()) frame->PostMessage(message, wParam, lParam);
 }
 
 // A protected tab may be used from the strip only while it is the one shown.
@@ -137,9 +149,9 @@ CBaseTabCtrl::~CBaseTabCtrl()
     m_pAttributes = nullptr;
 }
 
-bool CBaseTabCtrl::IsFullScreen()
+bool CBaseTabCtrl::IsFullScreen() const
 {
-    return g_pMainFrame && g_pMainFrame->m_bFullScreen;
+    return m_pTabs && m_pTabs->Frame().FrameOptions().m_bFullScreen;
 }
 
 void CBaseTabCtrl::LoadPictures(const CString& skinFolder)
@@ -268,7 +280,7 @@ int CBaseTabCtrl::OnCreate(LPCREATESTRUCT cs)
 void CBaseTabCtrl::OnSize(UINT type, int cx, int cy)
 {
     Default();
-    if (!m_hWnd || !MainFrame()) return;
+    if (!m_hWnd || !LiveTabs(m_pTabs)) return;
     m_nTabTop = IsFullScreen() ? 0 : 12;
     RECT client;
     GetClientRect(&client);
@@ -518,8 +530,8 @@ void CBrowserTabCtrl::ShowDragThumbnail(POINT screen)
     if (!drag.GetSafeHwnd()) return;
     CSingleLock lock(&drag.m_lock, TRUE);
     if (!drag.m_pImage) {
-        CMainFrame* main = MainFrame();
-        CBitmap* snapshot = main ? main->PageTools().SaveSend().CaptureActivePage() : nullptr;
+        CTabs* tabs = LiveTabs(m_pTabs);
+        CBitmap* snapshot = tabs ? tabs->Host().CaptureActivePage() : nullptr;
         if (snapshot) {
             Bitmap page((HBITMAP)snapshot->m_hObject, nullptr);
             if (page.GetLastStatus() == Ok)
@@ -606,10 +618,10 @@ void CBrowserTabCtrl::OnLButtonDown(UINT flags, POINT pt)
 
 BOOL CBrowserTabCtrl::ArmCloseButton(POINT pt)
 {
-    CMainFrame* main = MainFrame();
+    CTabs* tabs = LiveTabs(m_pTabs);
     int index = HitTest(ShiftedPoint(pt));
     CChildFrame* frame = FrameAt(index);
-    if (!frame || !main || !main->Tabs().IsLiveChildFrame(frame)) return FALSE;
+    if (!frame || !tabs || !tabs->IsLiveChildFrame(frame)) return FALSE;
     if (ProtectedElsewhere(frame)) return FALSE;
     ::SetCapture(m_hWnd);
     m_bCloseArmed = 1;
@@ -632,9 +644,9 @@ BOOL CBrowserTabCtrl::CloseTabAtPoint(POINT pt)
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     int index = HitTest(ShiftedPoint(pt));
     CChildFrame* frame = FrameAt(index);
-    CMainFrame* main = MainFrame();
-    if (!frame || !main) return FALSE;
-    main->RequestCloseTab(frame, index);
+    CTabs* tabs = LiveTabs(m_pTabs);
+    if (!frame || !tabs) return FALSE;
+    tabs->RequestCloseTab(frame, index);
     m_bCloseHover = 0;
     m_bDragging = 0;
     return TRUE;
@@ -648,7 +660,7 @@ void CBrowserTabCtrl::DropDraggedTab(POINT pt)
     int source = m_nDragSource;
     int target = HitTest(pt);
     if (target < 0 || target == source || source < 0) return;
-    CMainFrame* main = MainFrame();
+    CTabs* tabs = LiveTabs(m_pTabs);
     int insertAt = target > source ? target + 1 : target;
     m_dragItem.pszText = m_dragText;
     m_dragItem.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
@@ -657,20 +669,20 @@ void CBrowserTabCtrl::DropDraggedTab(POINT pt)
     int selection = GetCurSel();
     CChildFrame* selectedFrame = FrameAt(selection);
     {
-        CSingleLock lock(main ? &main->m_tabLock : nullptr, TRUE);
+        CSingleLock lock(tabs ? &tabs->Host().TabLock() : nullptr, TRUE);
         if (InsertItem(insertAt, &m_dragItem) < 0) return;
         if (insertAt < source) ++source;
         DeleteItem(source);
     }
     if (m_bDragSelected || selection == m_nDragSource) {
         SetCurSel(target);
-    } else if (selectedFrame && main) {
-        int index = main->FindTabIndex(selectedFrame);
+    } else if (selectedFrame && tabs) {
+        int index = tabs->FindTabIndex(selectedFrame);
         if (index >= 0) SetCurSel(index);
     }
-    if (main) {
-        main->Tabs().m_nCurSel = GetCurSel();
-        main->PostMessage(WM_REFRESH_TAB_TIPS);
+    if (tabs) {
+        tabs->m_nCurSel = GetCurSel();
+        PostToMainWindow(*tabs, WM_REFRESH_TAB_TIPS);
     }
     Invalidate();
 }
@@ -689,8 +701,8 @@ void CBrowserTabCtrl::OnLButtonUp(UINT flags, POINT pt)
                 RedrawCloseButton();
             } else if (m_bDragging) {
                 DropDraggedTab(pt);
-            } else if (CMainFrame* main = MainFrame()) {
-                main->PostMessage(WM_RECALC_TAB_BAND, 1);
+            } else if (CTabs* tabs = LiveTabs(m_pTabs)) {
+                PostToMainWindow(*tabs, WM_RECALC_TAB_BAND, 1);
             }
         }
         if (m_bDragging) {
@@ -705,15 +717,15 @@ void CBrowserTabCtrl::OnLButtonUp(UINT flags, POINT pt)
 
 void CBrowserTabCtrl::OnLButtonDblClk(UINT flags, POINT pt)
 {
-    CMainFrame* main = MainFrame();
-    if (main && main->m_nAllowDBC > 0) ProcessClick(pt, 0);
+    CTabs* tabs = LiveTabs(m_pTabs);
+    if (tabs && tabs->Frame().FrameOptions().m_nAllowDBC > 0) ProcessClick(pt, 0);
     Default();
 }
 
 void CBrowserTabCtrl::OnMButtonDown(UINT flags, POINT pt)
 {
-    CMainFrame* main = MainFrame();
-    if (main && main->m_nAllowMC > 0) ProcessClick(pt, 1);
+    CTabs* tabs = LiveTabs(m_pTabs);
+    if (tabs && tabs->Frame().FrameOptions().m_nAllowMC > 0) ProcessClick(pt, 1);
     Default();
 }
 
@@ -728,8 +740,8 @@ void CBrowserTabCtrl::OnRButtonUp(UINT flags, POINT pt)
     m_bDragging = 0;
     // A press on the close button by the right button ends here too.
     if (m_bCloseArmed) DisarmCloseButton();
-    CMainFrame* main = MainFrame();
-    if (main && main->m_nAllowRC > 0 && (flags & MK_CONTROL)) {
+    CTabs* tabs = LiveTabs(m_pTabs);
+    if (tabs && tabs->Frame().FrameOptions().m_nAllowRC > 0 && (flags & MK_CONTROL)) {
         ProcessClick(pt, 2);
         return;
     }
@@ -737,7 +749,7 @@ void CBrowserTabCtrl::OnRButtonUp(UINT flags, POINT pt)
     // to the default handling and its WM_CONTEXTMENU, which the bars would answer with a
     // second menu. Sent here rather than left to the control: tab controls differ in what
     // follows the notification (Wine's sends no WM_CONTEXTMENU at all).
-    HWND owner = main ? main->m_hWnd : ::GetParent(m_hWnd);
+    HWND owner = tabs ? tabs->Frame().GetFrameWnd()->m_hWnd : ::GetParent(m_hWnd);
     NMHDR header = {m_hWnd, (UINT_PTR)::GetDlgCtrlID(m_hWnd), (UINT)NM_RCLICK};
     if (owner && ::SendMessageA(owner, WM_NOTIFY, header.idFrom, (LPARAM)&header)) return;
     ::DefWindowProcA(m_hWnd, WM_RBUTTONUP, (WPARAM)flags, MAKELPARAM(pt.x, pt.y));
@@ -783,20 +795,21 @@ LRESULT CBrowserTabCtrl::OnCaptureChanged(WPARAM, LPARAM)
 void CBrowserTabCtrl::ProcessClick(POINT pt, int kind)
 {
     try {
-        CMainFrame* main = MainFrame();
-        if (!main) return;
+        CTabs* tabs = LiveTabs(m_pTabs);
+        if (!tabs) return;
+        const CFrameOptions& options = tabs->Frame().FrameOptions();
         int index = HitTest(pt);
         CChildFrame* frame = FrameAt(index);
-        if (!frame || !main->Tabs().IsLiveChildFrame(frame)) return;
+        if (!frame || !tabs->IsLiveChildFrame(frame)) return;
         CPlenqExplorerView* view = frame->m_pView;
         if (!view || ProtectedElsewhere(frame)) return;
-        int action = kind == 0 ? main->m_nAllowDBC : kind == 1 ? main->m_nAllowMC : main->m_nAllowRC;
+        int action = kind == 0 ? options.m_nAllowDBC : kind == 1 ? options.m_nAllowMC : options.m_nAllowRC;
         switch (action) {
-        case 1: main->RequestCloseTab(frame, index); break;
+        case 1: tabs->RequestCloseTab(frame, index); break;
         case 2: view->PostMessage(WM_COMMAND, 32777); break;
         case 3: view->PostMessage(WM_COMMAND, 32798); break;
         case 4: view->PostMessage(WM_COMMAND, 33025); break;
-        case 5: main->Tabs().ToggleTabLock(frame); break;
+        case 5: tabs->ToggleTabLock(frame); break;
         case 6: view->Reload(); break;
         case 7:
             view->m_bSortSave = 1;

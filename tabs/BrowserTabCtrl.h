@@ -12,6 +12,7 @@
 #include "controls/DragImgStatic.h"
 
 class CChildFrame;
+class CTabs;
 
 // The GDI+ flat API's objects, kept opaque here.
 struct TabStripPicture;
@@ -50,7 +51,11 @@ public:
     // TRUE when the point moved up by 12 pixels (3 in full screen) hits a tab.
     BOOL IsInRealTab(POINT pt);
     // TRUE while the main window is in full screen.
-    static bool IsFullScreen();
+    bool IsFullScreen() const;
+
+    // The tabs part whose strip this is (the frame sets it when it makes both); null for a
+    // strip of no window.
+    CTabs* m_pTabs = nullptr;
 
     void PreSubclassWindow() override;
     // Draws one tab; the strip's own painting calls it for every item.

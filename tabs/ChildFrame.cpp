@@ -1,7 +1,11 @@
 // The child frame of a tab: its creation with the view, its activation by the MDI client,
 // its routing of commands to the view, and what it does while it waits in the pool.
 #include "tabs/ChildFrame.h"
-#include "frame/MainFrame.h"
+#include "tabs/Tabs.h"
+#include "tabs/BrowserTabCtrl.h"
+#include "common/Options.h"
+#include "frame/FrameSeam.h"
+#include "frame/FrameMessages.h"
 #include "view/PlenqExplorerView.h"
 #include "controls/PasswordDlg.h"
 #include "app/Globals.h"
@@ -42,7 +46,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 END_MESSAGE_MAP()
 
-CChildFrame::CChildFrame() {}
+CChildFrame::CChildFrame(CTabs& tabs) : m_tabs(tabs) {}
 
 CChildFrame::~CChildFrame()
 {
@@ -51,7 +55,7 @@ CChildFrame::~CChildFrame()
 
 // ---- Creation --------------------------------------------------------------------------------
 
-BOOL CChildFrame::Create(CMainFrame* main, const CString& address)
+BOOL CChildFrame::Create(CMDIFrameWnd* main, const CString& address)
 {
     if (m_hWnd || !main || !main->m_hWndMDIClient) return FALSE;
     RECT rect = {0, 0, kChildFrameWidth, kChildFrameHeight};
@@ -82,13 +86,13 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCTA& cs)
     // A new tab follows the tab shown now: maximised when it is. Without one it is shown at
     // once, maximised while the tabs are.
     bool maximized;
-    CMainFrame* main = g_pMainFrame;
-    if (!main || !main->m_hWndMDIClient) {
+    HWND client = m_tabs.Host().MdiClient();
+    if (!client) {
         maximized = true;
     } else {
         BOOL activeMaximized = FALSE;
-        CMDIChildWnd* active = main->MDIGetActive(&activeMaximized);
-        if (active) {
+        HWND activeWindow = (HWND)::SendMessageA(client, WM_MDIGETACTIVE, 0, (LPARAM)&activeMaximized);
+        if (dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(activeWindow))) {
             maximized = activeMaximized != FALSE;
         } else {
             maximized = g_bPageMax == kChildMaximized;
@@ -119,24 +123,25 @@ int CChildFrame::OnCreate(LPCREATESTRUCT cs)
 
 void CChildFrame::OnDestroy()
 {
-    if (CMainFrame* main = g_pMainFrame) {
-        main->Tabs().ForgetChildFrame(this);
+    {
+        CTabs& tabs = m_tabs;
+        tabs.ForgetChildFrame(this);
         // A protected tab destroyed instead of pooled (the pool was full, or its window was
         // closed) is no protected tab any more; a spare's protection was cleared already.
-        if (m_bProtected && main->Tabs().m_nProtectedCount > 0) --main->Tabs().m_nProtectedCount;
+        if (m_bProtected && tabs.m_nProtectedCount > 0) --tabs.m_nProtectedCount;
         m_bProtected = 0;
         {
-            CSingleLock lock(&main->Tabs().m_childFramePool.lock, TRUE);
-            if (POSITION pos = main->Tabs().m_childFramePool.frames.Find(this)) main->Tabs().m_childFramePool.frames.RemoveAt(pos);
+            CSingleLock lock(&tabs.m_childFramePool.lock, TRUE);
+            if (POSITION pos = tabs.m_childFramePool.frames.Find(this)) tabs.m_childFramePool.frames.RemoveAt(pos);
         }
         // A frame closed past the tabs (the window's own close) takes its item with it: no
         // item may name a frame that is gone.
-        HWND strip = main->m_wndTab.GetSafeHwnd();
-        int index = main->FindTabIndex(this);
-        if (strip && index >= 0) {
-            CSingleLock lock(&main->m_tabLock, TRUE);
-            main->m_wndTab.DeleteItem(index);
-            main->Tabs().m_nTabCount = main->m_wndTab.GetItemCount();
+        CBrowserTabCtrl& strip = tabs.Host().Strip();
+        int index = tabs.FindTabIndex(this);
+        if (strip.GetSafeHwnd() && index >= 0) {
+            CSingleLock lock(&tabs.Host().TabLock(), TRUE);
+            strip.DeleteItem(index);
+            tabs.m_nTabCount = strip.GetItemCount();
         }
     }
     if (s_pLastActivated == this) s_pLastActivated = nullptr;
@@ -174,7 +179,8 @@ BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
 
 void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated)
 {
-    CMainFrame* main = g_pMainFrame;
+    ITabsHost& host = m_tabs.Host();
+    CWnd* main = m_tabs.Frame().GetFrameWnd();
     CPlenqExplorerView* view = m_pView;
     if (!view || !main) return;
     if (!activate) {
@@ -200,43 +206,43 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
 
     s_pLastActivated = this;
     int wasActive = view->m_bActive;
-    int shownProgress = main->m_nShownProgress;
+    int shownProgress = host.GetShownProgress();
     view->m_bActive = 1;
-    main->m_nShownProgress = -1;
+    host.SetShownProgress(-1);
     if (::GetForegroundWindow() != main->m_hWnd) {
         view->m_bActive = wasActive;
-        main->m_nShownProgress = shownProgress;
+        host.SetShownProgress(shownProgress);
     }
 
     SetWindowText("");
     main->SetWindowText(m_strTitle);
 
     if (view->m_bActive) {
-        if (!view->m_strUrl.IsEmpty()) main->SetAddressText(view->m_strUrl);
-        main->Navigation().m_bSecurePage = view->m_bSecure;
+        if (!view->m_strUrl.IsEmpty()) host.SetAddressText(view->m_strUrl);
+        host.SetSecurePage(view->m_bSecure);
         int index;
         if (m_bActivatedByStrip) {
             index = m_nTabIndex;
         } else {
-            index = main->FindTabIndex(this);
+            index = m_tabs.FindTabIndex(this);
             // The item may have moved since the frame last learnt its index.
             if (index >= 0) m_nTabIndex = index;
         }
-        if (!main->Tabs().m_bStripActivating) s_nCurrentTab = index;
+        if (!m_tabs.m_bStripActivating) s_nCurrentTab = index;
         if (s_nCurrentTab < 0 || s_nCurrentTab == m_nTabIndex) {
-            if (!m_bActivatedByStrip && index >= 0 && main->m_wndTab.GetSafeHwnd())
-                main->m_wndTab.SetCurSel(index);
+            if (!m_bActivatedByStrip && index >= 0 && host.Strip().GetSafeHwnd())
+                host.Strip().SetCurSel(index);
             // A tab loaded in the background, or not loading, shows its state again; the blank,
             // the marked and image 7 stay.
             int image = view->m_nTabImage;
             bool keep = image == kTabIconBlank || image == 7 || image == kTabIconMarked;
             if ((image == kTabIconLoadedInBackground || view->m_nProgress < 0) && !keep) {
                 int state = m_bLocked ? kTabIconLocked : m_bProtected ? kTabIconProtected : kTabIconComplete;
-                view->m_nTabImage = main->SetTabStateIcon(state, index, view);
+                view->m_nTabImage = m_tabs.SetTabStateIcon(state, index, view);
             }
             if (!wasActive) {
                 view->OnStatusTextChange(CString());
-                main->m_nShownProgress = view->m_nProgress;
+                host.SetShownProgress(view->m_nProgress);
             }
         }
     }
@@ -245,7 +251,7 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
 
 BOOL CChildFrame::AskPassword()
 {
-    CMainFrame* main = g_pMainFrame;
+    CWnd* main = m_tabs.Frame().GetFrameWnd();
     m_pView->ShowWindow(SW_HIDE);
     CPasswordDlg dialog(main);
     INT_PTR answer = dialog.DoModal();
@@ -261,10 +267,10 @@ BOOL CChildFrame::AskPassword()
         // never a spare of the pool.
         CChildFrame* next = nullptr;
         bool allProtected = true;
-        int count = main->m_wndTab.TabCount();
-        int own = main->FindTabIndex(this);
+        int count = m_tabs.Host().Strip().TabCount();
+        int own = m_tabs.FindTabIndex(this);
         for (int step = 1; step <= count; ++step) {
-            CChildFrame* frame = main->Tabs().GetTabFrame(((own < 0 ? -1 : own) + step) % count);
+            CChildFrame* frame = m_tabs.GetTabFrame(((own < 0 ? -1 : own) + step) % count);
             if (!frame || frame->m_bClosing) continue;
             if (!frame->m_bProtected) allProtected = false;
             if (!next && frame != this) next = frame;
@@ -274,13 +280,14 @@ BOOL CChildFrame::AskPassword()
             request.nOpenMode = kOpenFreshTab;
             request.nViewMode = kViewBlank;
             request.bActivate = FALSE;
-            int activeNew = main->m_bActiveNew;
-            main->m_bActiveNew = 1;
-            main->OpenUrlInNewTab(request);
-            main->m_bActiveNew = activeNew;
-            main->AddressInputPart().OnAddressFocus();
+            CFrameOptions& options = m_tabs.Frame().FrameOptions();
+            int activeNew = options.m_bActiveNew;
+            options.m_bActiveNew = 1;
+            m_tabs.OpenUrlInNewTab(request);
+            options.m_bActiveNew = activeNew;
+            m_tabs.Host().FocusAddressBox();
         } else if (next) {
-            main->MDIActivate(next);
+            m_tabs.Host().MDIActivate(next);
         }
     }
     if (m_pView) m_pView->ShowWindow(SW_SHOW);
@@ -345,8 +352,7 @@ LRESULT CChildFrame::OnNcActivate(WPARAM active, LPARAM)
         if (!active) {
             view->StopScrollTimer();
         } else if (!m_bClosing && !view->m_nScrollTimer && view->m_nScrollSpeed != 0) {
-            CMainFrame* main = g_pMainFrame;
-            bool autoScroll = view->m_bAutoScroll || (main && main->PageCommands().m_bAutoScrollAll);
+            bool autoScroll = view->m_bAutoScroll || m_tabs.Host().IsAutoScrollAll();
             int progress = view->m_nProgress;
             bool mayScroll = progress == 100 || progress < 0 || !view->m_bScrollAfterLoad;
             if (autoScroll && mayScroll) view->StartScrollTimer();
@@ -372,8 +378,7 @@ BOOL CChildFrame::CanCloseTab()
     if (m_bLocked && g_bConfirmCloseLock &&
         LangMessageBox(IDS_CLOSE_LOCKED_TAB, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    CMainFrame* main = g_pMainFrame;
-    if (main && main->m_bKeepOnePage && main->Tabs().IsOnlyOpenTab(this)) {
+    if (m_tabs.Frame().FrameOptions().m_bKeepOnePage && m_tabs.IsOnlyOpenTab(this)) {
         if (m_pView && m_pView->m_strUrl != "about:blank") SetTimer(kBlankPageTimer, kBlankPageDelay, nullptr);
         return FALSE;
     }
@@ -382,14 +387,14 @@ BOOL CChildFrame::CanCloseTab()
 
 void CChildFrame::ResetForPool()
 {
-    CMainFrame* main = g_pMainFrame;
-    if (main) main->m_wndTab.m_wndDragImage.ClearImage();
+    m_tabs.Host().Strip().m_wndDragImage.ClearImage();
     CString url = m_pView ? m_pView->m_strUrl : CString();
-    if (main && !url.IsEmpty() && url != "about:blank") {
-        main->Tabs().UndoClosed().Push(url, m_strTitle);
-        if (main->m_hWnd) main->PostMessage(WM_FRAME_INTERNAL, IM_UNDO_MENU);
+    if (!url.IsEmpty() && url != "about:blank") {
+        m_tabs.UndoClosed().Push(url, m_strTitle);
+        CWnd* main = m_tabs.Frame().GetFrameWnd();
+        if (main && main->m_hWnd) main->PostMessage(WM_FRAME_INTERNAL, IM_UNDO_MENU);
     }
-    if (m_bProtected && main && main->Tabs().m_nProtectedCount > 0) --main->Tabs().m_nProtectedCount;
+    if (m_bProtected && m_tabs.m_nProtectedCount > 0) --m_tabs.m_nProtectedCount;
     m_strFixedTitle.Empty();
     m_strTitle.Empty();
     m_strPassword.Empty();

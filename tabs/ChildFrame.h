@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/Afx.h"
 
-class CMainFrame;
+class CTabs;
 class CPlenqExplorerView;
 
 // Frame icon of the tabs.
@@ -23,13 +23,14 @@ class CChildFrame : public CMDIChildWnd
 {
     DECLARE_MESSAGE_MAP()
 public:
-    CChildFrame();
+    // A frame of the tabs part, which it reaches the window through.
+    explicit CChildFrame(CTabs& tabs);
     ~CChildFrame() override;
 
     // Creates the frame, hidden, as an MDI child of main with its view. A non-empty address
     // becomes the view's own address. On failure the object stays the caller's to delete;
     // once created, destroying the window deletes it.
-    BOOL Create(CMainFrame* main, const CString& address = CString());
+    BOOL Create(CMDIFrameWnd* main, const CString& address = CString());
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     void PostNcDestroy() override;
@@ -86,5 +87,6 @@ public:
 private:
     // A protected tab asks for its password; FALSE when the activation must end.
     BOOL AskPassword();
+    CTabs& m_tabs;
     bool m_bKeepObject = false;  // a failed Create keeps the object for its caller
 };

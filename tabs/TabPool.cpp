@@ -59,7 +59,7 @@ CChildFrame* CTabs::TakeChildFrameFromPool(BOOL activate)
             return frame;
         }
     }
-    frame = new CChildFrame;
+    frame = new CChildFrame(*this);
     frame->m_bActivate = activate ? 1 : 0;
     if (!m_host.CreateChildFrame(frame)) {
         delete frame;

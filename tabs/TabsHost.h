@@ -49,8 +49,20 @@ public:
     // A menu text cut to the MenuSize option; a long menu broken into columns.
     virtual void CutMenuText(CString& text) = 0;
     virtual void SplitMenuColumns(HMENU menu) = 0;
-    // The status bar's progress forgets the shown tab's.
+    // The status bar's progress forgets the shown tab's; the shown tab's progress as the
+    // status bar keeps it (-1 none).
     virtual void ResetShownProgress() = 0;
+    virtual int GetShownProgress() = 0;
+    virtual void SetShownProgress(int progress) = 0;
+    // Whether the active tab's page came over a secure protocol (the address bar's lock).
+    virtual void SetSecurePage(BOOL secure) = 0;
+    // Alt+D: the focus into the address box.
+    virtual void FocusAddressBox() = 0;
+    // "Auto Scroll All Windows" is on.
+    virtual BOOL IsAutoScrollAll() = 0;
+    // A picture of the active page (the strip's drag thumbnail); null without one. The caller
+    // deletes it.
+    virtual CBitmap* CaptureActivePage() = 0;
     // A tab was inserted: Visiting.ini is written again on the next turn.
     virtual void MarkTabsChanged() = 0;
     // Runs text drag action `action` on a text (3 opens it like the drag command "Open").

@@ -51,9 +51,9 @@ double Baseline(const std::string& folder, CWnd* parent, int& items)
     return ms;
 }
 
-double PanelFill(CWnd* parent, int& items)
+double PanelFill(CFavorites& favorites, CWnd* parent, int& items)
 {
-    std::unique_ptr<CFavoritesPanel> panel(static_cast<CFavoritesPanel*>(NewFavoritesPanel()));
+    std::unique_ptr<CFavoritesPanel> panel(static_cast<CFavoritesPanel*>(NewFavoritesPanel(favorites)));
     if (!panel || !panel->Create(parent)) return -1;
     panel->GetWnd()->MoveWindow(0, 0, 250, 600);
     double t0 = NowMs();
@@ -85,8 +85,8 @@ int main()
 
     int plainItems = 0, firstItems = 0, warmItems = 0;
     const double baseline = Baseline(folder, parent, plainItems);
-    const double first = PanelFill(parent, firstItems);
-    const double warm = PanelFill(parent, warmItems);
+    const double first = PanelFill(frame->Favorites(), parent, firstItems);
+    const double warm = PanelFill(frame->Favorites(), parent, warmItems);
     printf("bench_favpanel (favorites panel, one folder of %d .url files)\n", kFiles);
     printf("  baseline (FindFirstFileA, GetPrivateProfileStringA, tree inserts): %8.1f ms  (%d items)\n", baseline,
            plainItems);

@@ -66,7 +66,7 @@ int main()
         plain.DestroyWindow();
     }
 
-    CSideBarPanel* panel = NewHistoryPanel();
+    CSideBarPanel* panel = NewHistoryPanel(nullptr);
     if (!panel || !panel->Create(&host)) return 1;
     CHistoryPanel* history = static_cast<CHistoryPanel*>(panel);
     double build = 1e9;

@@ -126,7 +126,7 @@ protected:
     // Makes the panel in the parent, sized, and fills it.
     void Open()
     {
-        m_panel.reset(static_cast<CFavoritesPanel*>(NewFavoritesPanel()));
+        m_panel.reset(static_cast<CFavoritesPanel*>(NewFavoritesPanel(m_frame->Favorites())));
         ASSERT_NE(nullptr, m_panel);
         ASSERT_TRUE(m_panel->Create(m_parent.get()));
         RECT rc;

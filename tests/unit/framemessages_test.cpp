@@ -166,7 +166,7 @@ TestFrame* NewFrame(int x = 60, int y = 70, int cx = 640, int cy = 480, DWORD ex
 // and an item on the strip.
 CChildFrame* AddTab(CMainFrame* f, const char* address, const char* title, int image)
 {
-    CChildFrame* frame = new CChildFrame;
+    CChildFrame* frame = new CChildFrame(f->Tabs());
     const char* cls = AfxRegisterWndClass(CS_DBLCLKS, nullptr, (HBRUSH)(COLOR_WINDOW + 1));
     if (!frame->CMDIChildWnd::Create(cls, "tab", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300},
                                      f)) {

@@ -204,7 +204,7 @@ protected:
     }
     void Open()
     {
-        m_panel = static_cast<CHistoryPanel*>(NewHistoryPanel());
+        m_panel = static_cast<CHistoryPanel*>(NewHistoryPanel(nullptr));
         ASSERT_TRUE(m_panel);
         ASSERT_TRUE(m_panel->Create(&m_host));
         m_panel->Load();
@@ -441,7 +441,7 @@ protected:
         m_frame = TabsOnlyFrame::CreateShown("history");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_panel = static_cast<CHistoryPanel*>(NewHistoryPanel());
+        m_panel = static_cast<CHistoryPanel*>(NewHistoryPanel(m_frame));
         ASSERT_TRUE(m_panel);
         ASSERT_TRUE(m_panel->Create(m_frame));
         ::SetWindowPos(m_panel->m_tree.m_hWnd, HWND_TOP, 0, 40, 240, 360, SWP_SHOWWINDOW);

@@ -563,7 +563,7 @@ protected:
     // A new tab: a child frame with its view, shown, and an item on the strip.
     CPlenqExplorerView* AddTab()
     {
-        CChildFrame* frame = new CChildFrame;
+        CChildFrame* frame = new CChildFrame(m_main->Tabs());
         if (!frame->Create(m_main.get())) {
             delete frame;
             return nullptr;
