@@ -51,8 +51,11 @@ int CTabs::FindTabIndex(CChildFrame* frame)
     if (!frame || !strip) return -2;
     CSingleLock lock(&m_host.TabLock(), TRUE);
     int count = Strip().TabCount();
+    // The index the frame's item was given is where it mostly still is; a frame has one item.
+    int known = frame->m_nTabIndex;
+    if (known >= 0 && known < count && Strip().FrameAt(known) == frame) return known;
     for (int i = 0; i < count; ++i)
-        if (Strip().FrameAt(i) == frame) return i;
+        if (i != known && Strip().FrameAt(i) == frame) return i;
     return -2;
 }
 
@@ -156,7 +159,7 @@ void CTabs::ShowNewTab(CChildFrame* frame)
     frame->m_nOpenFlags = 0;
     frame->m_nTabPosition = kNewTabFromOption;
     if (view && index >= 0) view->m_nTabImage = SetTabStateIcon(kTabIconBlank, index, view);
-    PostToFrame(WM_REFRESH_TAB_TIPS);
+    PostTipRefresh();
     Strip().Invalidate();
 }
 
