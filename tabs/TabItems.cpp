@@ -51,11 +51,10 @@ int CTabs::FindTabIndex(CChildFrame* frame)
     if (!frame || !strip) return -2;
     CSingleLock lock(&m_host.TabLock(), TRUE);
     int count = Strip().TabCount();
-    // The index the frame's item was given is where it mostly still is; a frame has one item.
-    int known = frame->m_nTabIndex;
-    if (known >= 0 && known < count && Strip().FrameAt(known) == frame) return known;
-    for (int i = 0; i < count; ++i)
-        if (i != known && Strip().FrameAt(i) == frame) return i;
+    // From the end, where new tabs mostly go. A frame has one item; the pointer may be one
+    // that is no tab any more, so it is compared, never read.
+    for (int i = count - 1; i >= 0; --i)
+        if (Strip().FrameAt(i) == frame) return i;
     return -2;
 }
 
