@@ -298,8 +298,8 @@ BOOL CPlenqExplorerApp::InitInstance()
 
     if (firstRun) {
         ScanPlugins();
-        frame->SaveExternalToolsNow();
-        frame->BuildExternalToolsMenu();
+        frame->ExternalTools().SaveNow();
+        frame->ExternalTools().BuildMenu();
     }
     // The keys read once the window exists.
     LoadOptions(kReadAfterWindow, frame);
@@ -435,7 +435,7 @@ BOOL CPlenqExplorerApp::OnIdle(LONG count)
     }
     // One tool marked to start with the program per idle pass, after every normal start.
     if (m_bStartToolsPending && frame) {
-        if (!frame->StartNextAutoRunTool()) m_bStartToolsPending = 0;
+        if (!frame->ExternalTools().StartNextAutoRunTool()) m_bStartToolsPending = 0;
     }
     return count == 0;
 }

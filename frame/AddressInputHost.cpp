@@ -3,6 +3,7 @@
 #include "frame/MainFrame.h"
 #include "frame/AddressInputHost.h"
 #include "res/resource.h"
+#include "tools/PageTools.h"
 
 namespace {
 
@@ -62,5 +63,5 @@ void CFrameAddressInputHost::InvalidateTabStrip()
 void CFrameAddressInputHost::AppendOwnerDrawSeparator(CMenu* menu) { m_frame.AppendOwnerDrawSeparator(menu); }
 void CFrameAddressInputHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
 void CFrameAddressInputHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
-BOOL CFrameAddressInputHost::OpenLinkTarget(const CString& url) { return m_frame.OpenLinkTarget(url); }
+BOOL CFrameAddressInputHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
 void CFrameAddressInputHost::GetSelectedText(CString& out) { m_frame.PageCommands().GetSelectedText(out); }

@@ -25,6 +25,7 @@
 #include "res/filter_res.h"
 #include "res/extools_res.h"
 #include "frame/CommandRoute.h"
+#include "tools/PageTools.h"
 
 int g_nEngineMenuMode = 0;
 
@@ -336,7 +337,7 @@ void CMainFrame::RestoreOrMinimizeActiveTab(BOOL minimize)
 
 void CMainFrame::UpdateSecureIcon()
 {
-    const int secure = m_bSecurePage ? 1 : 0;
+    const int secure = m_navigation.m_bSecurePage ? 1 : 0;
     if (secure == m_bSecureIconShown || !m_wndStatusBar.m_hWnd) return;
     HICON icon = secure ? m_hIconPageSecure : m_hIconPageNormal;
     m_wndStatusBar.GetStatusBarCtrl().SetIcon(0, icon);
@@ -439,7 +440,7 @@ void CMainFrame::ShowDropDownMenu(const DropDownEntry& entry, UINT button, POINT
         if (!popup.Handle()) return;
         for (int i = 0; i < names.GetSize(); ++i) AppendOwnerDrawItem(popup.Get(), MF_STRING, (UINT_PTR)(i + 1), names[i]);
         UINT chosen = s_pfnTrackBarMenu(popup.Handle(), flags | TPM_RETURNCMD, at.x, at.y, m_hWnd);
-        if (chosen >= 1 && (int)chosen <= names.GetSize()) OpenMailClient(names[chosen - 1]);
+        if (chosen >= 1 && (int)chosen <= names.GetSize()) PageTools().SaveSend().OpenMailClient(names[chosen - 1]);
         return;
     }
     case kDropEditors: {
@@ -454,7 +455,7 @@ void CMainFrame::ShowDropDownMenu(const DropDownEntry& entry, UINT button, POINT
         CChildFrame* active = GetActiveChildFrame();
         if (!active || !active->m_pView) return;
         CString command = ReadEditorCommand(keys[chosen - 1]);
-        if (!command.IsEmpty()) EditPageExternally(command, active->m_pView->m_strUrl);
+        if (!command.IsEmpty()) PageTools().SaveSend().EditPageExternally(command, active->m_pView->m_strUrl);
         return;
     }
     }

@@ -32,8 +32,3 @@ void CFrameShowHideHost::DefaultSysCommand(UINT command, LPARAM position)
 // ---- The frame's names ----------------------------------------------------------------------
 
 BOOL CMainFrame::OnHotKey(UINT, UINT, UINT) { return m_showHide.OnHotKey(); }
-void CMainFrame::AddTrayIcon() { m_showHide.AddTrayIcon(); }
-void CMainFrame::RemoveTrayIcon() { m_showHide.RemoveTrayIcon(); }
-void CMainFrame::ToggleMonitorWindow() { m_showHide.ToggleMonitorWindow(); }
-CWnd* CMainFrame::GetMonitorWindow() { return m_showHide.GetMonitorWindow(); }
-void CMainFrame::SetMonitorTransparency(int alpha) { m_showHide.SetMonitorTransparency(alpha); }

@@ -8,6 +8,7 @@
 #include "tools/StatusInfo.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
+#include "tools/ToolsFrame.h"
 
 int CMainFrame::s_bSessionEnding = 0;
 
@@ -124,12 +125,12 @@ void CMainFrame::OnClose()
         m_hIconPageSecure = nullptr;
         m_tabs.DeleteTabDropTarget();
 
-        CWnd* collector = GetCollectorWindow();
+        CWnd* collector = m_pToolParts ? m_pToolParts->GetCollectorWindow() : nullptr;
         if (WindowExists(collector)) {
             WriteWindowRect(collector, "Collector");
             collector->DestroyWindow();
         }
-        CWnd* linkList = GetLinkListWindow();
+        CWnd* linkList = m_pToolParts ? m_pToolParts->GetLinkListWindow() : nullptr;
         if (WindowExists(linkList)) {
             if (linkList->IsZoomed()) {
                 WriteOptionInt(*FindOption("LinkList", "width"), -1);
@@ -138,7 +139,7 @@ void CMainFrame::OnClose()
             }
             linkList->DestroyWindow();
         }
-        CWnd* monitor = GetMonitorWindow();
+        CWnd* monitor = m_showHide.GetMonitorWindow();
         if (WindowExists(monitor)) {
             RECT r;
             monitor->GetWindowRect(&r);
@@ -165,7 +166,7 @@ void CMainFrame::OnClose()
         SaveBandLayout();
         if (m_bBossKeyRegistered) ::UnregisterHotKey(m_hWnd, 0);
         m_bBossKeyRegistered = FALSE;
-        RemoveTrayIcon();
+        m_showHide.RemoveTrayIcon();
     });
 
     // The options changed in memory during the run (switches of the bars and menus, the side
@@ -195,7 +196,7 @@ void CMainFrame::OnClose()
             LRESULT r = 0;
             OnCmdMsg(item.command, CN_COMMAND, nullptr, &r);
         }
-        CloseExternalTools();
+        m_externalTools.CloseExternalTools();
         m_addressInput.SaveTypedUrls();
         m_filters.SaveChangedFilterLists();
         m_filters.UnregisterContentFilter();

@@ -63,7 +63,7 @@ BOOL DescribeChevronBand(UINT bandId, ChevronBand& band)
     return TRUE;
 }
 
-CString ExternalToolName(int index) { return g_pMainFrame ? g_pMainFrame->GetExternalToolName(index) : CString(); }
+CString ExternalToolName(int index) { return g_pMainFrame ? g_pMainFrame->ExternalTools().GetToolName(index) : CString(); }
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include "res/pagecmds_res.h"
+#include "tools/HomePage.h"
+#include "tools/ToolsFrame.h"
 
 namespace {
 
@@ -234,10 +236,10 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
                     m_strHostName = host;
                 }
             });
-            RunStage([&] { GetLanPrefix(); });
-            RunStage([&] { GetIeStartPage(m_strLockedHomePage); });
+            RunStage([&] { m_navigation.GetLanPrefix(); });
+            RunStage([&] { ::GetIeStartPage(m_strLockedHomePage); });
         } else if (&row == showTrayIcon) {
-            if (m_bShowTrayIcon) AddTrayIcon();
+            if (m_bShowTrayIcon) m_showHide.AddTrayIcon();
         } else if (&row == notSaveKeyword) {
             if (!userFolder.IsEmpty()) LoadDownloadManager(userFolder + "DownManager.ini", *this);
         } else if (&row == imagePath) {
@@ -251,9 +253,9 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 
     // 11. The monitor window when it was shown at the last close; the collector, hidden.
     RunStage([&] {
-        if (m_bShowMonitor) ToggleMonitorWindow();
+        if (m_bShowMonitor) m_showHide.ToggleMonitorWindow();
     });
-    RunStage([&] { ToggleCollectorWindow(FALSE); });
+    RunStage([&] { ToolParts().ToggleCollectorWindow(FALSE); });
 
     // 12. To the front, and the daily default-browser check.
     RunStage([&] {

@@ -6,6 +6,7 @@
 #include "res/frame_res.h"
 #include "tools/CleanParts.h"
 #include "tools/PageTools.h"
+#include "tools/ToolsFrame.h"
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -13,7 +14,8 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     if (m_tabs.HandleTabMessage(message, wParam, lParam, result)) return TRUE;
     if (HandleBarMessage(message, wParam, lParam, result)) return TRUE;
     if (m_favorites.HandleFavoritesMessage(message, wParam, lParam, result)) return TRUE;
-    if (HandleToolsMessage(message, wParam, lParam, result)) return TRUE;
+    // The tools are made at their first message, as at their first command.
+    if (message == WM_COLLECTOR_LINE && ToolParts().HandleToolsMessage(message, wParam, lParam, result)) return TRUE;
     // The frame's message map.
     try {
         return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);

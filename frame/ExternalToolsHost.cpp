@@ -89,19 +89,13 @@ HINSTANCE CFrameExternalToolsHost::ShellOpen(const char* file, const char* param
     return FrameShellExecute(m_frame.m_hWnd, "open", file, parameters, folder, SW_SHOWNORMAL);
 }
 
-// ---- The frame's entry points ----------------------------------------------------------------
+// ---- The frame's entry point ------------------------------------------------------------------
 
-int CMainFrame::LoadExternalTools() { return m_externalTools.Load(); }
-void CMainFrame::BuildExternalToolsMenu() { m_externalTools.BuildMenu(); }
-CString CMainFrame::GetExternalToolName(int index) { return m_externalTools.GetToolName(index); }
-void CMainFrame::SaveExternalToolsNow() { m_externalTools.SaveNow(); }
-BOOL CMainFrame::StartNextAutoRunTool() { return m_externalTools.StartNextAutoRunTool(); }
-void CMainFrame::CloseExternalTools() { m_externalTools.CloseExternalTools(); }
-void CMainFrame::RunToolsAfterPageLoad(CChildFrame* frame) { RunToolsAfterPageLoad(frame, TRUE); }
-void CMainFrame::RunToolsAfterPageLoad(CChildFrame* frame, BOOL scriptsOnly)
+// The tab views' call (IViewHost): the script plug-ins only, as a page load does.
+void CMainFrame::RunToolsAfterPageLoad(CChildFrame* frame)
 {
     try {
-        m_externalTools.RunToolsAfterPageLoad(frame, scriptsOnly);
+        m_externalTools.RunToolsAfterPageLoad(frame, TRUE);
     } catch (...) {
     }
 }

@@ -1,6 +1,7 @@
 // The frame's side of the favorites and the side bar.
 #include "frame/MainFrame.h"
 #include "frame/FavoritesHost.h"
+#include "tools/PageTools.h"
 
 CHalvexCustomToolbar& CFrameFavoritesHost::LinksBar() { return m_frame.m_wndLinksBar; }
 CHalvexCustomToolbar& CFrameFavoritesHost::FavoritesBar() { return m_frame.m_wndFavoritesBar; }
@@ -23,7 +24,7 @@ int CFrameFavoritesHost::FaviconIndex(const CString& address, HIMAGELIST list, C
 
 CChildFrame* CFrameFavoritesHost::MenuTabFrame() { return m_frame.Tabs().GetTabFrame(m_frame.Tabs().m_nCurSel); }
 BOOL CFrameFavoritesHost::IsOnlyOpenTab(CChildFrame* frame) { return m_frame.Tabs().IsOnlyOpenTab(frame); }
-BOOL CFrameFavoritesHost::OpenLinkTarget(const CString& url) { return m_frame.OpenLinkTarget(url); }
+BOOL CFrameFavoritesHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
 void CFrameFavoritesHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
 void CFrameFavoritesHost::ShowGroupMemberPopup(int index, POINT point) { m_frame.Groups().ShowGroupMemberPopup(index, point); }
 CPageGestures& CFrameFavoritesHost::Gestures() { return m_frame.m_gestures; }

@@ -16,7 +16,7 @@ int CFrameFiltersHost::SelectedTabIndex()
 int CFrameFiltersHost::MenuTabIndex() { return m_frame.Tabs().m_nCurSel; }
 BOOL CFrameFiltersHost::CanCommandTab(int index) { return m_frame.Tabs().CanCommandTab(index); }
 BOOL CFrameFiltersHost::RequestCloseTab(CChildFrame* frame, int index) { return m_frame.RequestCloseTab(frame, index); }
-CString CFrameFiltersHost::GetLatestNavigationUrl() { return m_frame.GetLatestNavigationUrl(); }
-void CFrameFiltersHost::CountBlockedPopup() { ++m_frame.m_nBlockedPopups; }
+CString CFrameFiltersHost::GetLatestNavigationUrl() { return m_frame.Navigation().GetLatestNavigationUrl(); }
+void CFrameFiltersHost::CountBlockedPopup() { ++m_frame.Navigation().m_nBlockedPopups; }
 CPageCommands& CFrameFiltersHost::PageCommands() { return m_frame.PageCommands(); }
 CPageGestures& CFrameFiltersHost::Gestures() { return m_frame.m_gestures; }

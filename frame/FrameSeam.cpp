@@ -2,6 +2,7 @@
 // a feature already.
 #include "frame/MainFrame.h"
 #include "common/PostedRecords.h"
+#include "tools/HomePage.h"
 #include <new>
 
 namespace {
@@ -26,6 +27,7 @@ BOOL CMainFrame::OpenDroppedFavorite(IDataObject* data, UINT format)
     return m_favorites.OpenDroppedFavorite(data, format);
 }
 void CMainFrame::AddFavoriteViaShell(BSTR address, VARIANT title) { m_favorites.AddFavoriteViaShell(address, title); }
+void CMainFrame::SetIeStartPage(const CString& startPage) { ::SetIeStartPage(startPage); }
 
 void CMainFrame::FillFeatureMenu(FeatureMenu which, CMenu* menu)
 {

@@ -24,6 +24,7 @@ class CPlenqExplorerView;
 class CStatusBarWithProgress;
 class CPageGestures;
 class CProxyList;
+class CNavigationPolicy;
 struct CFrameOptions;
 struct OpenTabRequest;
 
@@ -132,6 +133,8 @@ public:
     virtual void RunToolsAfterPageLoad(CChildFrame* frame) = 0;
     // Writes the system browser's start page.
     virtual void SetIeStartPage(const CString& startPage) = 0;
+    // The navigation policy: zones, the tab showing an address, the popup counters.
+    virtual CNavigationPolicy& Navigation() = 0;
 
 protected:
     ~IViewHost() = default;

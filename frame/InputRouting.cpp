@@ -412,7 +412,7 @@ BOOL CMainFrame::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
     // The buttons of the external-tools band show the names of their entries.
     if (id >= ID_EXTERNAL_TOOL_FIRST && id <= ID_EXTERNAL_TOOL_LAST && m_wndExternalBar.GetSafeHwnd() &&
         header->hwndFrom == (HWND)m_wndExternalBar.SendMessage(TB_GETTOOLTIPS)) {
-        CString name = GetExternalToolName((int)(id - ID_EXTERNAL_TOOL_FIRST));
+        CString name = m_externalTools.GetToolName((int)(id - ID_EXTERNAL_TOOL_FIRST));
         if (!name.IsEmpty() && AfxSetToolTipText(header, name)) {
             if (result) *result = 0;
             return TRUE;

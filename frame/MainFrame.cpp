@@ -364,12 +364,12 @@ void CMainFrame::InitAfterCreate()
     }
 
     // 11. The external tools; a start that finds none scans the plug-in folders again.
-    int tools = LoadExternalTools();
-    BuildExternalToolsMenu();
+    int tools = m_externalTools.Load();
+    m_externalTools.BuildMenu();
     if (!m_bFirstRun && tools == 0) {
         theApp.ScanPlugins();
-        SaveExternalToolsNow();
-        BuildExternalToolsMenu();
+        m_externalTools.SaveNow();
+        m_externalTools.BuildMenu();
     }
 
     // 12. The user-agent tokens.

@@ -36,6 +36,7 @@
 #include "session/GroupsPart.h"
 #include "frame/FiltersHost.h"
 #include "filter/FiltersPart.h"
+#include "frame/NavigationPolicyHost.h"
 
 class CChildFrame;
 
@@ -90,15 +91,10 @@ public:
     // tabs/Tabs.h).
     void CreateSuperToolTip();
     void SetupSuperTips();
-    int LoadExternalTools();
-    void BuildExternalToolsMenu();
     // Every owner-drawn menu item of the window is measured and drawn by a temporary
     // COwnerDrawMenu (frame/ControlWiring.cpp).
     void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
-    // The name of the external tool at index (the external-tools bar's button there); empty
-    // when there is none.
-    CString GetExternalToolName(int index);
 
     CString m_strAppPath;  // program folder with a trailing backslash
 
@@ -244,17 +240,7 @@ public:
     afx_msg LRESULT OnRefreshTabTips(WPARAM w, LPARAM l) { return m_tabs.OnRefreshTabTips(w, l); }
     afx_msg LRESULT OnActivateChild(WPARAM w, LPARAM l) { return m_tabs.OnActivateChild(w, l); }
     afx_msg LRESULT OnActivateSelectedTab(WPARAM w, LPARAM l) { return m_tabs.OnActivateSelectedTab(w, l); }
-    void CloseExternalTools();
-    void OpenMailClient(const CString& name);
-    void RemoveTrayIcon();
-    // A picture of the visible part of the active tab's page, owned by the caller; null
-    // when there is none.
-    CBitmap* CaptureActivePage();
     void HideStatusBarTip();
-    // The tool windows; null while they do not exist.
-    CWnd* GetCollectorWindow();
-    CWnd* GetLinkListWindow();
-    CWnd* GetMonitorWindow();
 
     int m_nActiveState = 0;     // the state of the last WM_ACTIVATE (0 = inactive)
     int m_nTimerTick = 0;       // the frame timer's tick counter, 0 to 40
@@ -273,39 +259,15 @@ public:
     BOOL ConfirmPopupBlock(const CString& url, int kind) { return m_filters.ConfirmPopupBlock(url, kind); }
     void LogBlockedItem(const CString& url, int kind) { m_filters.LogBlockedItem(url, kind); }
     // Runs the external tools marked to run after each page, for the frame's tab (the script
-    // plug-ins only, as a page load does; scriptsOnly FALSE runs every marked entry).
-    void RunToolsAfterPageLoad(CChildFrame* frame);
-    void RunToolsAfterPageLoad(CChildFrame* frame, BOOL scriptsOnly);
-    // Writes the system browser's start page.
-    void SetIeStartPage(const CString& startPage);
+    // plug-ins only, as a page load does; the external tools' part answers).
+    void RunToolsAfterPageLoad(CChildFrame* frame) override;
+    // Writes the system browser's start page (tools/HomePage.h).
+    void SetIeStartPage(const CString& startPage) override;
 
     int m_nShownProgress = -1;       // the progress of the shown tab, for the status bar
     int m_bLastStatusEmpty = 0;      // the last status text posted was empty
     int m_bFocusAfterLoad = 1;       // a finished load gives the focus to the page (or the address box)
     // ---- end of page view callbacks ----
-
-    // ---- navigation policy (view/NavigationPolicy.cpp) ----
-    // The zone of an address: 0 local file, 1 local network or this computer, 2 internet,
-    // 3 "about:blank" and "res://" pages.
-    int GetUrlZone(const CString& url);
-    // The index of the first tab other than excluded whose own address is url in file-URL
-    // form; -1 when there is none or KillDupWin is off.
-    int FindTabByUrl(const CString& url, CChildFrame* excluded);
-    // The address of the latest navigation started in any tab (any thread may read it).
-    void SetLatestNavigationUrl(const CString& url);
-    CString GetLatestNavigationUrl();
-    // Downloads (answered by tools/DownloadPart.cpp): a link to a file of a watched type, and
-    // its hand-off to the chosen download manager.
-    BOOL IsMonitoredFileType(const CString& url);
-    void HandOffDownload(const CString& url, CChildFrame* frame);
-
-    int m_nBlockedPopups = 0;        // popups and pages blocked by the popup filter
-    int m_bNextTabIsPopup = 0;       // the next window a page opens becomes a popup tab
-    int m_bSecurePage = 0;           // the active tab's page came over a secure protocol
-private:
-    CString m_strLatestNavigationUrl;  // under m_tabLock
-public:
-    // ---- end of navigation policy ----
 
     // ---- dispatch to the features (frame/Dispatch.cpp) ----
     // Messages and commands go to the features' handlers first, then to the message map.
@@ -348,8 +310,6 @@ public:
     // A right click over an address-bar button; FALSE when the point is over none of those
     // with a menu of their own.
     BOOL OnAddressButtonRightClick(POINT screen);
-    // Opens the page in the chosen editor (the page tools).
-    void EditPageExternally(const CString& command, const CString& address);
     // Shows the bar menus; a test replaces it to see the menus and choose in them.
     typedef UINT(WINAPI* TrackMenuProc)(HMENU menu, UINT flags, int x, int y, HWND owner);
     static TrackMenuProc s_pfnTrackBarMenu;
@@ -357,28 +317,9 @@ public:
     UINT m_nWebProxyButton = 0;  // the button whose web-proxy drop-down was shown last
     // ---- end of bar commands ----
 
-    // ---- what the start asks of external tools ----
-    // Saves the external-tool list at once (first run).
-    void SaveExternalToolsNow();
-    // Starts the next external tool marked to start with the browser; FALSE at the end.
-    BOOL StartNextAutoRunTool();
-    // ---- end of the start's calls ----
-
     afx_msg LRESULT OnDeferredInit(WPARAM, LPARAM);
     // The application's save, sorted-save and image folders from their stored values.
     void SetSaveFolders(const CString& programFolder);
-    // ---- settings store: the deferred start and the stages it calls ----
-    // m_strLanPrefix from the computer's first IPv4 address.
-    void GetLanPrefix();
-    // The system browser's start page ("about:blank" written there when it is empty).
-    void GetIeStartPage(CString& startPage);
-    // The notification-area icon.
-    void AddTrayIcon();
-    // Shows or hides the monitor window (command 33106).
-    afx_msg void ToggleMonitorWindow();
-    // Creates the collector window when missing; shows it when show is set.
-    void ToggleCollectorWindow(BOOL show);
-    // ---- end of settings store ----
 
 
     // ---- input routing (frame/InputRouting.cpp) ----
@@ -423,10 +364,12 @@ public:
     // frame/ExternalToolsHost.cpp).
     CFrameExternalToolsHost m_externalToolsHost{*this};
     CExternalTools m_externalTools{m_externalToolsHost};
+    CExternalTools& ExternalTools() { return m_externalTools; }
     // The boss key, the notification-area icon, minimise and close to the tray, the monitor
     // window (frame/ShowHide.cpp; the frame's side in frame/BossKey.cpp).
     CFrameShowHideHost m_showHideHost{*this};
     CShowHide m_showHide{m_showHideHost};
+    CShowHide& ShowHide() { return m_showHide; }
     // The commands on the pages of the tabs (view/PageCommands.h; the frame's side in
     // frame/PageCommandsHost.cpp).
     CFramePageCommandsHost m_pageCommandsHost{*this};
@@ -460,6 +403,11 @@ public:
     CFilters& Filters() { return m_filters; }
     // A ready line into the collector's output with a collector kind.
     void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
+    // The navigation policy's answers and the state the tab views share (view/NavigationPolicy.h;
+    // the frame's side in frame/NavigationPolicyHost.cpp).
+    CFrameNavigationPolicyHost m_navigationHost{*this};
+    CNavigationPolicy m_navigation{*this, m_navigationHost};
+    CNavigationPolicy& Navigation() override { return m_navigation; }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----
@@ -506,12 +454,6 @@ public:
     // ---- end of the seam ----
 
     // ---- form filler, collector and link list (tools/ToolsFrame.cpp) ----
-    // The collector lines posted from other threads; TRUE when handled.
-    BOOL HandleToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    // A new CollectorTrans reaches the collector window.
-    void SetCollectorTransparency(int alpha);
-    // A new MonitorTrans reaches the monitor window.
-    void SetMonitorTransparency(int alpha);
     // The three tools, made on first use and deleted with the frame.
     class CToolParts& ToolParts();
     class CToolParts* m_pToolParts = nullptr;
@@ -529,9 +471,6 @@ public:
     class CPageTools& PageTools();
     void SetPageToolsHost(class IPageToolsHost* host);
     class CPageTools* m_pPageTools = nullptr;
-    // Hands an address to the download monitor or the shell; TRUE when it was handled.
-    // userInput: the address is the user's own, not one a page asked for (tools/DownloadPart.h).
-    BOOL OpenLinkTarget(const CString& url, BOOL userInput = TRUE);
     // ---- end of downloads, save and send ----
 };
 

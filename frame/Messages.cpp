@@ -13,6 +13,7 @@
 #include <mmsystem.h>
 #include <wininet.h>
 #include "frame/CommandRoute.h"
+#include "tools/PageTools.h"
 
 const char kProductHomePage[] = "http://www.plenq.com/";
 const char kHelpPageName[] = "PlenqExplorerHelp.htm";
@@ -264,7 +265,7 @@ void CMainFrame::OnUpdateWorkOffline(CCmdUI* ui)
 void CMainFrame::OnMail()
 {
     CString client = ReadRegString(HKEY_LOCAL_MACHINE, kMailClientsKey, "");
-    if (!client.IsEmpty()) OpenMailClient(client);
+    if (!client.IsEmpty()) PageTools().SaveSend().OpenMailClient(client);
 }
 
 void CMainFrame::OnAddressBook()

@@ -4,6 +4,8 @@
 #include "address/AddressInput.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "tools/HomePage.h"
+#include "tools/PageTools.h"
 
 int CFramePageCommandsHost::TabCount()
 {
@@ -35,12 +37,12 @@ CString CFramePageCommandsHost::AddressBoxText()
     return box ? box->GetText() : CString();
 }
 
-void CFramePageCommandsHost::GetIeStartPage(CString& startPage) { m_frame.GetIeStartPage(startPage); }
+void CFramePageCommandsHost::GetIeStartPage(CString& startPage) { ::GetIeStartPage(startPage); }
 void CFramePageCommandsHost::ReadIeProxy() { m_frame.m_proxies.ReadIeProxy(); }
 
 void CFramePageCommandsHost::EditPageExternally(const CString& command, const CString& address)
 {
-    m_frame.EditPageExternally(command, address);
+    m_frame.PageTools().SaveSend().EditPageExternally(command, address);
 }
 
 CPlenqExplorerView* CMainFrame::GetActivePageView()

@@ -84,25 +84,9 @@ void CMainFrame::SetPageToolsHost(IPageToolsHost* host)
     m_pPageTools = host ? new CPageTools(host) : nullptr;
 }
 
-// The frame's methods that the other features call, answered by the parts.
-BOOL CMainFrame::IsMonitoredFileType(const CString& url) { return PageTools().Downloads().IsMonitoredFileType(url); }
-void CMainFrame::HandOffDownload(const CString& url, CChildFrame* frame)
-{
-    PageTools().Downloads().HandOffDownload(url, frame);
-}
-BOOL CMainFrame::OpenLinkTarget(const CString& url, BOOL userInput)
-{
-    return PageTools().Downloads().OpenLinkTarget(url, userInput);
-}
 void CPageGestures::OnOpenFtpUrl()
 {
     if (g_pMainFrame) g_pMainFrame->PageTools().Downloads().OnOpenFtpUrl();
-}
-CBitmap* CMainFrame::CaptureActivePage() { return PageTools().SaveSend().CaptureActivePage(); }
-void CMainFrame::OpenMailClient(const CString& name) { PageTools().SaveSend().OpenMailClient(name); }
-void CMainFrame::EditPageExternally(const CString& command, const CString& address)
-{
-    PageTools().SaveSend().EditPageExternally(command, address);
 }
 
 BOOL OpenFtpUrl(const CString& url)

@@ -1,6 +1,7 @@
 // The frame's side of the session files, the undo-close commands and the tab groups.
 #include "frame/MainFrame.h"
 #include "frame/SessionHost.h"
+#include "tools/PageTools.h"
 
 UndoCloseRing& CFrameSessionHost::ClosedPages() { return m_frame.Tabs().m_undoCloseRing; }
 
@@ -26,7 +27,7 @@ void CFrameSessionHost::SelectTab(int index)
 
 BOOL CFrameSessionHost::RequestCloseTab(CChildFrame* frame, int index) { return m_frame.RequestCloseTab(frame, index); }
 void CFrameSessionHost::CloseUnlockedTabs() { m_frame.Tabs().CloseUnlockedTabs(); }
-BOOL CFrameSessionHost::OpenLinkTarget(const CString& url) { return m_frame.OpenLinkTarget(url); }
+BOOL CFrameSessionHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
 CPageGestures& CFrameSessionHost::Gestures() { return m_frame.m_gestures; }
 void CFrameSessionHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
 void CFrameSessionHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }

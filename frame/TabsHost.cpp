@@ -2,6 +2,7 @@
 #include "frame/MainFrame.h"
 #include "frame/TabsHost.h"
 #include "tabs/ChildFrame.h"
+#include "tools/PageTools.h"
 
 CBrowserTabCtrl& CFrameTabsHost::Strip() { return m_frame.m_wndTab; }
 CCriticalSection& CFrameTabsHost::TabLock() { return m_frame.m_tabLock; }
@@ -26,12 +27,12 @@ void CFrameTabsHost::SetAddressText(const CString& url) { m_frame.SetAddressText
 
 BOOL CFrameTabsHost::OpenLinkTarget(const CString& url, BOOL userInput)
 {
-    return m_frame.OpenLinkTarget(url, userInput);
+    return m_frame.PageTools().Downloads().OpenLinkTarget(url, userInput);
 }
 
 int CFrameTabsHost::FindTabByUrl(const CString& url, CChildFrame* excluded)
 {
-    return m_frame.FindTabByUrl(url, excluded);
+    return m_frame.Navigation().FindTabByUrl(url, excluded);
 }
 
 void CFrameTabsHost::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) { m_frame.Groups().FillAddToGroupMenu(menu, ownerDraw); }

@@ -5,6 +5,7 @@
 #include "res/tabs_res.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "tools/PageTools.h"
 #include <gdiplus.h>
 #include <string>
 
@@ -518,7 +519,7 @@ void CBrowserTabCtrl::ShowDragThumbnail(POINT screen)
     CSingleLock lock(&drag.m_lock, TRUE);
     if (!drag.m_pImage) {
         CMainFrame* main = MainFrame();
-        CBitmap* snapshot = main ? main->CaptureActivePage() : nullptr;
+        CBitmap* snapshot = main ? main->PageTools().SaveSend().CaptureActivePage() : nullptr;
         if (snapshot) {
             Bitmap page((HBITMAP)snapshot->m_hObject, nullptr);
             if (page.GetLastStatus() == Ok)

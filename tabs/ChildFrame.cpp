@@ -213,7 +213,7 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
 
     if (view->m_bActive) {
         if (!view->m_strUrl.IsEmpty()) main->SetAddressText(view->m_strUrl);
-        main->m_bSecurePage = view->m_bSecure;
+        main->Navigation().m_bSecurePage = view->m_bSecure;
         int index;
         if (m_bActivatedByStrip) {
             index = m_nTabIndex;

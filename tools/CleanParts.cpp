@@ -60,7 +60,7 @@ void CMainFrame::DeleteCleanParts()
 
 CFrameOptions& CFrameStatusInfoHost::FrameOptions() { return m_frame; }
 int CFrameStatusInfoHost::GetTabCount() { return m_frame.Tabs().m_nTabCount; }
-int CFrameStatusInfoHost::GetBlockedCount() { return m_frame.m_nBlockedPopups; }
+int CFrameStatusInfoHost::GetBlockedCount() { return m_frame.Navigation().m_nBlockedPopups; }
 CStatusBarWithProgress* CFrameStatusInfoHost::GetStatusBar() { return &m_frame.m_wndStatusBar; }
 int CFrameStatusInfoHost::GetStatusCharWidth() { return m_frame.m_nStatusPane3Width; }
 
@@ -174,7 +174,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
     } catch (...) {
     }
     try {
-        f.BuildExternalToolsMenu();
+        f.ExternalTools().BuildMenu();
     } catch (...) {
     }
     try {

@@ -1,5 +1,5 @@
 // The system browser's start page, which the locked home page keeps in place.
-#include "frame/MainFrame.h"
+#include "tools/HomePage.h"
 #include "common/Registry.h"
 
 namespace {
@@ -7,7 +7,7 @@ const char kIeMain[] = "Software\\Microsoft\\Internet Explorer\\Main";
 const char kStartPage[] = "Start Page";
 }  // namespace
 
-void CMainFrame::GetIeStartPage(CString& startPage)
+void GetIeStartPage(CString& startPage)
 {
     startPage = ReadRegString(HKEY_CURRENT_USER, kIeMain, kStartPage);
     if (startPage.IsEmpty()) {
@@ -16,7 +16,7 @@ void CMainFrame::GetIeStartPage(CString& startPage)
     }
 }
 
-void CMainFrame::SetIeStartPage(const CString& startPage)
+void SetIeStartPage(const CString& startPage)
 {
     WriteRegString(HKEY_CURRENT_USER, kIeMain, kStartPage, startPage);
 }

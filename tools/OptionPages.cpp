@@ -12,6 +12,8 @@
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "tools/Collector.h"
+#include "tools/HomePage.h"
+#include "tools/ToolsFrame.h"
 #include <mbstring.h>
 
 namespace {
@@ -148,7 +150,7 @@ void ApplyGeneral(COptionPages& p, CMainFrame& f)
         WriteRegString(HKEY_CURRENT_USER, kIeMainKey, kScriptDebuggerValue, g.m_bSilent ? "yes" : "no");
     TakeGlobal(g_bForbidMult, g.m_bForbidMult);
     if (g.m_bLockHomepage != g_bLockHomepage) {
-        if (g.m_bLockHomepage) f.GetIeStartPage(f.m_strLockedHomePage);
+        if (g.m_bLockHomepage) GetIeStartPage(f.m_strLockedHomePage);
         g_bLockHomepage = g.m_bLockHomepage;  // the settings save writes it
     }
 }
@@ -314,13 +316,13 @@ void ApplyWindow(COptionPages& p, CMainFrame& f)
     TakeFrame(f, &CFrameOptions::m_nNewTabPos, w.m_nNewSequence, false);
     if (w.m_nCollectorTrans != f.m_nCollectorTrans && w.m_nCollectorTrans >= kMinTransparency) {
         f.m_nCollectorTrans = w.m_nCollectorTrans;
-        if (auto* collector = dynamic_cast<CCollectorDlg*>(f.GetCollectorWindow()))
+        if (auto* collector = dynamic_cast<CCollectorDlg*>(f.ToolParts().GetCollectorWindow()))
             if (collector->GetSafeHwnd()) collector->SetAlpha(f.m_nCollectorTrans);
         SaveOptionOf(f, &CFrameOptions::m_nCollectorTrans);
     }
     if (w.m_nMonitorTrans != f.m_nMonitorTrans && w.m_nMonitorTrans >= kMinTransparency) {
         f.m_nMonitorTrans = w.m_nMonitorTrans;
-        ApplyMonitorTransparency(f.GetMonitorWindow(), f.m_nMonitorTrans);
+        ApplyMonitorTransparency(f.ShowHide().GetMonitorWindow(), f.m_nMonitorTrans);
         SaveOptionOf(f, &CFrameOptions::m_nMonitorTrans);
     }
     TakeGlobal(g_bAddressInNewWindow, w.m_bAddressInNewWindow);
@@ -569,8 +571,8 @@ void ApplyMenuStyleAndTray(COptionPages& p, CMainFrame& f)
     TakeFrame(f, &CFrameOptions::m_nMenuStyle, o.m_nMenuStyle);
     if (o.m_bShowTrayIcon != f.m_bShowTrayIcon) {
         f.m_bShowTrayIcon = o.m_bShowTrayIcon;
-        if (f.m_bShowTrayIcon) f.AddTrayIcon();
-        else f.RemoveTrayIcon();
+        if (f.m_bShowTrayIcon) f.ShowHide().AddTrayIcon();
+        else f.ShowHide().RemoveTrayIcon();
         SaveOptionOf(f, &CFrameOptions::m_bShowTrayIcon);
     }
     TakeFrame(f, &CFrameOptions::m_bMinimizeToTray, o.m_bMinimizeToTray);

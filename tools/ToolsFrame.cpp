@@ -43,7 +43,7 @@ void CFrameToolsHost::OpenInNewTab(const CString& url)
 }
 
 void CFrameToolsHost::RunScriptInTabs(const CString& block) { m_frame.PageCommands().RunScriptInTabs(block); }
-void CFrameToolsHost::ResetBlockedCount() { m_frame.m_nBlockedPopups = 0; }
+void CFrameToolsHost::ResetBlockedCount() { m_frame.Navigation().m_nBlockedPopups = 0; }
 
 // ---- Ownership --------------------------------------------------------------------------------
 
@@ -68,7 +68,7 @@ void SaveForm(CMainFrame& f) { f.ToolParts().form.SaveForm(FALSE); }
 void SaveGeneralForm(CMainFrame& f) { f.ToolParts().form.SaveForm(TRUE); }
 void SetFormData(CMainFrame& f) { f.ToolParts().form.OnSetFormData(); }
 void CleanSavedFormData(CMainFrame& f) { f.ToolParts().form.OnCleanSavedFormData(); }
-void ShowCollector(CMainFrame& f) { f.ToggleCollectorWindow(TRUE); }
+void ShowCollector(CMainFrame& f) { f.ToolParts().ToggleCollectorWindow(TRUE); }
 void ShowLinkList(CMainFrame& f) { f.ToolParts().links.OnLinkList(); }
 
 }  // namespace
@@ -84,12 +84,12 @@ BEGIN_FRAME_TABLE(ToolsCommandTable)
     ON_FRAME_COMMAND(ID_LINK_LIST, ShowLinkList)
 END_FRAME_TABLE()
 
-BOOL CMainFrame::HandleToolsMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
+BOOL CToolParts::HandleToolsMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
 {
     if (message != WM_COLLECTOR_LINE) return FALSE;
     CollectorLineRecord* record = reinterpret_cast<CollectorLineRecord*>(lParam);
     try {
-        if (record) ToolParts().collector.AddLine(record->strText, record->nKind);
+        if (record) collector.AddLine(record->strText, record->nKind);
     } catch (...) {
     }
     delete record;
@@ -97,22 +97,17 @@ BOOL CMainFrame::HandleToolsMessage(UINT message, WPARAM, LPARAM lParam, LRESULT
     return TRUE;
 }
 
-void CMainFrame::ToggleCollectorWindow(BOOL show) { ToolParts().collector.ToggleWindow(show); }
-
-CWnd* CMainFrame::GetCollectorWindow() { return m_pToolParts ? m_pToolParts->collector.Window() : nullptr; }
-CWnd* CMainFrame::GetLinkListWindow() { return m_pToolParts ? m_pToolParts->links.Window() : nullptr; }
-
-void CMainFrame::SetCollectorTransparency(int alpha)
-{
-    if (m_pToolParts) m_pToolParts->collector.ApplyTransparency(alpha);
-}
+void CToolParts::ToggleCollectorWindow(BOOL show) { collector.ToggleWindow(show); }
+CWnd* CToolParts::GetCollectorWindow() { return collector.Window(); }
+CWnd* CToolParts::GetLinkListWindow() { return links.Window(); }
+void CToolParts::SetCollectorTransparency(int alpha) { collector.ApplyTransparency(alpha); }
 
 // The drag actions' collector commands (the page-gestures part hands them here).
 void CPageGestures::PassDropToCollector(IDataObject* data, DWORD)
 {
     CMainFrame* frame = g_pMainFrame;
     if (!data || !frame) return;
-    frame->ToggleCollectorWindow(FALSE);
+    frame->ToolParts().ToggleCollectorWindow(FALSE);
     CCollectorDlg* dlg = frame->ToolParts().collector.Window();
     if (!dlg) return;
     COleDataObject object;

@@ -42,6 +42,16 @@ public:
     CFormFiller form;
     CCollector collector;
     CLinkList links;
+
+    // The collector lines posted from other threads; TRUE when handled.
+    BOOL HandleToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Creates the collector window when missing; shows it when show is set.
+    void ToggleCollectorWindow(BOOL show);
+    // The tool windows; null while they do not exist.
+    CWnd* GetCollectorWindow();
+    CWnd* GetLinkListWindow();
+    // A new CollectorTrans reaches the collector window.
+    void SetCollectorTransparency(int alpha);
 };
 
 // Deletes the frame's tools (their windows first) and clears the pointer.

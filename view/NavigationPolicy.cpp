@@ -1,11 +1,12 @@
-// The navigation policy's rules (see NavigationPolicy.h) and what the main frame answers for
-// it: the zone of an address, the tab that shows an address, the local-network prefix and the
-// address of the latest navigation.
+// The navigation policy's rules (see NavigationPolicy.h) and the part that answers for the
+// frame: the zone of an address, the tab that shows an address, the local-network prefix and
+// the address of the latest navigation.
 #include "view/NavigationPolicy.h"
 #include "view/PlenqExplorerView.h"
 #include "app/Globals.h"
 #include "common/Utils.h"
-#include "frame/MainFrame.h"
+#include "common/Options.h"
+#include "frame/FrameSeam.h"
 #include "tabs/ChildFrame.h"
 #include <algorithm>
 
@@ -167,23 +168,22 @@ BOOL DecideNewWindow(NewWindowState& s, INewWindowLinks& links)
     return IsAddressText(remembered) || BeginsWithScript(remembered);
 }
 
-// ---- The main frame's answers ------------------------------------------------------------------
+// ---- The part ----------------------------------------------------------------------------------
 
-int CMainFrame::GetUrlZone(const CString& url)
+int CNavigationPolicy::GetUrlZone(const CString& url)
 {
-    return UrlZoneOf(url, m_strLanPrefix);
+    return UrlZoneOf(url, m_frame.FrameOptions().m_strLanPrefix);
 }
 
-int CMainFrame::FindTabByUrl(const CString& url, CChildFrame* excluded)
+int CNavigationPolicy::FindTabByUrl(const CString& url, CChildFrame* excluded)
 {
     if (!g_bKillDupWin) return -1;
     CString form = PathToFileUrl(url);
-    HWND strip = m_wndTab.GetSafeHwnd();
-    if (!strip) return -1;
-    CSingleLock lock(&m_tabLock, TRUE);
-    int count = m_wndTab.GetItemCount();
+    if (!m_host.HasTabStrip()) return -1;
+    CSingleLock lock(&m_host.TabLock(), TRUE);
+    int count = m_host.TabItemCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* frame = m_tabs.GetTabFrame(i);
+        CChildFrame* frame = m_host.GetTabFrame(i);
         if (!frame || frame == excluded || frame->m_bClosing) continue;
         // A tab on its way out is not brought to the front.
         CPlenqExplorerView* view = frame->m_pView;
@@ -192,7 +192,7 @@ int CMainFrame::FindTabByUrl(const CString& url, CChildFrame* excluded)
     return -1;
 }
 
-void CMainFrame::GetLanPrefix()
+void CNavigationPolicy::GetLanPrefix()
 {
     char host[256] = "";
     if (::gethostname(host, sizeof host - 1) != 0 || !host[0]) return;
@@ -201,17 +201,17 @@ void CMainFrame::GetLanPrefix()
         !entry->h_addr_list[0])
         return;
     const unsigned char* address = (const unsigned char*)entry->h_addr_list[0];
-    m_strLanPrefix.Format("http://%u.%u.", (unsigned)address[0], (unsigned)address[1]);
+    m_frame.FrameOptions().m_strLanPrefix.Format("http://%u.%u.", (unsigned)address[0], (unsigned)address[1]);
 }
 
-void CMainFrame::SetLatestNavigationUrl(const CString& url)
+void CNavigationPolicy::SetLatestNavigationUrl(const CString& url)
 {
-    CSingleLock lock(&m_tabLock, TRUE);
+    CSingleLock lock(&m_host.TabLock(), TRUE);
     m_strLatestNavigationUrl = url;
 }
 
-CString CMainFrame::GetLatestNavigationUrl()
+CString CNavigationPolicy::GetLatestNavigationUrl()
 {
-    CSingleLock lock(&m_tabLock, TRUE);
+    CSingleLock lock(&m_host.TabLock(), TRUE);
     return m_strLatestNavigationUrl;
 }

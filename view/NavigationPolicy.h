@@ -84,3 +84,54 @@ BOOL DecideNewWindow(NewWindowState& state, INewWindowLinks& links);
 // Hands an FTP address to the configured program; TRUE when it was handed on (the tab then
 // does not browse it).
 BOOL OpenFtpUrl(const CString& url);
+
+// ---- The part ------------------------------------------------------------------------------------
+class IFrameSeam;
+class CChildFrame;
+
+// What the navigation policy needs of the main window: the tab items under the tab lock.
+class INavigationPolicyHost
+{
+public:
+    // The tab lock: insertion, removal, index search.
+    virtual CCriticalSection& TabLock() = 0;
+    // The tab strip exists.
+    virtual BOOL HasTabStrip() = 0;
+    virtual int TabItemCount() = 0;
+    virtual CChildFrame* GetTabFrame(int index) = 0;
+
+protected:
+    ~INavigationPolicyHost() = default;
+};
+
+// The frame's answers for the policy and the state the tab views share: the zone of an
+// address, the tab that shows an address, the local-network prefix, the address of the latest
+// navigation and the popup filter's counters.
+class CNavigationPolicy
+{
+public:
+    CNavigationPolicy(IFrameSeam& frame, INavigationPolicyHost& host) : m_frame(frame), m_host(host) {}
+    CNavigationPolicy(const CNavigationPolicy&) = delete;
+    CNavigationPolicy& operator=(const CNavigationPolicy&) = delete;
+
+    // The zone of an address: 0 local file, 1 local network or this computer, 2 internet,
+    // 3 "about:blank" and "res://" pages.
+    int GetUrlZone(const CString& url);
+    // The index of the first tab other than excluded whose own address is url in file-URL
+    // form; -1 when there is none or KillDupWin is off.
+    int FindTabByUrl(const CString& url, CChildFrame* excluded);
+    // The address of the latest navigation started in any tab (any thread may read it).
+    void SetLatestNavigationUrl(const CString& url);
+    CString GetLatestNavigationUrl();
+    // m_strLanPrefix from the computer's first IPv4 address.
+    void GetLanPrefix();
+
+    int m_nBlockedPopups = 0;        // popups and pages blocked by the popup filter
+    int m_bNextTabIsPopup = 0;       // the next window a page opens becomes a popup tab
+    int m_bSecurePage = 0;           // the active tab's page came over a secure protocol
+
+private:
+    IFrameSeam& m_frame;
+    INavigationPolicyHost& m_host;
+    CString m_strLatestNavigationUrl;  // under the tab lock
+};

@@ -15,6 +15,8 @@
 #include "res/view_res.h"
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
+#include "tools/HomePage.h"
+#include "tools/PageTools.h"
 
 char CPlenqExplorerView::s_gestureRing[9] = {};
 int CPlenqExplorerView::s_nGestureWrite = 0;
@@ -264,9 +266,9 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bNavigateHere = 0;
 
     // 2. Links to watched file types go to the download manager.
-    if (main->m_nManagerIndex != 0 && main->IsMonitoredFileType(url)) {
+    if (main->m_nManagerIndex != 0 && main->PageTools().Downloads().IsMonitoredFileType(url)) {
         *cancel = TRUE;
-        main->HandOffDownload(url, frame);
+        main->PageTools().Downloads().HandOffDownload(url, frame);
         return;
     }
     // 3. FTP addresses go to the FTP program unless Ctrl is held.
@@ -293,12 +295,12 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bToolsRun = 0;
     m_strFindState.Empty();
     m_strFindText.Empty();
-    main->SetLatestNavigationUrl(url);
+    main->Navigation().SetLatestNavigationUrl(url);
     CString form = PathToFileUrl(url);
 
     // 6. Download restrictions by the zone of the address.
     if (main->m_bDownAll && !m_bHasOwnDlFlags) {
-        int change = DownloadFlagsByZone(main->m_bDownAll, main->GetUrlZone(m_strUrl), main->GetUrlZone(url),
+        int change = DownloadFlagsByZone(main->m_bDownAll, main->Navigation().GetUrlZone(m_strUrl), main->Navigation().GetUrlZone(url),
                                          IsSamePlace(form, m_strUrl));
         if (change == kDlFlagsUser) m_dwDlFlags = m_dwUserDlFlags;
         else if (change == kDlFlagsFull) m_dwDlFlags = kFullDownloadFlags;
@@ -319,7 +321,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     if (g_bLinkInNewWindow || (frame && frame->m_bLocked) || m_nLinkOpenFlags) {
         bool newTab = false;
         if (m_inputTime && !hasPostData && withinBound) {
-            int shown = g_bKillPop && g_bKillDupWin ? main->FindTabByUrl(url, frame) : -1;
+            int shown = g_bKillPop && g_bKillDupWin ? main->Navigation().FindTabByUrl(url, frame) : -1;
             if (shown >= 0) {
                 *cancel = TRUE;
                 if (main->Tabs().GetTabFrame(shown) != frame) ActivateTabAt(main, shown);
@@ -361,7 +363,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
         }
         if (g_bKillDupWin && m_nDupChecks > 0 && !m_bListFiltered && m_bNewWindowView && page) {
             --m_nDupChecks;
-            int shown = main->FindTabByUrl(url, frame);
+            int shown = main->Navigation().FindTabByUrl(url, frame);
             if (shown >= 0) {
                 *cancel = TRUE;
                 m_bListFiltered = 1;
@@ -401,7 +403,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
 
     // 13. Security.
     if (!BeginsWith(url, "https")) m_bSecure = 0;
-    if (m_bActive) main->m_bSecurePage = m_bSecure;
+    if (m_bActive) main->Navigation().m_bSecurePage = m_bSecure;
 
     // 14. A reused blank tab comes to the front.
     if (m_bReusedBlank && !m_bListFiltered && frame) {
@@ -488,11 +490,11 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     // 3. Blocked: counted, or opened as a popup tab that checks its address first.
     if (!allowed) {
         if (!main->m_bOutputSaveFilter) {
-            ++main->m_nBlockedPopups;
+            ++main->Navigation().m_nBlockedPopups;
             if (main->m_bPlayPopupFilterSound) FramePlaySound(main->m_strAppPath + "Resource\\PopFilter.wav");
             return;
         }
-        main->m_bNextTabIsPopup = 1;
+        main->Navigation().m_bNextTabIsPopup = 1;
     }
 
     // 4. Let through: a new tab takes the window.
@@ -506,12 +508,12 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view) {
         // The mark is for the window that was to open, not for a later one.
-        main->m_bNextTabIsPopup = 0;
+        main->Navigation().m_bNextTabIsPopup = 0;
         return;
     }
-    if (main->m_bNextTabIsPopup) {
+    if (main->Navigation().m_bNextTabIsPopup) {
         view->m_bPopupTab = 1;
-        main->m_bNextTabIsPopup = 0;
+        main->Navigation().m_bNextTabIsPopup = 0;
     }
     if (m_nLinkOpenFlags) TakeLinkOpenFlags(frame, view);
     if (CChildFrame* opener = GetChildFrame()) {
@@ -581,7 +583,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
             document->Release();
         }
     }
-    if (m_bActive && main) main->m_bSecurePage = m_bSecure;
+    if (m_bActive && main) main->Navigation().m_bSecurePage = m_bSecure;
 }
 
 // ---- Page events -----------------------------------------------------------------------------
@@ -743,7 +745,7 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
         // The locked home page: the system browser's start page is put back.
         if (main && g_bLockHomepage) {
             CString startPage;
-            main->GetIeStartPage(startPage);
+            GetIeStartPage(startPage);
             if (startPage != main->m_strLockedHomePage) {
                 if (startPage != "about:blank") main->SetIeStartPage(main->m_strLockedHomePage);
                 else main->m_strLockedHomePage = startPage;

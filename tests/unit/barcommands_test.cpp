@@ -880,14 +880,14 @@ TEST_F(BarCommandsTest, PaneZerosIconFollowsTheSecureFlagWhenItChanges)
     auto icon = [&] { return (HICON)bar.SendMessage(SB_GETICON, 0); };
     update();
     EXPECT_EQ(m_frame->m_hIconPageNormal, icon());
-    m_frame->m_bSecurePage = 1;
+    m_frame->Navigation().m_bSecurePage = 1;
     update();
     EXPECT_EQ(m_frame->m_hIconPageSecure, icon());
     // Unchanged, the pane keeps what it shows.
     bar.SetIcon(0, nullptr);
     update();
     EXPECT_EQ(nullptr, icon());
-    m_frame->m_bSecurePage = 0;
+    m_frame->Navigation().m_bSecurePage = 0;
     update();
     EXPECT_EQ(m_frame->m_hIconPageNormal, icon());
 }

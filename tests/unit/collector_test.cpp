@@ -256,11 +256,11 @@ TEST_F(CollectorFrameTest, TheWindowTakesLinesAndSavesItsPagesWhenClosed)
     ASSERT_TRUE(frame);
     WriteFileText(CollectorFileName(0).str(), "old text\r\n");
     WriteFileText(CollectorFileName(2).str(), "alert(1);");
-    frame->ToggleCollectorWindow(FALSE);
+    frame->ToolParts().ToggleCollectorWindow(FALSE);
     CCollectorDlg* dlg = frame->ToolParts().collector.Window();
     ASSERT_TRUE(dlg);
     EXPECT_FALSE(dlg->IsWindowVisible()) << "created hidden";
-    EXPECT_EQ(frame->GetCollectorWindow(), dlg);
+    EXPECT_EQ(frame->ToolParts().GetCollectorWindow(), dlg);
     EXPECT_EQ(CString("old text\r\n"), dlg->PageText(0));
     EXPECT_EQ(CString("alert(1);"), dlg->PageText(2));
     RECT r;
@@ -291,19 +291,19 @@ TEST_F(CollectorFrameTest, TheWindowTakesLinesAndSavesItsPagesWhenClosed)
     EXPECT_TRUE(GetWindowLongPtrA(dlg->m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     ASSERT_TRUE(GetLayeredWindowAttributes(dlg->m_hWnd, nullptr, &alpha, &flags));
     EXPECT_EQ(128, alpha);
-    frame->SetCollectorTransparency(200);
+    frame->ToolParts().SetCollectorTransparency(200);
     ASSERT_TRUE(GetLayeredWindowAttributes(dlg->m_hWnd, nullptr, &alpha, &flags));
     EXPECT_EQ(200, alpha);
     dlg->SendMessage(WM_COMMAND, ID_COLLECTOR_TRANSPARENT);
     EXPECT_FALSE(GetWindowLongPtrA(dlg->m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
 
     // Clean: after a Yes the current page empties, and the output page resets the count.
-    frame->m_nBlockedPopups = 5;
+    frame->Navigation().m_nBlockedPopups = 5;
     dlg->ShowPage(CCollectorDlg::kOutputPage);
     AfxSetMessageBoxHook([](HWND, const char*, const char*, UINT) { return IDYES; });
     dlg->SendMessage(WM_COMMAND, ID_COLLECTOR_CLEAN);
     EXPECT_EQ(CString(), dlg->PageText(1));
-    EXPECT_EQ(0, frame->m_nBlockedPopups);
+    EXPECT_EQ(0, frame->Navigation().m_nBlockedPopups);
 
     // Destroyed with OutputAutoClean: the output file empties too.
     dlg->SetPageText(1, "log\r\n");
@@ -316,7 +316,7 @@ TEST_F(CollectorFrameTest, SaveAndOpenCommandsOfTheWindow)
 {
     CMainFrame* frame = WindowedFrame();
     ASSERT_TRUE(frame);
-    frame->ToggleCollectorWindow(FALSE);
+    frame->ToolParts().ToggleCollectorWindow(FALSE);
     CCollectorDlg* dlg = frame->ToolParts().collector.Window();
     ASSERT_TRUE(dlg);
     static std::string s_savePath;

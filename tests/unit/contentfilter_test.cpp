@@ -212,14 +212,14 @@ TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
     EXPECT_EQ(S_OK, dialog.hr);
     EXPECT_EQ("", dialog.data);
     EXPECT_EQ(1, m_frame->Filters().m_nBlockedDialogs);
-    EXPECT_EQ(1, m_frame->m_nBlockedPopups);
+    EXPECT_EQ(1, m_frame->Navigation().m_nBlockedPopups);
     ASSERT_EQ(1u, CollectorLogLines().size());
     EXPECT_EQ("对话框过滤器 => " + std::string("http://127.0.0.1:") + std::to_string(m_server.Port()) + "/dialog.htm",
               CollectorLogLines()[0]);
 
     // Never a dialog: a style sheet, a component or XML file, a part of the address being
     // navigated to, an excepted address, or a bind with other flags.
-    m_frame->SetLatestNavigationUrl(CString(m_server.Url("/frameset.htm").c_str()) + "#x");
+    m_frame->Navigation().SetLatestNavigationUrl(CString(m_server.Url("/frameset.htm").c_str()) + "#x");
     m_frame->m_popUnFilter.AddTail("*/excepted/*");
     for (const char* path : {"/a.xsl", "/a.htc", "/a.xml", "/frameset.htm", "/excepted/a.htm"})
         EXPECT_TRUE(PassedOn(Bind(m_server.Url(path)))) << path;

@@ -266,7 +266,7 @@ TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
     m_frame->Filters().LogBlockedItem("http://c/", kBlockedDialog);
     m_frame->Filters().LogBlockedItem("http://d/", 1);
     m_frame->AddFilterLogLine("Content Filter => http://e/", kCollectorContentFilterLine);
-    EXPECT_EQ(4, m_frame->m_nBlockedPopups);
+    EXPECT_EQ(4, m_frame->Navigation().m_nBlockedPopups);
     std::vector<std::string> lines = CollectorLogLines();
     ASSERT_EQ(5u, lines.size());
     EXPECT_EQ("Auto Popup Filter => http://a/", lines[0]);
@@ -718,7 +718,7 @@ TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
     ASSERT_NE(nullptr, listed);
     EXPECT_TRUE(PumpUntil([&] { return Count() == 1 && m_tabs->FindTabIndex(listed) < 0; }, 3000));
     EXPECT_EQ(keep, m_tabs->Tabs().GetTabFrame(0));
-    EXPECT_GE(m_tabs->m_nBlockedPopups, 1);
+    EXPECT_GE(m_tabs->Navigation().m_nBlockedPopups, 1);
     bool logged = false;
     for (const std::string& line : CollectorLogLines())
         logged |= line == "User List  Filter => http://ads.example/list.htm";

@@ -443,7 +443,7 @@ TEST_F(FormFrameTest, TheLinkListShowsThePageLinks)
     Command(ID_LINK_LIST);
     CLinkListDlg* dlg = m_frame->ToolParts().links.Window();
     ASSERT_TRUE(dlg);
-    EXPECT_EQ(m_frame->GetLinkListWindow(), dlg);
+    EXPECT_EQ(m_frame->ToolParts().GetLinkListWindow(), dlg);
     ASSERT_EQ(2, dlg->m_list.GetItemCount());
     EXPECT_EQ(CString("News \\\"today\\\""), dlg->m_list.GetItemText(0, 0)) << "the text is escaped";
     EXPECT_EQ(CString("http://www.site.test/news?a=1&b=\"2\""), dlg->m_list.GetItemText(0, 1)) << "the address is not";

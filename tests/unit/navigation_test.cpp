@@ -66,7 +66,7 @@ TEST(UrlZone, TheFrameUsesTheComputersNetworkPrefix)
     CMainFrame frame;
     WSADATA data;
     ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &data));
-    frame.GetLanPrefix();
+    frame.Navigation().GetLanPrefix();
     WSACleanup();
     std::string prefix = frame.m_strLanPrefix.str();
     if (prefix.empty()) GTEST_SKIP() << "this computer's address is unknown";
@@ -76,10 +76,10 @@ TEST(UrlZone, TheFrameUsesTheComputersNetworkPrefix)
     EXPECT_LT(a, 256u);
     EXPECT_LT(b, 256u);
     EXPECT_STREQ(".", rest);
-    EXPECT_EQ(1, frame.GetUrlZone((prefix + "9.9/page.htm").c_str()));
+    EXPECT_EQ(1, frame.Navigation().GetUrlZone((prefix + "9.9/page.htm").c_str()));
     frame.m_strLanPrefix = "http://10.1.";
-    EXPECT_EQ(1, frame.GetUrlZone("http://10.1.2.3/a.htm"));
-    EXPECT_EQ(2, frame.GetUrlZone("http://10.2.2.3/a.htm"));
+    EXPECT_EQ(1, frame.Navigation().GetUrlZone("http://10.1.2.3/a.htm"));
+    EXPECT_EQ(2, frame.Navigation().GetUrlZone("http://10.2.2.3/a.htm"));
 }
 
 // ---- Local folders -----------------------------------------------------------------------------
@@ -468,7 +468,7 @@ TEST_F(NavigationTabsTest, PopupsWithoutAClickAreBlockedCountedAndSounded)
         Settle();
         if (c.blocked) ++blocked;
         EXPECT_EQ(c.blocked ? L"cancelled" : L"dispatch-navigated", fake.Get("newwindow"));
-        EXPECT_EQ(blocked, m_frame->m_nBlockedPopups);
+        EXPECT_EQ(blocked, m_frame->Navigation().m_nBlockedPopups);
         EXPECT_EQ(c.blocked ? before : before + 1, Count());
         std::vector<std::string> sounds;
         if (c.blocked && c.sound) sounds.push_back("C:\\program\\Resource\\PopFilter.wav");
@@ -501,7 +501,7 @@ TEST_F(NavigationTabsTest, APopupAfterAClickBecomesATabOfItsOwn)
     EXPECT_EQ(popup, m_frame->MDIGetActive()) << "ActiveNew brings it forward";
     FakeBrowserDriver popupFake(Control(popup));
     EXPECT_TRUE(PumpUntil([&] { return popupFake.Get("url") == L"http://popup.test/"; }, 5000));
-    EXPECT_EQ(0, m_frame->m_nBlockedPopups);
+    EXPECT_EQ(0, m_frame->Navigation().m_nBlockedPopups);
 
     // A second window of the page in the background, as the link command asked.
     opener->m_nLinkOpenFlags = kOpenBackground;
@@ -527,7 +527,7 @@ TEST_F(NavigationTabsTest, ABlockedPopupIsOpenedAsAPopupTabThatChecksItsAddress)
     // The window was handed a tab, whose first navigation met the popup lists (no exception
     // list, and the confirmation blocks without asking): it closes without ever being shown.
     EXPECT_EQ(L"dispatch-navigated", fake.Get("newwindow"));
-    EXPECT_EQ(0, m_frame->m_bNextTabIsPopup);
+    EXPECT_EQ(0, m_frame->Navigation().m_bNextTabIsPopup);
     EXPECT_EQ(1, Count());
     Settle();
     EXPECT_EQ(1, Count());
@@ -893,13 +893,13 @@ TEST_F(NavigationTabsTest, TabsAreFoundByTheirOwnAddress)
         {"http://A.test/", nullptr, -1},
         {"http://none.test/", nullptr, -1},
     };
-    for (const Case& k : cases) EXPECT_EQ(k.found, m_frame->FindTabByUrl(k.url, k.excluded)) << k.url;
+    for (const Case& k : cases) EXPECT_EQ(k.found, m_frame->Navigation().FindTabByUrl(k.url, k.excluded)) << k.url;
     // A tab on its way out is not found; nor anything while KillDupWin is off.
     a->m_pView->m_bClosing = 1;
-    EXPECT_EQ(2, m_frame->FindTabByUrl("http://a.test/", nullptr));
+    EXPECT_EQ(2, m_frame->Navigation().FindTabByUrl("http://a.test/", nullptr));
     a->m_pView->m_bClosing = 0;
     g_bKillDupWin = 0;
-    EXPECT_EQ(-1, m_frame->FindTabByUrl("http://a.test/", nullptr));
+    EXPECT_EQ(-1, m_frame->Navigation().FindTabByUrl("http://a.test/", nullptr));
 }
 
 TEST_F(NavigationTabsTest, TheFrameKnowsTheLatestAddressAndWhetherTheShownPageIsSecure)
@@ -907,15 +907,15 @@ TEST_F(NavigationTabsTest, TheFrameKnowsTheLatestAddressAndWhetherTheShownPageIs
     CChildFrame* page = Open("https://secure.test/");
     ASSERT_TRUE(page);
     CPlenqExplorerView* view = page->m_pView;
-    EXPECT_STREQ("https://secure.test/", m_frame->GetLatestNavigationUrl());
+    EXPECT_STREQ("https://secure.test/", m_frame->Navigation().GetLatestNavigationUrl());
     view->m_bActive = 1;
     view->m_bSecure = 1;
     view->Navigate("https://secure.test/next");
-    EXPECT_EQ(1, m_frame->m_bSecurePage);
+    EXPECT_EQ(1, m_frame->Navigation().m_bSecurePage);
     view->Navigate("http://plain.test/");
     EXPECT_EQ(0, view->m_bSecure);
-    EXPECT_EQ(0, m_frame->m_bSecurePage);
-    EXPECT_STREQ("http://plain.test/", m_frame->GetLatestNavigationUrl());
+    EXPECT_EQ(0, m_frame->Navigation().m_bSecurePage);
+    EXPECT_STREQ("http://plain.test/", m_frame->Navigation().GetLatestNavigationUrl());
 }
 
 }  // namespace

@@ -871,16 +871,16 @@ TEST_F(PageCommandsTest, AWindowThatAScriptOfTheProgramOpensCountsAsOpenedByTheP
     view->m_bUserInput = 0;
     view->m_nProgress = 100;
     view->m_nClickState = 0;
-    int blocked = m_frame->m_nBlockedPopups;
+    int blocked = m_frame->Navigation().m_nBlockedPopups;
 
     // The page opening a window by itself is blocked ...
     ASSERT_TRUE(fake.NewWindow(L"http://popup.test/"));
-    EXPECT_EQ(blocked + 1, m_frame->m_nBlockedPopups);
+    EXPECT_EQ(blocked + 1, m_frame->Navigation().m_nBlockedPopups);
     // ... but not when the program's script opens it.
     ASSERT_TRUE(fake.Command(L"scriptopens", {L"http://opened.test/"}));
     EXPECT_TRUE(m_frame->PageCommands().ExecScriptInView("window.open('http://opened.test/')", "javascript", tab));
     EXPECT_EQ(L"dispatch-navigated", fake.Get("newwindow"));
-    EXPECT_EQ(blocked + 1, m_frame->m_nBlockedPopups);
+    EXPECT_EQ(blocked + 1, m_frame->Navigation().m_nBlockedPopups);
     EXPECT_EQ(0, view->m_nClickState) << "only for the call";
     EXPECT_TRUE(PumpUntil([&] { return Count() == 2; }, 3000));
 }
