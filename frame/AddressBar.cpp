@@ -40,20 +40,13 @@ const int kItemTextMax = 260;
 
 int CIconIndexCache::FindIndex(const CString& key) const
 {
-    for (const Record& r : m_records)
-        if (r.key == key) return r.index;
-    return -1;
+    auto found = m_records.find(key.str());
+    return found != m_records.end() ? found->second : -1;
 }
 
 void CIconIndexCache::SetIndex(const CString& key, int index)
 {
-    for (Record& r : m_records) {
-        if (r.key == key) {
-            r.index = index;
-            return;
-        }
-    }
-    m_records.push_back(Record{index, key});
+    m_records[key.str()] = index;
 }
 
 // ---- CAddressEdit / CAddressComboBox ----

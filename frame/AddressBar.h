@@ -1,6 +1,8 @@
 // The address toolbar: navigation buttons around the address box, with the search box as a
 // second combo box of the same bar.
 #pragma once
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include "platform/Afx.h"
 #include "platform/Bars.h"
@@ -17,18 +19,14 @@ public:
     ~CIconIndexCache() { RemoveAll(); }
     // The stored index, or -1.
     int FindIndex(const CString& key) const;
-    // Replaces the index of an existing key, or appends a new record.
+    // Replaces the index of an existing key, or adds a new record.
     void SetIndex(const CString& key, int index);
     int GetCount() const { return (int)m_records.size(); }
     void RemoveAll() { m_records.clear(); }
 
 private:
-    struct Record
-    {
-        int index;
-        CString key;
-    };
-    std::vector<Record> m_records;
+    // Found by hash: a favorites menu asks once for each of its items.
+    std::unordered_map<std::string, int> m_records;
 };
 
 // The edit inside the address box. An entry chosen in the shell's completion list arrives as

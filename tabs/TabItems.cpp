@@ -51,7 +51,9 @@ int CTabs::FindTabIndex(CChildFrame* frame)
     if (!frame || !strip) return -2;
     CSingleLock lock(&m_host.TabLock(), TRUE);
     int count = Strip().TabCount();
-    for (int i = 0; i < count; ++i)
+    // From the end, where new tabs mostly go. A frame has one item; the pointer may be one
+    // that is no tab any more, so it is compared, never read.
+    for (int i = count - 1; i >= 0; --i)
         if (Strip().FrameAt(i) == frame) return i;
     return -2;
 }
@@ -156,7 +158,7 @@ void CTabs::ShowNewTab(CChildFrame* frame)
     frame->m_nOpenFlags = 0;
     frame->m_nTabPosition = kNewTabFromOption;
     if (view && index >= 0) view->m_nTabImage = SetTabStateIcon(kTabIconBlank, index, view);
-    PostToFrame(WM_REFRESH_TAB_TIPS);
+    PostTipRefresh();
     Strip().Invalidate();
 }
 

@@ -21,6 +21,7 @@
 #include "view/PlenqExplorerView.h"
 #include <wininet.h>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,10 @@ const int kStateIconCount = 11;   // images 0 to 10 are state icons
 const int kBandIdealWidth = 178;
 const int kTipTextBytes = 80;
 const int kFaviconBlock = 4000;
+// How long a site's icon found missing from the URL cache is taken as still missing: a menu
+// of many favorites of one site looks into the cache once, not once an item.
+const DWORD kFaviconMissMemoryMs = 1000;
+const size_t kFaviconMissesKept = 4096;
 
 // One table and image list waiting for a site's icon.
 struct FaviconWaiter
@@ -49,6 +54,8 @@ struct SiteIconState
     std::map<std::string, std::vector<FaviconWaiter>> downloads;
     // (image list, site) -> the index of the site's stand-in icon in that list
     std::map<std::pair<HIMAGELIST, std::string>, int> placeholders;
+    // site -> when its icon was last found missing from the URL cache (GetTickCount)
+    std::unordered_map<std::string, DWORD> misses;
 };
 
 SiteIconState& SiteIcons()
@@ -150,8 +157,15 @@ LRESULT CTabs::OnRecalcTabBand(WPARAM wParam, LPARAM)
 
 // ---- Tooltips -------------------------------------------------------------------------------
 
+void CTabs::PostTipRefresh()
+{
+    if (m_bTipRefreshPosted) return;
+    if (PostToFrame(WM_REFRESH_TAB_TIPS)) m_bTipRefreshPosted = 1;
+}
+
 LRESULT CTabs::OnRefreshTabTips(WPARAM, LPARAM)
 {
+    m_bTipRefreshPosted = 0;
     HWND tips = Strip().GetSafeHwnd() ? Strip().GetToolTips() : nullptr;
     if (!tips) return 0;
     for (int i = Strip().GetItemCount() - 1; i >= 0; --i) {
@@ -262,10 +276,26 @@ int CTabs::GetFaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCa
     }
     int target = placeholder != state.placeholders.end() ? placeholder->second : -1;
 
-    i = LoadCachedFavicon(site, list, target);
-    if (i >= 1) {
-        table->SetIndex(site, i);
-        return i;
+    // A miss of a moment ago stands until its download lands; later the cache is asked again.
+    auto miss = state.misses.find(key.second);
+    const DWORD now = ::GetTickCount();
+    if (miss != state.misses.end() && now - miss->second < kFaviconMissMemoryMs) {
+        i = -3;
+    } else {
+        i = LoadCachedFavicon(site, list, target);
+        if (i >= 1) {
+            if (miss != state.misses.end()) state.misses.erase(miss);
+            table->SetIndex(site, i);
+            return i;
+        }
+        if (list) {
+            // Old misses go once there are many: only the last moment's are used.
+            if (state.misses.size() >= kFaviconMissesKept) {
+                for (auto m = state.misses.begin(); m != state.misses.end();)
+                    m = now - m->second < kFaviconMissMemoryMs ? std::next(m) : state.misses.erase(m);
+            }
+            state.misses[key.second] = now;
+        }
     }
     table->SetIndex(site, -2);
     if (list && fallback >= 0) {
@@ -358,6 +388,7 @@ LRESULT CTabs::OnFaviconLoaded(WPARAM, LPARAM lParam)
         if (running == state.downloads.end()) return 0;
         std::vector<FaviconWaiter> waiters = std::move(running->second);
         state.downloads.erase(running);
+        state.misses.erase(std::string(record));
         HIMAGELIST stripList = Strip().GetSafeHwnd() ? Strip().GetImageList() : nullptr;
         for (const FaviconWaiter& w : waiters) {
             // A table that found the icon in the cache meanwhile keeps the one it added.

@@ -116,6 +116,7 @@ public:
     int m_nProtectedCount = 0;    // tabs protected by a password
     int m_bStripActivating = 0;   // set while the strip is activating its selection
     int m_bStripWidened = 0;      // the first insertion widened the strip once
+    int m_bTipRefreshPosted = 0;  // a WM_REFRESH_TAB_TIPS is on its way
 
     // The tab strip (tabs/TabStrip.cpp): tab size, band, tooltips and icons.
     // The tab width for the strip's width and item count (painting resumes); the height of
@@ -124,6 +125,9 @@ public:
     // The same for one item more, at least MinTabWidth wide; painting stops until the next
     // WM_RECALC_TAB_BAND.
     int PrepareTabSizeForInsert(BOOL heightOnly);
+    // Posts WM_REFRESH_TAB_TIPS unless one is on its way already: one refresh serves every
+    // change made before it runs.
+    void PostTipRefresh();
     // The tooltip text of tool 0 (tab 0's frame text); FALSE for other requests.
     BOOL OnTabToolTipText(NMHDR* header, LRESULT* result);
     // The image of tab item index (-1 without one).

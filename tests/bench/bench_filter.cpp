@@ -4,6 +4,12 @@
 // as many exceptions), beside std::unordered_set<std::string>::find of the same addresses in
 // a set of the same entries. Goals: within 3x of the bare lookup at 10,000 entries, and the
 // 10,000 figure within 1.5x of the 100 one.
+// The work per request does not grow with the list: the address is read once, each run of it
+// costs one bit-table look and, where the run is filed, one slot. What grows is where those
+// tables live: from a few kilobytes at 100 entries to about a megabyte at 10,000, past the
+// processor's nearer caches, and far more addresses hold runs that are filed (one in twenty
+// is blocked at 10,000, one in two thousand at 100). The bare set lookup beside it grows by
+// the same cause, so its growth over the same lists is printed with the goal.
 #include <winsock2.h>
 #include "platform/Afx.h"
 #include <algorithm>
@@ -126,17 +132,19 @@ int main()
 
     printf("Content filter: IsUrlBlocked per request over %d addresses (ns, lock included)\n", kAddresses);
     printf("%8s %14s %18s %8s %10s\n", "entries", "IsUrlBlocked", "unordered_set", "ratio", "blocked");
-    double first = 0, last = 0, lastRatio = 0;
+    double first = 0, last = 0, lastRatio = 0, setFirst = 0, setLast = 0;
     for (int entries : {100, 1000, 10000}) {
         Result r = Measure(entries, sites, addresses);
         double ratio = r.filterNs / r.setNs;
         printf("%8d %14.1f %18.1f %8.2f %10d\n", entries, r.filterNs, r.setNs, ratio, r.blocked);
-        if (entries == 100) first = r.filterNs;
+        if (entries == 100) first = r.filterNs, setFirst = r.setNs;
         last = r.filterNs;
+        setLast = r.setNs;
         lastRatio = ratio;
     }
     printf("Goal: within 3x of the bare lookup at 10,000 entries: %.2fx (%s)\n", lastRatio,
            lastRatio <= 3.0 ? "met" : "missed");
-    printf("Goal: 10,000 entries within 1.5x of 100: %.2fx (%s)\n", last / first, last / first <= 1.5 ? "met" : "missed");
+    printf("Goal: 10,000 entries within 1.5x of 100: %.2fx (%s); the bare lookup grows %.2fx over the same lists\n",
+           last / first, last / first <= 1.5 ? "met" : "missed", setLast / setFirst);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
 #include <gdiplus.h>
+#include <wininet.h>
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "LocalHttpServer.h"
@@ -368,6 +369,41 @@ TEST_F(TabStripTest, ManyTabsOfASiteFetchItsIconOnceAndShowIt)
     EXPECT_EQ(12, ImageList_GetImageCount(list.GetSafeHandle())) << "one icon added for the site";
     g_bShowRead = oldShowRead;
     m_frame->m_wndTab.SendMessage(TCM_SETIMAGELIST, 0, 0);
+}
+
+// An icon that reaches the URL cache after its site was found without one: asked again at
+// once, the miss stands (a menu of many favorites of one site looks into the cache once);
+// a moment later the cache is read again and the icon takes the stand-in's place.
+TEST_F(TabStripTest, ASiteIconMissedAMomentAgoIsLookedForAgainLater)
+{
+    CImageList list;
+    ASSERT_TRUE(list.Create(16, 16, ILC_COLOR32 | ILC_MASK, 12, 4));
+    HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+    for (int i = 0; i < 11; ++i) list.Add(icon);
+    const char* page = "http://late-icon.invalid/page.htm";
+    const CString site = GetSiteRootUrl(CString(page));
+    const std::string iconUrl = std::string(site.GetString()) + "favicon.ico";
+    DeleteUrlCacheEntryA(iconUrl.c_str());
+
+    CIconIndexCache table;
+    const int standIn = m_frame->Tabs().GetFaviconIndex(page, list.GetSafeHandle(), &table, 3, FALSE);
+    EXPECT_EQ(11, standIn);
+    EXPECT_EQ(-2, table.FindIndex(site));
+
+    // The icon arrives in the cache, as a visit of the site would put it there.
+    char file[MAX_PATH] = "";
+    ASSERT_TRUE(CreateUrlCacheEntryA(iconUrl.c_str(), 0, "ico", file, 0));
+    plenqtest::WriteFileText(file, BlueIconFile());
+    FILETIME zero = {};
+    ASSERT_TRUE(CommitUrlCacheEntryA(iconUrl.c_str(), file, zero, zero, NORMAL_CACHE_ENTRY, nullptr, 0, nullptr, nullptr));
+
+    EXPECT_EQ(standIn, m_frame->Tabs().GetFaviconIndex(page, list.GetSafeHandle(), &table, 3, FALSE));
+    EXPECT_EQ(-2, table.FindIndex(site)) << "the miss of a moment ago stands";
+    Sleep(1100);
+    EXPECT_EQ(standIn, m_frame->Tabs().GetFaviconIndex(page, list.GetSafeHandle(), &table, 3, FALSE));
+    EXPECT_EQ(standIn, table.FindIndex(site)) << "the cached icon replaced the stand-in";
+    EXPECT_EQ(12, ImageList_GetImageCount(list.GetSafeHandle()));
+    DeleteUrlCacheEntryA(iconUrl.c_str());
 }
 
 TEST_F(TabStripTest, ClickActionsActOnTheTabUnderThePoint)
