@@ -125,7 +125,7 @@ void CFavoritesPanel::FillTreeLevel(const CString& folderPath, HTREEITEM parent,
         } else if (!m_wndPane.m_bFolderOnly) {
             CString text = entry->urlname;
             text = text.GetLength() > 4 ? text.Left(text.GetLength() - 4) : CString();
-            const int image = frame->Tabs().GetFaviconIndex("A", frame->m_imgFavIcons.GetSafeHandle(),
+            const int image = frame->Tabs().GetFaviconIndex("A", frame->Skins().m_imgFavIcons.GetSafeHandle(),
                                                             &frame->m_favoritesHost.FavoriteIconCache(), 1, FALSE);
             item = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0, 0,
                                    (LPARAM)entry, parent, TVI_LAST);
@@ -154,7 +154,7 @@ int CFavoritesPaneWnd::OnCreate(LPCREATESTRUCT cs)
     const DWORD treeStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_TRACKSELECT |
                             TVS_SHOWSELALWAYS | TVS_EDITLABELS | TVS_LINESATROOT;
     if (!m_wndTree.Create(treeStyle, RECT{0, 0, 0, 0}, this, kTreeId)) return -1;
-    if (g_pMainFrame) m_wndTree.SetImageList(&g_pMainFrame->m_imgFavIcons, TVSIL_NORMAL);
+    if (g_pMainFrame) m_wndTree.SetImageList(&g_pMainFrame->Skins().m_imgFavIcons, TVSIL_NORMAL);
     if (HWND tips = m_wndTree.GetToolTips())
         ::SetWindowPos(tips, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 

@@ -2,6 +2,7 @@
 // into one ordered list; and the reader of that order value.
 #include "favorites/FavoritesDb.h"
 #include "common/Utils.h"
+#include "app/FrameUtils.h"
 #include "frame/MainFrame.h"
 #include <algorithm>
 #include <vector>
@@ -266,8 +267,7 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
                 item.target = ReadInternetShortcutUrl(folder + fd.cFileName);
             } else if (kind == 2) {
                 char target[MAX_PATH] = "";
-                BOOL resolved = frame ? frame->ResolveShortcut(folder + fd.cFileName, target)
-                                      : ResolveShortcutTo(nullptr, folder + fd.cFileName, target);
+                BOOL resolved = ResolveShortcut(frame ? frame->m_hWnd : nullptr, folder + fd.cFileName, target);
                 item.target = resolved && target[0] ? target : "about:blank";
             } else {
                 continue;
