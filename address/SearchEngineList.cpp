@@ -1,17 +1,21 @@
 #include "address/SearchEngineList.h"
+#include <string>
+#include "common/Options.h"
 
 namespace {
 
 const char kSection[] = "SearchEngine";
-const int kValueBuffer = 1024;
+const size_t kValueMax = 1023;
 
-CString ReadValue(const char* iniPath, const char* prefix, int i)
+// A value of the section as the per-key profile function reads it into 1024 bytes.
+CString ReadValue(const CProfileKeys& keys, const char* prefix, int i)
 {
     char key[32];
     wsprintfA(key, "%s%d", prefix, i);
-    char value[kValueBuffer] = "";
-    ::GetPrivateProfileStringA(kSection, key, "", value, kValueBuffer, iniPath);
-    return CString(value);
+    std::string value;
+    if (!keys.Lookup(key, value)) return CString();
+    if (value.size() > kValueMax) value.resize(kValueMax);
+    return CString(value.c_str());
 }
 
 }  // namespace
@@ -23,15 +27,16 @@ void CSearchEngineList::Load(const char* iniPath)
     m_nIconCount = 0;
     m_bLoaded = TRUE;
     if (!iniPath || !*iniPath) return;
+    // The section is read once, not once a key.
+    CProfileReader file(iniPath);
+    const CProfileKeys& keys = file.Section(kSection);
     for (int i = 0;; ++i) {
         SearchEngineEntry entry;
-        entry.strName = ReadValue(iniPath, "N", i);
+        entry.strName = ReadValue(keys, "N", i);
         if (entry.strName.IsEmpty()) break;
-        entry.strTemplate = ReadValue(iniPath, "S", i);
-        char key[32];
-        wsprintfA(key, "C%d", i);
-        entry.nCheck = (int)::GetPrivateProfileIntA(kSection, key, 0, iniPath);
-        entry.strIcon = ReadValue(iniPath, "I", i);
+        entry.strTemplate = ReadValue(keys, "S", i);
+        entry.nCheck = (int)CWinApp::ParseProfileInt(ReadValue(keys, "C", i), 0);
+        entry.strIcon = ReadValue(keys, "I", i);
         Append(entry);
     }
 }

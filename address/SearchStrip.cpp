@@ -72,7 +72,20 @@ void CSearchStrip::LoadImages(CMainFrame& frame, const CSearchEngineList& engine
         ImageList_AddMasked(tools, bitmap, kMask);
         ::DeleteObject(bitmap);
     }
-    for (int image : {kToolImageSearch, kToolImageHighlight, kToolImageFind}) {
+    const int toolImages[] = {kToolImageSearch, kToolImageHighlight, kToolImageFind};
+    const int lastToolImage = kToolImageSearch;  // the highest of the three
+    const bool moved = tools && ImageList_GetImageCount(tools) > lastToolImage;
+    if (moved) {
+        // The three go to the front of the tool list, which becomes the strip's: copying within
+        // one list makes no icon of each picture, which costs the start much more.
+        ImageList_Destroy(m_images);
+        m_images = tools;
+        tools = nullptr;
+        for (int k = 0; k < 3; ++k) ImageList_Copy(m_images, k, m_images, toolImages[k], ILCF_MOVE);
+        ImageList_SetImageCount(m_images, 3);
+    }
+    for (int image : toolImages) {
+        if (moved) break;
         HICON icon = tools ? ImageList_GetIcon(tools, image, ILD_NORMAL) : nullptr;
         if (!icon || ImageList_AddIcon(m_images, icon) < 0) {
             // A blank picture keeps the places of the others.

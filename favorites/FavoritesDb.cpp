@@ -204,6 +204,11 @@ BOOL CFavoritesDb::Init()
     return TRUE;
 }
 
+BOOL CFavoritesDb::Exists() const
+{
+    return m_db != nullptr || ::GetFileAttributesA(DatabasePath()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void CFavoritesDb::ResetRunState()
 {
     ::InterlockedExchange(&g_openFailureShown, 0);

@@ -102,6 +102,8 @@ public:
     BOOL Open();
     void Close();
     BOOL IsOpen() const { return m_db != nullptr; }
+    // Whether the database file is there (or open): a missing one has no rows yet.
+    BOOL Exists() const;
 
     // Stores an entry: a new row (with a new id) for an entry without id, else an update of
     // its row. With onlyNew an entry that has an id is left alone. FALSE when the database

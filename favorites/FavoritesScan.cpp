@@ -280,7 +280,9 @@ CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, 
     // What is stored, or else the system menu's order. When the rows cannot be read, this
     // scan stores nothing: it would store every item a second time.
     CPtrArray* list = new CPtrArray;
-    const bool readable = Open() && QueryFolder(parent, *list);
+    // A database that is not there yet has no rows: it is made at the first write below, so
+    // that a scan with nothing to store makes no file (making one costs a start much time).
+    const bool readable = !Exists() || (Open() && QueryFolder(parent, *list));
     bool fromMenuOrder = false;
     if (list->IsEmpty()) {
         if (ReadMenuOrder(folderName)) {

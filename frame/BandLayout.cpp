@@ -131,11 +131,13 @@ void CMainFrame::RestoreBandLayout()
         // rebar keeps each band in step with its bar.
         bool hidden = (row->nStyle & RBBS_HIDDEN) != 0;
         bar->ShowWindow(hidden ? SW_HIDE : SW_SHOWNOACTIVATE);
-        if (!m_wndReBar.AddBar(bar, nullptr, nullptr, row->nStyle)) continue;
+        // Locked bars come in without their grippers, so that the lock changes nothing later.
+        const DWORD style = m_bToolbarsLocked ? BandStyleForLock(row->nStyle, TRUE) : row->nStyle;
+        if (!m_wndReBar.AddBar(bar, nullptr, nullptr, style)) continue;
 
         REBARBANDINFOA band = {};
         band.fMask = RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE | RBBIM_ID;
-        band.fStyle = row->nStyle;
+        band.fStyle = style;
         band.wID = row->nID;
         int width = 0, height = 0, right = 0;
         CToolBar* toolBar = dynamic_cast<CToolBar*>(bar);
@@ -210,11 +212,19 @@ void CMainFrame::ApplyToolbarLock()
         REBARBANDINFOA band = {};
         band.fMask = RBBIM_STYLE;
         if (!rebar.GetBandInfo(i, &band)) continue;
-        if (m_bToolbarsLocked) band.fStyle = (band.fStyle | RBBS_NOGRIPPER) & ~(UINT)RBBS_GRIPPERALWAYS;
-        else band.fStyle = (band.fStyle | RBBS_GRIPPERALWAYS) & ~(UINT)RBBS_NOGRIPPER;
+        const UINT style = BandStyleForLock(band.fStyle, m_bToolbarsLocked);
+        // Every changed band lays the rebar out again: an unchanged one is left alone.
+        if (style == band.fStyle) continue;
+        band.fStyle = style;
         band.fMask = RBBIM_STYLE;
         rebar.SetBandInfo(i, &band);
     }
+}
+
+DWORD BandStyleForLock(DWORD style, BOOL locked)
+{
+    if (locked) return (style | RBBS_NOGRIPPER) & ~(DWORD)RBBS_GRIPPERALWAYS;
+    return (style | RBBS_GRIPPERALWAYS) & ~(DWORD)RBBS_NOGRIPPER;
 }
 
 int AutoSizeToolBar(HWND toolbar)

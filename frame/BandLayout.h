@@ -58,6 +58,9 @@ void RestoreBandTable(BandRow* table);
 // The row with that order, or null.
 const BandRow* FindBandByOrder(const BandRow* table, int order);
 
+// A band's style for the toolbars' lock: no gripper while locked, always one while not.
+DWORD BandStyleForLock(DWORD style, BOOL locked);
+
 // Sizes a band's toolbar to its buttons and gives its ideal width: the right end of its last
 // button, 2 without buttons.
 int AutoSizeToolBar(HWND toolbar);

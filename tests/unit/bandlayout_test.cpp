@@ -326,6 +326,19 @@ TEST_F(FrameBandsTest, LockingRemovesEveryGripperAndUnlockingGivesThemBack)
     }
 }
 
+TEST_F(FrameBandsTest, BandsRestoredWhileLockedComeWithoutGrippers)
+{
+    // The start locks the bars before it lays them out; a saved style with a gripper loses it.
+    WriteSection("band0=32792\r\nsize0=600\r\nstyle0=" + std::to_string(RBBS_GRIPPERALWAYS) + "\r\nband1=0\r\n");
+    m_frame->m_bToolbarsLocked = 1;
+    CreateBarsAndRestore();
+    for (UINT id : kDefaultOrder) {
+        REBARBANDINFOA band = Band(id);
+        EXPECT_NE(0u, band.fStyle & RBBS_NOGRIPPER) << id;
+        EXPECT_EQ(0u, band.fStyle & RBBS_GRIPPERALWAYS) << id;
+    }
+}
+
 TEST_F(FrameBandsTest, SavedLayoutReadsBackAsTheRebarShowsIt)
 {
     CreateBarsAndRestore();

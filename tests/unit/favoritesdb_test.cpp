@@ -373,6 +373,22 @@ TEST_F(FavoritesDbTest, FirstScanListsFoldersThenFilesByNameAndStoresThem)
               Scan(nullptr, nullptr, nullptr, 1));
 }
 
+TEST_F(FavoritesDbTest, AScanWithNothingToStoreMakesNoDatabase)
+{
+    // An empty folder (the first start's): nothing to read or store, and no file made.
+    EXPECT_TRUE(Scan().empty());
+    EXPECT_FALSE(plenqtest::FileExists(DbPath()));
+    // The first favorite makes the file, with its row, and a later scan reads it back.
+    UrlFile("a.url", "http://a.example/");
+    std::vector<GUID> first, second;
+    EXPECT_EQ((std::vector<std::string>{"a.url"}), Scan(&first));
+    ASSERT_TRUE(plenqtest::FileExists(DbPath()));
+    EXPECT_EQ(1u, RawDb(DbPath()).Rows().size());
+    EXPECT_EQ((std::vector<std::string>{"a.url"}), Scan(&second));
+    ASSERT_EQ(1u, second.size());
+    EXPECT_TRUE(IsEqualGUID(first[0], second[0])) << "the stored row is read, not a new one made";
+}
+
 TEST_F(FavoritesDbTest, MenuOrderSeedsAFolderWithoutRows)
 {
     UrlFile("A.url");

@@ -21,6 +21,8 @@
 #include "frame/CommandRoute.h"
 #include "res/frame_res.h"
 #include "res/skin_res.h"
+#include "address/SearchEngineList.h"
+#include "address/SearchStrip.h"
 #include "TestSupport.h"
 
 namespace {
@@ -625,6 +627,53 @@ TEST_F(SkinWindowTest, AddressBarGetsItsPicturesAndTheExternalToolIcons)
     EXPECT_EQ(images.m_imgButtons.m_hImageList, (HIMAGELIST)SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
     EXPECT_EQ(images.m_imgDisabled.m_hImageList, (HIMAGELIST)SendMessageA(bar, TB_GETDISABLEDIMAGELIST, 0, 0));
     EXPECT_EQ(images.m_imgHot.m_hImageList, (HIMAGELIST)SendMessageA(bar, TB_GETHOTIMAGELIST, 0, 0));
+}
+
+// Every pixel of an image drawn on white.
+std::vector<COLORREF> DrawnImage(HIMAGELIST list, int image)
+{
+    CImageList wrapper;
+    wrapper.m_hImageList = list;
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pixels.push_back(DrawnPixel(wrapper, image, x, y));
+    wrapper.m_hImageList = nullptr;
+    return pixels;
+}
+
+TEST_F(SkinWindowTest, SearchStripShowsItsThreeToolPicturesThenTheEngineIcons)
+{
+    ASSERT_TRUE(WriteIconFile(m_program + "engine.ico"));
+    CSearchEngineList engines;
+    SearchEngineEntry entry;
+    entry.strName = "engine";
+    entry.strIcon = ".\\engine.ico";
+    engines.Append(entry);
+    for (bool shipped : {true, false}) {
+        SCOPED_TRACE(shipped ? "shipped skin" : "no tool bitmap");
+        plenqtest::DeleteTree(m_program + "skin\\");
+        if (shipped) InstallShippedSkins();
+        CSearchStrip strip;
+        ASSERT_TRUE(strip.Create(m_parent, m_parent));
+        strip.LoadImages(*m_frame, engines);
+        HIMAGELIST shown = (HIMAGELIST)SendMessageA(strip.GetSafeHwnd(), TB_GETIMAGELIST, 0, 0);
+        ASSERT_NE(nullptr, shown);
+        ASSERT_EQ(4, ImageList_GetImageCount(shown)) << "search, highlight, find, then the engine";
+        CImageList icon;
+        ASSERT_TRUE(icon.Create(16, 16, ILC_COLORDDB | ILC_MASK, 1, 1));
+        HICON engineIcon = (HICON)LoadImageA(nullptr, (m_program + "engine.ico").c_str(), IMAGE_ICON, 16, 16,
+                                             LR_LOADFROMFILE);
+        ImageList_AddIcon(icon.m_hImageList, engineIcon);
+        DestroyIcon(engineIcon);
+        EXPECT_EQ(DrawnImage(icon.m_hImageList, 0), DrawnImage(shown, 3));
+        if (!shipped) continue;
+        // Search, highlight and find are pictures 12, 8 and 9 of the skin's 16 x 16 tool bitmap.
+        CImageList tools;
+        ASSERT_TRUE(m_frame->CreateSkinImageList(tools, 16, 16, "MainTool16.bmp"));
+        const int from[] = {12, 8, 9};
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(DrawnImage(tools.m_hImageList, from[k]), DrawnImage(shown, k)) << k;
+        EXPECT_NE(DrawnImage(shown, 0), DrawnImage(shown, 1));
+    }
 }
 
 TEST_F(SkinWindowTest, TabStripGetsTheTabIcons)
