@@ -669,7 +669,7 @@ TEST_F(SkinWindowTest, SearchStripShowsItsThreeToolPicturesThenTheEngineIcons)
         if (!shipped) continue;
         // Search, highlight and find are pictures 12, 8 and 9 of the skin's 16 x 16 tool bitmap.
         CImageList tools;
-        ASSERT_TRUE(m_frame->CreateSkinImageList(tools, 16, 16, "MainTool16.bmp"));
+        ASSERT_TRUE(m_frame->Skins().CreateSkinImageList(tools, 16, 16, "MainTool16.bmp"));
         const int from[] = {12, 8, 9};
         for (int k = 0; k < 3; ++k) EXPECT_EQ(DrawnImage(tools.m_hImageList, from[k]), DrawnImage(shown, k)) << k;
         EXPECT_NE(DrawnImage(shown, 0), DrawnImage(shown, 1));
