@@ -1,14 +1,15 @@
-// The frame's own forms of two shared helpers: they take the menu-text length option and the
-// frame window as the owner of the shortcut resolution.
-#include "frame/MainFrame.h"
+// Shared helpers of the menus and favorites: the menu-text length comes from the options,
+// the owner of a shortcut's resolution from the caller.
+#include "app/FrameUtils.h"
+#include "common/Options.h"
 #include "common/Utils.h"
 
-void CMainFrame::CutMenuText(CString& text)
+void CutMenuText(CString& text)
 {
-    CutMenuTextTo(text, m_nMenuSize);
+    CutMenuTextTo(text, CurrentOption(&CFrameOptions::m_nMenuSize));
 }
 
-BOOL CMainFrame::ResolveShortcut(const char* shortcutPath, char* target260)
+BOOL ResolveShortcut(HWND owner, const char* shortcutPath, char* target260)
 {
-    return ResolveShortcutTo(m_hWnd, shortcutPath, target260);
+    return ResolveShortcutTo(owner, shortcutPath, target260);
 }

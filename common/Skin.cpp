@@ -9,6 +9,14 @@ CString FolderWithBackslash(const CString& folder)
     return folder + "\\";
 }
 
+CString GetWindowsThemeFolder()
+{
+    char windows[MAX_PATH] = "";
+    UINT n = ::GetWindowsDirectoryA(windows, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return CString();
+    return FolderWithBackslash(windows) + "Resources\\Themes\\";
+}
+
 // ---- Theme files ----------------------------------------------------------------------------
 
 CString CThemeRecord::GetFileName() const

@@ -4,14 +4,13 @@
 // picture the chosen skin lacks comes from the skin "default". A colour theme is an entry
 // of the "Themes.ini" text inside a theme file (".cjstyles" or ".msstyles", see
 // platform/Xtp.h); theme files lie in the program folder or in the Windows theme folder.
-// The theme folders and the CMainFrame methods of this feature are defined in frame/Skins.cpp.
+// The window's skins and themes (the pictures, the theme folders, the Skins menu) are the
+// skins part, skin/Skins.h.
 #pragma once
 #include "platform/Afx.h"
 #include <functional>
 #include <memory>
 #include <vector>
-
-class CMainFrame;
 
 // The main-menu position of the Skins popup ("皮肤").
 const int kSkinsMenuPosition = 8;
@@ -81,20 +80,6 @@ BOOL WalkThemeFiles(const CString& folder, BOOL recursive, const ThemeFileVisito
 
 // "<Windows folder>\Resources\Themes\".
 CString GetWindowsThemeFolder();
-// The two places of theme files the main window uses (its program folder and the Windows
-// theme folder, or what the main window was told instead); without a main window, the
-// application's program folder and the Windows theme folder.
-CString GetProgramThemeFolder();
-CString GetSystemThemeFolder();
-
-// The theme entry number n (from 1) over the theme files of the program folder walked with
-// sub-folders, and then of the Windows theme folder: how a Skins-menu command finds its
-// entry. location receives 0 or 1, where the count ended. FALSE when there are fewer
-// entries than n; record then holds nothing useful.
-BOOL FindThemeEntryByNumber(int n, CThemeRecord& record, CThemeEntry*& entry, int& location);
-
-// Runs the commands of this feature on the frame: the address bar's menu buttons (65000 to
-// 65003) and the Skins menu (32256 to 32511). FALSE, doing nothing, for any other id.
 
 // The pictures of the address bar, owned by the bar.
 struct CAddressBarImages
@@ -104,12 +89,3 @@ struct CAddressBarImages
     CImageList m_imgDisabled;  // "MainTool24dis.bmp"
     CImageList m_imgHot;       // "MainTool24hot.bmp"
 };
-
-// Loads the address bar's pictures from the frame's skin and hands them to the address box,
-// the search box and the bar's buttons (each window may be null). toolIconPaths (may be
-// null) holds the icon path of each external tool (".\" = the program folder); each icon,
-// loaded at 16 x 16, is appended to the button images, and the path of an icon that cannot
-// be loaded is emptied. Returns the number of icons that could not be loaded (the frame's
-// count of tool icons goes down by as many).
-int LoadAddressBarImages(CMainFrame& frame, CAddressBarImages& images, HWND addressBox, HWND searchBox,
-                         HWND toolBar, CStringArray* toolIconPaths);

@@ -94,7 +94,7 @@ BOOL CAddressBar::CreateCombos()
 void CAddressBar::LoadImages()
 {
     if (!g_pMainFrame) return;
-    LoadAddressBarImages(*g_pMainFrame, m_images, m_wndAddress.GetSafeHwnd(), m_wndSearch.GetSafeHwnd(), m_hWnd,
+    LoadAddressBarImages(g_pMainFrame->Skins(), m_images, m_wndAddress.GetSafeHwnd(), m_wndSearch.GetSafeHwnd(), m_hWnd,
                          nullptr);
     if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*g_pMainFrame, g_pMainFrame->m_strAppPath, g_pMainFrame->AddressInputPart().SearchEngines());
 }

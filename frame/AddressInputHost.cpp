@@ -1,6 +1,7 @@
 // The frame's side of the address input: the address toolbar's boxes and engine buttons, the
 // tabs and the menus.
 #include "frame/MainFrame.h"
+#include "app/FrameUtils.h"
 #include "frame/AddressInputHost.h"
 #include "res/resource.h"
 #include "tools/PageTools.h"
@@ -61,7 +62,7 @@ void CFrameAddressInputHost::InvalidateTabStrip()
 }
 
 void CFrameAddressInputHost::AppendOwnerDrawSeparator(CMenu* menu) { m_frame.AppendOwnerDrawSeparator(menu); }
-void CFrameAddressInputHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
+void CFrameAddressInputHost::CutMenuText(CString& text) { ::CutMenuText(text); }
 void CFrameAddressInputHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
 BOOL CFrameAddressInputHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
 void CFrameAddressInputHost::GetSelectedText(CString& out) { m_frame.PageCommands().GetSelectedText(out); }

@@ -9,11 +9,9 @@ const AFX_MSGMAP* FrameMessageTable();
 const AFX_MSGMAP* TabMenuCommandTable();
 const AFX_MSGMAP* TabCommandTable();
 const AFX_MSGMAP* BarCommandTable();
-const AFX_MSGMAP* OptionsCommandTable();
 const AFX_MSGMAP* GestureCommandTable();
 const AFX_MSGMAP* DragCommandTable();
 const AFX_MSGMAP* ToolsCommandTable();
-const AFX_MSGMAP* SkinCommandTable();
 
 // Rows of the frame's feature tables whose handler is a function of the feature's own file,
 // taking the frame: fn(frame), fn(frame, id) for a range, fn(frame, ui) for an update.

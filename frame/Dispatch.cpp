@@ -55,6 +55,8 @@ CCmdTarget* PageTools(CMainFrame& f) { return &f.PageTools(); }
 CCmdTarget* StatusInfo(CMainFrame& f) { return &f.CleanParts().status; }
 CCmdTarget* LanguageChooser(CMainFrame& f) { return &f.CleanParts().chooser; }
 CCmdTarget* PrivacyCleaner(CMainFrame& f) { return &f.CleanParts().cleaner; }
+CCmdTarget* Skins(CMainFrame& f) { return &f.Skins(); }
+CCmdTarget* OptionsCommands(CMainFrame& f) { return &f.OptionsCommands(); }
 
 // In the order the features are asked; the first that knows a command answers it.
 const CommandRoute kCommandRoutes[] = {
@@ -67,7 +69,7 @@ const CommandRoute kCommandRoutes[] = {
     {Frame, BarCommandTable},
     {Groups, nullptr},
     {Favorites, nullptr},
-    {Frame, OptionsCommandTable},
+    {OptionsCommands, nullptr},
     {PageCommands, nullptr},
     {AddressInput, SearchCommandTable},
     {Gestures, GestureCommandTable},
@@ -80,7 +82,7 @@ const CommandRoute kCommandRoutes[] = {
     {StatusInfo, nullptr},
     {LanguageChooser, nullptr},
     {PrivacyCleaner, nullptr},
-    {Frame, SkinCommandTable},
+    {Skins, nullptr},
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ HMENU CFrameExternalToolsHost::GetToolsSubmenu()
     return tools ? ::GetSubMenu(tools, kExternalToolsSubmenu) : nullptr;
 }
 
-CImageList* CFrameExternalToolsHost::GetMenuImageList() { return &m_frame.m_imgMenu; }
+CImageList* CFrameExternalToolsHost::GetMenuImageList() { return &m_frame.Skins().m_imgMenu; }
 
 void CFrameExternalToolsHost::AppendOwnerDrawSeparator(HMENU menu)
 {

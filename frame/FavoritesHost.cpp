@@ -6,7 +6,7 @@
 CHalvexCustomToolbar& CFrameFavoritesHost::LinksBar() { return m_frame.m_wndLinksBar; }
 CHalvexCustomToolbar& CFrameFavoritesHost::FavoritesBar() { return m_frame.m_wndFavoritesBar; }
 CWnd& CFrameFavoritesHost::ReBar() { return m_frame.m_wndReBar; }
-CImageList& CFrameFavoritesHost::FavoriteIcons() { return m_frame.m_imgFavIcons; }
+CImageList& CFrameFavoritesHost::FavoriteIcons() { return m_frame.Skins().m_imgFavIcons; }
 BOOL CFrameFavoritesHost::ToggleBand(UINT id) { return m_frame.ToggleBand(id); }
 CString CFrameFavoritesHost::ProgramFolder() { return m_frame.m_strAppPath; }
 CFrameWnd& CFrameFavoritesHost::DockingFrame() { return m_frame; }

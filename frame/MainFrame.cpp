@@ -199,7 +199,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_bToolbarsLocked = 1;
 
     // 8. The skin folder; a skin that is not there falls back to "default".
-    ReadSkinName();
+    m_skins.ReadSkinName();
 
     // 9. The menu bar: it holds the main menu and stays hidden.
     if (!m_wndMenuBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, RECT{0, 0, 0, 0},
@@ -210,9 +210,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     // resource, not two.
     if (m_hMenuDefault) m_wndMenuBar.BuildButtons(m_hMenuDefault);
     else m_wndMenuBar.LoadMenu(IDR_MAINFRAME);
-    LoadMenuImages();
+    m_skins.LoadMenuImages();
     if (HMENU menu = m_wndMenuBar.GetMenu()) {
-        TranslateOwnerDrawMenu(menu, "MenuMain", &m_imgMenu);
+        TranslateOwnerDrawMenu(menu, "MenuMain", &m_skins.m_imgMenu);
         m_tabs.ReloadTabMenu();
         // The menu bar's menu becomes the frame's main menu; the one the frame was loaded
         // with goes.
@@ -295,7 +295,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
                          tabRect, this, kTabStripId))
         return -1;
     m_wndTab.m_nTabTop = TabStripTabTop(m_bFullScreen != 0);
-    LoadTabImages(m_wndTab.m_hWnd);
+    m_skins.LoadTabImages(m_wndTab.m_hWnd);
     m_wndTab.SetTabFonts(600, 0, 0, 500, 0, 0);
 
     // 15. The bands in their saved order.
@@ -316,7 +316,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     // 18. The rest, then the theme.
     InitAfterCreate();
     XTPSkinManager()->SetApplyOptions(kSkinApplyAll);
-    FindAndLoadSkin();
+    m_skins.FindAndLoadSkin();
     return 0;
 }
 
@@ -447,7 +447,7 @@ void CMainFrame::AppendOwnerDrawItemEx(CMenu* menu, UINT flags, UINT_PTR id, con
         item->m_pszTarget = new char[n + 1];
         memcpy(item->m_pszTarget, target, n + 1);
     }
-    item->m_pImageList = &m_imgMenu;
+    item->m_pImageList = &m_skins.m_imgMenu;
     item->m_nImage = -1;
     item->m_nID = (UINT)id;
     if (!menu->AppendMenu(flags | MF_OWNERDRAW, id, (const char*)item)) delete item;

@@ -38,6 +38,10 @@
 #include "filter/FiltersPart.h"
 #include "frame/AppFrameHost.h"
 #include "frame/NavigationPolicyHost.h"
+#include "frame/SkinsHost.h"
+#include "skin/Skins.h"
+#include "frame/OptionsCommandsHost.h"
+#include "tools/OptionsCommands.h"
 
 class CChildFrame;
 
@@ -118,7 +122,7 @@ public:
     CComboBoxEx* m_pSearchBox = nullptr;
 
     // Menus and icons. The skin pictures (m_imgMenu, m_imgFavIcons, m_imgTabStrip,
-    // m_imgTabIcons), LoadSkinBitmap and FindAndLoadSkin are declared with the skins.
+    // m_imgTabIcons) are the skins part's (skin/Skins.h).
     COwnerDrawMenu m_mainMenu;  // menu 127, shared with the menu bar
     CMenu m_menuReBar;  // menu 267: the rebar's context menu, also the tray menu
     HICON m_hIconPageNormal = nullptr;  // status pane 0: icon 290
@@ -149,54 +153,7 @@ public:
     // Shows or hides the frame (the boss key, command 32963, the tray icon, the monitor
     // window, full screen, the hand-over); TRUE when the frame came back.
     afx_msg BOOL OnHotKey(UINT id, UINT modifiers, UINT key);
-    // Shared helpers of the menus and favorites (app/FrameUtils.cpp): a menu text longer than
-    // the MenuSize option is cut to it (never inside a double-byte character) and "..."
-    // appended; a .lnk file's target in its short (8.3) form, resolved with the frame as owner.
-    void CutMenuText(CString& text);
-    BOOL ResolveShortcut(const char* shortcutPath, char* target260);
     // ---- end of hand-over ----
-
-
-    // ---- skins (frame/Skins.cpp, common/Skin.cpp) ----
-    // The skin pictures: image lists of magenta-masked bitmaps from the current skin.
-    CImageList m_imgTabStrip;   // the tab strip's state icons ("TaskBar.bmp"); site icons follow
-    CImageList m_imgTabIcons;   // the frame's copy of the tab state icons ("TaskBar.bmp")
-    CImageList m_imgFavIcons;   // favorites menus and bars ("FavBar.bmp")
-    CImageList m_imgMenu;       // owner-drawn menu items ("MainTool16.bmp", then "MainMenu.bmp")
-    // The Windows theme folder; empty means "<Windows>\Resources\Themes\".
-    CString m_strSystemThemeFolder;
-    // Reads SkinName; a name without a folder under the skin folder becomes "default".
-    void ReadSkinName();
-    // The bitmap fileName of the current skin, else of the "default" skin; null when neither
-    // has it. The caller deletes it.
-    HBITMAP LoadSkinBitmap(const char* fileName);
-    // (Re)creates a masked size x size image list for count images and adds the skin bitmap
-    // fileName (then secondFile) with magenta as the transparent colour. A missing bitmap
-    // leaves the list empty. FALSE when the list cannot be created.
-    BOOL CreateSkinImageList(CImageList& list, int size, int count, const char* fileName,
-                             const char* secondFile = nullptr);
-    // The tab icon lists; the first goes to the tab strip when one is given.
-    void LoadTabImages(HWND tabStrip);
-    // The favorites icon list and the menu image list.
-    void LoadMenuImages();
-    // Renews every skin picture of the window (after the options dialog, which may have
-    // changed SkinName): tab strip, menus, favorites bars, address bar and status bar.
-    void ReloadSkinImages();
-    // Empties the Skins popup and fills it with the theme entries of both theme folders.
-    void FillSkinsMenu(HMENU menu);
-    // Buttons 65000 to 65003 of the address bar: the File, View, Tools and Skins popups.
-    afx_msg void OnMenuButton(UINT id);
-    // Commands 32256 to 32511: applies that theme entry and writes the theme keys.
-    afx_msg void OnSkinCommand(UINT id);
-    // Loads the configured theme (location, file, INI and size).
-    void FindAndLoadSkin();
-    // Redraws the main window and the tabs after a theme change.
-    void RefreshAfterThemeChange();
-    // Gives the rebar the applied theme's face and text colours (the system's without one).
-    void ApplyThemeColors();
-    // Writes skinRCFileName, skinRCIniName, skinRCFontSize and skinLocalSkins.
-    void WriteThemeSettings();
-    // ---- end of skins ----
 
     // ---- messages, timers and close (frame/Messages.cpp, Timers.cpp, StatusText.cpp, Close.cpp) ----
     // Their rows are in the frame's message map; the command route asks its own rows first
@@ -276,15 +233,6 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result) override;
     // ---- end of dispatch ----
 
-    // ---- options dialog (tools/Options.cpp) ----
-    // 32807: the options dialog with its seventeen pages, from the page shown last.
-    afx_msg void OnOptions();
-    // 32819: the options dialog at the popup filter (or the content filter when it was last).
-    afx_msg void OnAdFilterSettings();
-    // 33194: the options dialog at the delete-records page.
-    afx_msg void OnClearRecordsSettings();
-    // ---- end of options dialog ----
-
     // ---- bar commands (frame/BarCommands.cpp) ----
     // The bars' drop-downs (TBN_DROPDOWN) and right clicks (WM_CONTEXTMENU); TRUE when handled.
     BOOL HandleBarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -352,6 +300,12 @@ public:
     // ---- end of tab view commands ----
 
     // ---- the parts: features owned by the frame, reaching it through the seam ----
+    // The skin pictures, the theme folders, the Skins menu and the theme's colours
+    // (skin/Skins.h; the frame's side in frame/SkinsHost.cpp). First of the parts: the others'
+    // menus and bars use its pictures until they are gone.
+    CFrameSkinsHost m_skinsHost{*this};
+    CSkins m_skins{*this, m_skinsHost};
+    CSkins& Skins() { return m_skins; }
     // Mouse gestures, page dragging and the drag actions on pages (gesture/).
     CPageGestures m_gestures;
     // Proxy lists and switching (tools/Proxies.cpp; the frame's side in frame/ProxyHost.cpp).
@@ -412,14 +366,19 @@ public:
     CFrameNavigationPolicyHost m_navigationHost{*this};
     CNavigationPolicy m_navigation{*this, m_navigationHost};
     CNavigationPolicy& Navigation() override { return m_navigation; }
+    // The commands that open the options dialog (tools/OptionsCommands.h; the frame's side in
+    // frame/OptionsCommandsHost.cpp).
+    CFrameOptionsCommandsHost m_optionsCommandsHost{*this};
+    COptionsCommands m_optionsCommands{*this, m_optionsCommandsHost};
+    COptionsCommands& OptionsCommands() { return m_optionsCommands; }
     // ---- end of the parts ----
 
     // ---- the seam (frame/FrameSeam.cpp) ----
     // The frame is the IFrameSeam of its parts and the IViewHost of its tab views. Most of
     // their calls are the frame's own methods declared with their features above
     // (GetActivePageView, PostStatusText, AddFilterLogLine, GetMainMenu,
-    // AppendOwnerDrawItem(Ex), SetCmdUICheck, LoadSkinBitmap and the page view
-    // callbacks); the tab calls go to the tabs; these are the rest.
+    // AppendOwnerDrawItem(Ex), SetCmdUICheck and the page view callbacks); the tab calls go
+    // to the tabs; these are the rest.
     CChildFrame* GetActiveChildFrame() override { return m_tabs.GetActiveChildFrame(); }
     CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) override { return m_tabs.OpenUrlInNewTab(request); }
     CChildFrame* ActivateTabShowingUrl(const CString& address) override
@@ -453,6 +412,8 @@ public:
     // The question before a command runs: string 61372, the command's menu text cut before
     // "(", " ?"; TRUE for Yes (frame/ConfirmCommand.cpp).
     BOOL ConfirmCommand(UINT id) override;
+    // The skins' (skin/Skins.h).
+    HBITMAP LoadSkinBitmap(const char* fileName) override { return m_skins.LoadSkinBitmap(fileName); }
     // IM_RUN_TASK: runs a task that PostToUiThread handed out, and frees it.
     void RunPostedTask(LPARAM task);
     // ---- end of the seam ----

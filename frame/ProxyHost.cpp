@@ -1,6 +1,7 @@
 // The main window's side of the proxies: options, the active tab, menus and the settings.
 #include "frame/ProxyHost.h"
 #include "frame/MainFrame.h"
+#include "app/FrameUtils.h"
 #include "app/PlenqExplorerApp.h"
 #include "view/PlenqExplorerView.h"
 
@@ -38,6 +39,6 @@ void CFrameProxyHost::AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, 
 }
 
 void CFrameProxyHost::AppendOwnerDrawSeparator(CMenu* menu) { m_frame.AppendOwnerDrawSeparator(menu); }
-void CFrameProxyHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
+void CFrameProxyHost::CutMenuText(CString& text) { ::CutMenuText(text); }
 void CFrameProxyHost::SetCmdUICheck(CCmdUI* ui, int check) { m_frame.SetCmdUICheck(ui, check); }
 void CFrameProxyHost::SaveSettings() { theApp.SaveSettings(); }

@@ -1,5 +1,6 @@
 // The frame's side of the session files, the undo-close commands and the tab groups.
 #include "frame/MainFrame.h"
+#include "app/FrameUtils.h"
 #include "frame/SessionHost.h"
 #include "tools/PageTools.h"
 
@@ -29,9 +30,9 @@ BOOL CFrameSessionHost::RequestCloseTab(CChildFrame* frame, int index) { return 
 void CFrameSessionHost::CloseUnlockedTabs() { m_frame.Tabs().CloseUnlockedTabs(); }
 BOOL CFrameSessionHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
 CPageGestures& CFrameSessionHost::Gestures() { return m_frame.m_gestures; }
-void CFrameSessionHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
+void CFrameSessionHost::CutMenuText(CString& text) { ::CutMenuText(text); }
 void CFrameSessionHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
-CImageList* CFrameSessionHost::MenuImages() { return &m_frame.m_imgMenu; }
+CImageList* CFrameSessionHost::MenuImages() { return &m_frame.Skins().m_imgMenu; }
 void CFrameSessionHost::AppendOwnerDrawSeparator(CMenu* menu) { m_frame.AppendOwnerDrawSeparator(menu); }
 
 void CFrameSessionHost::OpenFavoriteItem(UINT id, const CString& target, int downloadFlags)

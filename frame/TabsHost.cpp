@@ -1,5 +1,6 @@
 // The frame's side of the tabs.
 #include "frame/MainFrame.h"
+#include "app/FrameUtils.h"
 #include "frame/TabsHost.h"
 #include "tabs/ChildFrame.h"
 #include "tools/PageTools.h"
@@ -36,9 +37,9 @@ int CFrameTabsHost::FindTabByUrl(const CString& url, CChildFrame* excluded)
 }
 
 void CFrameTabsHost::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) { m_frame.Groups().FillAddToGroupMenu(menu, ownerDraw); }
-CImageList* CFrameTabsHost::MenuImages() { return &m_frame.m_imgMenu; }
-CImageList* CFrameTabsHost::TabStripImages() { return &m_frame.m_imgTabStrip; }
-void CFrameTabsHost::CutMenuText(CString& text) { m_frame.CutMenuText(text); }
+CImageList* CFrameTabsHost::MenuImages() { return &m_frame.Skins().m_imgMenu; }
+CImageList* CFrameTabsHost::TabStripImages() { return &m_frame.Skins().m_imgTabStrip; }
+void CFrameTabsHost::CutMenuText(CString& text) { ::CutMenuText(text); }
 void CFrameTabsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
 void CFrameTabsHost::ResetShownProgress() { m_frame.m_nShownProgress = -1; }
 int CFrameTabsHost::GetShownProgress() { return m_frame.m_nShownProgress; }

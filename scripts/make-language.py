@@ -31,7 +31,7 @@ SOURCES = [
 MAIN_MENU_ID = 127
 SKIN_COMMANDS = range(32256, 32512)  # filled at run time from the skin folders
 SOURCE_FOLDERS = ["app", "frame", "common", "tabs", "view", "address", "filter", "gesture",
-                  "controls", "favorites", "session", "tools"]
+                  "controls", "favorites", "session", "tools", "skin"]
 
 # The language section of each dialog resource that the program translates.
 DIALOG_SECTIONS = {

@@ -135,7 +135,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
         f.m_hMenuDefault = nullptr;
         if (f.m_wndMenuBar.LoadMenu(IDR_MAINFRAME)) {
             HMENU menu = f.m_wndMenuBar.GetMenu();
-            TranslateOwnerDrawMenu(menu, "MenuMain", &f.m_imgMenu);
+            TranslateOwnerDrawMenu(menu, "MenuMain", &f.Skins().m_imgMenu);
             f.m_hMenuDefault = menu;
             f.m_mainMenu.Attach(menu);
             if (windowMenu) ::SetMenu(f.m_hWnd, menu);
@@ -154,7 +154,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
             f.m_menuReBar.DestroyMenu();
         }
         if (f.m_menuReBar.LoadMenu(IDR_REBAR_MENU))
-            TranslateOwnerDrawMenu(f.m_menuReBar.GetSubMenuHandle(0), "MenuTray", &f.m_imgMenu);
+            TranslateOwnerDrawMenu(f.m_menuReBar.GetSubMenuHandle(0), "MenuTray", &f.Skins().m_imgMenu);
     } catch (...) {
     }
     // 4. The band titles.

@@ -582,6 +582,7 @@ void ApplyMenuStyleAndTray(COptionPages& p, CMainFrame& f)
 
 void FillTheme(COptionPages& p, CMainFrame& f)
 {
+    p.theme.m_pSkins = &f.Skins();
     p.theme.m_strSkinFile = f.m_strSkinFile;
     p.theme.m_strSkinIni = f.m_strSkinIni;
     p.theme.m_nLocalSkins = f.m_bLocalSkins;
@@ -595,8 +596,8 @@ void ApplyTheme(COptionPages& p, CMainFrame& f)
     f.m_strSkinIni = p.theme.m_strSkinIni;
     f.m_strSkinFontSize = p.theme.m_strFontSize;
     f.m_bLocalSkins = p.theme.m_nLocalSkins;
-    f.WriteThemeSettings();
-    f.FindAndLoadSkin();
+    f.Skins().WriteThemeSettings();
+    f.Skins().FindAndLoadSkin();
 }
 
 // ---- Mouse gestures, drag actions, popup and content filters ----------------------------------

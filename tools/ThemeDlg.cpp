@@ -1,5 +1,6 @@
 #include "tools/ThemeDlg.h"
-#include "frame/MainFrame.h"
+#include "skin/Skins.h"
+#include "app/PlenqExplorerApp.h"
 #include "res/skin_res.h"
 
 BEGIN_MESSAGE_MAP(CThemeDlg, CSAPrefsSubDlg)
@@ -88,13 +89,13 @@ void CThemeDlg::LoadPage()
         return TRUE;
     };
     if (m_nLocalSkins == 1) {
-        WalkThemeFiles(GetSystemThemeFolder(), TRUE, add);
+        WalkThemeFiles(m_pSkins ? m_pSkins->GetSystemThemeFolder() : GetWindowsThemeFolder(), TRUE, add);
         if (m_listThemes.GetCurSel() < 0) {
             if (m_listThemes.GetCount() <= 0) return;
             m_listThemes.SetCurSel(0);
         }
     } else if (m_nLocalSkins == 0) {
-        WalkThemeFiles(GetProgramThemeFolder(), FALSE, add);
+        WalkThemeFiles(m_pSkins ? m_pSkins->GetProgramThemeFolder() : theApp.m_strAppPath, FALSE, add);
         if (m_listThemes.GetCurSel() < 0) return;
     } else {
         return;
@@ -139,7 +140,7 @@ void CThemeDlg::ApplyChoice()
         m_strSkinFile = record.GetFileName();
         m_strSkinIni = entry->m_strIniName;
         m_strFontSize = entry->m_strSize;
-        if (g_pMainFrame) g_pMainFrame->RefreshAfterThemeChange();
+        if (m_pSkins) m_pSkins->RefreshAfterThemeChange();
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return;
     }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class CSkins;
+
 class CThemeDlg : public CSAPrefsSubDlg
 {
     DECLARE_MESSAGE_MAP()
@@ -21,6 +23,9 @@ public:
     CString m_strSkinFile;     // the theme file's name
     CString m_strSkinIni;      // the colour scheme's INI inside it
     CString m_strFontSize;     // the size
+    // The window's skins: the two theme folders, and the redraw after a preview. Without
+    // them the page lists the application's program folder and the Windows theme folder.
+    CSkins* m_pSkins = nullptr;
     // The list index kept while the page is reloaded; -1 selects the configured file.
     int m_nKeepIndex = -1;
 

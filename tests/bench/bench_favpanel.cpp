@@ -80,7 +80,7 @@ int main()
     }
     plenqtest::FavoritesFrame* frame = plenqtest::FavoritesFrame::Create(folder, folder + "\\NoLinks\\");
     if (!frame) return 1;
-    frame->m_imgFavIcons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 1);
+    frame->Skins().m_imgFavIcons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 1);
     CWnd* parent = NewParent();
 
     int plainItems = 0, firstItems = 0, warmItems = 0;

@@ -45,7 +45,7 @@ void RunOptions(CMainFrame& frame, int page, std::function<void(COptionsDlg&)> s
     LastOptionsPage = page;
     g_optionsScript = std::move(script);
     UINT_PTR timer = SetTimer(nullptr, 0, 20, RunOptionsScript);
-    frame.OnOptions();
+    frame.OptionsCommands().OnOptions();
     KillTimer(nullptr, timer);
     EXPECT_FALSE(g_optionsScript) << "no options dialog opened";
     g_optionsScript = nullptr;

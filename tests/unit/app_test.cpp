@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "app/PlenqExplorerApp.h"
+#include "app/FrameUtils.h"
 #include "frame/FrameMessages.h"
 #include "frame/MainFrame.h"
 #include "TestSupport.h"
@@ -269,6 +270,31 @@ TEST(UserAgentTokenTest, RemovesOnlyTheProgramsValue)
     EXPECT_EQ("", plenqtest::RegString(HKEY_LOCAL_MACHINE, key, "PlenqExplorer"));
     EXPECT_EQ("PlenqTestOther", plenqtest::RegString(HKEY_LOCAL_MACHINE, key, "PlenqTestOther"));
     EXPECT_TRUE(RemoveUserAgentToken()) << "an open key without the value is no failure";
+}
+
+// ---- Menu texts ------------------------------------------------------------------------------
+
+// A menu text is cut to the window's MenuSize; before there is a window, to the profile's.
+TEST(MenuTextTest, CutToTheWindowsMenuSizeElseTheProfiles)
+{
+    plenqtest::TempFolder folder;
+    const std::string oldProfile = theApp.m_pszProfileName ? theApp.m_pszProfileName : "";
+    const std::string ini = folder / "PlenqExplorer.ini";
+    theApp.SetProfilePath(ini.c_str());
+    ASSERT_TRUE(WritePrivateProfileStringA("Settings", "MenuSize", "6", ini.c_str()));
+    ASSERT_EQ(nullptr, ActiveOptions());
+
+    CString text = "abcdefghij";
+    CutMenuText(text);
+    EXPECT_EQ("abcdef...", text.str()) << "the profile's length without a window";
+    {
+        CMainFrame frame;
+        frame.m_nMenuSize = 8;
+        text = "abcdefghij";
+        CutMenuText(text);
+        EXPECT_EQ("abcdefgh...", text.str()) << "the window's length";
+    }
+    theApp.SetProfilePath(oldProfile.c_str());
 }
 
 }  // namespace

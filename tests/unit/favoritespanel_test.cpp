@@ -70,7 +70,7 @@ protected:
         });
         m_frame = MakeFrame(m_fav.substr(0, m_fav.size() - 1));
         ASSERT_NE(nullptr, m_frame);
-        m_frame->m_imgFavIcons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 1);
+        m_frame->Skins().m_imgFavIcons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 1);
         // The side bar's stand-in: a plain shown window.
         m_parent.reset(new CWnd);
         ASSERT_TRUE(m_parent->CreateEx(0, AfxRegisterWndClass(0), "side bar", WS_POPUP | WS_VISIBLE, 10, 10, 250, 500,

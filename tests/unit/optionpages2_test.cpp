@@ -123,7 +123,7 @@ protected:
         plenqtest::AppFoldersGuard::PointAt(m_folder->Path(), m_profile);
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
-        m_frame->m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
+        m_frame->Skins().m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
         m_frame->m_dwDefaultProperty = 0x70;
         WriteRegString(HKEY_CURRENT_USER, kIeMain, "Play_Animations", "yes");
         WriteRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags", 0);

@@ -239,7 +239,7 @@ protected:
         plenqtest::AppFoldersGuard::PointAt(m_folder->Path(), m_profile);
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
-        m_frame->m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
+        m_frame->Skins().m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
         // The frame keeps its favorites folders without the trailing backslash.
         m_frame->m_strFavPath = (*m_folder / "Fav").c_str();
         m_frame->m_strLinkPath = (*m_folder / "Links").c_str();
@@ -493,8 +493,8 @@ TEST_F(OptionPagesTest, CompactBarsShowNoImages)
     HWND favorites = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD, 0, 0, 100, 20, parent, (HMENU)2, nullptr, nullptr);
     m_frame->m_wndLinksBar.Attach(links);
     m_frame->m_wndFavoritesBar.Attach(favorites);
-    m_frame->m_imgFavIcons.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
-    HIMAGELIST icons = m_frame->m_imgFavIcons.m_hImageList;
+    m_frame->Skins().m_imgFavIcons.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    HIMAGELIST icons = m_frame->Skins().m_imgFavIcons.m_hImageList;
     for (int compact : {1, 0, 1}) {
         // Switching on the Menu page applies it to both bars at once.
         COptionPages pages;

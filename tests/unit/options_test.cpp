@@ -391,7 +391,7 @@ protected:
         theApp.m_strAppPath = m_folder->Path().c_str();
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
-        m_frame->m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
+        m_frame->Skins().m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
         XTPSkinManager()->RemoveAllSkins();
         LastOptionsPage = 0;
     }
@@ -534,7 +534,7 @@ TEST_F(OptionsCommandTest, ASecondOpeningWhileTheDialogRunsOpensNothing)
     Run(32807, [&](COptionsDlg& outer) {
         g_outerDialog = &outer;
         UINT_PTR timer = SetTimer(nullptr, 0, 20, CancelNestedDialogs);
-        m_frame->OnOptions();
+        m_frame->OptionsCommands().OnOptions();
         LRESULT result = 0;
         m_frame->OnCmdMsg(33194, CN_COMMAND, nullptr, &result);
         KillTimer(nullptr, timer);
@@ -558,7 +558,7 @@ protected:
         m_frame->m_strSkinIni = "NormalBlue.ini";
         m_frame->m_strSkinFontSize = "NormalSize";
         m_frame->m_bLocalSkins = 0;
-        m_frame->FindAndLoadSkin();
+        m_frame->Skins().FindAndLoadSkin();
         ASSERT_EQ("NormalBlue.ini", XTPSkinManager()->m_strIniFile.str());
         LastOptionsPage = 16;
     }

@@ -106,7 +106,7 @@ public:
         if (loaded) FreeOwnerDrawMenuItems(loaded, 0), ::DestroyMenu(loaded);
         frame->m_mainMenu.Attach(frame->m_wndMenuBar.GetMenu());
         frame->m_hMenuDefault = frame->m_wndMenuBar.GetMenu();
-        TranslateOwnerDrawMenu(frame->m_mainMenu.m_hMenu, "MenuMain", &frame->m_imgMenu);
+        TranslateOwnerDrawMenu(frame->m_mainMenu.m_hMenu, "MenuMain", &frame->Skins().m_imgMenu);
         frame->Tabs().ReloadTabMenu();
         frame->m_menuReBar.LoadMenu(267);
         return frame;

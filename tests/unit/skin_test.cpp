@@ -196,7 +196,7 @@ protected:
 
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_program.c_str();
-        m_frame->m_strSystemThemeFolder = m_themes.c_str();
+        m_frame->Skins().m_strSystemThemeFolder = m_themes.c_str();
         XTPSkinManager()->RemoveAllSkins();
     }
 
@@ -360,10 +360,10 @@ TEST_F(SkinTest, CodeInThemeFilesNeverRuns)
     EXPECT_TRUE(ReadThemeFile(path.c_str(), record));
     CMenu menu;
     menu.CreatePopupMenu();
-    m_frame->FillSkinsMenu(menu);
-    m_frame->OnSkinCommand(ID_SKIN_FIRST);
+    m_frame->Skins().FillSkinsMenu(menu);
+    m_frame->Skins().OnSkinCommand(ID_SKIN_FIRST);
     EXPECT_EQ(path, XTPSkinManager()->m_strSkinFile.str());
-    m_frame->FindAndLoadSkin();
+    m_frame->Skins().FindAndLoadSkin();
     EXPECT_TRUE(XTPSkinManager()->LoadSkin(path.c_str(), "NormalSilver.ini"));
     FreeOwnerDrawMenuItems(menu, 0);
     EXPECT_FALSE(plenqtest::FileExists(marker)) << "a theme file's code ran";
@@ -510,7 +510,7 @@ TEST_F(SkinTest, SkinNameFallsBackToDefaultWithoutItsFolder)
     for (const Case& c : cases) {
         theApp.WriteProfileString("Settings", "SkinName", c.stored);
         m_frame->m_strSkinName = "something else";
-        m_frame->ReadSkinName();
+        m_frame->Skins().ReadSkinName();
         EXPECT_EQ(c.expected, m_frame->m_strSkinName.str()) << (c.stored ? c.stored : "(none)");
     }
 }
@@ -519,12 +519,12 @@ TEST_F(SkinTest, ImageListsHaveTheirSizesCountsAndMagentaMask)
 {
     InstallShippedSkins();
     m_frame->m_strSkinName = "green";
-    m_frame->LoadTabImages(nullptr);
-    m_frame->LoadMenuImages();
+    m_frame->Skins().LoadTabImages(nullptr);
+    m_frame->Skins().LoadMenuImages();
     CAddressBarImages bar;
-    EXPECT_EQ(0, LoadAddressBarImages(*m_frame, bar, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(0, LoadAddressBarImages(m_frame->Skins(), bar, nullptr, nullptr, nullptr, nullptr));
     CImageList status;
-    ASSERT_TRUE(m_frame->CreateSkinImageList(status, 12, 8, "StatusTool.bmp"));
+    ASSERT_TRUE(m_frame->Skins().CreateSkinImageList(status, 12, 8, "StatusTool.bmp"));
 
     struct Case
     {
@@ -534,8 +534,8 @@ TEST_F(SkinTest, ImageListsHaveTheirSizesCountsAndMagentaMask)
         int count;  // the pictures in the shipped bitmaps
     };
     const Case cases[] = {
-        {"tab strip", &m_frame->m_imgTabStrip, 16, 11}, {"tab icons", &m_frame->m_imgTabIcons, 16, 11},
-        {"favorites", &m_frame->m_imgFavIcons, 16, 7},  {"menu", &m_frame->m_imgMenu, 16, 16 + 56},
+        {"tab strip", &m_frame->Skins().m_imgTabStrip, 16, 11}, {"tab icons", &m_frame->Skins().m_imgTabIcons, 16, 11},
+        {"favorites", &m_frame->Skins().m_imgFavIcons, 16, 7},  {"menu", &m_frame->Skins().m_imgMenu, 16, 16 + 56},
         {"address box", &bar.m_imgAddress, 16, 7},      {"buttons", &bar.m_imgButtons, 24, 12},
         {"disabled buttons", &bar.m_imgDisabled, 24, 12}, {"hot buttons", &bar.m_imgHot, 24, 12},
         {"status bar", &status, 12, 9},
@@ -556,9 +556,9 @@ TEST_F(SkinTest, MissingBitmapsGiveEmptyImageLists)
 {
     CreateDirectoryA((m_program + "skin\\").c_str(), nullptr);
     CreateDirectoryA((m_program + "skin\\default\\").c_str(), nullptr);
-    m_frame->LoadTabImages(nullptr);
-    m_frame->LoadMenuImages();
-    for (const CImageList* list : {&m_frame->m_imgTabStrip, &m_frame->m_imgTabIcons, &m_frame->m_imgFavIcons, &m_frame->m_imgMenu}) {
+    m_frame->Skins().LoadTabImages(nullptr);
+    m_frame->Skins().LoadMenuImages();
+    for (const CImageList* list : {&m_frame->Skins().m_imgTabStrip, &m_frame->Skins().m_imgTabIcons, &m_frame->Skins().m_imgFavIcons, &m_frame->Skins().m_imgMenu}) {
         EXPECT_NE(nullptr, list->m_hImageList);
         EXPECT_EQ(0, list->GetImageCount());
     }
@@ -613,7 +613,7 @@ TEST_F(SkinWindowTest, AddressBarGetsItsPicturesAndTheExternalToolIcons)
     for (const Case& t : tools) icons.Add(t.path.c_str());
 
     CAddressBarImages images;
-    EXPECT_EQ(2, LoadAddressBarImages(*m_frame, images, address, search, bar, &icons));
+    EXPECT_EQ(2, LoadAddressBarImages(m_frame->Skins(), images, address, search, bar, &icons));
     for (int i = 0; i < (int)(sizeof tools / sizeof tools[0]); ++i)
         EXPECT_EQ(tools[i].loads ? tools[i].path : std::string(), icons[i].str()) << tools[i].path;
     EXPECT_EQ(12 + 2, images.m_imgButtons.GetImageCount());
@@ -655,7 +655,7 @@ TEST_F(SkinWindowTest, SearchStripShowsItsThreeToolPicturesThenTheEngineIcons)
         if (shipped) InstallShippedSkins();
         CSearchStrip strip;
         ASSERT_TRUE(strip.Create(m_parent, m_parent));
-        strip.LoadImages(*m_frame, engines);
+        strip.LoadImages(*m_frame, m_frame->m_strAppPath, engines);
         HIMAGELIST shown = (HIMAGELIST)SendMessageA(strip.GetSafeHwnd(), TB_GETIMAGELIST, 0, 0);
         ASSERT_NE(nullptr, shown);
         ASSERT_EQ(4, ImageList_GetImageCount(shown)) << "search, highlight, find, then the engine";
@@ -669,7 +669,7 @@ TEST_F(SkinWindowTest, SearchStripShowsItsThreeToolPicturesThenTheEngineIcons)
         if (!shipped) continue;
         // Search, highlight and find are pictures 12, 8 and 9 of the skin's 16 x 16 tool bitmap.
         CImageList tools;
-        ASSERT_TRUE(m_frame->CreateSkinImageList(tools, 16, 16, "MainTool16.bmp"));
+        ASSERT_TRUE(m_frame->Skins().CreateSkinImageList(tools, 16, 16, "MainTool16.bmp"));
         const int from[] = {12, 8, 9};
         for (int k = 0; k < 3; ++k) EXPECT_EQ(DrawnImage(tools.m_hImageList, from[k]), DrawnImage(shown, k)) << k;
         EXPECT_NE(DrawnImage(shown, 0), DrawnImage(shown, 1));
@@ -681,9 +681,9 @@ TEST_F(SkinWindowTest, TabStripGetsTheTabIcons)
     InstallShippedSkins();
     HWND strip = Child(WC_TABCONTROLA, 0);
     ASSERT_NE(nullptr, strip);
-    m_frame->LoadTabImages(strip);
-    EXPECT_EQ(m_frame->m_imgTabStrip.m_hImageList, (HIMAGELIST)SendMessageA(strip, TCM_GETIMAGELIST, 0, 0));
-    EXPECT_NE(m_frame->m_imgTabStrip.m_hImageList, m_frame->m_imgTabIcons.m_hImageList);
+    m_frame->Skins().LoadTabImages(strip);
+    EXPECT_EQ(m_frame->Skins().m_imgTabStrip.m_hImageList, (HIMAGELIST)SendMessageA(strip, TCM_GETIMAGELIST, 0, 0));
+    EXPECT_NE(m_frame->Skins().m_imgTabStrip.m_hImageList, m_frame->Skins().m_imgTabIcons.m_hImageList);
 }
 
 TEST_F(SkinWindowTest, RebarTakesTheAppliedThemeColours)
@@ -707,13 +707,13 @@ TEST_F(SkinWindowTest, RebarTakesTheAppliedThemeColours)
              m_frame->m_strSkinFile = "Office2007.cjstyles";
              m_frame->m_strSkinIni = "NormalBlack.ini";
              m_frame->m_strSkinFontSize = "NormalSize";
-             m_frame->FindAndLoadSkin();
+             m_frame->Skins().FindAndLoadSkin();
          }, RGB(40, 40, 40), RGB(230, 230, 230)},
-        {"Skins menu", [&] { m_frame->OnSkinCommand(ID_SKIN_FIRST); }, RGB(200, 220, 255), RGB(0, 0, 64)},
-        {"entry of the Windows theme folder", [&] { m_frame->OnSkinCommand(ID_SKIN_FIRST + 2); }, RGB(210, 210, 215), RGB(20, 20, 20)},
+        {"Skins menu", [&] { m_frame->Skins().OnSkinCommand(ID_SKIN_FIRST); }, RGB(200, 220, 255), RGB(0, 0, 64)},
+        {"entry of the Windows theme folder", [&] { m_frame->Skins().OnSkinCommand(ID_SKIN_FIRST + 2); }, RGB(210, 210, 215), RGB(20, 20, 20)},
         {"skins removed", [&] {
              XTPSkinManager()->RemoveAllSkins();
-             m_frame->ApplyThemeColors();
+             m_frame->Skins().ApplyThemeColors();
          }, plainFace, plainText},
     };
     // A band that exists before any theme is recoloured with the rebar.
@@ -783,7 +783,7 @@ TEST_F(SkinWindowTest, MenuButtonsOpenTheirPopupWithItsBottomAtTheAddressBars)
     UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseOpenedPopup);
     for (const Case& c : cases) {
         g_openedPopup = OpenedPopup();
-        m_frame->OnMenuButton(c.id);
+        m_frame->Skins().OnMenuButton(c.id);
         EXPECT_EQ(GetSubMenu(*main, c.position), g_openedPopup.menu) << c.id;
         EXPECT_EQ(740, g_openedPopup.rect.bottom) << c.id;
     }
@@ -809,7 +809,7 @@ TEST_F(SkinTest, SkinsMenuListsTheThemeEntriesOfBothFolders)
     menu.AppendMenu(MF_STRING, 1, "stale item");
 
     for (int fill = 0; fill < 2; ++fill) {  // a second fill replaces the first
-        m_frame->FillSkinsMenu(menu);
+        m_frame->Skins().FillSkinsMenu(menu);
         SkinsMenu m = ReadSkinsMenu(menu);
         EXPECT_EQ(1, m.separators);
         ASSERT_EQ(2u, m.program.size());
@@ -859,7 +859,7 @@ TEST_F(SkinTest, SkinsMenuChecksTheEntryOfTheConfiguredFileIniAndSize)
         m_frame->m_strSkinFontSize = c.size;
         CMenu menu;
         ASSERT_TRUE(menu.CreatePopupMenu());
-        m_frame->FillSkinsMenu(menu);
+        m_frame->Skins().FillSkinsMenu(menu);
         SkinsMenu m = ReadSkinsMenu(menu);
         FreeOwnerDrawMenuItems(menu, 0);
         ASSERT_EQ(1u, m.program.size());
@@ -874,7 +874,7 @@ TEST_F(SkinTest, SkinsCommandsApplyTheEntryTheMenuShows)
     InstallThemes();
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
-    m_frame->FillSkinsMenu(menu);
+    m_frame->Skins().FillSkinsMenu(menu);
     SkinsMenu m = ReadSkinsMenu(menu);
     FreeOwnerDrawMenuItems(menu, 0);
 
@@ -899,7 +899,7 @@ TEST_F(SkinTest, SkinsCommandsApplyTheEntryTheMenuShows)
 
     for (const Expected& e : expected) {
         XTPSkinManager()->RemoveAllSkins();
-        m_frame->OnSkinCommand(e.id);
+        m_frame->Skins().OnSkinCommand(e.id);
         EXPECT_EQ(e.path, XTPSkinManager()->m_strSkinFile.str()) << e.id;
         EXPECT_EQ(e.ini, XTPSkinManager()->m_strIniFile.str()) << e.id;
         EXPECT_EQ(e.file, m_frame->m_strSkinFile.str()) << e.id;
@@ -924,7 +924,7 @@ TEST_F(SkinTest, SkinsCommandPastTheEntriesOnlyWritesTheKeys)
     m_frame->m_strSkinIni = "NormalBlue.ini";
     m_frame->m_strSkinFontSize = "NormalSize";
     m_frame->m_bLocalSkins = 0;
-    m_frame->OnSkinCommand(32300);
+    m_frame->Skins().OnSkinCommand(32300);
     EXPECT_FALSE(XTPSkinManager()->IsSkinLoaded());
     EXPECT_EQ("NormalBlue.ini", m_frame->m_strSkinIni.str());
     EXPECT_EQ(1, m_frame->m_bLocalSkins);
@@ -943,7 +943,7 @@ TEST_F(SkinTest, SkinsMenuNeverGoesPastItsLastId)
     ASSERT_TRUE(CopyFixture("Vista.msstyles", m_themes));
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
-    m_frame->FillSkinsMenu(menu);
+    m_frame->Skins().FillSkinsMenu(menu);
     SkinsMenu m = ReadSkinsMenu(menu);
     FreeOwnerDrawMenuItems(menu, 0);
 
@@ -955,7 +955,7 @@ TEST_F(SkinTest, SkinsMenuNeverGoesPastItsLastId)
     EXPECT_TRUE(m.system.empty());
     EXPECT_EQ(128u, m.program.size());
 
-    m_frame->OnSkinCommand(ID_SKIN_LAST);
+    m_frame->Skins().OnSkinCommand(ID_SKIN_LAST);
     EXPECT_EQ("NormalBlack.ini", m_frame->m_strSkinIni.str());
     EXPECT_EQ(0, m_frame->m_bLocalSkins);
 }
@@ -972,9 +972,9 @@ TEST_F(SkinTest, SkinsButtonRefillsThePopupAtPositionEight)
     }
     HMENU skins = GetSubMenu(*main, kSkinsMenuPosition);
 
-    m_frame->OnMenuButton(ID_ADDRBAR_FILE_MENU);
+    m_frame->Skins().OnMenuButton(ID_ADDRBAR_FILE_MENU);
     EXPECT_EQ(1, GetMenuItemCount(skins));
-    m_frame->OnMenuButton(ID_ADDRBAR_SKINS_MENU);
+    m_frame->Skins().OnMenuButton(ID_ADDRBAR_SKINS_MENU);
     SkinsMenu m = ReadSkinsMenu(skins);
     EXPECT_EQ(1, m.separators);
     EXPECT_EQ(2u, m.program.size());
@@ -995,7 +995,7 @@ TEST_F(SkinTest, OnlyTheSkinsCommandsAreDispatchedHere)
     for (const Case& c : cases) {
         DeleteFileA(m_ini.c_str());
         LRESULT r = 0;
-        EXPECT_EQ(c.handled, AfxDispatchCommand(m_frame.get(), SkinCommandTable(), c.id, CN_COMMAND, nullptr, &r)) << c.id;
+        EXPECT_EQ(c.handled, AfxDispatchCommand(&m_frame->Skins(), m_frame->Skins().GetMessageMap(), c.id, CN_COMMAND, nullptr, &r)) << c.id;
         // A Skins command always writes the theme keys; nothing else does.
         EXPECT_EQ(c.handled && c.id <= ID_SKIN_LAST, !Profile("skinLocalSkins").empty()) << c.id;
     }
@@ -1038,7 +1038,7 @@ TEST_F(SkinTest, ConfiguredThemeIsFoundWhereTheLocationSays)
         m_frame->m_strSkinFile = c.file;
         m_frame->m_strSkinIni = c.ini;
         m_frame->m_strSkinFontSize = c.size;
-        m_frame->FindAndLoadSkin();
+        m_frame->Skins().FindAndLoadSkin();
         EXPECT_EQ(c.loaded, XTPSkinManager()->m_strSkinFile.str()) << c.name;
         if (!c.loaded.empty()) {
             EXPECT_EQ(c.ini, XTPSkinManager()->m_strIniFile.str()) << c.name;
@@ -1051,9 +1051,9 @@ TEST_F(SkinTest, WindowsThemeFolderIsUnderTheWindowsFolder)
     char windows[MAX_PATH] = "";
     GetWindowsDirectoryA(windows, MAX_PATH);
     EXPECT_EQ(std::string(windows) + "\\Resources\\Themes\\", GetWindowsThemeFolder().str());
-    m_frame->m_strSystemThemeFolder.Empty();
-    EXPECT_EQ(GetWindowsThemeFolder().str(), GetSystemThemeFolder().str());
-    EXPECT_EQ(m_program, GetProgramThemeFolder().str());
+    m_frame->Skins().m_strSystemThemeFolder.Empty();
+    EXPECT_EQ(GetWindowsThemeFolder().str(), m_frame->Skins().GetSystemThemeFolder().str());
+    EXPECT_EQ(m_program, m_frame->Skins().GetProgramThemeFolder().str());
 }
 
 // ---- The theme page ------------------------------------------------------------------------
@@ -1081,6 +1081,7 @@ protected:
 
     bool Open(int location, const char* file, const char* ini, const char* size)
     {
+        m_page.m_pSkins = &m_frame->Skins();
         m_page.m_nLocalSkins = location;
         m_page.m_strSkinFile = file;
         m_page.m_strSkinIni = ini;

@@ -1,34 +1,30 @@
-// The frame's half of skins and themes: the theme folders, the Skins menu, the skin bitmaps
+// The window's half of skins and themes: the theme folders, the Skins menu, the skin bitmaps
 // of the bars and the theme's colours.
-#include "common/Skin.h"
+#include "skin/Skins.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/MainFrame.h"
-#include "frame/CommandRoute.h"
+#include "frame/FrameSeam.h"
 #include "res/frame_res.h"
 #include <new>
 
-CString GetWindowsThemeFolder()
+CFrameOptions& CSkins::Options() { return m_frame.FrameOptions(); }
+
+HWND CSkins::FrameWindow()
 {
-    char windows[MAX_PATH] = "";
-    UINT n = ::GetWindowsDirectoryA(windows, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return CString();
-    return FolderWithBackslash(windows) + "Resources\\Themes\\";
+    CWnd* frame = m_frame.GetFrameWnd();
+    return frame ? frame->m_hWnd : nullptr;
 }
 
-CString GetProgramThemeFolder()
-{
-    return g_pMainFrame ? g_pMainFrame->m_strAppPath : theApp.m_strAppPath;
-}
+CString CSkins::GetProgramThemeFolder() { return m_host.ProgramFolder(); }
 
-CString GetSystemThemeFolder()
+CString CSkins::GetSystemThemeFolder()
 {
-    if (g_pMainFrame && !g_pMainFrame->m_strSystemThemeFolder.IsEmpty()) return g_pMainFrame->m_strSystemThemeFolder;
+    if (!m_strSystemThemeFolder.IsEmpty()) return m_strSystemThemeFolder;
     return GetWindowsThemeFolder();
 }
 
-BOOL FindThemeEntryByNumber(int n, CThemeRecord& record, CThemeEntry*& entry, int& location)
+BOOL CSkins::FindThemeEntryByNumber(int n, CThemeRecord& record, CThemeEntry*& entry, int& location)
 {
     entry = nullptr;
     location = 0;
@@ -100,7 +96,8 @@ void EmptyMenu(HMENU menu)
 
 // Appends one popup per theme file of the folder (with sub-folders), numbering the entries
 // from nextId on; stops when the Skins ids run out.
-void AppendThemePopups(CMainFrame& frame, HMENU menu, const CString& folder, UINT& nextId)
+void AppendThemePopups(CSkins& skins, const CFrameOptions& options, HMENU menu, const CString& folder,
+                       UINT& nextId)
 {
     WalkThemeFiles(folder, TRUE, [&](const CString& path, const CString& name) -> BOOL {
         if (nextId > ID_SKIN_LAST) return FALSE;
@@ -114,9 +111,9 @@ void AppendThemePopups(CMainFrame& frame, HMENU menu, const CString& folder, UIN
             text.Format("%s(%s)", (const char*)entry->m_strScheme, (const char*)entry->m_strSize);
             // An id stays taken even when its item cannot be appended: the commands count
             // entries in the same order.
-            if (AppendOwnerDrawn(popup, nextId, nullptr, NewMenuRecord(text, &frame.m_imgMenu, nextId)) &&
-                name.CompareNoCase(frame.m_strSkinFile) == 0 && entry->m_strIniName == frame.m_strSkinIni &&
-                entry->m_strSize == frame.m_strSkinFontSize)
+            if (AppendOwnerDrawn(popup, nextId, nullptr, NewMenuRecord(text, &skins.m_imgMenu, nextId)) &&
+                name.CompareNoCase(options.m_strSkinFile) == 0 && entry->m_strIniName == options.m_strSkinIni &&
+                entry->m_strSize == options.m_strSkinFontSize)
                 ::CheckMenuItem(popup, nextId, MF_BYCOMMAND | MF_CHECKED);
             ++nextId;
         }
@@ -124,7 +121,7 @@ void AppendThemePopups(CMainFrame& frame, HMENU menu, const CString& folder, UIN
         int dot = title.Find('.');
         if (dot >= 0) title = title.Left(dot);
         UINT position = (UINT)::GetMenuItemCount(menu);
-        if (!AppendOwnerDrawn(menu, 0, popup, NewMenuRecord(title, &frame.m_imgMenu, position))) {
+        if (!AppendOwnerDrawn(menu, 0, popup, NewMenuRecord(title, &skins.m_imgMenu, position))) {
             EmptyMenu(popup);
             ::DestroyMenu(popup);
         }
@@ -134,7 +131,7 @@ void AppendThemePopups(CMainFrame& frame, HMENU menu, const CString& folder, UIN
 
 }  // namespace
 
-// ---- CMainFrame: bitmap skins ---------------------------------------------------------------
+// ---- Bitmap skins -------------------------------------------------------------------------------
 
 namespace {
 
@@ -160,17 +157,18 @@ CString SkinFolder()
 
 }  // namespace
 
-void CMainFrame::ReadSkinName()
+void CSkins::ReadSkinName()
 {
-    if (const OptionRow* row = FindOptionOf(&CFrameOptions::m_strSkinName)) LoadOption(*row, this);
-    if (!IsExistingFolder(SkinFolder() + m_strSkinName + "\\")) m_strSkinName = "default";
+    CFrameOptions& options = Options();
+    if (const OptionRow* row = FindOptionOf(&CFrameOptions::m_strSkinName)) LoadOption(*row, &options);
+    if (!IsExistingFolder(SkinFolder() + options.m_strSkinName + "\\")) options.m_strSkinName = "default";
 }
 
-HBITMAP CMainFrame::LoadSkinBitmap(const char* fileName)
+HBITMAP CSkins::LoadSkinBitmap(const char* fileName)
 {
     if (!fileName || !*fileName) return nullptr;
     CString folder = SkinFolder();
-    CString path = folder + m_strSkinName + "\\" + fileName;
+    CString path = folder + Options().m_strSkinName + "\\" + fileName;
     if (!IsExistingFile(path)) {
         path = folder + "default\\" + fileName;
         if (!IsExistingFile(path)) return nullptr;
@@ -179,8 +177,8 @@ HBITMAP CMainFrame::LoadSkinBitmap(const char* fileName)
                                  LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
 }
 
-BOOL CMainFrame::CreateSkinImageList(CImageList& list, int size, int count, const char* fileName,
-                                     const char* secondFile)
+BOOL CSkins::CreateSkinImageList(CImageList& list, int size, int count, const char* fileName,
+                                 const char* secondFile)
 {
     list.DeleteImageList();
     if (!list.Create(size, size, ILC_COLORDDB | ILC_MASK, count, 1)) return FALSE;
@@ -194,7 +192,7 @@ BOOL CMainFrame::CreateSkinImageList(CImageList& list, int size, int count, cons
     return TRUE;
 }
 
-void CMainFrame::LoadTabImages(HWND tabStrip)
+void CSkins::LoadTabImages(HWND tabStrip)
 {
     CreateSkinImageList(m_imgTabStrip, 16, 11, "TaskBar.bmp");
     CreateSkinImageList(m_imgTabIcons, 16, 10, "TaskBar.bmp");
@@ -202,23 +200,20 @@ void CMainFrame::LoadTabImages(HWND tabStrip)
         TabCtrl_SetImageList(tabStrip, m_imgTabStrip.GetSafeHandle());
 }
 
-void CMainFrame::LoadMenuImages()
+void CSkins::LoadMenuImages()
 {
     CreateSkinImageList(m_imgFavIcons, 16, 2, "FavBar.bmp");
     CreateSkinImageList(m_imgMenu, 16, 80, "MainTool16.bmp", "MainMenu.bmp");
 }
 
-void CMainFrame::ReloadSkinImages()
+void CSkins::ReloadSkinImages()
 {
-    LoadTabImages(m_wndTab.GetSafeHwnd());
+    LoadTabImages(m_host.TabStripWindow());
     LoadMenuImages();
-    m_favorites.SetLinksBarImages();
-    m_favorites.SetFavoritesBarImages();
-    m_wndAddressBar.LoadImages();
-    if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.LoadToolBarImages();
+    m_host.ReloadBarImages();
 }
 
-int LoadAddressBarImages(CMainFrame& frame, CAddressBarImages& images, HWND addressBox, HWND searchBox,
+int LoadAddressBarImages(CSkins& skins, CAddressBarImages& images, HWND addressBox, HWND searchBox,
                          HWND toolBar, CStringArray* toolIconPaths)
 {
     // The address box shows its items' icons, the search box none.
@@ -227,10 +222,10 @@ int LoadAddressBarImages(CMainFrame& frame, CAddressBarImages& images, HWND addr
     if (searchBox && ::IsWindow(searchBox))
         ::SendMessageA(searchBox, CBEM_SETEXTENDEDSTYLE, kHideEditImage, kHideEditImage);
 
-    frame.CreateSkinImageList(images.m_imgAddress, 16, 4, "FavBar.bmp");
-    frame.CreateSkinImageList(images.m_imgButtons, 24, 17, "MainTool24.bmp");
-    frame.CreateSkinImageList(images.m_imgDisabled, 24, 17, "MainTool24dis.bmp");
-    frame.CreateSkinImageList(images.m_imgHot, 24, 17, "MainTool24hot.bmp");
+    skins.CreateSkinImageList(images.m_imgAddress, 16, 4, "FavBar.bmp");
+    skins.CreateSkinImageList(images.m_imgButtons, 24, 17, "MainTool24.bmp");
+    skins.CreateSkinImageList(images.m_imgDisabled, 24, 17, "MainTool24dis.bmp");
+    skins.CreateSkinImageList(images.m_imgHot, 24, 17, "MainTool24hot.bmp");
     if (addressBox && ::IsWindow(addressBox))
         ::SendMessageA(addressBox, CBEM_SETIMAGELIST, 0, (LPARAM)images.m_imgAddress.GetSafeHandle());
 
@@ -238,7 +233,7 @@ int LoadAddressBarImages(CMainFrame& frame, CAddressBarImages& images, HWND addr
     for (int i = 0; toolIconPaths && i < toolIconPaths->GetSize(); ++i) {
         CString& iconPath = (*toolIconPaths)[i];
         if (iconPath.IsEmpty()) continue;
-        CString file = iconPath.Left(2) == ".\\" ? frame.m_strAppPath + iconPath.Mid(2) : iconPath;
+        CString file = iconPath.Left(2) == ".\\" ? skins.GetProgramThemeFolder() + iconPath.Mid(2) : iconPath;
         HICON icon = (HICON)::LoadImageA(nullptr, file, IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
         int added = icon ? images.m_imgButtons.Add(icon) : -1;
         if (icon) ::DestroyIcon(icon);
@@ -256,24 +251,25 @@ int LoadAddressBarImages(CMainFrame& frame, CAddressBarImages& images, HWND addr
     return failed;
 }
 
-// ---- CMainFrame: themes and the Skins menu --------------------------------------------------
+// ---- Themes and the Skins menu ------------------------------------------------------------------
 
-void CMainFrame::FillSkinsMenu(HMENU menu)
+void CSkins::FillSkinsMenu(HMENU menu)
 {
     if (!menu || !::IsMenu(menu)) return;
     EmptyMenu(menu);
     UINT nextId = ID_SKIN_FIRST;
-    AppendThemePopups(*this, menu, GetProgramThemeFolder(), nextId);
+    AppendThemePopups(*this, Options(), menu, GetProgramThemeFolder(), nextId);
     AppendOwnerDrawn(menu, 0, nullptr, NewMenuRecord(nullptr, nullptr, 0));
-    AppendThemePopups(*this, menu, GetSystemThemeFolder(), nextId);
+    AppendThemePopups(*this, Options(), menu, GetSystemThemeFolder(), nextId);
 }
 
-void CMainFrame::OnMenuButton(UINT id)
+void CSkins::OnMenuButton(UINT id)
 {
     static const int kPositions[] = {0, 2, 5, kSkinsMenuPosition};
     if (id < ID_ADDRBAR_FILE_MENU || id > ID_ADDRBAR_SKINS_MENU) return;
     // The menu bar's menu is the main menu; the frame itself shows none.
-    HMENU mainMenu = GetMainMenu()->GetSafeHmenu();
+    CMenu* main = m_frame.GetMainMenu();
+    HMENU mainMenu = main ? main->GetSafeHmenu() : nullptr;
     HMENU popup = mainMenu ? ::GetSubMenu(mainMenu, kPositions[id - ID_ADDRBAR_FILE_MENU]) : nullptr;
     if (!popup) return;
     if (id == ID_ADDRBAR_SKINS_MENU) FillSkinsMenu(popup);
@@ -283,13 +279,14 @@ void CMainFrame::OnMenuButton(UINT id)
     // The popup's bottom edge goes to the address bar's bottom (the cursor's height when
     // the bar is missing).
     int bottom = cursor.y;
-    HWND bar = m_wndAddressBar.GetSafeHwnd();
+    HWND bar = m_host.AddressBarWindow();
     RECT barRect;
     if (bar && ::IsWindow(bar) && ::GetWindowRect(bar, &barRect)) bottom = barRect.bottom;
-    ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, cursor.x, bottom, 0, m_hWnd, nullptr);
+    ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, cursor.x, bottom, 0,
+                     FrameWindow(), nullptr);
 }
 
-void CMainFrame::OnSkinCommand(UINT id)
+void CSkins::OnSkinCommand(UINT id)
 {
     if (id < ID_SKIN_FIRST || id > ID_SKIN_LAST) return;
     try {
@@ -297,12 +294,13 @@ void CMainFrame::OnSkinCommand(UINT id)
         CThemeEntry* entry = nullptr;
         int location = 0;
         FindThemeEntryByNumber((int)(id - (ID_SKIN_FIRST - 1)), record, entry, location);
-        m_bLocalSkins = location;
+        CFrameOptions& options = Options();
+        options.m_bLocalSkins = location;
         if (entry) {
-            m_strSkinFile = record.GetFileName();
+            options.m_strSkinFile = record.GetFileName();
             XTPSkinManager()->LoadSkin(record.m_strPath, entry->m_strIniName);
-            m_strSkinIni = entry->m_strIniName;
-            m_strSkinFontSize = entry->m_strSize;
+            options.m_strSkinIni = entry->m_strIniName;
+            options.m_strSkinFontSize = entry->m_strSize;
             RefreshAfterThemeChange();
         }
     } catch (...) {
@@ -311,25 +309,26 @@ void CMainFrame::OnSkinCommand(UINT id)
 }
 
 // The address bar's menu buttons and the Skins menu.
-BEGIN_FRAME_TABLE(SkinCommandTable)
+BEGIN_MESSAGE_MAP(CSkins, CCmdTarget)
     ON_COMMAND_RANGE(ID_ADDRBAR_FILE_MENU, ID_ADDRBAR_SKINS_MENU, OnMenuButton)
     ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkinCommand)
-END_FRAME_TABLE()
+END_MESSAGE_MAP()
 
-void CMainFrame::FindAndLoadSkin()
+void CSkins::FindAndLoadSkin()
 {
     try {
-        if (m_bLocalSkins != 0 && m_bLocalSkins != 1) return;
-        BOOL system = m_bLocalSkins == 1;
+        const CFrameOptions& options = Options();
+        if (options.m_bLocalSkins != 0 && options.m_bLocalSkins != 1) return;
+        BOOL system = options.m_bLocalSkins == 1;
         WalkThemeFiles(system ? GetSystemThemeFolder() : GetProgramThemeFolder(), system,
                        [&](const CString& path, const CString& name) -> BOOL {
-            if (name.CompareNoCase(m_strSkinFile) != 0) return TRUE;
+            if (name.CompareNoCase(options.m_strSkinFile) != 0) return TRUE;
             CThemeRecord record;
             if (!ReadThemeFile(path, record)) return TRUE;
             for (const auto& entry : record.m_entries) {
-                if (entry->m_strIniName == m_strSkinIni &&
-                    (m_strSkinFontSize.IsEmpty() || entry->m_strSize == m_strSkinFontSize)) {
-                    if (XTPSkinManager()->LoadSkin(path, m_strSkinIni)) ApplyThemeColors();
+                if (entry->m_strIniName == options.m_strSkinIni &&
+                    (options.m_strSkinFontSize.IsEmpty() || entry->m_strSize == options.m_strSkinFontSize)) {
+                    if (XTPSkinManager()->LoadSkin(path, options.m_strSkinIni)) ApplyThemeColors();
                     return FALSE;
                 }
             }
@@ -339,9 +338,9 @@ void CMainFrame::FindAndLoadSkin()
     }
 }
 
-void CMainFrame::ApplyThemeColors()
+void CSkins::ApplyThemeColors()
 {
-    HWND rebar = m_wndReBar.GetSafeHwnd();
+    HWND rebar = m_host.ReBarWindow();
     if (!rebar || !::IsWindow(rebar)) return;
     // Without a theme: the rebar's own defaults, and the system's colours for the bands.
     COLORREF face = CLR_NONE, text = CLR_NONE;
@@ -368,23 +367,24 @@ void CMainFrame::ApplyThemeColors()
     }
 }
 
-void CMainFrame::RefreshAfterThemeChange()
+void CSkins::RefreshAfterThemeChange()
 {
     XTPCreatePaintManager()->RefreshMetrics();
     ApplyThemeColors();
-    if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+    HWND frame = FrameWindow();
+    if (!frame || !::IsWindow(frame)) return;
     const UINT kRedraw = RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE;
-    ::RedrawWindow(m_hWnd, nullptr, nullptr, kRedraw | RDW_ALLCHILDREN);
-    if (m_hWndMDIClient) {
-        for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    ::RedrawWindow(frame, nullptr, nullptr, kRedraw | RDW_ALLCHILDREN);
+    if (HWND client = m_host.MdiClientWindow()) {
+        for (HWND child = ::GetWindow(client, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
             ::RedrawWindow(child, nullptr, nullptr, kRedraw | RDW_ALLCHILDREN);
     }
 }
 
-void CMainFrame::WriteThemeSettings()
+void CSkins::WriteThemeSettings()
 {
     for (CString CFrameOptions::*name : {&CFrameOptions::m_strSkinFile, &CFrameOptions::m_strSkinIni,
                                          &CFrameOptions::m_strSkinFontSize})
-        SaveOptionOf(*this, name);
-    SaveOptionOf(*this, &CFrameOptions::m_bLocalSkins);
+        SaveOptionOf(Options(), name);
+    SaveOptionOf(Options(), &CFrameOptions::m_bLocalSkins);
 }

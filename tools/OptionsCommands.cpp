@@ -2,14 +2,13 @@
 // on its own stack, fills them, runs the dialog from the page shown last and, after OK,
 // writes and applies what changed (tools/OptionPages.cpp); two further commands open it at
 // a chosen page.
-#include "frame/MainFrame.h"
+#include "tools/OptionsCommands.h"
 #include "common/Language.h"
 #include "tools/OptionsDlg.h"
 #include "tools/OptionPages.h"
 #include "res/resource.h"
 #include <memory>
 #include "res/frame_res.h"
-#include "frame/CommandRoute.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ COptionsDlg* g_pOpenOptionsDlg = nullptr;
 
 }  // namespace
 
-void CMainFrame::OnOptions()
+void COptionsCommands::OnOptions()
 {
     if (g_pOpenOptionsDlg) {
         if (g_pOpenOptionsDlg->m_hWnd) ::SetForegroundWindow(g_pOpenOptionsDlg->m_hWnd);
@@ -47,7 +46,7 @@ void CMainFrame::OnOptions()
     }
     try {
         COptionPages pages;
-        std::unique_ptr<ITypedRecords> records = MakeFrameTypedRecords(*this);
+        std::unique_ptr<ITypedRecords> records = m_host.MakeTypedRecords();
         pages.deleteRecords.m_pRecords = records.get();
         COptionsDlg dlg(nullptr);
 
@@ -80,7 +79,7 @@ void CMainFrame::OnOptions()
             LoadLangString(caption, row.captionId);
             dlg.AddPage(*row.page, caption, row.parent);
         }
-        FillOptionPages(pages, *this);
+        m_host.FillOptionPages(pages);
         dlg.AddPage(pages.theme, kThemePageCaption, nullptr);
 
         dlg.m_nStartPage = LastOptionsPage;
@@ -91,9 +90,9 @@ void CMainFrame::OnOptions()
         // The theme page may have applied a theme of its own while it was shown.
         AppliedTheme shown = CurrentTheme();
         if (result == IDOK) {
-            ApplyOptionPages(pages, *this);
+            m_host.ApplyOptionPages(pages);
         } else {
-            FindAndLoadSkin();
+            m_host.FindAndLoadSkin();
             // A configured theme that cannot be loaded leaves the preview in place: go back to
             // what was applied before the dialog.
             if (CurrentTheme() != before) {
@@ -101,34 +100,28 @@ void CMainFrame::OnOptions()
                 else XTPSkinManager()->LoadSkin(before.file, before.ini);
             }
         }
-        if (CurrentTheme() != shown) RefreshAfterThemeChange();
+        if (CurrentTheme() != shown) m_host.RefreshAfterThemeChange();
         LastOptionsPage = dlg.m_nCurPage;
     } catch (...) {
         g_pOpenOptionsDlg = nullptr;
     }
 }
 
-void CMainFrame::OnAdFilterSettings()
+void COptionsCommands::OnAdFilterSettings()
 {
     if (LastOptionsPage != kPopupFilterPage && LastOptionsPage != kContentFilterPage)
         LastOptionsPage = kPopupFilterPage;
     OnOptions();
 }
 
-void CMainFrame::OnClearRecordsSettings()
+void COptionsCommands::OnClearRecordsSettings()
 {
     LastOptionsPage = kDeleteRecordsPage;
     OnOptions();
 }
 
-const AFX_MSGMAP* OptionsCommandTable()
-{
-    typedef CMainFrame ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_COMMAND(ID_OPTIONS, OnOptions)
-        ON_COMMAND(ID_AD_FILTER_SETTINGS, OnAdFilterSettings)
-        ON_COMMAND(ID_CLEAR_RECORDS_SETTINGS, OnClearRecordsSettings)
-        {0, 0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, entries};
-    return &map;
-}
+BEGIN_MESSAGE_MAP(COptionsCommands, CCmdTarget)
+    ON_COMMAND(ID_OPTIONS, OnOptions)
+    ON_COMMAND(ID_AD_FILTER_SETTINGS, OnAdFilterSettings)
+    ON_COMMAND(ID_CLEAR_RECORDS_SETTINGS, OnClearRecordsSettings)
+END_MESSAGE_MAP()
