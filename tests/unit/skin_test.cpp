@@ -655,7 +655,7 @@ TEST_F(SkinWindowTest, SearchStripShowsItsThreeToolPicturesThenTheEngineIcons)
         if (shipped) InstallShippedSkins();
         CSearchStrip strip;
         ASSERT_TRUE(strip.Create(m_parent, m_parent));
-        strip.LoadImages(*m_frame, engines);
+        strip.LoadImages(*m_frame, m_frame->m_strAppPath, engines);
         HIMAGELIST shown = (HIMAGELIST)SendMessageA(strip.GetSafeHwnd(), TB_GETIMAGELIST, 0, 0);
         ASSERT_NE(nullptr, shown);
         ASSERT_EQ(4, ImageList_GetImageCount(shown)) << "search, highlight, find, then the engine";
