@@ -87,7 +87,9 @@ LRESULT CMainFrame::OnUrlHandOff(WPARAM, LPARAM)
         req.nViewMode = kViewAddress;
         req.strText = NormalizeStartAddress(address);
         req.bActivate = TRUE;
-        OpenUrlInNewTab(req);
+        // The tab opens behind what is already posted: a hand-over that arrives while the
+        // start's first page is still on its way would otherwise get that page in its tab.
+        if (!PostToUiThread([this, req] { OpenUrlInNewTab(req); })) OpenUrlInNewTab(req);
     } catch (...) {
     }
     return 0;
