@@ -344,6 +344,12 @@ TEST(HandOver, ManyStartsAtOnceAllArrive)
     Process first;
     HWND main = StartAndWait(first, folder);
     ASSERT_NE(nullptr, main);
+    // The starts come at once to a window that has finished its own start (its first tab is
+    // there and the rest of the start has had its moment): a window still starting may have
+    // another window of its own active, and then takes no address, as a dialog would.
+    HWND strip = FindTabStrip(main);
+    ASSERT_TRUE(WaitFor([&] { return TabCount(strip) >= 1; }, 10000));
+    Sleep(1000);
     const int n = 10;
     std::vector<std::unique_ptr<Process>> starts;
     for (int i = 0; i < n; ++i) {
