@@ -1,4 +1,6 @@
 #include "address/SearchStrip.h"
+#include <algorithm>
+#include <iterator>
 #include <commctrl.h>
 #include "address/Search.h"
 #include "address/SearchEngineList.h"
@@ -73,9 +75,8 @@ void CSearchStrip::LoadImages(IFrameSeam& frame, const CString& programFolder, c
         ::DeleteObject(bitmap);
     }
     const int toolImages[] = {kToolImageSearch, kToolImageHighlight, kToolImageFind};
-    const int lastToolImage = kToolImageSearch;  // the highest of the three
-    const bool moved = tools && ImageList_GetImageCount(tools) > lastToolImage;
-    if (moved) {
+    const int lastToolImage = *std::max_element(std::begin(toolImages), std::end(toolImages));
+    if (tools && ImageList_GetImageCount(tools) > lastToolImage) {
         // The three go to the front of the tool list, which becomes the strip's: copying within
         // one list makes no icon of each picture, which costs the start much more.
         ImageList_Destroy(m_images);
@@ -83,19 +84,19 @@ void CSearchStrip::LoadImages(IFrameSeam& frame, const CString& programFolder, c
         tools = nullptr;
         for (int k = 0; k < 3; ++k) ImageList_Copy(m_images, k, m_images, toolImages[k], ILCF_MOVE);
         ImageList_SetImageCount(m_images, 3);
-    }
-    for (int image : toolImages) {
-        if (moved) break;
-        HICON icon = tools ? ImageList_GetIcon(tools, image, ILD_NORMAL) : nullptr;
-        if (!icon || ImageList_AddIcon(m_images, icon) < 0) {
-            // A blank picture keeps the places of the others.
-            HDC screen = ::GetDC(nullptr);
-            HBITMAP blank = ::CreateCompatibleBitmap(screen, 16, 16);
-            ::ReleaseDC(nullptr, screen);
-            ImageList_Add(m_images, blank, nullptr);
-            ::DeleteObject(blank);
+    } else {
+        for (int image : toolImages) {
+            HICON icon = tools ? ImageList_GetIcon(tools, image, ILD_NORMAL) : nullptr;
+            if (!icon || ImageList_AddIcon(m_images, icon) < 0) {
+                // A blank picture keeps the places of the others.
+                HDC screen = ::GetDC(nullptr);
+                HBITMAP blank = ::CreateCompatibleBitmap(screen, 16, 16);
+                ::ReleaseDC(nullptr, screen);
+                ImageList_Add(m_images, blank, nullptr);
+                ::DeleteObject(blank);
+            }
+            if (icon) ::DestroyIcon(icon);
         }
-        if (icon) ::DestroyIcon(icon);
     }
     if (tools) ImageList_Destroy(tools);
 
