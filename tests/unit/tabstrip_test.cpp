@@ -456,6 +456,21 @@ TEST_F(TabStripTest, ClickActionsActOnTheTabUnderThePoint)
     EXPECT_EQ(tabs[1], m_frame->Tabs().GetTabFrame(0));
 }
 
+TEST_F(TabStripTest, ATabOpenedAfterARefreshRefreshesTheTipsAgain)
+{
+    CChildFrame* a = Open("http://127.0.0.1:1/a");
+    ASSERT_TRUE(a);
+    Settle();
+    HWND tips = AddTabTools(2);
+    ASSERT_TRUE(tips);
+    // The first tab's refresh has run; the next tab asks for one of its own, which shows a title
+    // changed since.
+    a->m_strTitle = "renamed";
+    ASSERT_TRUE(Open("http://127.0.0.1:1/b"));
+    Settle();
+    EXPECT_EQ("renamed", ToolText(tips, 0));
+}
+
 TEST_F(TabStripTest, TooltipsShowTheWholeTitleAndToolZeroIsCutOnACharacter)
 {
     CChildFrame* a = Open("http://127.0.0.1:1/a");
