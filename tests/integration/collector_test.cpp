@@ -69,6 +69,24 @@ std::string ClipboardText()
     return text;
 }
 
+// Answers the program's message box (a dialog with OK but no collector page) and keeps its text.
+struct MessageBoxAnswer
+{
+    DWORD pid;
+    std::string text;
+};
+
+DWORD WINAPI AnswerMessageBox(void* param)
+{
+    auto* answer = (MessageBoxAnswer*)param;
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindProcessDialog(answer->pid, IDOK)) != nullptr && !GetDlgItem(box, kTextPage); }, kWait);
+    if (!box) return 0;
+    answer->text = WindowText(GetDlgItem(box, 0xFFFF));
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return 1;
+}
+
 class CollectorRun : public ::testing::Test
 {
 protected:
@@ -175,28 +193,15 @@ TEST_F(CollectorRun, TextsLinksAndPicturesDraggedFromAnotherProgram)
         CraftedData data;
         AddBlock(data, CF_DIB, dib.data(), dib.size());
         // The drop's message box is modal inside the drop: another thread answers it.
-        static DWORD s_pid;
-        static std::string s_text;
-        s_pid = m_process.Id();
-        s_text.clear();
-        HANDLE thread = CreateThread(
-            nullptr, 0,
-            [](void*) -> DWORD {
-                HWND box = nullptr;
-                WaitFor([&] { return (box = FindProcessDialog(s_pid, IDOK)) != nullptr && !GetDlgItem(box, kTextPage); }, kWait);
-                if (!box) return 0;
-                s_text = WindowText(GetDlgItem(box, 0xFFFF));
-                PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                return 1;
-            },
-            nullptr, 0, nullptr);
+        MessageBoxAnswer answer = {m_process.Id(), {}};
+        HANDLE thread = CreateThread(nullptr, 0, AnswerMessageBox, &answer, 0, nullptr);
         DragTo(data, DROPEFFECT_COPY, source, target);
         EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, kWait));
         DWORD answered = 0;
         GetExitCodeThread(thread, &answered);
         CloseHandle(thread);
         EXPECT_EQ(1u, answered) << "a message box";
-        EXPECT_EQ("Not droped image or image not shown!", s_text);
+        EXPECT_EQ("Not droped image or image not shown!", answer.text);
     }
     EXPECT_EQ("gathered words\r\nExample Title => http://x.test/page\r\n", WindowText(text));
     DestroyWindow(source);

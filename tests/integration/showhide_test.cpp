@@ -67,22 +67,7 @@ protected:
     // A visible dialog of the program other than except, holding control (any when < 0).
     HWND FindDialog(int control, HWND except)
     {
-        struct Search
-        {
-            DWORD pid;
-            int control;
-            HWND except, found;
-        } search = {m_process.Id(), control, except, nullptr};
-        EnumWindows([](HWND h, LPARAM p) -> BOOL {
-            auto* s = (Search*)p;
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            if (pid != s->pid || h == s->except || !IsWindowVisible(h) || ClassName(h) != "#32770") return TRUE;
-            if (s->control >= 0 && !GetDlgItem(h, s->control)) return TRUE;
-            s->found = h;
-            return FALSE;
-        }, (LPARAM)&search);
-        return search.found;
+        return FindProcessDialog(m_process.Id(), control, except);
     }
     void Command(UINT id) { PostMessageA(m_main, WM_COMMAND, id, 0); }
     void SysCommand(UINT id) { PostMessageA(m_main, WM_SYSCOMMAND, id, 0); }

@@ -268,25 +268,30 @@ std::string ClassName(HWND h)
     return buf;
 }
 
-HWND FindProcessDialog(DWORD pid, int control)
+namespace {
+struct DialogSearch
 {
-    struct Search
-    {
-        DWORD pid;
-        int control;
-        HWND found;
-    } search = {pid, control, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = (Search*)p;
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner != s->pid || !IsWindowVisible(w) || ClassName(w) != "#32770") return TRUE;
-            if (s->control >= 0 && !GetDlgItem(w, s->control)) return TRUE;
-            s->found = w;
-            return FALSE;
-        },
-        (LPARAM)&search);
+    DWORD pid;
+    int control;
+    HWND except, found;
+};
+
+BOOL CALLBACK MatchProcessDialog(HWND w, LPARAM p)
+{
+    auto* s = (DialogSearch*)p;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner != s->pid || w == s->except || !IsWindowVisible(w) || ClassName(w) != "#32770") return TRUE;
+    if (s->control >= 0 && !GetDlgItem(w, s->control)) return TRUE;
+    s->found = w;
+    return FALSE;
+}
+} // namespace
+
+HWND FindProcessDialog(DWORD pid, int control, HWND except)
+{
+    DialogSearch search = {pid, control, except, nullptr};
+    EnumWindows(MatchProcessDialog, (LPARAM)&search);
     return search.found;
 }
 

@@ -120,8 +120,8 @@ double NowMs();
 std::string WindowText(HWND h);
 std::string ClassName(HWND h);
 // A shown dialog of the process that holds a control with the id (any dialog when the id is
-// negative); null when there is none.
-HWND FindProcessDialog(DWORD pid, int control);
+// negative), other than except; null when there is none.
+HWND FindProcessDialog(DWORD pid, int control, HWND except = nullptr);
 // The titles of the MDI children of a frame, in z order.
 std::vector<std::string> MdiChildTitles(HWND frame);
 
