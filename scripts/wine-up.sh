@@ -28,6 +28,8 @@ fi
 export DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wine wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+    # A program that crashes ends at once (its test fails) instead of waiting on Wine's crash dialog.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 9>&- || true
     wineserver -w 9>&- || true
 fi
 # One persistent wineserver for the whole run: every later start is cheap. A second
