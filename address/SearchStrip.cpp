@@ -38,6 +38,57 @@ TBBUTTON Button(UINT id, int image, BYTE style = BTNS_BUTTON)
     return b;
 }
 
+// A picture of a check button: a short text on the mask colour, underlined for the whole word.
+int AddTextPicture(HIMAGELIST images, const char* text, bool underline)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+    ::ReleaseDC(nullptr, screen);
+    int added = -1;
+    if (dc && bitmap) {
+        HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+        RECT r = {0, 0, 16, 16};
+        HBRUSH mask = ::CreateSolidBrush(kMask);
+        ::FillRect(dc, &r, mask);
+        ::DeleteObject(mask);
+        HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (underline) {
+            RECT line = {2, 13, 14, 14};
+            ::FillRect(dc, &line, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+        }
+        ::SelectObject(dc, oldFont);
+        ::SelectObject(dc, oldBitmap);
+        added = ImageList_AddMasked(images, bitmap, kMask);
+    }
+    if (bitmap) ::DeleteObject(bitmap);
+    if (dc) ::DeleteDC(dc);
+    return added;
+}
+
+// The command state of a check button of the strip.
+class CStripCheckUI : public CCmdUI
+{
+public:
+    explicit CStripCheckUI(HWND strip) : m_strip(strip) {}
+    void Enable(BOOL on) override
+    {
+        m_bEnableChanged = TRUE;
+        ::SendMessageA(m_strip, TB_ENABLEBUTTON, m_nID, MAKELONG(on ? TRUE : FALSE, 0));
+    }
+    void SetCheck(int check) override
+    {
+        BOOL checked = ::SendMessageA(m_strip, TB_ISBUTTONCHECKED, m_nID, 0) != 0;
+        if (checked != (check == 1)) ::SendMessageA(m_strip, TB_CHECKBUTTON, m_nID, MAKELONG(check == 1, 0));
+    }
+
+private:
+    HWND m_strip;
+};
+
 }  // namespace
 
 CSearchStrip::~CSearchStrip()
@@ -111,6 +162,8 @@ void CSearchStrip::LoadImages(IFrameSeam& frame, const CString& programFolder, c
         m_engineImages.push_back(added >= 0 ? added : kImageSearch);
     }
     engines.Unlock();
+    m_matchCaseImage = AddTextPicture(m_images, "Aa", false);
+    m_matchWholeImage = AddTextPicture(m_images, "ab", true);
     if (GetSafeHwnd()) ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, (LPARAM)m_images);
 }
 
@@ -133,6 +186,8 @@ void CSearchStrip::SetupButtons(const CSearchEngineList& engines)
     if (shown > 0) slots.push_back(Separator(6));
     slots.push_back(Button(ID_HIGHLIGHT, kImageHighlight));
     slots.push_back(Button(ID_FIND_IN_PAGE, kImageFind));
+    slots.push_back(Button(ID_MATCH_CASE, m_matchCaseImage >= 0 ? m_matchCaseImage : I_IMAGENONE, BTNS_CHECK));
+    slots.push_back(Button(ID_MATCH_WHOLE, m_matchWholeImage >= 0 ? m_matchWholeImage : I_IMAGENONE, BTNS_CHECK));
     ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, (WPARAM)slots.size(), (LPARAM)slots.data());
     ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
 }
@@ -171,6 +226,17 @@ UINT CSearchStrip::GetSlotCommand(int slot) const
     TBBUTTON b = {};
     if (!::SendMessageA(m_hWnd, TB_GETBUTTON, (WPARAM)slot, (LPARAM)&b)) return 0;
     return (b.fsStyle & BTNS_SEP) ? 0 : (UINT)b.idCommand;
+}
+
+void CSearchStrip::UpdateCheckButtons(CCmdTarget* target)
+{
+    if (!GetSafeHwnd() || !target) return;
+    CStripCheckUI ui(m_hWnd);
+    for (UINT id : {(UINT)ID_MATCH_CASE, (UINT)ID_MATCH_WHOLE}) {
+        if (::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, id, 0) < 0) continue;
+        ui.m_nID = id;
+        ui.DoUpdate(target, FALSE);
+    }
 }
 
 void CSearchStrip::Place(int x, int height, HWND searchBox)

@@ -111,6 +111,12 @@ void CAddressBar::SetupButtons()
     if (g_pMainFrame && m_searchStrip.GetSafeHwnd()) m_searchStrip.SetupButtons(g_pMainFrame->AddressInputPart().SearchEngines());
 }
 
+void CAddressBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
+{
+    CToolBar::OnUpdateCmdUI(target, disableIfNoHandler);
+    m_searchStrip.UpdateCheckButtons(target);
+}
+
 void CAddressBar::GetItemUrl(int index, CString& out) const
 {
     if (!m_wndAddress.m_hWnd || index < 0 || index >= m_wndAddress.GetCount()) return;

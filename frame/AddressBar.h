@@ -85,6 +85,8 @@ public:
     afx_msg void OnTimer(UINT_PTR id);
     // Enter in the address box ends its edit: the frame gets it as command IDOK (as Go).
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The bar's buttons, then the search strip's check buttons.
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
     CAddressComboBox m_wndAddress;  // control id 59393
     CComboBoxEx m_wndSearch;        // control id 59395

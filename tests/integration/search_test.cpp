@@ -106,10 +106,11 @@ TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
     EXPECT_EQ("first words", WindowText(edit));
 
     // The strip: the box's separator, the search button, a separator, the one engine with an
-    // icon, a separator, highlight and find; the search box stands over its first slot.
+    // icon, a separator, highlight, find, match case and whole word; the search box stands
+    // over its first slot.
     HWND strip = FindDescendant(GetParent(search), "ToolbarWindow32", kStripId);
     ASSERT_TRUE(strip);
-    EXPECT_EQ(7, (int)SendMessageA(strip, TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(9, (int)SendMessageA(strip, TB_BUTTONCOUNT, 0, 0));
     EXPECT_EQ(1, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 61212, 0));
     EXPECT_EQ(3, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 30208 + 1, 0));
     EXPECT_EQ(6, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 33112, 0));
@@ -157,6 +158,45 @@ TEST_F(SearchProgramTest, SearchBoxStripAndQuickKeys)
 // The two dialogs of the running program: an engine inserted in the engine dialog gets its
 // button on the strip and is written to SearchEngine.ini; a page set for F3 in the quick-key
 // dialog is written to the profile and opens with F3.
+// The strip's Match Case and Match Whole Word are check buttons that show the search switches:
+// as the profile starts them, and again after each command changes one, whichever way it came.
+TEST_F(SearchProgramTest, MatchCaseAndWholeWordButtonsShowTheSwitches)
+{
+    IniContents values;
+    values["Search"]["SearchMatchCase"] = "1";
+    values["Search"]["SearchMatchWhole"] = "0";
+    ASSERT_TRUE(Start(values));
+    HWND search = SearchBox();
+    ASSERT_TRUE(search);
+    HWND strip = FindDescendant(GetParent(search), "ToolbarWindow32", kStripId);
+    ASSERT_TRUE(strip);
+    const UINT kMatchCase = 33148, kMatchWhole = 33149;
+    int count = (int)SendMessageA(strip, TB_BUTTONCOUNT, 0, 0);
+    EXPECT_EQ(count - 2, (int)SendMessageA(strip, TB_COMMANDTOINDEX, kMatchCase, 0));
+    EXPECT_EQ(count - 1, (int)SendMessageA(strip, TB_COMMANDTOINDEX, kMatchWhole, 0));
+    auto checked = [&](UINT id) { return SendMessageA(strip, TB_ISBUTTONCHECKED, id, 0) != 0; };
+    auto shows = [&](bool matchCase, bool matchWhole) {
+        return WaitFor([&] { return checked(kMatchCase) == matchCase && checked(kMatchWhole) == matchWhole; }, kWait);
+    };
+    EXPECT_TRUE(shows(true, false)) << "as the profile starts them";
+    // From the menu or a gesture: the command alone.
+    PostMessageA(m_main, WM_COMMAND, kMatchWhole, 0);
+    EXPECT_TRUE(shows(true, true));
+    PostMessageA(m_main, WM_COMMAND, kMatchCase, 0);
+    EXPECT_TRUE(shows(false, true));
+    // A click on the button itself: it turns the switch back on and stays checked.
+    RECT r = ToolbarItemRect(strip, count - 2);
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(strip, WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(shows(true, true));
+    // The switches reach the profile with the other settings at the close.
+    PostMessageA(m_main, WM_CLOSE, 0, 0);
+    ASSERT_NE(-1000, m_process->Wait(kWait));
+    EXPECT_EQ("1", IniRead(m_folder.UserFile("PlenqExplorer.ini"), "Search", "SearchMatchCase"));
+    EXPECT_EQ("1", IniRead(m_folder.UserFile("PlenqExplorer.ini"), "Search", "SearchMatchWhole"));
+}
+
 TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
 {
     IniContents values;
@@ -166,7 +206,7 @@ TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
     ASSERT_TRUE(search);
     HWND strip = FindDescendant(GetParent(search), "ToolbarWindow32", kStripId);
     ASSERT_TRUE(strip);
-    EXPECT_EQ(7, (int)SendMessageA(strip, TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(9, (int)SendMessageA(strip, TB_BUTTONCOUNT, 0, 0));
 
     PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(33011, 0), 0);
     HWND dialog = nullptr;
@@ -181,7 +221,7 @@ TEST_F(SearchProgramTest, DialogsOfTheRunningProgram)
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
     // A second engine button; the file follows on its writer.
-    EXPECT_TRUE(WaitFor([&] { return SendMessageA(strip, TB_BUTTONCOUNT, 0, 0) == 8; }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return SendMessageA(strip, TB_BUTTONCOUNT, 0, 0) == 10; }, kWait));
     EXPECT_EQ(4, (int)SendMessageA(strip, TB_COMMANDTOINDEX, 30208 + 2, 0));
     // The bar's band keeps room for the box and the two engine buttons.
     RECT slot = ToolbarItemRect(strip, 3);

@@ -420,6 +420,83 @@ TEST_F(MainMenuTest, EveryItemAndKeyReachesAHandler)
     delete view;
 }
 
+BOOL CALLBACK CollectMenuName(HMODULE, LPCSTR, LPSTR name, LONG_PTR list)
+{
+    if (IS_INTRESOURCE(name)) ((std::vector<WORD>*)list)->push_back((WORD)(UINT_PTR)name);
+    return TRUE;
+}
+
+// Every page command and drag command that has a menu text can be reached: the ones the main
+// menu must hold (the gesture and mouse option pages offer only its commands, and a command in
+// no menu could be neither clicked nor chosen there) stand in it, and the others stand in some
+// menu of the program or have a key. A command left out fails by its id.
+TEST_F(MainMenuTest, EveryPageAndDragCommandWithAMenuTextIsReached)
+{
+    const UINT inMainMenu[] = {
+        // Text size, encodings, view source, up, forbid auto navigate.
+        32782, 32783, 32784, 32785, 32786, 33130, 33131, 33021, 32836, 32837, 32838, 32839, 33001, 33002,
+        33062, 33063, 33064, 33065, 33066, 33067, 33068, 33069, 33070, 33071, 33072, 33073, 33074, 33075,
+        33076, 33077, 33078, 33079, 33080, 33081, 33082, 33083, 33084, 33085, 33086, 33087, 33088, 33089,
+        33090, 33091, 32794, 60000, 33231,
+        // Edit, background colour, automatic scrolling, the scrolling keys.
+        32960, 32992, 32991, 33010, 33020, 32971, 32972, 32973, 33037, 33043, 33053, 33054, 33055, 33056,
+        33211, 33212, 33213, 33214, 33234, 33233,
+        // The download switches.
+        33146, 33147, 33241,
+        // Opening the tab in Internet Explorer and the link under the cursor.
+        33140, 33225, 33226, 33227,
+    };
+    // Tab-menu twins, keyed commands, the rebar menu's and the drag menus' commands.
+    const UINT elsewhere[] = {
+        32779, 33157, 32778, 32950, 32951, 33006, 33007, 33232, 33047, 33122, 33125, 33124, 32796, 32952,
+        57607, 33160, 33182, 33245, 33181, 33183, 33187, 33237, 33184, 33185, 33203, 33229, 33186, 33170,
+        33175, 33188, 33189, 33190, 33180, 33179,
+    };
+    for (UINT id : inMainMenu) EXPECT_EQ(1u, Commands(id).size()) << id << " is not in the main menu";
+
+    HMODULE program = plenqtest::ProgramResources();
+    std::vector<WORD> menus;
+    EnumResourceNamesA(program, (LPCSTR)RT_MENU, CollectMenuName, (LONG_PTR)&menus);
+    ASSERT_GE(menus.size(), 7u);
+    std::vector<MenuEntry> all;
+    for (WORD name : menus) {
+        HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(name));
+        ASSERT_NE(nullptr, menu) << name;
+        std::vector<int> path;
+        ReadEntries(menu, path, all);
+        DestroyMenu(menu);
+    }
+    for (UINT id : elsewhere) {
+        bool inMenu = std::any_of(all.begin(), all.end(), [&](const MenuEntry& e) { return !e.popup && e.id == id; });
+        bool keyed = std::any_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) { return a.cmd == id; });
+        EXPECT_TRUE(inMenu || keyed) << id << " is in no menu and has no key";
+    }
+}
+
+// The search strip's buttons show the tips of their commands: Find and Highlight as they are
+// given, Match Case and Match Whole Word a tip of their own.
+TEST_F(MainMenuTest, SearchStripButtonsHaveTheirTips)
+{
+    struct Case
+    {
+        UINT id;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {33112, "\nFind in Page ( F6/F7 ) ( Ctrl/Shift+Enter )"},
+        {33113, "\n高亮 ( Ctrl+Shift+Enter )"},
+        {33148, "\n区分大小写"},
+        {33149, "\n全字匹配"},
+        {60000, "\n向上"},
+    };
+    HMODULE program = plenqtest::ProgramResources();
+    for (const Case& c : cases) {
+        char text[256] = "";
+        ASSERT_GT(LoadStringA(program, c.id, text, sizeof text), 0) << c.id;
+        EXPECT_EQ(c.tip, std::string(text)) << c.id;
+    }
+}
+
 // Exit closes the main window the way its own close button does.
 LRESULT CALLBACK RecordClose(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -658,7 +658,8 @@ TEST_F(SkinWindowTest, SearchStripShowsItsThreeToolPicturesThenTheEngineIcons)
         strip.LoadImages(*m_frame, m_frame->m_strAppPath, engines);
         HIMAGELIST shown = (HIMAGELIST)SendMessageA(strip.GetSafeHwnd(), TB_GETIMAGELIST, 0, 0);
         ASSERT_NE(nullptr, shown);
-        ASSERT_EQ(4, ImageList_GetImageCount(shown)) << "search, highlight, find, then the engine";
+        ASSERT_EQ(6, ImageList_GetImageCount(shown)) << "search, highlight, find, the engine, then match case and whole word";
+        EXPECT_NE(DrawnImage(shown, 4), DrawnImage(shown, 5));
         CImageList icon;
         ASSERT_TRUE(icon.Create(16, 16, ILC_COLORDDB | ILC_MASK, 1, 1));
         HICON engineIcon = (HICON)LoadImageA(nullptr, (m_program + "engine.ico").c_str(), IMAGE_ICON, 16, 16,
