@@ -15,6 +15,7 @@
 #include "controls/HalvexCustomToolbar.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"
+#include "view/PageCommands.h"
 #include "view/PlenqExplorerView.h"
 #include "sqlite3.h"
 #include <shlobj.h>
@@ -22,6 +23,7 @@
 #include "res/favorites_res.h"
 #include "res/resource.h"
 #include "res/gesture_res.h"
+#include "res/pagecmds_res.h"
 #include "res/session_res.h"
 
 namespace {
@@ -463,6 +465,14 @@ void CFavorites::OnMenuRButtonUp(UINT position, HMENU menu)
         } else if (id >= 24576 && id <= 24831 && !Options().m_bGroupMenuShowMember) {
             // While the group menus do not list their members, a popup of the group's members.
             m_host.ShowGroupMemberPopup((int)(id - 24576), cursor);
+        } else if (id >= ID_UP_MENU_FIRST && id <= ID_UP_MENU_LAST) {
+            // An address of the Up list opens in a new tab, as its Ctrl click does.
+            const CString address = CPageCommands::GetUpListAddress(id);
+            if (address.IsEmpty()) return;
+            OpenTabRequest request;
+            request.strText = address;
+            request.bActivate = FALSE;
+            m_frame.OpenUrlInNewTab(request);
         } else if (id == 32808) {
             // The active page's images switched; the menu stays open.
             if (CPlenqExplorerView* view = m_frame.GetActivePageView()) {
