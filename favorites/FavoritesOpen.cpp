@@ -508,9 +508,12 @@ BOOL CFavorites::OnFavoritesBarRightClick(HWND window, POINT screen)
                                   : (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST);
         if (folder) {
             CString base;
-            if (links) base = Options().m_strLinkPath;
-            else GetFavoritesFolder(base);
-            if (base.Left(2) == ".\\") base = m_host.ProgramFolder() + base.Mid(2);
+            if (links) {
+                base = Options().m_strLinkPath;
+                if (base.Left(2) == ".\\") base = m_host.ProgramFolder() + base.Mid(2);
+            } else {
+                GetFavoritesFolder(base);
+            }
             if (!base.IsEmpty() && base.Right(1) != "\\") base += "\\";
             const CStringArray& texts = links ? m_linksBarTexts : m_favoritesBarTexts;
             if (index < texts.GetSize()) path = base + texts[index];

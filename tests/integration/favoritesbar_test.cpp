@@ -10,6 +10,7 @@
 #include "TabReader.h"
 #include "TestSupport.h"
 #include "DragInput.h"
+#include <algorithm>
 
 using namespace plenqtest;
 
@@ -142,6 +143,48 @@ TEST_F(FavoritesBarRun, TheBarShowsTheFolderInOrderAndADraggedButtonKeepsItsPlac
         HWND bar = Start(p, 3);
         ASSERT_NE(nullptr, bar);
         EXPECT_EQ((Names{"Gamma", "Alpha", "Beta"}), RemoteBarTexts(bar)) << "kept after the next start";
+        Stop(p);
+    }
+}
+
+// FavPath ".\X" (and the ".\" the options page stores for an empty field) is X in the
+// program folder, wherever the program is started from: a folder of the same name in the
+// current folder is not it.
+TEST_F(FavoritesBarRun, AFavoritesPathFromDotIsInTheProgramFolderNotTheCurrentOne)
+{
+    TempFolder elsewhere("plenq_cwd");
+    ASSERT_TRUE(CreateDirectoryA((elsewhere / "Fav").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(elsewhere / "Fav\\Decoy.url", "[InternetShortcut]\r\nURL=http://decoy.example/\r\n"));
+    ASSERT_TRUE(WriteFileText(elsewhere / "Decoy.url", "[InternetShortcut]\r\nURL=http://decoy.example/\r\n"));
+    ASSERT_TRUE(CreateDirectoryA((m_folder.Path() + "Fav").c_str(), nullptr));
+    for (const char* name : {"Alpha", "Beta"})
+        ASSERT_TRUE(WriteFileText(m_folder.Path() + "Fav\\" + name + ".url",
+                                  "[InternetShortcut]\r\nURL=http://" + std::string(name) + ".example/\r\n"));
+    ASSERT_TRUE(WriteFileText(m_folder.Path() + "Delta.url", "[InternetShortcut]\r\nURL=http://delta.example/\r\n"));
+
+    const struct
+    {
+        const char* favPath;
+        const char* shown;  // a favorite of the folder meant
+    } cases[] = {{".\\Fav", "Alpha"}, {".\\Fav\\", "Beta"}, {".\\", "Delta"}};
+    for (const auto& c : cases) {
+        IniWrite(m_folder.UserFile("PlenqExplorer.ini"), "Settings", "FavPath", c.favPath);
+        Process p;
+        ASSERT_TRUE(p.Start(m_folder.Exe(), "", elsewhere.Path())) << c.favPath;
+        m_main = WaitForProcessWindow(p.Id(), kMainClass, 20000);
+        ASSERT_TRUE(m_main) << c.favPath;
+        HWND bar = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (bar = FindDescendant(m_main, "ToolbarWindow32", kFavoritesBar)) != nullptr; },
+                            15000));
+        Names texts;
+        WaitFor(
+            [&] {
+                texts = RemoteBarTexts(bar);
+                return std::find(texts.begin(), texts.end(), c.shown) != texts.end();
+            },
+            15000);
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), c.shown)) << c.favPath;
+        EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), "Decoy")) << c.favPath;
         Stop(p);
     }
 }
