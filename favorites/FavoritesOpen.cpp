@@ -255,13 +255,31 @@ BOOL CFavorites::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
+void CFavorites::OnFavoritesButton()
+{
+    HMENU menu = GetFavoritesMenu();
+    RECT bar = {};
+    if (!menu || !::IsMenu(menu) || !m_host.GetAddressBarRect(bar)) return;
+    POINT cursor = {};
+    if (!::GetCursorPos(&cursor)) return;
+    // Its items can be dragged, as from the button's arrow.
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    ::GetMenuInfo(menu, &info);
+    info.dwStyle |= MNS_DRAGDROP;
+    ::SetMenuInfo(menu, &info);
+    m_host.TrackBarMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, bar.bottom);
+}
+
 void CFavorites::OnFavoritesBarFolder(UINT id) { OnBarFolder(m_host.FavoritesBar(), id); }
 void CFavorites::OnLinksBarFolder(UINT id) { OnBarFolder(m_host.LinksBar(), id); }
 void CFavorites::OnIgnoredFavoritesItem(UINT) {}
 
 // The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp). The side
 // bar's rows follow the favorites' (favorites/SideBar.cpp); the Favorites button's command
-// drops the favorites menu (frame/BarCommands.cpp): only its check follows the favorites panel.
+// drops the favorites menu (its arrow's drop-down is frame/BarCommands.cpp's): only its
+// check follows the favorites panel.
 BEGIN_MESSAGE_MAP(CFavorites, CCmdTarget)
     ON_COMMAND_RANGE(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, OnFavoriteCommand)
     ON_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OnFavoriteCommand)
@@ -284,6 +302,7 @@ BEGIN_MESSAGE_MAP(CFavorites, CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_PANEL_FAVORITES, OnUpdateSideBarPanel)
     ON_UPDATE_COMMAND_UI(ID_PANEL_FOLDER, OnUpdateSideBarPanel)
     ON_UPDATE_COMMAND_UI(ID_PANEL_RESOURCE, OnUpdateSideBarPanel)
+    ON_COMMAND(ID_FAVORITES_BUTTON, OnFavoritesButton)
     ON_UPDATE_COMMAND_UI(ID_FAVORITES_BUTTON, OnUpdateSideBarPanel)
 END_MESSAGE_MAP()
 
