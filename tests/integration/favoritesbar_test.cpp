@@ -252,14 +252,15 @@ TEST_F(FavoritesBarRun, AFavoritesPathFromDotIsInTheProgramFolderNotTheCurrentOn
         ASSERT_TRUE(WaitFor([&] { return (bar = FindDescendant(m_main, "ToolbarWindow32", kFavoritesBar)) != nullptr; },
                             15000));
         Names texts;
+        auto has = [&](const char* name) { return std::find(texts.begin(), texts.end(), name) != texts.end(); };
         WaitFor(
             [&] {
                 texts = RemoteBarTexts(bar);
-                return std::find(texts.begin(), texts.end(), c.shown) != texts.end();
+                return has(c.shown);
             },
             15000);
-        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), c.shown)) << c.favPath;
-        EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), "Decoy")) << c.favPath;
+        EXPECT_TRUE(has(c.shown)) << c.favPath;
+        EXPECT_FALSE(has("Decoy")) << c.favPath;
         Stop(p);
     }
 }
