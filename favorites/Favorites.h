@@ -191,6 +191,9 @@ public:
     BOOL GetSideBarWidth(int& width);
     // Commands 32842, 33258, 32964 and 32969: show, hide or switch the panel.
     afx_msg void OnSideBarPanel(UINT id);
+    // 32793, the Favorites button itself (its arrow is the bars' drop-down): the Favorites
+    // menu drops below the address toolbar at the cursor's horizontal position.
+    afx_msg void OnFavoritesButton();
     // Checked while the side bar shows that panel; 32793 is checked like 33258.
     afx_msg void OnUpdateSideBarPanel(CCmdUI* ui);
 

@@ -59,19 +59,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-CString DatabasePath()
-{
-    CString folder = theApp.m_strAppPath;
-    if (folder.IsEmpty()) {
-        char exe[MAX_PATH] = "";
-        ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-        folder = exe;
-        folder = folder.Left(folder.ReverseFind('\\') + 1);
-    }
-    int last = folder.GetLength() - 1;
-    if (last >= 0 && (folder.GetAt(last) != '\\' || !IsCharBoundary(folder, last))) folder += "\\";
-    return folder + kFavoritesDbName;
-}
+CString DatabasePath() { return ProgramFolderPath() + kFavoritesDbName; }
 
 int OpenConnection(const CString& path, sqlite3** db)
 {
@@ -190,6 +178,33 @@ CString GetShellFavoritesFolder()
     return CString(path) + "\\favorites";
 }
 
+CString ProgramFolderPath()
+{
+    CString folder = theApp.m_strAppPath;
+    if (folder.IsEmpty()) {
+        char exe[MAX_PATH] = "";
+        ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+        folder = exe;
+        folder = folder.Left(folder.ReverseFind('\\') + 1);
+    }
+    int last = folder.GetLength() - 1;
+    if (last >= 0 && (folder.GetAt(last) != '\\' || !IsCharBoundary(folder, last))) folder += "\\";
+    return folder;
+}
+
+CString ConfiguredFavoritesFolder(BOOL useDefault, const CString& favPath, const CString& programFolder)
+{
+    if (useDefault || favPath.IsEmpty()) return CString();
+    CString folder = favPath;
+    if (folder == "." || folder.Left(2) == ".\\") folder = programFolder + folder.Mid(folder.GetLength() > 1 ? 2 : 1);
+    // Without its trailing backslash, unless that would leave a bare drive ("C:").
+    const int last = folder.GetLength() - 1;
+    if (last > 0 && folder.GetAt(last) == '\\' && IsCharBoundary(folder, last) &&
+        !(last == 2 && folder.GetAt(1) == ':'))
+        folder = folder.Left(last);
+    return folder;
+}
+
 // ---- Connection ------------------------------------------------------------------------------
 
 CFavoritesDb::CFavoritesDb() {}
@@ -199,7 +214,9 @@ CFavoritesDb::~CFavoritesDb() { FreeMenuOrder(); }
 BOOL CFavoritesDb::Init()
 {
     FreeMenuOrder();
-    m_strFavFolder = GetShellFavoritesFolder();
+    // The reorder worker runs Init too: the frame's texts are read only by a scan that needs
+    // them, on the window's thread.
+    m_strFavFolder.Empty();
     m_bShowHidden = CurrentOption(&CFrameOptions::m_bShowHiddenFav) == 1;
     return TRUE;
 }

@@ -76,6 +76,15 @@ int FavoriteKindOfName(const char* name);
 // shell has none; no trailing backslash.
 CString GetShellFavoritesFolder();
 
+// The program folder with a trailing backslash; the order database lives there.
+CString ProgramFolderPath();
+
+// The favorites folder that FavPath names, without a trailing backslash (a drive's root keeps
+// its own): a leading ".\" stands for the program folder (programFolder, ending in "\"),
+// and so does a FavPath of "." alone (".\" read at start without its backslash). Empty when
+// useDefault is on or FavPath is empty: the shell's folder is the favorites folder then.
+CString ConfiguredFavoritesFolder(BOOL useDefault, const CString& favPath, const CString& programFolder);
+
 // The three text forms of a GUID, braced, 8-4-4-4-12 hexadecimal digits.
 enum GuidTextForm
 {
@@ -94,7 +103,8 @@ public:
     CFavoritesDb(const CFavoritesDb&) = delete;
     CFavoritesDb& operator=(const CFavoritesDb&) = delete;
 
-    // Drops the parsed menu order; the favorites folder becomes the shell's. TRUE.
+    // Drops the parsed menu order and forgets the favorites folder, which a scan without a
+    // folder then takes from the frame's settings (on the window's thread). TRUE.
     BOOL Init();
     // Opens the database (TRUE at once when open). A file that is not a database or is
     // corrupt is renamed with ".bad" appended and a new one made. An open that still fails
@@ -146,7 +156,7 @@ public:
     // no row in the folder. FALSE when nothing could be written.
     BOOL ApplyReorder(const GUID& id, const GUID& parent, int newPos);
 
-    CString m_strFavFolder;   // the favorites folder
+    CString m_strFavFolder;   // the favorites folder; empty until a scan without a folder needs it
     int m_bShowHidden = 0;    // ShowHiddenFav: hidden items are favorites too
     HWND m_hOwner = nullptr;  // the owner of what resolving a shortcut shows (the main window)
 

@@ -7,10 +7,9 @@
 BOOL CFavorites::GetFavoritesFolder(CString& folder)
 {
     CFrameOptions& options = Options();
-    if (!options.m_bUseDefaultFavPath && !options.m_strFavPath.IsEmpty()) {
-        folder = options.m_strFavPath;
-        return TRUE;
-    }
+    // FavPath's ".\" is the program folder wherever the process's current folder is.
+    folder = ConfiguredFavoritesFolder(options.m_bUseDefaultFavPath, options.m_strFavPath, m_host.ProgramFolder());
+    if (!folder.IsEmpty()) return TRUE;
     folder = GetShellFavoritesFolder();
     options.m_strFavPath = folder;
     return TRUE;

@@ -24,6 +24,10 @@ public:
     // and the site icons found for them in that list.
     virtual CImageList& FavoriteIcons() = 0;
     virtual CIconIndexCache& FavoriteIconCache() = 0;
+    // The address toolbar's window rectangle on the screen; FALSE while it does not exist.
+    virtual BOOL GetAddressBarRect(RECT& screen) = 0;
+    // Shows a popup as the bars' drop-downs do, owned by the main window; what it returns.
+    virtual UINT TrackBarMenu(HMENU menu, UINT flags, int x, int y) = 0;
     // Shows or hides a band by its command id; TRUE when it is shown now.
     virtual BOOL ToggleBand(UINT id) = 0;
     // The program folder with a trailing backslash.

@@ -15,6 +15,7 @@
 #include "controls/HalvexCustomToolbar.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"
+#include "view/PageCommands.h"
 #include "view/PlenqExplorerView.h"
 #include "sqlite3.h"
 #include <shlobj.h>
@@ -22,6 +23,7 @@
 #include "res/favorites_res.h"
 #include "res/resource.h"
 #include "res/gesture_res.h"
+#include "res/pagecmds_res.h"
 #include "res/session_res.h"
 
 namespace {
@@ -253,13 +255,31 @@ BOOL CFavorites::HandleFavoritesMessage(UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
+void CFavorites::OnFavoritesButton()
+{
+    HMENU menu = GetFavoritesMenu();
+    RECT bar = {};
+    if (!menu || !::IsMenu(menu) || !m_host.GetAddressBarRect(bar)) return;
+    POINT cursor = {};
+    if (!::GetCursorPos(&cursor)) return;
+    // Its items can be dragged, as from the button's arrow.
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    ::GetMenuInfo(menu, &info);
+    info.dwStyle |= MNS_DRAGDROP;
+    ::SetMenuInfo(menu, &info);
+    m_host.TrackBarMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, bar.bottom);
+}
+
 void CFavorites::OnFavoritesBarFolder(UINT id) { OnBarFolder(m_host.FavoritesBar(), id); }
 void CFavorites::OnLinksBarFolder(UINT id) { OnBarFolder(m_host.LinksBar(), id); }
 void CFavorites::OnIgnoredFavoritesItem(UINT) {}
 
 // The bars' own switches (32866, 32953) are the bands' (frame/BarCommands.cpp). The side
 // bar's rows follow the favorites' (favorites/SideBar.cpp); the Favorites button's command
-// drops the favorites menu (frame/BarCommands.cpp): only its check follows the favorites panel.
+// drops the favorites menu (its arrow's drop-down is frame/BarCommands.cpp's): only its
+// check follows the favorites panel.
 BEGIN_MESSAGE_MAP(CFavorites, CCmdTarget)
     ON_COMMAND_RANGE(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, OnFavoriteCommand)
     ON_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OnFavoriteCommand)
@@ -282,6 +302,7 @@ BEGIN_MESSAGE_MAP(CFavorites, CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_PANEL_FAVORITES, OnUpdateSideBarPanel)
     ON_UPDATE_COMMAND_UI(ID_PANEL_FOLDER, OnUpdateSideBarPanel)
     ON_UPDATE_COMMAND_UI(ID_PANEL_RESOURCE, OnUpdateSideBarPanel)
+    ON_COMMAND(ID_FAVORITES_BUTTON, OnFavoritesButton)
     ON_UPDATE_COMMAND_UI(ID_FAVORITES_BUTTON, OnUpdateSideBarPanel)
 END_MESSAGE_MAP()
 
@@ -463,6 +484,14 @@ void CFavorites::OnMenuRButtonUp(UINT position, HMENU menu)
         } else if (id >= 24576 && id <= 24831 && !Options().m_bGroupMenuShowMember) {
             // While the group menus do not list their members, a popup of the group's members.
             m_host.ShowGroupMemberPopup((int)(id - 24576), cursor);
+        } else if (id >= ID_UP_MENU_FIRST && id <= ID_UP_MENU_LAST) {
+            // An address of the Up list opens in a new tab, as its Ctrl click does.
+            const CString address = CPageCommands::GetUpListAddress(id);
+            if (address.IsEmpty()) return;
+            OpenTabRequest request;
+            request.strText = address;
+            request.bActivate = FALSE;
+            m_frame.OpenUrlInNewTab(request);
         } else if (id == 32808) {
             // The active page's images switched; the menu stays open.
             if (CPlenqExplorerView* view = m_frame.GetActivePageView()) {
@@ -498,9 +527,12 @@ BOOL CFavorites::OnFavoritesBarRightClick(HWND window, POINT screen)
                                   : (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST);
         if (folder) {
             CString base;
-            if (links) base = Options().m_strLinkPath;
-            else GetFavoritesFolder(base);
-            if (base.Left(2) == ".\\") base = m_host.ProgramFolder() + base.Mid(2);
+            if (links) {
+                base = Options().m_strLinkPath;
+                if (base.Left(2) == ".\\") base = m_host.ProgramFolder() + base.Mid(2);
+            } else {
+                GetFavoritesFolder(base);
+            }
             if (!base.IsEmpty() && base.Right(1) != "\\") base += "\\";
             const CStringArray& texts = links ? m_linksBarTexts : m_favoritesBarTexts;
             if (index < texts.GetSize()) path = base + texts[index];

@@ -1,6 +1,7 @@
 // The folder scan: stored rows, the system menu's order value and the files on disk joined
 // into one ordered list; and the reader of that order value.
 #include "favorites/FavoritesDb.h"
+#include "common/Options.h"
 #include "common/Utils.h"
 #include <algorithm>
 #include <vector>
@@ -238,6 +239,14 @@ BOOL CFavoritesDb::ReadMenuOrder(const char* folderName)
 CPtrArray* CFavoritesDb::ScanFolder(const char* folderName, const GUID& parent, const char* folderPath)
 {
     if (!folderName) folderName = "";
+    if ((!folderPath || !*folderPath) && m_strFavFolder.IsEmpty()) {
+        // The folder the settings name, as the menus and bars use it.
+        CFrameOptions* options = ActiveOptions();
+        if (options)
+            m_strFavFolder = ConfiguredFavoritesFolder(options->m_bUseDefaultFavPath, options->m_strFavPath,
+                                                       ProgramFolderPath());
+        if (m_strFavFolder.IsEmpty()) m_strFavFolder = GetShellFavoritesFolder();
+    }
     CString folder = folderPath && *folderPath ? CString(folderPath) : m_strFavFolder;
     int last = folder.GetLength() - 1;
     if (last < 0 || folder.GetAt(last) != '\\' || !IsCharBoundary(folder, last)) folder += "\\";

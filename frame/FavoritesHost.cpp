@@ -7,6 +7,14 @@ CHalvexCustomToolbar& CFrameFavoritesHost::LinksBar() { return m_frame.m_wndLink
 CHalvexCustomToolbar& CFrameFavoritesHost::FavoritesBar() { return m_frame.m_wndFavoritesBar; }
 CWnd& CFrameFavoritesHost::ReBar() { return m_frame.m_wndReBar; }
 CImageList& CFrameFavoritesHost::FavoriteIcons() { return m_frame.Skins().m_imgFavIcons; }
+BOOL CFrameFavoritesHost::GetAddressBarRect(RECT& screen)
+{
+    return m_frame.m_wndAddressBar.m_hWnd && ::GetWindowRect(m_frame.m_wndAddressBar.m_hWnd, &screen);
+}
+UINT CFrameFavoritesHost::TrackBarMenu(HMENU menu, UINT flags, int x, int y)
+{
+    return CMainFrame::s_pfnTrackBarMenu(menu, flags, x, y, m_frame.m_hWnd);
+}
 BOOL CFrameFavoritesHost::ToggleBand(UINT id) { return m_frame.ToggleBand(id); }
 CString CFrameFavoritesHost::ProgramFolder() { return m_frame.m_strAppPath; }
 CFrameWnd& CFrameFavoritesHost::DockingFrame() { return m_frame; }

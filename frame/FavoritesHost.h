@@ -14,6 +14,8 @@ public:
     CWnd& ReBar() override;
     CImageList& FavoriteIcons() override;
     CIconIndexCache& FavoriteIconCache() override { return m_favIconCache; }
+    BOOL GetAddressBarRect(RECT& screen) override;
+    UINT TrackBarMenu(HMENU menu, UINT flags, int x, int y) override;
     BOOL ToggleBand(UINT id) override;
     CString ProgramFolder() override;
     CFrameWnd& DockingFrame() override;

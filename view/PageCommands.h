@@ -106,6 +106,8 @@ public:
     void ShowTravelLogMenu(CMenu* menu, UINT buttonId, CChildFrame* frame);
     // Fills the Up drop-down with the parent addresses of the active page.
     void BuildUpMenu(CMenu* menu);
+    // The address of an item of the last Up drop-down (31232 + entry); empty past its list.
+    static CString GetUpListAddress(UINT id);
     // The local-folder rule: TRUE (and the shell opened it) for a folder or shell place.
     BOOL OpenLocalFolder(const CString& address);
     // The colour dialog (a test replaces it): IDOK with the chosen colour.

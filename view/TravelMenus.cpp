@@ -84,11 +84,16 @@ void CPageCommands::BuildUpMenu(CMenu* menu)
     }
 }
 
+CString CPageCommands::GetUpListAddress(UINT id)
+{
+    const int entry = (int)id - (int)ID_UP_MENU_FIRST;
+    return entry >= 0 && entry < g_nUpCount ? g_upList[entry] : CString();
+}
+
 void CPageCommands::OnUpMenuItem(UINT id)
 {
-    int entry = (int)id - (int)ID_UP_MENU_FIRST;
-    if (entry < 0 || entry >= g_nUpCount) return;
-    CString address = g_upList[entry];
+    CString address = GetUpListAddress(id);
+    if (address.IsEmpty()) return;
     if (Options().m_bOpenFolderOut && OpenLocalFolder(address)) return;
     if (GetKeyState(VK_CONTROL) < 0) {
         OpenTabRequest request;

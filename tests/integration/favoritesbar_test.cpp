@@ -10,6 +10,9 @@
 #include "TabReader.h"
 #include "TestSupport.h"
 #include "DragInput.h"
+#include "RemoteBuffer.h"
+#include <algorithm>
+#include <cstring>
 
 using namespace plenqtest;
 
@@ -142,6 +145,122 @@ TEST_F(FavoritesBarRun, TheBarShowsTheFolderInOrderAndADraggedButtonKeepsItsPlac
         HWND bar = Start(p, 3);
         ASSERT_NE(nullptr, bar);
         EXPECT_EQ((Names{"Gamma", "Alpha", "Beta"}), RemoteBarTexts(bar)) << "kept after the next start";
+        Stop(p);
+    }
+}
+
+struct MenuWindows
+{
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectMenuWindows(HWND h, LPARAM p)
+{
+    auto* menus = (MenuWindows*)p;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    char name[16] = "";
+    GetClassNameA(h, name, sizeof name);
+    if (pid == menus->pid && !strcmp(name, "#32768") && IsWindowVisible(h)) menus->found.push_back(h);
+    return TRUE;
+}
+
+// The shown menu windows of a process.
+std::vector<HWND> OpenMenus(DWORD pid)
+{
+    MenuWindows menus = {pid, {}};
+    EnumWindows(CollectMenuWindows, (LPARAM)&menus);
+    return menus.found;
+}
+
+// A click on the Favorites button itself (not its arrow) drops the Favorites menu below the
+// address toolbar where the pointer is; chosen from the keyboard, its favorite opens.
+TEST_F(FavoritesBarRun, TheFavoritesButtonDropsTheFavoritesMenuBelowTheAddressBar)
+{
+    Process p;
+    HWND bar = Start(p, 3);
+    ASSERT_NE(nullptr, bar);
+    HWND address = FindDescendant(m_main, "ToolbarWindow32", 32958);
+    ASSERT_TRUE(address);
+    RECT button = {};
+    {
+        RemoteBuffer buffer(p.Handle(), sizeof button);
+        ASSERT_TRUE(SendMessageA(address, TB_GETRECT, 32793, (LPARAM)buffer.Remote()));
+        buffer.Read(&button, sizeof button);
+    }
+    MapWindowPoints(address, nullptr, (POINT*)&button, 2);
+    RECT addressRect = {};
+    GetWindowRect(address, &addressRect);
+    ASSERT_TRUE(OpenMenus(p.Id()).empty());
+
+    const POINT at = {button.left + 5, (button.top + button.bottom) / 2};
+    SendMouseAt(at);
+    Sleep(50);
+    SendMouseAt(at, MOUSEEVENTF_LEFTDOWN);
+    Sleep(50);
+    SendMouseAt(at, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return OpenMenus(p.Id()).size() == 1; }, 5000)) << "no menu from the button";
+    HWND menu = OpenMenus(p.Id())[0];
+    RECT shown = {};
+    GetWindowRect(menu, &shown);
+    EXPECT_EQ(at.x, shown.left);
+    EXPECT_EQ(addressRect.bottom, shown.top);
+
+    // Add, Organize, Reset order, then the favorites (the separator is passed over).
+    for (int i = 0; i < 5; ++i) PostKeyPress(menu, VK_DOWN);
+    PostKeyPress(menu, VK_RETURN);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (HWND control : FakeBrowserDriver::FindInProcess(p.Id()))
+                if (!_wcsicmp(FakeBrowserDriver(control).Get("url").c_str(), L"http://beta.example/")) return true;
+            return false;
+        },
+        10000))
+        << "Beta, the menu's second favorite, did not open";
+    EXPECT_TRUE(OpenMenus(p.Id()).empty());
+    Stop(p);
+}
+
+// FavPath ".\X" (and the ".\" the options page stores for an empty field) is X in the
+// program folder, wherever the program is started from: a folder of the same name in the
+// current folder is not it.
+TEST_F(FavoritesBarRun, AFavoritesPathFromDotIsInTheProgramFolderNotTheCurrentOne)
+{
+    TempFolder elsewhere("plenq_cwd");
+    ASSERT_TRUE(CreateDirectoryA((elsewhere / "Fav").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(elsewhere / "Fav\\Decoy.url", "[InternetShortcut]\r\nURL=http://decoy.example/\r\n"));
+    ASSERT_TRUE(WriteFileText(elsewhere / "Decoy.url", "[InternetShortcut]\r\nURL=http://decoy.example/\r\n"));
+    ASSERT_TRUE(CreateDirectoryA((m_folder.Path() + "Fav").c_str(), nullptr));
+    for (const char* name : {"Alpha", "Beta"})
+        ASSERT_TRUE(WriteFileText(m_folder.Path() + "Fav\\" + name + ".url",
+                                  "[InternetShortcut]\r\nURL=http://" + std::string(name) + ".example/\r\n"));
+    ASSERT_TRUE(WriteFileText(m_folder.Path() + "Delta.url", "[InternetShortcut]\r\nURL=http://delta.example/\r\n"));
+
+    const struct
+    {
+        const char* favPath;
+        const char* shown;  // a favorite of the folder meant
+    } cases[] = {{".\\Fav", "Alpha"}, {".\\Fav\\", "Beta"}, {".\\", "Delta"}};
+    for (const auto& c : cases) {
+        IniWrite(m_folder.UserFile("PlenqExplorer.ini"), "Settings", "FavPath", c.favPath);
+        Process p;
+        ASSERT_TRUE(p.Start(m_folder.Exe(), "", elsewhere.Path())) << c.favPath;
+        m_main = WaitForProcessWindow(p.Id(), kMainClass, 20000);
+        ASSERT_TRUE(m_main) << c.favPath;
+        HWND bar = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (bar = FindDescendant(m_main, "ToolbarWindow32", kFavoritesBar)) != nullptr; },
+                            15000));
+        Names texts;
+        auto has = [&](const char* name) { return std::find(texts.begin(), texts.end(), name) != texts.end(); };
+        WaitFor(
+            [&] {
+                texts = RemoteBarTexts(bar);
+                return has(c.shown);
+            },
+            15000);
+        EXPECT_TRUE(has(c.shown)) << c.favPath;
+        EXPECT_FALSE(has("Decoy")) << c.favPath;
         Stop(p);
     }
 }

@@ -621,6 +621,27 @@ TEST_F(PageCommandsTest, UpGoesToTheParentAndItsListToTheAddressesAbove)
     EXPECT_EQ(0, blank.GetMenuItemCount());
 }
 
+// A right click on an item of the Up drop-down opens its address in a new tab; the page of
+// the tab stays where it is.
+TEST_F(PageCommandsTest, ARightClickOnAnUpItemOpensItsAddressInANewTab)
+{
+    CChildFrame* tab = Open("http://www.up.test/a/b/c.htm");
+    ASSERT_TRUE(tab);
+    FakeBrowserDriver fake = Fake(tab);
+    tab->m_pView->m_strUrl = "http://www.up.test/a/b/c.htm";
+    CMenu menu;
+    menu.CreatePopupMenu();
+    m_frame->PageCommands().BuildUpMenu(&menu);
+    ASSERT_EQ(3, menu.GetMenuItemCount());
+
+    m_frame->Favorites().OnMenuRButtonUp(1, menu.m_hMenu);
+    EXPECT_TRUE(PumpUntil([&] { return Count() == 2; }, 3000));
+    Pump(20);
+    EXPECT_EQ("http://www.up.test/a/", TabUrls().back());
+    EXPECT_EQ(L"http://www.up.test/a/b/c.htm", fake.Get("url"));
+    FreeOwnerDrawMenuItems(menu.m_hMenu, 0);
+}
+
 TEST(PageRulesTest, LocalFoldersOpenWithTheShellAndFilesDoNot)
 {
     const struct
