@@ -88,4 +88,5 @@ struct CAddressBarImages
     CImageList m_imgButtons;   // "MainTool24.bmp", then the external tools' icons
     CImageList m_imgDisabled;  // "MainTool24dis.bmp"
     CImageList m_imgHot;       // "MainTool24hot.bmp"
+    int m_nAddressSkinImages = 0;  // the pictures of m_imgAddress from the skin; site icons follow
 };

@@ -11,6 +11,7 @@ public:
     std::unique_ptr<ITypedRecords> MakeTypedRecords() override;
     void FillOptionPages(COptionPages& pages) override;
     void ApplyOptionPages(COptionPages& pages) override;
+    void ReloadSkinImages() override;
     void FindAndLoadSkin() override;
     void RefreshAfterThemeChange() override;
 

@@ -7,6 +7,7 @@
 #include "frame/FrameSeam.h"
 #include "res/frame_res.h"
 #include <new>
+#include <vector>
 
 CFrameOptions& CSkins::Options() { return m_frame.FrameOptions(); }
 
@@ -192,18 +193,85 @@ BOOL CSkins::CreateSkinImageList(CImageList& list, int size, int count, const ch
     return TRUE;
 }
 
+namespace {
+
+// Appends a picture that shows nothing (the mask colour all over); -1 when it cannot.
+int AddBlankImage(HIMAGELIST list, int size)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = screen ? ::CreateCompatibleDC(screen) : nullptr;
+    HBITMAP blank = screen ? ::CreateCompatibleBitmap(screen, size, size) : nullptr;
+    int added = -1;
+    if (dc && blank) {
+        HGDIOBJ old = ::SelectObject(dc, blank);
+        HBRUSH brush = ::CreateSolidBrush(kSkinMaskColor);
+        RECT all = {0, 0, size, size};
+        if (brush) {
+            ::FillRect(dc, &all, brush);
+            ::DeleteObject(brush);
+        }
+        ::SelectObject(dc, old);
+        added = ImageList_AddMasked(list, blank, kSkinMaskColor);
+    }
+    if (blank) ::DeleteObject(blank);
+    if (dc) ::DeleteDC(dc);
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return added;
+}
+
+}  // namespace
+
+BOOL CSkins::RenewSkinImageList(CImageList& list, int size, int count, const char* fileName, const char* secondFile,
+                                int& skinImages)
+{
+    HIMAGELIST h = list.m_hImageList;
+    if (!h) {
+        BOOL made = CreateSkinImageList(list, size, count, fileName, secondFile);
+        skinImages = made ? list.GetImageCount() : 0;
+        return made;
+    }
+    const int total = ImageList_GetImageCount(h);
+    const int skin = skinImages < 0 ? 0 : skinImages > total ? total : skinImages;
+    // The images added after the skin's pictures wait aside while those are replaced.
+    std::vector<HICON> added;
+    for (int i = skin; i < total; ++i) added.push_back(ImageList_GetIcon(h, i, ILD_NORMAL));
+    ImageList_Remove(h, -1);
+    for (const char* name : {fileName, secondFile}) {
+        if (!name) continue;
+        if (HBITMAP bitmap = LoadSkinBitmap(name)) {
+            ImageList_AddMasked(h, bitmap, kSkinMaskColor);
+            ::DeleteObject(bitmap);
+        }
+    }
+    if (added.empty()) {
+        skinImages = ImageList_GetImageCount(h);
+        return TRUE;
+    }
+    // Their indexes are known to their users: the new skin's pictures take the places the old
+    // one's had, as many as there were, and the added images follow at their places.
+    if (ImageList_GetImageCount(h) > skin) ImageList_SetImageCount(h, (UINT)skin);
+    while (ImageList_GetImageCount(h) < skin)
+        if (AddBlankImage(h, size) < 0) break;
+    for (HICON icon : added) {
+        if (!icon || ImageList_AddIcon(h, icon) < 0) AddBlankImage(h, size);
+        if (icon) ::DestroyIcon(icon);
+    }
+    skinImages = skin;
+    return TRUE;
+}
+
 void CSkins::LoadTabImages(HWND tabStrip)
 {
-    CreateSkinImageList(m_imgTabStrip, 16, 11, "TaskBar.bmp");
-    CreateSkinImageList(m_imgTabIcons, 16, 10, "TaskBar.bmp");
+    RenewSkinImageList(m_imgTabStrip, 16, 11, "TaskBar.bmp", nullptr, m_nTabStripSkinImages);
+    RenewSkinImageList(m_imgTabIcons, 16, 10, "TaskBar.bmp", nullptr, m_nTabIconsSkinImages);
     if (tabStrip && ::IsWindow(tabStrip))
         TabCtrl_SetImageList(tabStrip, m_imgTabStrip.GetSafeHandle());
 }
 
 void CSkins::LoadMenuImages()
 {
-    CreateSkinImageList(m_imgFavIcons, 16, 2, "FavBar.bmp");
-    CreateSkinImageList(m_imgMenu, 16, 80, "MainTool16.bmp", "MainMenu.bmp");
+    RenewSkinImageList(m_imgFavIcons, 16, 2, "FavBar.bmp", nullptr, m_nFavIconsSkinImages);
+    RenewSkinImageList(m_imgMenu, 16, 80, "MainTool16.bmp", "MainMenu.bmp", m_nMenuSkinImages);
 }
 
 void CSkins::ReloadSkinImages()
@@ -211,6 +279,9 @@ void CSkins::ReloadSkinImages()
     LoadTabImages(m_host.TabStripWindow());
     LoadMenuImages();
     m_host.ReloadBarImages();
+    // The lists kept their handles: what holds them shows the new pictures once redrawn.
+    if (HWND frame = FrameWindow())
+        ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 int LoadAddressBarImages(CSkins& skins, CAddressBarImages& images, HWND addressBox, HWND searchBox,
@@ -222,7 +293,8 @@ int LoadAddressBarImages(CSkins& skins, CAddressBarImages& images, HWND addressB
     if (searchBox && ::IsWindow(searchBox))
         ::SendMessageA(searchBox, CBEM_SETEXTENDEDSTYLE, kHideEditImage, kHideEditImage);
 
-    skins.CreateSkinImageList(images.m_imgAddress, 16, 4, "FavBar.bmp");
+    // The address box's site icons follow the skin's pictures in its list.
+    skins.RenewSkinImageList(images.m_imgAddress, 16, 4, "FavBar.bmp", nullptr, images.m_nAddressSkinImages);
     skins.CreateSkinImageList(images.m_imgButtons, 24, 17, "MainTool24.bmp");
     skins.CreateSkinImageList(images.m_imgDisabled, 24, 17, "MainTool24dis.bmp");
     skins.CreateSkinImageList(images.m_imgHot, 24, 17, "MainTool24hot.bmp");

@@ -36,12 +36,20 @@ public:
     // leaves the list empty. FALSE when the list cannot be created.
     BOOL CreateSkinImageList(CImageList& list, int size, int count, const char* fileName,
                              const char* secondFile = nullptr);
+    // Fills a list that other windows hold by its handle from the skin bitmaps again, as
+    // CreateSkinImageList does: the handle stays, the skin's pictures are replaced and the
+    // images added after them (site icons, tool icons) keep their indexes. skinImages is the
+    // number of pictures the skin gave the list last time and receives the new number. A list
+    // without a handle is created. FALSE when it cannot be created.
+    BOOL RenewSkinImageList(CImageList& list, int size, int count, const char* fileName, const char* secondFile,
+                            int& skinImages);
     // The tab icon lists; the first goes to the tab strip when one is given.
     void LoadTabImages(HWND tabStrip);
     // The favorites icon list and the menu image list.
     void LoadMenuImages();
-    // Renews every skin picture of the window (after the options dialog, which may have
-    // changed SkinName): tab strip, menus, favorites bars, address bar and status bar.
+    // Renews every skin picture of the window from the skin folder in use (after the options
+    // dialog, which may have changed it): tab strip, menus, favorites bars, address bar,
+    // search strip and status bar, and redraws the window.
     void ReloadSkinImages();
     // Empties the Skins popup and fills it with the theme entries of both theme folders.
     void FillSkinsMenu(HMENU menu);
@@ -74,6 +82,11 @@ private:
 
     IFrameSeam& m_frame;
     ISkinsHost& m_host;
+    // The pictures each shared list took from the skin; what follows them was added later.
+    int m_nTabStripSkinImages = 0;
+    int m_nTabIconsSkinImages = 0;
+    int m_nFavIconsSkinImages = 0;
+    int m_nMenuSkinImages = 0;
 };
 
 // Loads the address bar's pictures from the window's skin and hands them to the address box,

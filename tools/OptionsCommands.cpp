@@ -91,6 +91,8 @@ void COptionsCommands::OnOptions()
         AppliedTheme shown = CurrentTheme();
         if (result == IDOK) {
             m_host.ApplyOptionPages(pages);
+            // The General page may have given another skin folder.
+            m_host.ReloadSkinImages();
         } else {
             m_host.FindAndLoadSkin();
             // A configured theme that cannot be loaded leaves the preview in place: go back to

@@ -10,7 +10,8 @@ class ITypedRecords;
 struct COptionPages;
 
 // What the options command asks of the main window: the pages filled from it and, after OK,
-// applied to it, and the theme put back after a preview the dialog did not keep. The frame
+// applied to it with the skin pictures read again, and the theme put back after a preview
+// the dialog did not keep. The frame
 // gives it one of these (frame/OptionsCommandsHost.h).
 class IOptionsCommandsHost
 {
@@ -21,6 +22,8 @@ public:
     virtual void FillOptionPages(COptionPages& pages) = 0;
     // After OK: stores, writes and applies what changed.
     virtual void ApplyOptionPages(COptionPages& pages) = 0;
+    // Reads the skin pictures again from the skin folder in use, for every bar and menu.
+    virtual void ReloadSkinImages() = 0;
     // Loads the configured theme.
     virtual void FindAndLoadSkin() = 0;
     // Redraws the window and the tabs after a theme change.

@@ -1,10 +1,14 @@
-// Colour themes in the running program: the configured theme is loaded when the main window
-// is created, a Skins command applies its entry and writes the theme keys at once, and the
-// rebar takes each applied theme's colours.
+// Skins in the running program: the configured theme is loaded when the main window is
+// created, a Skins command applies its entry and writes the theme keys at once, and the rebar
+// takes each applied theme's colours; the skin pictures follow the skin folder that the
+// options dialog's OK gives.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
+#include "ClientCapture.h"
+#include "ColourSkin.h"
+#include "TabReader.h"
 #include "TestSupport.h"
 
 using namespace plenqtest;
@@ -14,6 +18,11 @@ namespace {
 const char kMainClass[] = "XTPMainFrame";
 const UINT kReBarId = 59396;
 const DWORD kWait = 10000;
+const int kAddressBar = 32958;
+const int kSearchStrip = 59392;
+const UINT kOptionsCommand = 32807;
+const int kOptionsTree = 1323;
+const int kSkinPathEdit = 1063;
 
 TEST(Themes, ConfiguredThemeAtStartThenSkinsCommands)
 {
@@ -62,6 +71,76 @@ TEST(Themes, ConfiguredThemeAtStartThenSkinsCommands)
     // Past the program folder's entries: the Windows theme folder, which holds none here.
     PostMessageA(main, WM_COMMAND, 32259, 0);
     EXPECT_TRUE(WaitFor([&] { return IniRead(profile, "settings", "skinLocalSkins") == "1"; }, kWait));
+}
+
+// Where a colour shows: pixels of it in the address bar (its buttons), the search strip and
+// the tab strip.
+struct Shown
+{
+    int addressBar, searchStrip, tabStrip;
+};
+
+TEST(SkinPictures, OkOfTheOptionsDialogShowsThePicturesOfTheNewSkinFolderEverywhere)
+{
+    ProgramFolder folder;
+    const COLORREF first = RGB(10, 200, 30), second = RGB(30, 10, 200);
+    ASSERT_TRUE(WriteColourSkin(folder.Path() + "skinA\\", first));
+    ASSERT_TRUE(WriteColourSkin(folder.Path() + "skinB\\", second));
+    PrepareProfile(folder, {{"Settings", {{"SkinPath", ".\\skinA\\"}, {"StartupMode", "0"}, {"ConfirmExit", "0"}}}});
+    Process p;
+    ASSERT_TRUE(p.Start(folder.Exe(), "", folder.Path()));
+    HWND main = WaitForProcessWindow(p.Id(), kMainClass, 20000);
+    ASSERT_NE(nullptr, main);
+    // The pixels are read from the screen: the window restored and small enough to show whole
+    // (a maximised one is cut here, see the notes on Wine).
+    ShowWindow(main, SW_RESTORE);
+    SetWindowPos(main, nullptr, 0, 0, 900, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND bar = nullptr, search = nullptr, strip = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        bar = FindDescendant(main, "ToolbarWindow32", kAddressBar);
+        search = bar ? FindDescendant(bar, "ToolbarWindow32", kSearchStrip) : nullptr;
+        strip = FindTabStrip(main);
+        RECT r = {};
+        if (search) GetWindowRect(search, &r);
+        return search && IsWindowVisible(search) && r.right > 0 && r.right <= 900 && strip &&
+               TabCount(strip) >= 1;
+    }, 15000));
+    auto shown = [&](COLORREF c) {
+        return Shown{CaptureClientFromScreen(bar).Count(c), CaptureClientFromScreen(search).Count(c), CaptureClientFromScreen(strip).Count(c)};
+    };
+    auto everywhere = [](const Shown& s) { return s.addressBar > 0 && s.searchStrip > 0 && s.tabStrip > 0; };
+    auto nowhere = [](const Shown& s) { return s.addressBar == 0 && s.searchStrip == 0 && s.tabStrip == 0; };
+    ASSERT_TRUE(WaitFor([&] { return everywhere(shown(first)); }, kWait)) << "the skin folder of the start";
+    EXPECT_TRUE(nowhere(shown(second)));
+
+    // The options dialog with a skin folder typed on its General page, the page it opens on.
+    auto runOptions = [&](const char* skinPath, int closeWith) {
+        PostMessageA(main, WM_COMMAND, kOptionsCommand, 0);
+        HWND dlg = nullptr, edit = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            dlg = FindProcessDialog(p.Id(), kOptionsTree);
+            edit = dlg ? FindDescendant(dlg, "Edit", kSkinPathEdit) : nullptr;
+            return edit && IsWindowVisible(edit);
+        }, kWait));
+        // Below the main window: closing it shows nothing of the window again.
+        SetWindowPos(dlg, nullptr, 0, 620, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpMessages(300);
+        SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)skinPath);
+        PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(closeWith, BN_CLICKED), (LPARAM)GetDlgItem(dlg, closeWith));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }, kWait));
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, kWait, &ignored);
+    };
+    runOptions(".\\skinB\\", IDOK);
+    EXPECT_EQ(".\\skinB\\", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "SkinPath"));
+    EXPECT_TRUE(WaitFor([&] { return everywhere(shown(second)) && nowhere(shown(first)); }, kWait))
+        << "the pictures of the new skin folder, at once";
+
+    // Cancel leaves the pictures as they were.
+    runOptions(".\\skinA\\", IDCANCEL);
+    PumpMessages(500);
+    EXPECT_TRUE(everywhere(shown(second)));
+    EXPECT_TRUE(nowhere(shown(first)));
 }
 
 }  // namespace

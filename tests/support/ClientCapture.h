@@ -21,5 +21,8 @@ struct ClientCapture
 };
 
 ClientCapture CaptureClient(HWND hwnd);
+// The client area as the screen shows it: for a window of another process, whose own DC
+// reads black here. What covers the window or lies off the screen is captured as it shows.
+ClientCapture CaptureClientFromScreen(HWND hwnd);
 
 }  // namespace plenqtest

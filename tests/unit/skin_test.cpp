@@ -24,6 +24,7 @@
 #include "address/SearchEngineList.h"
 #include "address/SearchStrip.h"
 #include "TestSupport.h"
+#include "ColourSkin.h"
 
 namespace {
 
@@ -562,6 +563,77 @@ TEST_F(SkinTest, MissingBitmapsGiveEmptyImageLists)
         EXPECT_NE(nullptr, list->m_hImageList);
         EXPECT_EQ(0, list->GetImageCount());
     }
+}
+
+TEST_F(SkinTest, ReloadedPicturesComeFromTheSkinFolderInUseIntoTheSameLists)
+{
+    // Three skin folders: one green, one blue, one without pictures.
+    const COLORREF green = RGB(0, 160, 0), blue = RGB(0, 0, 160), white = RGB(255, 255, 255);
+    ASSERT_TRUE(plenqtest::WriteColourSkin(m_program + "skinA\\", green));
+    ASSERT_TRUE(plenqtest::WriteColourSkin(m_program + "skinB\\", blue));
+    CreateDirectoryA((m_program + "empty\\").c_str(), nullptr);
+    ASSERT_TRUE(WriteIconFile(m_dir + "site.ico"));
+    HICON site = (HICON)LoadImageA(nullptr, (m_dir + "site.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
+    ASSERT_NE(nullptr, site);
+
+    theApp.m_strSkinPath = (m_program + "skinA\\").c_str();
+    CSkins& skins = m_frame->Skins();
+    skins.LoadTabImages(nullptr);
+    skins.LoadMenuImages();
+    m_frame->m_wndAddressBar.LoadImages();
+    CAddressBarImages& bar = m_frame->m_wndAddressBar.m_images;
+    struct Case
+    {
+        const char* name;
+        CImageList* list;
+        int skinImages;
+        HIMAGELIST handle;
+        int added;       // an icon added after the skin's pictures (a site icon, a tool's icon)
+        COLORREF addedColour;
+    };
+    Case cases[] = {
+        {"tab strip", &skins.m_imgTabStrip, 11},   {"tab icons", &skins.m_imgTabIcons, 11},
+        {"favorites", &skins.m_imgFavIcons, 7},    {"menu", &skins.m_imgMenu, 16 + 56},
+        {"address box", &bar.m_imgAddress, 7},
+    };
+    for (Case& c : cases) {
+        ASSERT_EQ(c.skinImages, c.list->GetImageCount()) << c.name;
+        EXPECT_EQ(green, DrawnPixel(*c.list, 0, 8, 8)) << c.name;
+        c.handle = c.list->m_hImageList;
+        c.added = c.list->Add(site);
+        ASSERT_EQ(c.skinImages, c.added) << c.name;
+        c.addedColour = DrawnPixel(*c.list, c.added, 8, 8);
+        ASSERT_NE(white, c.addedColour) << c.name;
+    }
+    DestroyIcon(site);
+
+    // The pictures of the skin folder in use replace those of the folder before, in the lists
+    // the windows and menus hold; the added icons keep their places.
+    theApp.m_strSkinPath = (m_program + "skinB\\").c_str();
+    skins.ReloadSkinImages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.handle, c.list->m_hImageList);
+        EXPECT_EQ(c.skinImages + 1, c.list->GetImageCount());
+        EXPECT_EQ(blue, DrawnPixel(*c.list, 0, 8, 8));
+        EXPECT_EQ(blue, DrawnPixel(*c.list, c.skinImages - 1, 8, 8));
+        EXPECT_EQ(white, DrawnPixel(*c.list, 0, 0, 0)) << "magenta stays transparent";
+        EXPECT_EQ(c.addedColour, DrawnPixel(*c.list, c.added, 8, 8));
+    }
+    EXPECT_EQ(blue, DrawnPixel(bar.m_imgButtons, 0, 12, 12));
+    EXPECT_EQ(blue, DrawnPixel(bar.m_imgHot, 0, 12, 12));
+
+    // A skin without pictures leaves the skin's places empty, the added icons still behind them.
+    theApp.m_strSkinPath = (m_program + "empty\\").c_str();
+    skins.ReloadSkinImages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.handle, c.list->m_hImageList);
+        ASSERT_EQ(c.skinImages + 1, c.list->GetImageCount());
+        EXPECT_EQ(white, DrawnPixel(*c.list, 0, 8, 8));
+        EXPECT_EQ(c.addedColour, DrawnPixel(*c.list, c.added, 8, 8));
+    }
+    EXPECT_EQ(0, bar.m_imgButtons.GetImageCount());
 }
 
 // Windows for the address bar's pictures and the tab strip: children of a hidden window.
