@@ -54,3 +54,8 @@ void CFrameTabsHost::RunTextDragAction(int action, const CString& text)
 {
     m_frame.m_gestures.RunTextDragAction(action, text);
 }
+
+void CFrameTabsHost::OpenDraggedText(const CString& text, BOOL activate)
+{
+    m_frame.m_gestures.OpenDraggedText(text, activate);
+}

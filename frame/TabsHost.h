@@ -34,6 +34,7 @@ public:
     CBitmap* CaptureActivePage() override;
     void MarkTabsChanged() override;
     void RunTextDragAction(int action, const CString& text) override;
+    void OpenDraggedText(const CString& text, BOOL activate) override;
 
 private:
     CMainFrame& m_frame;

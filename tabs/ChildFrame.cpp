@@ -7,6 +7,7 @@
 #include "frame/FrameSeam.h"
 #include "frame/FrameMessages.h"
 #include "view/PlenqExplorerView.h"
+#include "view/PageText.h"
 #include "controls/PasswordDlg.h"
 #include "app/Globals.h"
 #include "common/Language.h"
@@ -351,11 +352,11 @@ LRESULT CChildFrame::OnNcActivate(WPARAM active, LPARAM)
     if (view && view->m_hWnd) {
         if (!active) {
             view->StopScrollTimer();
-        } else if (!m_bClosing && !view->m_nScrollTimer && view->m_nScrollSpeed != 0) {
+        } else if (!m_bClosing && !view->m_nScrollTimer) {
             bool autoScroll = view->m_bAutoScroll || m_tabs.Host().IsAutoScrollAll();
-            int progress = view->m_nProgress;
-            bool mayScroll = progress == 100 || progress < 0 || !view->m_bScrollAfterLoad;
-            if (autoScroll && mayScroll) view->StartScrollTimer();
+            if (DecideScrollTimer(autoScroll, false, view->m_nProgress, view->m_nScrollSpeed,
+                                  view->m_bScrollAfterLoad != 0) == kScrollTimerStart)
+                view->StartScrollTimer();
         }
     }
     return Default();

@@ -216,18 +216,19 @@ void CTabs::OnGoHome()
 
 void CTabs::OnNewFromClipboard()
 {
+    // A copied line often carries its line break: the text is taken without the blanks and
+    // breaks around it.
     CString text = GetClipboardText();
+    text.Trim();
     if (text.IsEmpty()) return;
+    // Script and mail addresses are refused in any letter case.
     if (BeginsWithScriptOrMailAddress(text)) {
         LangMessageBox(IDS_INVALID_LINK, MB_OK);
         return;
     }
-    OpenTabRequest request;
-    request.nOpenMode = kOpenTabAndShow;
-    request.nViewMode = kViewAddress;
-    request.strText = text;
-    request.bActivate = Options().m_bActiveFileNew;
-    OpenUrlInNewTab(request);
+    // Otherwise the text opens as a dragged text does: a word is searched, a site name
+    // completed, and a tab that shows the address already comes to the front.
+    m_host.OpenDraggedText(text, Options().m_bActiveFileNew);
 }
 
 void CTabs::OnNewWindow()

@@ -37,7 +37,7 @@ public:
     afx_msg void OnNewBlank();              // 32772: a fresh blank tab
     afx_msg void OnNewCurrentPage();        // 32773: the active tab's address in a new tab
     afx_msg void OnGoHome();                // 32852: the home page in a new tab
-    afx_msg void OnNewFromClipboard();      // 32873: the clipboard text in a new tab
+    afx_msg void OnNewFromClipboard();      // 32873: the clipboard text, opened as a dragged text
     afx_msg void OnNewWindow();             // 32980: what NewWindow chooses
     afx_msg void OnToggleActiveNew();       // 32854
     afx_msg void OnUpdateToggleActiveNew(CCmdUI* ui);

@@ -67,6 +67,10 @@ public:
     virtual void MarkTabsChanged() = 0;
     // Runs text drag action `action` on a text (3 opens it like the drag command "Open").
     virtual void RunTextDragAction(int action, const CString& text) = 0;
+    // Opens a text as a dragged text opens: a word or phrase is searched, a script or mail
+    // address refused, a tab that shows the address already brought to the front, anything
+    // else opened in a new tab with the activate flag given.
+    virtual void OpenDraggedText(const CString& text, BOOL activate) = 0;
 
 protected:
     ~ITabsHost() = default;

@@ -75,3 +75,11 @@ int ProgressPercent(long progress, long progressMax)
     long percent = progress / (progressMax / 100);
     return percent > 100 ? 100 : (int)percent;
 }
+
+ScrollTimerStep DecideScrollTimer(bool scrolls, bool running, int progress, int speed, bool waitForLoad)
+{
+    if (!scrolls) return kScrollTimerKeep;
+    if (running) return progress >= 1 && progress <= 19 ? kScrollTimerStop : kScrollTimerKeep;
+    const bool complete = progress == 100 || progress < 0;
+    return speed != 0 && (complete || !waitForLoad) ? kScrollTimerStart : kScrollTimerKeep;
+}

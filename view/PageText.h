@@ -25,3 +25,15 @@ CString TypedUrlTitleKey(const CString& url, const CMapStringToString& titles);
 int ProgressPercent(long progress, long progressMax);
 // The loading state icon (1, 2 or 3) of a percentage 0 to 100.
 inline int LoadingTabState(int percent) { return percent / 34 + 1; }
+
+// What the automatic-scroll timer does on a progress state, when the tab or every window
+// scrolls automatically (scrolls): a running timer pauses early in a load (1 to 19); a
+// stopped one starts at a speed other than 0 once the page is complete (100 or negative), or
+// at once when the scroll need not wait for the load. Nothing happens otherwise.
+enum ScrollTimerStep
+{
+    kScrollTimerKeep,
+    kScrollTimerStop,
+    kScrollTimerStart,
+};
+ScrollTimerStep DecideScrollTimer(bool scrolls, bool running, int progress, int speed, bool waitForLoad);

@@ -808,11 +808,12 @@ void CPlenqExplorerView::StopScrollTimer()
 
 void CPlenqExplorerView::UpdateScrollTimer()
 {
-    if (!m_bAutoScroll) return;
-    if (m_nScrollTimer) {
-        if (m_nProgress >= 1 && m_nProgress <= 19) StopScrollTimer();
-    } else if (m_nScrollSpeed != 0 && (m_nProgress == 100 || m_nProgress < 0 || !m_bScrollAfterLoad)) {
-        StartScrollTimer();
+    // The tab's own switch or "Auto Scroll All Windows".
+    const bool scrolls = m_bAutoScroll || AutoScrollAllOn();
+    switch (DecideScrollTimer(scrolls, m_nScrollTimer != 0, m_nProgress, m_nScrollSpeed, m_bScrollAfterLoad != 0)) {
+    case kScrollTimerStop: StopScrollTimer(); break;
+    case kScrollTimerStart: StartScrollTimer(); break;
+    case kScrollTimerKeep: break;
     }
 }
 

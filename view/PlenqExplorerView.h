@@ -174,8 +174,8 @@ protected:
     // complete image stays).
     void ShowCompleteTabIcon();
     void StartScrollTimer();
-    // The automatic scroll follows the progress: paused early in a load, started when the
-    // page is complete (or when it need not wait for it).
+    // While the tab or every window scrolls automatically, the scroll follows the progress:
+    // paused early in a load, started when the page is complete (or when it need not wait).
     void UpdateScrollTimer();
     // After a finished load of the tab shown: the address box of a blank tab, or the page
     // when the focus is inside the view already, gets the keyboard focus.

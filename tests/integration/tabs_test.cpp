@@ -360,4 +360,51 @@ TEST_F(TabsTest, TwentySecondStartsAtOnceAllArriveAsTabs)
     EXPECT_TRUE(m_process->Running());
 }
 
+// ---- Opening from the clipboard ----------------------------------------------------------------
+
+// Puts a text on the clipboard that the program reads.
+bool PutOnClipboard(const std::string& text)
+{
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    bool ok = false;
+    if (char* p = block ? (char*)GlobalLock(block) : nullptr) {
+        memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        ok = SetClipboardData(CF_TEXT, block) != nullptr;
+    }
+    if (!ok && block) GlobalFree(block);
+    CloseClipboard();
+    return ok;
+}
+
+TEST_F(TabsTest, TheClipboardOpensAsADraggedText)
+{
+    const UINT kFromClipboard = 32873;
+    ASSERT_TRUE(Start({{"Settings", {{"StartupMode", "0"}, {"KillPop", "1"}, {"KillDupWin", "1"}}}}, "http://open.test/"));
+    ASSERT_TRUE(WaitForTabs(1));
+    ASSERT_TRUE(WaitForShownPage("http://open.test/"));
+    auto hasPage = [&](const std::string& part) {
+        for (const std::string& page : TabPages(m_main))
+            if (page.find(part) != std::string::npos) return true;
+        return false;
+    };
+
+    // A word is searched, in a new tab.
+    ASSERT_TRUE(PutOnClipboard("weather"));
+    ASSERT_TRUE(Command(kFromClipboard, 2));
+    EXPECT_TRUE(WaitFor([&] { return hasPage("wd=weather"); }, kWait)) << "the word is searched, not taken as an address";
+    ASSERT_TRUE(WaitFor([&] { return TabSelection(m_strip) == 1; }, kWait));
+
+    // An address that a tab shows already brings that tab to the front instead of a second one.
+    ASSERT_TRUE(PutOnClipboard("http://open.test/"));
+    PostMessageA(m_main, WM_COMMAND, kFromClipboard, 0);
+    EXPECT_TRUE(WaitForShownPage("http://open.test/"));
+    EXPECT_TRUE(WaitFor([&] { return TabSelection(m_strip) == 0; }, kWait));
+    PumpMessages(500);
+    EXPECT_EQ(2, TabCount(m_strip)) << "no second tab for an open address";
+    EXPECT_TRUE(m_process->Running());
+}
+
 }  // namespace

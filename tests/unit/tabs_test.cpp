@@ -589,6 +589,9 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
         {"JavaScript:alert(1)", 3, true},
         {"mailto:someone@example.test", 3, true},
         {"", 3, false},
+        // The blanks and line breaks of a copied line do not count.
+        {" \r\n", 3, false},
+        {" javascript:alert(1)\r\n", 3, true},
     };
     for (const ClipCase& c : clips) {
         SCOPED_TRACE(c.text);

@@ -423,6 +423,29 @@ TEST(PageTextTest, ProgressNumbersBecomePercentagesOrComplete)
     }
 }
 
+TEST(PageTextTest, TheAutomaticScrollPausesEarlyInALoadAndStartsWhenComplete)
+{
+    struct Case
+    {
+        bool scrolls, running;
+        int progress, speed;
+        bool waitForLoad;
+        ScrollTimerStep step;
+    } cases[] = {
+        {true, true, 1, 2, true, kScrollTimerStop},     {true, true, 19, 2, true, kScrollTimerStop},
+        {true, true, 0, 2, true, kScrollTimerKeep},     {true, true, 20, 2, true, kScrollTimerKeep},
+        {true, true, -10, 2, true, kScrollTimerKeep},   {true, false, 100, 2, true, kScrollTimerStart},
+        {true, false, -1, 1, true, kScrollTimerStart},  {true, false, 50, 2, true, kScrollTimerKeep},
+        {true, false, 50, 2, false, kScrollTimerStart}, {true, false, 100, 0, true, kScrollTimerKeep},
+        {false, true, 5, 2, true, kScrollTimerKeep},    {false, false, 100, 2, true, kScrollTimerKeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scrolls) + std::to_string(c.running) + " progress " + std::to_string(c.progress) +
+                     " speed " + std::to_string(c.speed) + " wait " + std::to_string(c.waitForLoad));
+        EXPECT_EQ(c.step, DecideScrollTimer(c.scrolls, c.running, c.progress, c.speed, c.waitForLoad));
+    }
+}
+
 TEST(PageTextTest, ControlStatusTextsPassTheScrollTextFilter)
 {
     struct Case

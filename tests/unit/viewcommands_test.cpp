@@ -613,6 +613,53 @@ TEST_F(ViewCommandsTest, AutoScrollSwitchesAndTimer)
     EXPECT_EQ(view->m_bScrollAfterLoad, m_frame->m_bAutoScrollAfterDL);
 }
 
+// The tab's own switch and "Auto Scroll All Windows" alike: a running scroll pauses early in a
+// load and goes on when the page is complete; a tab brought to the front while its page loads
+// starts scrolling once the page is complete.
+TEST_F(ViewCommandsTest, AutoScrollPausesWhileThePageLoadsWithEitherSwitch)
+{
+    CChildFrame* tab = Open("http://page.test/");
+    ASSERT_TRUE(tab);
+    CPlenqExplorerView* view = tab->m_pView;
+    FakeBrowserDriver fake(Control(tab));
+    // The tab shown (the test's window need not be the foreground one).
+    view->m_bActive = 1;
+    struct Case
+    {
+        int own, all;
+    } cases[] = {{1, 0}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("own ") + std::to_string(c.own) + ", all windows " + std::to_string(c.all));
+        view->m_bAutoScroll = c.own;
+        m_frame->PageCommands().m_bAutoScrollAll = c.all;
+        view->m_nScrollSpeed = 2;
+        view->m_bScrollAfterLoad = 1;
+        view->m_nProgress = -1;
+        view->RestartScrollTimer(950);
+        ASSERT_EQ((int)kScrollTimerId, view->m_nScrollTimer);
+
+        // The control's progress reports, as a navigation makes them.
+        ASSERT_TRUE(fake.Command(L"progress", {L"10", L"100"}));
+        EXPECT_EQ(0, view->m_nScrollTimer) << "paused early in the load";
+        ASSERT_TRUE(fake.Command(L"progress", {L"50", L"100"}));
+        EXPECT_EQ(0, view->m_nScrollTimer) << "waits for the page";
+        ASSERT_TRUE(fake.Command(L"progress", {L"100", L"100"}));
+        EXPECT_EQ((int)kScrollTimerId, view->m_nScrollTimer) << "goes on when complete";
+
+        // Shown while loading: nothing yet, then the complete document starts it.
+        tab->SendMessage(WM_NCACTIVATE, FALSE);
+        ASSERT_EQ(0, view->m_nScrollTimer);
+        view->m_nProgress = 50;
+        tab->SendMessage(WM_NCACTIVATE, TRUE);
+        EXPECT_EQ(0, view->m_nScrollTimer);
+        view->OnDocumentComplete("http://page.test/");
+        EXPECT_EQ((int)kScrollTimerId, view->m_nScrollTimer) << "starts at completion";
+        view->StopScrollTimer();
+    }
+    view->m_bAutoScroll = 0;
+    m_frame->PageCommands().m_bAutoScrollAll = 0;
+}
+
 TEST_F(ViewCommandsTest, LinkUnderThePointAndTheMouseCommands)
 {
     CChildFrame* tab = Open("http://page.test/");
