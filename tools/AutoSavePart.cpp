@@ -120,6 +120,7 @@ BOOL CAutoSavePart::AutoSavePage(CPlenqExplorerView* view)
             CSortSaveDlg dialog(m_host.SortSaveFolder(), o);
             dialog.m_strUrl = address;
             dialog.m_strTitle = title;
+            dialog.m_bNameByTitle = o.m_bNameByTitle ? TRUE : FALSE;
             dialog.m_strFileName = fileName;
             dialog.m_strCategory = o.m_strSortSaveFolder;
             if (!g_pfnRunSortSaveDialog || g_pfnRunSortSaveDialog(dialog) != IDOK) return FALSE;
