@@ -580,3 +580,25 @@ TEST_F(SavePage, NameByPageTitleInTheSortSaveDialogNamesThatSaveOnly)
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
     EXPECT_TRUE(m_process.Running());
 }
+
+TEST_F(SavePage, APictureOutsideTheCacheIsCopiedUnderItsDecodedSafeName)
+{
+    // A local picture whose address escapes a separator: "pics%2Fdot.gif" is dot.gif in pics.
+    CreateDirectoryA((m_out / "pics").c_str(), nullptr);
+    WriteFileText(m_out / "pics\\dot.gif", "GIF-DOT");
+    std::string url = "file:///";
+    for (char c : m_out.Path()) url += c == '\\' ? std::string("/") : c == ' ' ? std::string("%20") : std::string(1, c);
+    url += "pics%2Fdot.gif";
+    ASSERT_TRUE(m_page->Navigate(std::wstring(url.begin(), url.end())));
+    // The site folder of a local address is its drive's letter.
+    const std::string folder = m_out / "auto\\" + std::string(1, (char)tolower(m_out.Path()[0])) + "\\";
+    // (The view takes the address once the page is complete.)
+    ASSERT_TRUE(WaitFor([&] {
+        PostMessageA(m_main, WM_COMMAND, 33028, 0);
+        return WaitFor([&] { return FileExists(folder + "pics_dot.gif") || FileExists(folder + "pics%2Fdot.gif"); },
+                       1000);
+    }, kWait));
+    EXPECT_EQ("GIF-DOT", ReadFileText(folder + "pics_dot.gif"));
+    EXPECT_FALSE(FileExists(folder + "pics%2Fdot.gif"));
+    EXPECT_TRUE(m_process.Running());
+}
