@@ -5,9 +5,13 @@
 
 BEGIN_MESSAGE_MAP(CChevBar, CReBar)
     ON_NOTIFY_REFLECT(RBN_CHEVRONPUSHED, OnChevronPushed)
+    ON_MESSAGE(WM_NCCALCSIZE, OnNcCalcSizeMsg)
 END_MESSAGE_MAP()
 
 namespace {
+
+// How much wider than its window the client area of a bar docked at the top is.
+const int kTopDockedWidening = 4;
 
 // The command ranges of the folder buttons of the two favorites bars.
 
@@ -40,6 +44,16 @@ BOOL CChevBar::Create(CWnd* parent, DWORD ctrlStyle, DWORD style, UINT id)
     // The rebar base adds what every bar of the frame gets: the frame places it, the
     // control never moves or sizes itself, and the bands may differ in height.
     return CReBar::Create(parent, ctrlStyle | RBS_VARHEIGHT, style, id);
+}
+
+LRESULT CChevBar::OnNcCalcSizeMsg(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CReBar::OnNcCalcSizeMsg(wParam, lParam);
+    if (lParam && (m_dwStyle & CBRS_ALIGN_TOP)) {
+        RECT* rc = wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam;
+        rc->right += kTopDockedWidening;
+    }
+    return result;
 }
 
 HMENU CChevBar::CloneOwnerDrawMenu(HMENU source, int sourceMark)

@@ -17,6 +17,9 @@ public:
     // RBN_CHEVRONPUSHED: the popup of the pushed band's hidden buttons (links bar 32866,
     // favorites bar 32953, external-tools bar 32959; other bands list nothing).
     afx_msg void OnChevronPushed(NMHDR* nm, LRESULT* result);
+    // The client area within the bar's borders, 4 pixels wider to the right while the bar is
+    // docked at the top: the right edge of the last band lies outside the window.
+    afx_msg LRESULT OnNcCalcSizeMsg(WPARAM wParam, LPARAM lParam);
 
     // A new popup menu copied from source: owner-drawn items get copies of their records
     // (owner string included) whose last owner integer is sourceMark (0 in submenus), plain

@@ -596,7 +596,11 @@ LRESULT CHtmlToolTip::OnDrawerNotify(WPARAM, LPARAM)
 
 BOOL CHtmlToolTip::OnSetCursor(HWND, UINT, UINT)
 {
-    HCURSOR cursor = m_drawer.GetHoverLink() >= 0 ? m_drawer.GetLinkCursor() : nullptr;
+    // The hand only where a click opens something: over a link with a target.
+    POINT pt = {0, 0};
+    HCURSOR cursor = nullptr;
+    if (::GetCursorPos(&pt) && ::ScreenToClient(m_hWnd, &pt) && m_drawer.IsOverTargetLink(pt))
+        cursor = m_drawer.GetLinkCursor();
     ::SetCursor(cursor ? cursor : ::LoadCursor(nullptr, IDC_ARROW));
     return TRUE;
 }

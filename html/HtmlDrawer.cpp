@@ -1064,11 +1064,22 @@ void CHtmlDrawer::LoadLinkCursor()
     FreeLibrary(module);
 }
 
+const HtmlLinkArea* CHtmlDrawer::LinkAt(POINT point) const
+{
+    for (const auto& l : m_links)
+        if (PtInRect(&l.rect, point)) return &l;
+    return nullptr;
+}
+
+BOOL CHtmlDrawer::IsOverTargetLink(POINT point) const
+{
+    const HtmlLinkArea* area = LinkAt(point);
+    return area && !area->target.IsEmpty();
+}
+
 BOOL CHtmlDrawer::OnMouseOver(POINT point)
 {
-    const HtmlLinkArea* area = nullptr;
-    for (const auto& l : m_links)
-        if (PtInRect(&l.rect, point)) { area = &l; break; }
+    const HtmlLinkArea* area = LinkAt(point);
     int index = area ? area->number : -2;
     BOOL overTarget = area && !area->target.IsEmpty();  // the host may draw again: areas change
     if (index != m_hoverLink) {

@@ -188,6 +188,10 @@ public:
 
     // ---- Links -----------------------------------------------------------------------------
     BOOL OnMouseOver(POINT point);
+    // The link area under the point (the areas of the last drawing), or none.
+    const HtmlLinkArea* LinkAt(POINT point) const;
+    // The point is over a link that has a target: only there the link cursor belongs.
+    BOOL IsOverTargetLink(POINT point) const;
     void OnClick(POINT point, int toolId);
     void OpenLink(const char* url, int showCmd);
     HCURSOR GetLinkCursor() const { return m_linkCursor; }

@@ -120,6 +120,7 @@ BOOL CAutoSavePart::AutoSavePage(CPlenqExplorerView* view)
             CSortSaveDlg dialog(m_host.SortSaveFolder(), o);
             dialog.m_strUrl = address;
             dialog.m_strTitle = title;
+            dialog.m_bNameByTitle = o.m_bNameByTitle ? TRUE : FALSE;
             dialog.m_strFileName = fileName;
             dialog.m_strCategory = o.m_strSortSaveFolder;
             if (!g_pfnRunSortSaveDialog || g_pfnRunSortSaveDialog(dialog) != IDOK) return FALSE;
@@ -157,13 +158,15 @@ BOOL CAutoSavePart::StorePage(CPlenqExplorerView* view, int saveType, const CStr
     logTarget = folder;
     switch (saveType) {
     case 2: {
-        const CString target = FreeSavePath(folder, name, extension);
-        logTarget = target;
+        CString target = FreeSavePath(folder, name, extension);
         if (IsImageFileName(extension)) {
             if (!CopyFromUrlCache(address, target)) {
+                // Not in the cache: the picture is copied from its own address, taken as a
+                // local file, and both the address and the name are percent-decoded.
                 CString source = address;
                 UnescapeUrl(source);
                 if (strncmp(source, "file:///", 8) == 0) source = source.Mid(8);
+                target = FreeSavePath(folder, UncachedPictureName(name), extension);
                 ::CopyFileA(source, target, TRUE);
             }
         } else {
@@ -176,6 +179,7 @@ BOOL CAutoSavePart::StorePage(CPlenqExplorerView* view, int saveType, const CStr
                 persist->Save(wide.data(), FALSE);
             }
         }
+        logTarget = target;
         return PathExists(target);
     }
     case 3:

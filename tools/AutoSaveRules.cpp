@@ -35,6 +35,14 @@ CString GetAutoSaveFileName(const CString& address, const CString& title, BOOL n
     return name + extension;
 }
 
+CString UncachedPictureName(const CString& name)
+{
+    CString decoded = name;
+    UnescapeUrl(decoded);
+    decoded = MakeSafeFileName(decoded);
+    return decoded.IsEmpty() ? CString("_") : decoded;
+}
+
 CString FreeSavePath(const CString& folder, const CString& name, const CString& extension)
 {
     CString path = folder + name + extension;

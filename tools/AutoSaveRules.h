@@ -8,6 +8,9 @@
 // the extension ".htm" unless ".htm", ".html", ".shtml" or a picture's. A title longer than
 // 220 bytes is cut on a character boundary and "_" appended.
 CString GetAutoSaveFileName(const CString& address, const CString& title, BOOL nameByTitle, CString& extension);
+// The name of a picture copied from its own address because the cache had no entry for it:
+// the name percent-decoded, then made safe as every saved name ("_" when nothing is left).
+CString UncachedPictureName(const CString& name);
 // The first free path folder + name + extension, then name + "[n]" from 1.
 CString FreeSavePath(const CString& folder, const CString& name, const CString& extension);
 // "%04d_%02d_%02d" of the date.

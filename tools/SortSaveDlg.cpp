@@ -60,7 +60,7 @@ BOOL CSortSaveDlg::OnInitDialog()
     }
     if (rows > 0) ListView_SetItemState(list, selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ::SetDlgItemTextA(m_hWnd, IDC_SORT_SAVE_FILE_NAME, m_strFileName);
-    ::CheckDlgButton(m_hWnd, IDC_SORT_SAVE_BY_TITLE, m_options.m_bNameByTitle ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, IDC_SORT_SAVE_BY_TITLE, m_bNameByTitle ? BST_CHECKED : BST_UNCHECKED);
     ::CheckDlgButton(m_hWnd, IDC_SORT_SAVE_SHOW_DIALOG, m_options.m_bShowSortSaveDlg ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
 }
@@ -170,7 +170,7 @@ void CSortSaveDlg::OnNameByTitle()
     int dot = text.ReverseFind('.');
     if (dot > 0) extension = text.Mid(dot);
     const BOOL byTitle = ::IsDlgButtonChecked(m_hWnd, IDC_SORT_SAVE_BY_TITLE) == BST_CHECKED;
-    m_options.m_bNameByTitle = byTitle ? 1 : 0;
+    m_bNameByTitle = byTitle;
     CString name;
     if (byTitle) {
         name = IsAddressText(m_strTitle) ? MakeSafeFileName(m_strTitle) : MakeSafeFileName(m_strTitle) + extension;

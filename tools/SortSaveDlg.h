@@ -13,10 +13,12 @@ public:
     // root: the folder of the categories (DefaultDirSort, with a backslash).
     CSortSaveDlg(const CString& root, CFrameOptions& options);
 
-    // In: the page address, the tab title, the proposed file name, the last category.
-    // Out: the file name and the category (empty for a plain automatic save).
+    // In: the page address, the tab title, whether the proposed name is the title's, the
+    // proposed file name, the last category. Out: the file name and the category (empty for a
+    // plain automatic save). "Name By Page Title" changes this save's name only.
     CString m_strUrl;
     CString m_strTitle;
+    BOOL m_bNameByTitle = FALSE;
     CString m_strFileName;
     CString m_strCategory;
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 #include "Arch.h"
+#include "FakeBrowser.h"
 #include "RemoteBuffer.h"
+#include "TabReader.h"
 #include "TestSupport.h"
 
 using namespace plenqtest;
@@ -382,4 +384,82 @@ TEST(MainFrame, ScreenshotShowsTheBands)
     EXPECT_GE(colours.size(), 3u) << "the rebar area is blank";
     EXPECT_LT(commonest, width * height * 97 / 100) << "the rebar area is almost one flat colour";
     p.Kill();
+}
+
+// A key as the help page writes it ("Ctrl+Shift+N", "Alt+Up", "F5", "Esc"): its virtual key
+// and FCONTROL, FSHIFT and FALT; false when the text is no key.
+bool ParseKeyText(const std::string& text, WORD& key, BYTE& modifiers)
+{
+    key = 0;
+    modifiers = 0;
+    size_t at = 0;
+    for (;;) {
+        size_t plus = text.find('+', at);
+        std::string part = text.substr(at, plus == std::string::npos ? std::string::npos : plus - at);
+        if (plus == std::string::npos) {
+            static const std::map<std::string, WORD> named = {{"Esc", VK_ESCAPE}, {"Up", VK_UP}, {"Down", VK_DOWN}};
+            if (named.count(part)) key = named.at(part);
+            else if (part.size() == 1 && (isupper((unsigned char)part[0]) || isdigit((unsigned char)part[0]))) key = part[0];
+            else if (part.size() >= 2 && part[0] == 'F' && atoi(part.c_str() + 1) >= 1 && atoi(part.c_str() + 1) <= 12)
+                key = (WORD)(VK_F1 + atoi(part.c_str() + 1) - 1);
+            return key != 0;
+        }
+        if (part == "Ctrl") modifiers |= FCONTROL;
+        else if (part == "Shift") modifiers |= FSHIFT;
+        else if (part == "Alt") modifiers |= FALT;
+        else return false;
+        at = plus + 1;
+    }
+}
+
+// The help command opens the page shipped beside the program; the page is Chinese in the
+// system's code page, says where the settings are kept, and every key it names is a key of
+// the program's own accelerator table.
+TEST(MainFrame, TheHelpCommandOpensTheShippedHelpPage)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok()) << "fakebrowser.dll not found beside the test";
+    ProgramFolder folder;
+    PrepareProfile(folder, {{"Settings", {{"StartupMode", "0"}, {"ConfirmExit", "0"}}}});
+    Process p;
+    HWND main = StartAndWait(p, folder);
+    ASSERT_NE(nullptr, main);
+    const std::string help = folder.Path() + "PlenqExplorerHelp.htm";
+    PostMessageA(main, WM_COMMAND, 32853, 0);
+    EXPECT_NE(nullptr, ShownTabControl(main, help, 15000)) << "the help page in a tab of its own";
+    p.Kill();
+
+    const std::string page = ReadFileText(help);
+    ASSERT_FALSE(page.empty()) << "shipped beside the program";
+    EXPECT_NE(std::string::npos, page.find("charset=gb2312"));
+    EXPECT_GT(MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, page.c_str(), (int)page.size(), nullptr, 0), 0)
+        << "the page is text of code page 936";
+    EXPECT_NE(std::string::npos, page.find(std::string("<title>") + kAppTitle)) << "its title names the program";
+    EXPECT_NE(std::string::npos, page.find("PlenqUser\\PlenqExplorer.ini"));
+
+    HMODULE exe = LoadLibraryExA(folder.Exe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, exe);
+    HACCEL table = LoadAcceleratorsA(exe, MAKEINTRESOURCEA(127));
+    ASSERT_NE(nullptr, table);
+    std::vector<ACCEL> accels(CopyAcceleratorTableA(table, nullptr, 0));
+    CopyAcceleratorTableA(table, accels.data(), (int)accels.size());
+    DestroyAcceleratorTable(table);
+    FreeLibrary(exe);
+    std::vector<std::string> keys;
+    for (size_t at = page.find("<kbd>"); at != std::string::npos; at = page.find("<kbd>", at)) {
+        size_t end = page.find("</kbd>", at);
+        ASSERT_NE(std::string::npos, end);
+        keys.push_back(page.substr(at + 5, end - at - 5));
+        at = end;
+    }
+    ASSERT_FALSE(keys.empty()) << "the page lists the program's keys";
+    for (const std::string& text : keys) {
+        WORD key = 0;
+        BYTE modifiers = 0;
+        ASSERT_TRUE(ParseKeyText(text, key, modifiers)) << text;
+        const bool known = std::any_of(accels.begin(), accels.end(), [&](const ACCEL& a) {
+            return (a.fVirt & FVIRTKEY) && a.key == key && (a.fVirt & (FCONTROL | FSHIFT | FALT)) == modifiers;
+        });
+        EXPECT_TRUE(known) << text << " is no key of the program";
+    }
 }

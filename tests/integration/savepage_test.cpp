@@ -536,3 +536,69 @@ TEST_F(SavePage, TheSortSaveDialogsAutoSaveAndCancel)
     EXPECT_FALSE(FileExists(sort + "Alpha\\example"));
     EXPECT_TRUE(m_process.Running());
 }
+
+TEST_F(SavePage, NameByPageTitleInTheSortSaveDialogNamesThatSaveOnly)
+{
+    const std::string sort = m_out / "sort\\";
+    CreateDirectoryA(sort.c_str(), nullptr);
+    CreateDirectoryA((sort + "Alpha").c_str(), nullptr);
+    ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>titled</p>"}));
+    ASSERT_TRUE(m_page->Command(L"title", {L"My Page"}));
+    auto openDialog = [&] {
+        PostMessageA(m_main, WM_COMMAND, 33206, 0);
+        HWND found = nullptr;
+        WaitFor([&] {
+            found = FindProcessWindow(m_process.Id(), "#32770");
+            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1203);
+        }, kWait);
+        return found;
+    };
+    auto checked = [](HWND dialog) { return SendMessageA(GetDlgItem(dialog, 1203), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+
+    // Turned on in the dialog: this save takes the title's name.
+    HWND dialog = openDialog();
+    ASSERT_NE(nullptr, dialog) << "dialog 317";
+    EXPECT_FALSE(checked(dialog)) << "the option's value";
+    SendMessageA(GetDlgItem(dialog, 1203), BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1203, BN_CLICKED), (LPARAM)GetDlgItem(dialog, 1203));
+    HWND name = GetDlgItem(dialog, 1456);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(name) == "My Page.htm"; }, kWait)) << WindowText(name);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(sort + "Alpha\\example\\My Page.htm") == "<p>titled</p>"; }, kWait));
+
+    // Later saves are named by the address again, as the option says.
+    PostMessageA(m_main, WM_COMMAND, 33028, 0);
+    const std::string site = m_out / "auto\\example\\";
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(site + "page.htm") == "<p>titled</p>"; }, kWait));
+    EXPECT_FALSE(FileExists(site + "My Page.htm"));
+    dialog = openDialog();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_FALSE(checked(dialog));
+    EXPECT_EQ("page.htm", WindowText(GetDlgItem(dialog, 1456)));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, kWait));
+    EXPECT_TRUE(m_process.Running());
+}
+
+TEST_F(SavePage, APictureOutsideTheCacheIsCopiedUnderItsDecodedSafeName)
+{
+    // A local picture whose address escapes a separator: "pics%2Fdot.gif" is dot.gif in pics.
+    CreateDirectoryA((m_out / "pics").c_str(), nullptr);
+    WriteFileText(m_out / "pics\\dot.gif", "GIF-DOT");
+    std::string url = "file:///";
+    for (char c : m_out.Path()) url += c == '\\' ? std::string("/") : c == ' ' ? std::string("%20") : std::string(1, c);
+    url += "pics%2Fdot.gif";
+    ASSERT_TRUE(m_page->Navigate(std::wstring(url.begin(), url.end())));
+    // The site folder of a local address is its drive's letter.
+    const std::string folder = m_out / "auto\\" + std::string(1, (char)tolower(m_out.Path()[0])) + "\\";
+    // (The view takes the address once the page is complete.)
+    ASSERT_TRUE(WaitFor([&] {
+        PostMessageA(m_main, WM_COMMAND, 33028, 0);
+        return WaitFor([&] { return FileExists(folder + "pics_dot.gif") || FileExists(folder + "pics%2Fdot.gif"); },
+                       1000);
+    }, kWait));
+    EXPECT_EQ("GIF-DOT", ReadFileText(folder + "pics_dot.gif"));
+    EXPECT_FALSE(FileExists(folder + "pics%2Fdot.gif"));
+    EXPECT_TRUE(m_process.Running());
+}

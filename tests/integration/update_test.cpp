@@ -45,7 +45,7 @@ std::string ProgramVersion(const std::string& exe)
 }
 
 // The test's update server on 127.0.0.1:80: the check gets a reply naming the package address,
-// the package's GET gets the reply the case gives. It keeps every request it read.
+// the package's GET gets the reply the case gives. It keeps every request of the update it read.
 class UpdateServer
 {
 public:
@@ -112,18 +112,25 @@ private:
                     request.append(buffer, (size_t)n);
                 }
             }
-            {
+            // A tab's look-up of the site icon reaches this server too: it is not the update's,
+            // so it is answered but neither kept nor counted.
+            const bool siteIcon = request.compare(0, 17, "GET /favicon.ico ") == 0;
+            if (!siteIcon) {
                 std::lock_guard<std::mutex> hold(m_lock);
                 m_requests.push_back(request);
             }
-            const std::string& reply = request.compare(0, 5, "POST ") == 0 ? m_check : m_package;
+            const std::string& reply = siteIcon                             ? kNotFound
+                                       : request.compare(0, 5, "POST ") == 0 ? m_check
+                                                                             : m_package;
             send(s, reply.data(), (int)reply.size(), 0);
             shutdown(s, SD_SEND);
             Sleep(100);
             closesocket(s);
-            ++m_served;
+            if (!siteIcon) ++m_served;
         }
     }
+
+    const std::string kNotFound = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
 
     std::string m_check, m_package;
     SOCKET m_listen = INVALID_SOCKET;

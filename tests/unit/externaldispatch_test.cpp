@@ -57,6 +57,34 @@ TEST(ExternalTrust, OnlyLocalIntranetAndTrustedZonesAndNoEmptyAboutOrScriptAddre
     EXPECT_FALSE(IsTrustedCallerUrl(nullptr));
 }
 
+// The address forms no zone may trust, judged before any zone is asked: the zone lookup
+// alone would refuse some of them here anyway, so the form is checked on its own.
+TEST(ExternalTrust, EmptyAboutAndScriptAddressesAreUntrustedInAnyCase)
+{
+    struct Case
+    {
+        const wchar_t* url;
+        bool untrusted;
+    } cases[] = {
+        {L"", true},
+        {L"   ", true},
+        {L"about:blank", true},
+        {L"ABOUT:home", true},
+        {L"javascript:alert(1)", true},
+        {L"JavaScript:void(0)", true},
+        {L"JAVASCRIPT:x", true},
+        {L" \tjavascript:x", true},
+        {L"file:///C:/t.htm", false},
+        {L"C:\\t.htm", false},
+        {L"http://www.example.com/javascript:x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.url)));
+        EXPECT_EQ(c.untrusted, IsUntrustedAddressForm(c.url));
+    }
+    EXPECT_TRUE(IsUntrustedAddressForm(nullptr));
+}
+
 TEST(ExternalSettings, KeysThatWouldBreakTheProfileAreRefused)
 {
     struct Case

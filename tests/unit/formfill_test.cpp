@@ -73,6 +73,13 @@ TEST(FormVerifier, OtherFormsAndCountsNeverMatch)
     CString damaged = good;
     damaged.SetAt(damaged.GetLength() - 1, 'Z');
     EXPECT_FALSE(CheckPasswordVerifier("pw", damaged));
+    // A hash that still decodes but differs in its first or its last byte: every byte counts.
+    const int hashStart = good.ReverseFind(':') + 1;
+    for (int at : {hashStart, hashStart + 1, good.GetLength() - 2, good.GetLength() - 1}) {
+        CString changed = good;
+        changed.SetAt(at, changed[at] == 'A' ? 'B' : 'A');
+        EXPECT_FALSE(CheckPasswordVerifier("pw", changed)) << "letter " << at;
+    }
     // The old letter form of the master password (any text of letters) never matches.
     EXPECT_FALSE(CheckPasswordVerifier("pw", "HAHBHCHD"));
 }

@@ -277,6 +277,40 @@ TEST_F(HtmlToolTipWindow, DrawsTheTipOntoTheScreen)
     EXPECT_NEAR(127, GetGValue(inside), 3);
 }
 
+TEST_F(HtmlToolTipWindow, TheHandShowsOnlyOverALinkThatOpensSomething)
+{
+    // A tip that stays under the mouse, with a link to an address and one without a target.
+    tool.text = "<a href=\"http://a.test/\">first</a> and <a>second</a>";
+    tool.behaviour = TipBehaveMultiple | TipBehaveSticky;
+    tip.AddTool(&child, tool);
+    ShowNow();
+    PumpMessages(100);
+    const std::vector<HtmlLinkArea> links = tip.GetDrawer().GetLinkAreas();
+    ASSERT_EQ(2u, links.size());
+    const HCURSOR hand = tip.GetDrawer().GetLinkCursor();
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    ASSERT_NE(nullptr, hand);
+    ASSERT_NE(arrow, hand);
+    const struct
+    {
+        int link;  // -1: the tip outside its links
+        HCURSOR expected;
+    } cases[] = {{0, hand}, {1, arrow}, {0, hand}, {-1, arrow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        POINT at = {2, 2};
+        if (c.link >= 0) {
+            const RECT& r = links[c.link].rect;
+            at = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+        MoveTo(at.x, at.y, tip.m_hWnd);  // the owner relays the move: the drawer hovers the link
+        ASSERT_TRUE(Visible());
+        SetCursor(nullptr);
+        tip.SendMessage(WM_SETCURSOR, (WPARAM)tip.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(c.expected, GetCursor());
+    }
+}
+
 TEST(HtmlToolTipToolBar, EachButtonShowsItsCommandTip)
 {
     LanguageFileLoaded lang("plenq_tooltip_bar", "[StringTable]\r\n"

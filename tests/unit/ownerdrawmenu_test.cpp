@@ -847,6 +847,38 @@ TEST_F(ChevronTest, ExternalToolsAndBandsThatFitShowNothingOrCommands)
     EXPECT_TRUE(ClickChevron(ID_VIEW_EXTOOLS, true).empty());
 }
 
+TEST_F(ChevronTest, DockedAtTheTopTheBandsReachFourPixelsPastTheRightEdge)
+{
+    MakeBar(ID_VIEW_EXTOOLS, {3584, 3585}, false);
+    // A second rebar of the same kind docked at the bottom keeps its client inside its window.
+    CChevBar bottom;
+    ASSERT_TRUE(bottom.Create(m_frame, RBS_VARHEIGHT, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 59397));
+    CToolBar inner;
+    ASSERT_TRUE(inner.CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0}, 59398));
+    ASSERT_TRUE(bottom.AddBar(&inner, nullptr, nullptr, 0));
+    const struct
+    {
+        CChevBar* bar;
+        int widening;
+    } cases[] = {{&m_frame->m_wndReBar, 4}, {&bottom, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widening);
+        for (int width : {780, 500}) {
+            c.bar->MoveWindow(0, c.widening ? 545 : 420, width, 60);
+            PumpUntil([] { return false; }, 5);
+            RECT window, client, band = {};
+            c.bar->GetWindowRect(&window);
+            c.bar->GetClientRect(&client);
+            ASSERT_EQ(width, window.right - window.left);
+            EXPECT_EQ(width + c.widening, client.right - client.left);
+            const int last = (int)c.bar->SendMessage(RB_GETBANDCOUNT) - 1;
+            c.bar->SendMessage(RB_GETRECT, (WPARAM)last, (LPARAM)&band);
+            EXPECT_EQ(width + c.widening, band.right) << "the band fills the client";
+        }
+    }
+    bottom.DestroyWindow();
+}
+
 // ---- The menu bar ------------------------------------------------------------------------
 
 class MenuBarTest : public MenuWindowTest

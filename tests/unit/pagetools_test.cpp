@@ -245,6 +245,28 @@ TEST(SavePageRulesTest, AutoSaveFileNames)
     EXPECT_EQ("新闻", S(CategoryOfMenuText("3. 新闻")));
 }
 
+TEST(SavePageRulesTest, APictureOutsideTheCacheGetsItsDecodedNameMadeSafe)
+{
+    const struct
+    {
+        const char* name;
+        const char* saved;
+    } cases[] = {
+        {"pic", "pic"},
+        {"a%2Fb", "a_b"},                // a decoded separator never makes a folder
+        {"a%5Cb%3A%2A%3F%22%3C%3E%7C", "a_b_______"},
+        {"%D0%C2%CE%C5", "新闻"},        // the bytes of the system's code page
+        {"%2e%2E", "_"},                 // dots only
+        {"CON", "_CON"},                 // a device name
+        {"%00x", "%00x"},                // a zero byte stays as text
+        {"", "_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.saved, S(UncachedPictureName(c.name)));
+    }
+}
+
 TEST(SavePageRulesTest, MailTextsAndRegisteredCommands)
 {
     EXPECT_EQ("mailto:?subject=a%20%26%20b%3F.htm&body=http://h/%3Fa=1%26b=%222%22%23x",
