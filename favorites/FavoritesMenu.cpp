@@ -47,17 +47,6 @@ BOOL EndsWithNoCase(const CString& text, const char* tail)
 
 BOOL CanEnterFolder(const CString& path) { return ::SetCurrentDirectoryA(path); }
 
-void SetDragDropStyle(HMENU menu)
-{
-    MENUINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIM_STYLE;
-    ::GetMenuInfo(menu, &info);
-    info.fMask = MIM_STYLE;
-    info.dwStyle |= MNS_DRAGDROP;
-    ::SetMenuInfo(menu, &info);
-}
-
 void AddBarButton(CHalvexCustomToolbar& bar, CStringArray& texts, UINT id, const CString& text, int image,
                   const COwnerDrawMenuItem* from, HMENU folderMenu)
 {
@@ -82,6 +71,18 @@ void AddBarButton(CHalvexCustomToolbar& bar, CStringArray& texts, UINT id, const
 }
 
 }  // namespace
+
+void SetDragDropStyle(HMENU menu)
+{
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    ::GetMenuInfo(menu, &info);
+    info.fMask = MIM_STYLE;
+    info.dwStyle |= MNS_DRAGDROP;
+    ::SetMenuInfo(menu, &info);
+}
+
 
 COwnerDrawMenuItem* NewFavoriteRecord(const char* text, CImageList* images, int image, const GUID& id,
                                       const GUID& pid, int orderid, int cls, BOOL folder, const char* folderPath)

@@ -36,6 +36,8 @@ COwnerDrawMenuItem* NewFavoriteRecord(const char* text, CImageList* images, int 
 // The placeholder of a folder not filled yet: favorites record, not enabled, text non-empty.
 BOOL IsFavoritesPlaceholder(HMENU menu, COwnerDrawMenuItem** record);
 
+// Lets the items of a favorites menu be dragged.
+void SetDragDropStyle(HMENU menu);
 // A text cut to at most max bytes, never inside a double-byte character.
 CString CutBarText(const CString& text, int max);
 

@@ -263,12 +263,7 @@ void CFavorites::OnFavoritesButton()
     POINT cursor = {};
     if (!::GetCursorPos(&cursor)) return;
     // Its items can be dragged, as from the button's arrow.
-    MENUINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIM_STYLE;
-    ::GetMenuInfo(menu, &info);
-    info.dwStyle |= MNS_DRAGDROP;
-    ::SetMenuInfo(menu, &info);
+    SetDragDropStyle(menu);
     m_host.TrackBarMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, bar.bottom);
 }
 

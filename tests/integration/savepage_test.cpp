@@ -81,6 +81,17 @@ protected:
         }, kWait);
         return dialog && FileNameBox(dialog) ? dialog : nullptr;
     }
+    // The sort-save dialog that command 33206 opens, once it holds the control given.
+    HWND OpenSortSaveDialog(int control)
+    {
+        PostMessageA(m_main, WM_COMMAND, 33206, 0);
+        HWND found = nullptr;
+        WaitFor([&] {
+            found = FindProcessWindow(m_process.Id(), "#32770");
+            return found && GetDlgItem(found, 1040) && GetDlgItem(found, control);
+        }, kWait);
+        return found;
+    }
     void Choose(HWND dialog, const std::string& path)
     {
         SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, (LPARAM)path.c_str());
@@ -416,15 +427,7 @@ TEST_F(SavePage, TheSortSaveDialogsButtonsChangeTheCategoriesAndTheSave)
     CreateDirectoryA((sort + "beta").c_str(), nullptr);
     ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>sorted</p>"}));
     ASSERT_TRUE(m_page->Command(L"title", {L"My Page"}));
-    auto openDialog = [&] {
-        PostMessageA(m_main, WM_COMMAND, 33206, 0);
-        HWND found = nullptr;
-        WaitFor([&] {
-            found = FindProcessWindow(m_process.Id(), "#32770");
-            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1343);
-        }, kWait);
-        return found;
-    };
+    auto openDialog = [&] { return OpenSortSaveDialog(1343); };
     // The input dialog a button opens: its preset text; OK with the text given.
     auto answerInput = [&](const char* text) {
         HWND input = nullptr;
@@ -497,15 +500,7 @@ TEST_F(SavePage, TheSortSaveDialogsAutoSaveAndCancel)
     CreateDirectoryA(sort.c_str(), nullptr);
     CreateDirectoryA((sort + "Alpha").c_str(), nullptr);
     ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>plain</p>"}));
-    auto openDialog = [&] {
-        PostMessageA(m_main, WM_COMMAND, 33206, 0);
-        HWND found = nullptr;
-        WaitFor([&] {
-            found = FindProcessWindow(m_process.Id(), "#32770");
-            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1343);
-        }, kWait);
-        return found;
-    };
+    auto openDialog = [&] { return OpenSortSaveDialog(1343); };
     // Cancel saves nothing.
     HWND dialog = openDialog();
     ASSERT_NE(nullptr, dialog);
@@ -544,15 +539,7 @@ TEST_F(SavePage, NameByPageTitleInTheSortSaveDialogNamesThatSaveOnly)
     CreateDirectoryA((sort + "Alpha").c_str(), nullptr);
     ASSERT_TRUE(m_page->Command(L"savetext", {L"<p>titled</p>"}));
     ASSERT_TRUE(m_page->Command(L"title", {L"My Page"}));
-    auto openDialog = [&] {
-        PostMessageA(m_main, WM_COMMAND, 33206, 0);
-        HWND found = nullptr;
-        WaitFor([&] {
-            found = FindProcessWindow(m_process.Id(), "#32770");
-            return found && GetDlgItem(found, 1040) && GetDlgItem(found, 1203);
-        }, kWait);
-        return found;
-    };
+    auto openDialog = [&] { return OpenSortSaveDialog(1203); };
     auto checked = [](HWND dialog) { return SendMessageA(GetDlgItem(dialog, 1203), BM_GETCHECK, 0, 0) == BST_CHECKED; };
 
     // Turned on in the dialog: this save takes the title's name.

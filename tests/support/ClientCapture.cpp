@@ -10,13 +10,13 @@ int ClientCapture::Count(COLORREF colour, int x0, int x1, int y0, int y1) const
     return n;
 }
 
-ClientCapture CaptureClient(HWND hwnd)
+namespace {
+// width x height pixels of the DC of window (the screen when null) from (x, y).
+ClientCapture CapturePixels(HWND window, int x, int y, int width, int height)
 {
     ClientCapture c;
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    c.width = rc.right;
-    c.height = rc.bottom;
+    c.width = width;
+    c.height = height;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = c.width;
@@ -24,50 +24,36 @@ ClientCapture CaptureClient(HWND hwnd)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(hwnd);
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
+    HDC source = GetDC(window);
+    HBITMAP dib = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
     HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, c.width, c.height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, c.width, c.height, source, x, y, SRCCOPY);
     GdiFlush();
     if (bits) c.pixels.assign((DWORD*)bits, (DWORD*)bits + (size_t)c.width * c.height);
     else c.pixels.assign((size_t)c.width * c.height, 0);
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(dib);
-    ReleaseDC(hwnd, screen);
+    ReleaseDC(window, source);
     return c;
+}
+}  // namespace
+
+ClientCapture CaptureClient(HWND hwnd)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return CapturePixels(hwnd, 0, 0, rc.right, rc.bottom);
 }
 
 ClientCapture CaptureClientFromScreen(HWND hwnd)
 {
-    ClientCapture c;
     RECT rc;
     GetClientRect(hwnd, &rc);
     POINT origin = {0, 0};
     ClientToScreen(hwnd, &origin);
-    c.width = rc.right;
-    c.height = rc.bottom;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = c.width;
-    bi.bmiHeader.biHeight = -c.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, c.width, c.height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    if (bits) c.pixels.assign((DWORD*)bits, (DWORD*)bits + (size_t)c.width * c.height);
-    else c.pixels.assign((size_t)c.width * c.height, 0);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(nullptr, screen);
-    return c;
+    return CapturePixels(nullptr, origin.x, origin.y, rc.right, rc.bottom);
 }
 
 }  // namespace plenqtest
