@@ -275,6 +275,9 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32830, {5, 16}, "Enable Web Proxy"},
         {61206, {2}, "Mouse Drag Page"},
         {61207, {2}, "Mouse Gesture"},
+        {32787, {2}, "后退(&B)\tAlt+Left"},
+        {32788, {2}, "前进(&F)\tAlt+Right"},
+        {32779, {2}, "&Refresh\tF5"},
         {32789, {2}, "&Home Page"},
         {33011, {5, 15}, "Set Search Engine..."},
         {33228, {5, 15}, "Not Save Keyword"},
@@ -377,7 +380,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
 
     // F2 to F12 are the quick keys; without a page of their own F4 closes the tab and F11
     // switches full screen, so the items of those commands show them.
-    const std::map<UINT, UINT> quickKeyActions = {{32915, 32776}, {32922, 32845}};
+    const std::map<UINT, UINT> quickKeyActions = {{32915, 32776}, {32916, 32779}, {32922, 32845}};
     // A key whose command is in the menu is the one its item shows after the tab. Ctrl+N is
     // shown on the New popup; Alt+D acts on the address box and the quick keys have no item.
     for (const ACCEL& a : m_keys) {
@@ -417,8 +420,9 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         EXPECT_EQ(KeyText(a), items[0]->text.substr(tab + 1)) << a.cmd;
     }
     // And every key an item shows is bound to its command, but the edit keys, which the
-    // page takes itself (and the address and search boxes theirs).
-    const std::vector<UINT> pageEditKeys = {57634, 57635, 57636, 57637, 57642};
+    // page takes itself (and the address and search boxes theirs), and Back and Forward, whose
+    // Alt+Left and Alt+Right the page takes itself as well.
+    const std::vector<UINT> pageEditKeys = {57634, 57635, 57636, 57637, 57642, 32787, 32788};
     for (const MenuEntry& e : m_entries) {
         size_t tab = e.text.find('\t');
         // Save HTML keeps the text it is given, though no key of the main window runs it.
@@ -450,7 +454,8 @@ TEST_F(MainMenuTest, EveryItemAndKeyReachesAHandler)
     for (const ACCEL& a : m_keys) ids.push_back(a.cmd);
     ASSERT_FALSE(ids.empty());
     const std::vector<UINT> viewCommands = {57634, 57635, 57636, 57637, 57642, 32808, 32809, 32810,
-                                            32812, 32832, 32833, 32970, 32974, 32830, 32798, 33022, 33247};
+                                            32812, 32832, 32833, 32970, 32974, 32830, 32798, 33022, 33247,
+                                            32787, 32788};
     for (UINT id : ids) {
         LRESULT result = 0;
         bool ofTheView = std::find(viewCommands.begin(), viewCommands.end(), id) != viewCommands.end();
@@ -479,10 +484,12 @@ TEST_F(MainMenuTest, EveryPageAndDragCommandWithAMenuTextIsReached)
         33146, 33147, 33241,
         // Opening the tab in Internet Explorer and the link under the cursor.
         33140, 33225, 33226, 33227,
+        // Refresh, which a default gesture runs.
+        32779,
     };
     // Tab-menu twins, keyed commands, the rebar menu's and the drag menus' commands.
     const UINT elsewhere[] = {
-        32779, 33157, 32778, 32950, 32951, 33006, 33007, 33232, 33047, 33122, 33125, 33124, 32796, 32952,
+        33157, 32778, 32950, 32951, 33006, 33007, 33232, 33047, 33122, 33125, 33124, 32796, 32952,
         57607, 33160, 33182, 33245, 33181, 33183, 33187, 33237, 33184, 33185, 33203, 33229, 33186, 33170,
         33175, 33188, 33189, 33190, 33180, 33179,
     };
@@ -512,8 +519,8 @@ TEST_F(MainMenuTest, EveryOtherCommandWithAMenuTextIsReached)
         32874, 33217, 33218, 33219, 33215, 33216, 33109, 33138, 32962,
         // Saving: save as, HTML, whole content, picture, automatic saves.
         32777, 32798, 32987, 33256, 33028, 33123, 33206,
-        // Aliases, quick keys, filters, home page.
-        32903, 32904, 32905, 32906, 32818, 32820, 33038, 33242, 33240, 32789,
+        // Aliases, quick keys, filters; back and forward, which default gestures run; home page.
+        32903, 32904, 32905, 32906, 32818, 32820, 33038, 33242, 33240, 32787, 32788, 32789,
         // Favorites, groups, undo close.
         32801, 32802, 33248, 32977, 33023, 32975, 33139,
         // Proxies, form filler, external tools, cleaning, language.
