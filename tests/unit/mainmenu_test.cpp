@@ -64,6 +64,12 @@ std::string PathText(const std::vector<int>& path)
     return text;
 }
 
+BOOL CALLBACK CollectMenuName(HMODULE, LPCSTR, LPSTR name, LONG_PTR list)
+{
+    if (IS_INTRESOURCE(name)) ((std::vector<WORD>*)list)->push_back((WORD)(UINT_PTR)name);
+    return TRUE;
+}
+
 class MainMenuTest : public ::testing::Test
 {
 protected:
@@ -83,6 +89,27 @@ protected:
     void TearDown() override
     {
         if (m_menu) DestroyMenu(m_menu);
+    }
+
+    // The entries of every menu resource of the program.
+    void ReadEveryMenu(std::vector<MenuEntry>& all) const
+    {
+        HMODULE program = plenqtest::ProgramResources();
+        std::vector<WORD> menus;
+        EnumResourceNamesA(program, (LPCSTR)RT_MENU, CollectMenuName, (LONG_PTR)&menus);
+        ASSERT_GE(menus.size(), 7u);
+        for (WORD name : menus) {
+            HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(name));
+            ASSERT_NE(nullptr, menu) << name;
+            std::vector<int> path;
+            ReadEntries(menu, path, all);
+            DestroyMenu(menu);
+        }
+    }
+    bool InMenuOrKeyed(const std::vector<MenuEntry>& all, UINT id) const
+    {
+        return std::any_of(all.begin(), all.end(), [&](const MenuEntry& e) { return !e.popup && e.id == id; }) ||
+               std::any_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) { return a.cmd == id; });
     }
 
     std::vector<const MenuEntry*> Commands(UINT id) const
@@ -156,6 +183,9 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32775, {0}, "全部关闭\tCtrl+Shift+W"},
         {32780, {0}, "离线工作&W\tAlt+O"},
         {57665, {0}, "退出(&X)"},
+        {32798, {0}, "Save &HTML...\tCtrl+H"},
+        {33247, {0}, "&I导入/导出..."},
+        {33022, {0}, "属性&R..."},
         {33259, {2, 0}, "&Menu Bar\tCtrl+F11"},
         {32958, {2, 0}, "&Search Bar"},
         {32866, {2, 0}, "&Links Bar"},
@@ -164,6 +194,12 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {59393, {2, 0}, "&Status Bar"},
         {33041, {2, 0}, "Lock Tool&bars"},
         {32893, {2, 0}, "Toolbar Text Label"},
+        {33031, {2, 0}, "Enable Previous"},
+        {33032, {2, 0}, "Enable Next"},
+        {33033, {2, 0}, "Enable Close All"},
+        {33034, {2, 0}, "Enable Minimize"},
+        {33035, {2, 0}, "Enable Restore"},
+        {33036, {2, 0}, "Enable Close"},
         {33258, {2, 1}, "收藏夹(&F)"},
         {32842, {2, 1}, "&History"},
         {32964, {2, 1}, "F&older"},
@@ -235,8 +271,13 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32829, {5, 16}, "设置代理..."},
         {33195, {5, 16}, "Import Proxy..."},
         {33196, {5, 16}, "Export Proxy..."},
+        {33059, {5, 16}, "使用IE代理"},
+        {32830, {5, 16}, "Enable Web Proxy"},
         {61206, {2}, "Mouse Drag Page"},
         {61207, {2}, "Mouse Gesture"},
+        {32787, {2}, "后退(&B)\tAlt+Left"},
+        {32788, {2}, "前进(&F)\tAlt+Right"},
+        {32779, {2}, "&Refresh\tF5"},
         {32789, {2}, "&Home Page"},
         {33011, {5, 15}, "Set Search Engine..."},
         {33228, {5, 15}, "Not Save Keyword"},
@@ -274,6 +315,7 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32832, {5, 4}, "Enable &Java"},
         {32833, {5, 4}, "Enable Active&X"},
         {32963, {6}, "隐藏/显示Plenq浏览器"},
+        {32962, {6}, "停止打开窗口"},
         {32853, {7}, "Plenq浏览器帮助 (&H)"},
         {57664, {7}, "关于 Plenq浏览器(&A)..."},
     };
@@ -338,7 +380,7 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
 
     // F2 to F12 are the quick keys; without a page of their own F4 closes the tab and F11
     // switches full screen, so the items of those commands show them.
-    const std::map<UINT, UINT> quickKeyActions = {{32915, 32776}, {32922, 32845}};
+    const std::map<UINT, UINT> quickKeyActions = {{32915, 32776}, {32916, 32779}, {32922, 32845}};
     // A key whose command is in the menu is the one its item shows after the tab. Ctrl+N is
     // shown on the New popup; Alt+D acts on the address box and the quick keys have no item.
     for (const ACCEL& a : m_keys) {
@@ -378,11 +420,13 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         EXPECT_EQ(KeyText(a), items[0]->text.substr(tab + 1)) << a.cmd;
     }
     // And every key an item shows is bound to its command, but the edit keys, which the
-    // page takes itself (and the address and search boxes theirs).
-    const std::vector<UINT> pageEditKeys = {57634, 57635, 57636, 57637, 57642};
+    // page takes itself (and the address and search boxes theirs), and Back and Forward, whose
+    // Alt+Left and Alt+Right the page takes itself as well.
+    const std::vector<UINT> pageEditKeys = {57634, 57635, 57636, 57637, 57642, 32787, 32788};
     for (const MenuEntry& e : m_entries) {
         size_t tab = e.text.find('\t');
-        if (e.popup || tab == std::string::npos || e.id == 33205 || e.id == 33156) continue;
+        // Save HTML keeps the text it is given, though no key of the main window runs it.
+        if (e.popup || tab == std::string::npos || e.id == 33205 || e.id == 33156 || e.id == 32798) continue;
         if (std::find(pageEditKeys.begin(), pageEditKeys.end(), e.id) != pageEditKeys.end()) {
             EXPECT_TRUE(std::none_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) { return a.cmd == e.id; }))
                 << e.id << ": the main window's keys would take it from the boxes";
@@ -410,7 +454,8 @@ TEST_F(MainMenuTest, EveryItemAndKeyReachesAHandler)
     for (const ACCEL& a : m_keys) ids.push_back(a.cmd);
     ASSERT_FALSE(ids.empty());
     const std::vector<UINT> viewCommands = {57634, 57635, 57636, 57637, 57642, 32808, 32809, 32810,
-                                            32812, 32832, 32833, 32970, 32974};
+                                            32812, 32832, 32833, 32970, 32974, 32830, 32798, 33022, 33247,
+                                            32787, 32788};
     for (UINT id : ids) {
         LRESULT result = 0;
         bool ofTheView = std::find(viewCommands.begin(), viewCommands.end(), id) != viewCommands.end();
@@ -418,12 +463,6 @@ TEST_F(MainMenuTest, EveryItemAndKeyReachesAHandler)
         EXPECT_TRUE(target.OnCmdMsg(id, CN_COMMAND, AFX_CMD_PROBE, &result)) << id;
     }
     delete view;
-}
-
-BOOL CALLBACK CollectMenuName(HMODULE, LPCSTR, LPSTR name, LONG_PTR list)
-{
-    if (IS_INTRESOURCE(name)) ((std::vector<WORD>*)list)->push_back((WORD)(UINT_PTR)name);
-    return TRUE;
 }
 
 // Every page command and drag command that has a menu text can be reached: the ones the main
@@ -445,32 +484,61 @@ TEST_F(MainMenuTest, EveryPageAndDragCommandWithAMenuTextIsReached)
         33146, 33147, 33241,
         // Opening the tab in Internet Explorer and the link under the cursor.
         33140, 33225, 33226, 33227,
+        // Refresh, which a default gesture runs.
+        32779,
     };
     // Tab-menu twins, keyed commands, the rebar menu's and the drag menus' commands.
     const UINT elsewhere[] = {
-        32779, 33157, 32778, 32950, 32951, 33006, 33007, 33232, 33047, 33122, 33125, 33124, 32796, 32952,
+        33157, 32778, 32950, 32951, 33006, 33007, 33232, 33047, 33122, 33125, 33124, 32796, 32952,
         57607, 33160, 33182, 33245, 33181, 33183, 33187, 33237, 33184, 33185, 33203, 33229, 33186, 33170,
         33175, 33188, 33189, 33190, 33180, 33179,
     };
     for (UINT id : inMainMenu) EXPECT_EQ(1u, Commands(id).size()) << id << " is not in the main menu";
-
-    HMODULE program = plenqtest::ProgramResources();
-    std::vector<WORD> menus;
-    EnumResourceNamesA(program, (LPCSTR)RT_MENU, CollectMenuName, (LONG_PTR)&menus);
-    ASSERT_GE(menus.size(), 7u);
     std::vector<MenuEntry> all;
-    for (WORD name : menus) {
-        HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(name));
-        ASSERT_NE(nullptr, menu) << name;
-        std::vector<int> path;
-        ReadEntries(menu, path, all);
-        DestroyMenu(menu);
-    }
-    for (UINT id : elsewhere) {
-        bool inMenu = std::any_of(all.begin(), all.end(), [&](const MenuEntry& e) { return !e.popup && e.id == id; });
-        bool keyed = std::any_of(m_keys.begin(), m_keys.end(), [&](const ACCEL& a) { return a.cmd == id; });
-        EXPECT_TRUE(inMenu || keyed) << id << " is in no menu and has no key";
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadEveryMenu(all));
+    for (UINT id : elsewhere) EXPECT_TRUE(InMenuOrKeyed(all, id)) << id << " is in no menu and has no key";
+}
+
+// The same for the commands with a menu text of the bars, the frame's own commands, the tabs,
+// saving and sending, the favorites, the side bar, groups, undo close, proxies, the form
+// filler, the external tools, the collector, the link list, cleaning and automatic saving.
+// Back and Forward are the address bar's buttons, and the view's Auto Save, sorted save and
+// automatic refresh are reached through the frame's and the tab menu's twins (33028, 33206,
+// 33006, 33007); those are left out here.
+TEST_F(MainMenuTest, EveryOtherCommandWithAMenuTextIsReached)
+{
+    const UINT inMainMenu[] = {
+        // The bars, with the switches of the system buttons.
+        33259, 59393, 33041, 32893, 33031, 33032, 33033, 33034, 33035, 33036, 32958, 32866, 32953, 32959,
+        32842, 33258, 32964, 32969, 32845,
+        // The frame's own commands and the new-tab commands.
+        32780, 32821, 32822, 32853, 33012, 32891, 32963, 32852, 32892, 32776, 32772, 32773, 32873, 32775,
+        // The page's edit and download commands, its web proxy, properties and import/export.
+        57634, 57635, 57637, 57642, 57636, 32808, 32809, 32810, 32812, 32832, 32833, 32830, 33022, 33247,
+        // The tab commands.
+        32874, 33217, 33218, 33219, 33215, 33216, 33109, 33138, 32962,
+        // Saving: save as, HTML, whole content, picture, automatic saves.
+        32777, 32798, 32987, 33256, 33028, 33123, 33206,
+        // Aliases, quick keys, filters; back and forward, which default gestures run; home page.
+        32903, 32904, 32905, 32906, 32818, 32820, 33038, 33242, 33240, 32787, 32788, 32789,
+        // Favorites, groups, undo close.
+        32801, 32802, 33248, 32977, 33023, 32975, 33139,
+        // Proxies, form filler, external tools, cleaning, language.
+        32828, 32829, 33059, 33195, 33196, 33015, 33013, 33014, 33128, 33026, 32843, 33205, 33156, 32826,
+        32824, 32825, 33018, 33060, 32827, 33209,
+    };
+    // The rebar, strip and tab menus' commands, the keyed tab commands, the drag menus' and the
+    // favorites tree's commands, the collector and the link list.
+    const UINT elsewhere[] = {
+        33106, 32778, 57607, 32774, 57606, 33151, 33152, 33153, 33154, 33155, 32815, 33008, 33135, 33136,
+        33134, 32955, 33220, 32930, 33238, 33210, 32934, 32935, 32876, 32879, 33029, 33030, 32816, 33163,
+        32986, 32988, 32865, 33191, 33257, 32890, 32859, 32909, 32924, 32860, 32989, 32861, 32858, 32867,
+        32957, 32981, 33061, 33230, 33016, 33193, 33192, 33019,
+    };
+    for (UINT id : inMainMenu) EXPECT_FALSE(Commands(id).empty()) << id << " is not in the main menu";
+    std::vector<MenuEntry> all;
+    ASSERT_NO_FATAL_FAILURE(ReadEveryMenu(all));
+    for (UINT id : elsewhere) EXPECT_TRUE(InMenuOrKeyed(all, id)) << id << " is in no menu and has no key";
 }
 
 // The search strip's buttons show the tips of their commands: Find and Highlight as they are
