@@ -269,8 +269,10 @@ TEST_F(CollectorRun, TheLinkListCopiesTheCheckedAddresses)
         }
     }
     EXPECT_TRUE(held) << "Ctrl reached the program; the foreground: " << foreground;
-    AttachThreadInput(GetCurrentThreadId(), programThread, FALSE);
+    // Asked while the input state is still shared: once apart, the program's thread may no
+    // longer see the key held.
     SendMessageA(links, WM_COMMAND, kLinksCopy, 0);
+    AttachThreadInput(GetCurrentThreadId(), programThread, FALSE);
     key.ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof key);
     EXPECT_EQ("Mail          http://mail.test/\r\n", ClipboardText());
