@@ -404,9 +404,12 @@ BOOL CPlenqExplorerApp::HandOverToRunningInstance(const CString& address, int sh
     HWND running = FindRunningMainWindow(GetAppTitle());
     if (!running) return FALSE;  // no window to hand to: start normally
 
-    // With a dialog or popup of its own open, the running window takes no address.
-    if (shellCommand == CCommandLineInfo::FileOpen && ::GetLastActivePopup(running) == running)
-        SendAddressToWindow(running, address);
+    // With a dialog or popup of its own open, the running window takes no address. A window
+    // of its own that is hidden (the collector, made hidden at start and shown on demand, may
+    // have been the last one active) is not open.
+    HWND popup = ::GetLastActivePopup(running);
+    BOOL popupOpen = popup && popup != running && ::IsWindowVisible(popup);
+    if (shellCommand == CCommandLineInfo::FileOpen && !popupOpen) SendAddressToWindow(running, address);
     BringForward(running);
     return TRUE;
 }
