@@ -75,7 +75,8 @@ protected:
                                     {"skinRCIniName", "NormalBlue.ini"},
                                     {"skinRCFontSize", "NormalSize"},
                                     {"skinLocalSkins", "0"}}}});
-        ASSERT_TRUE(m_process.Start(m_folder.Exe(), "", m_folder.Path()));
+        ASSERT_TRUE(m_process.Start(m_folder.Exe(), "", m_folder.Path()))
+            << "error " << GetLastError() << ", the program copied: " << FileExists(m_folder.Exe());
         m_main = WaitForProcessWindow(m_process.Id(), kMainClass, 20000);
         ASSERT_NE(nullptr, m_main);
         m_rebar = GetDlgItem(m_main, (int)kReBarId);
