@@ -336,6 +336,33 @@ TEST(HandOver, ARunningWindowWithADialogOpenTakesNoAddress)
     first.Kill();
 }
 
+// A window of its own that was active and is now hidden (the collector, toggled on and off)
+// is no open popup: the address still arrives.
+TEST(HandOver, AHiddenWindowOfItsOwnTakesNoAddressAway)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    Process first;
+    HWND main = StartAndWait(first, folder);
+    ASSERT_NE(nullptr, main);
+    ASSERT_FALSE(WaitForTabPages(main, 1).empty());
+    const UINT kCollector = 33016;
+    PostMessageA(main, WM_COMMAND, kCollector, 0);
+    HWND collector = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (collector = GetLastActivePopup(main)) != main && IsWindowVisible(collector); }, 10000))
+        << "the collector is shown and active";
+    PostMessageA(main, WM_COMMAND, kCollector, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(collector); }, 10000));
+    ASSERT_EQ(collector, GetLastActivePopup(main)) << "the hidden collector is still the last active popup";
+
+    Process second;
+    ASSERT_TRUE(second.Start(folder.Exe(), "http://arrives.example/", folder.Path()));
+    EXPECT_EQ(0, second.Wait(20000));
+    EXPECT_TRUE(WaitForTabPage(main, "http://arrives.example/"));
+    first.Kill();
+}
+
 TEST(HandOver, ManyStartsAtOnceAllArrive)
 {
     FakeBrowserRegistration fake;
