@@ -3,9 +3,9 @@
 #include <shlobj.h>
 #include "address/Search.h"
 #include "address/SearchEngineList.h"
-#include "frame/AddressBar.h"
+#include "address/AddressBar.h"
 #include "address/AddressInputPart.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "gesture/DragActions.h"
 #include "res/search_res.h"
 

@@ -9,7 +9,7 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "frame/OpenDlg.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"

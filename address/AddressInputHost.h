@@ -1,7 +1,7 @@
 // What the address input and the search ask of the main window beyond the frame seam: the
 // address toolbar's two boxes and its engine buttons, the tab menu's tab, the menu helpers and
 // the hand-off of addresses to the downloads. The frame gives them one of these
-// (frame/AddressInputHost.h).
+// (frame/hosts/AddressInputHost.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -10,7 +10,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "tabs/OpenTabRequest.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 #include "address/Search.h"
 #include "address/SearchEngineList.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/search_res.h"
 #include "res/pagecmds_res.h"
 

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/ComServer.h"
 #include "common/Language.h"
-#include "tools/SelectLang.h"
+#include "language/SelectLang.h"
 #include "common/Utils.h"
 #include "common/Version.h"
 #include "controls/ControlCallbacks.h"

@@ -7,7 +7,7 @@
 #include "common/Registry.h"
 #include "app/AppFrame.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "frame/Settings.h"
 
 namespace {

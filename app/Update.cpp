@@ -6,7 +6,7 @@
 #include "common/Options.h"
 #include "common/Registry.h"
 #include "common/Version.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include <wintrust.h>
 #include <softpub.h>
 #include <wincrypt.h>

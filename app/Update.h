@@ -11,7 +11,7 @@
 // The frame owns one CUpdate and reaches the window only through IFrameSeam.
 #pragma once
 #include "platform/Afx.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include <memory>
 #include <string>
 

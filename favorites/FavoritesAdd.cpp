@@ -3,7 +3,7 @@
 #include "favorites/Favorites.h"
 #include "favorites/FavoritesShell.h"
 #include "favorites/SideBarPanel.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
 #include "app/Globals.h"
 #include "address/AddressInput.h"

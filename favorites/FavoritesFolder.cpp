@@ -1,7 +1,7 @@
 // The favorites folder the frame works with.
 #include "favorites/Favorites.h"
 #include "favorites/FavoritesDb.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "common/Options.h"
 
 BOOL CFavorites::GetFavoritesFolder(CString& folder)

@@ -3,7 +3,7 @@
 #include "favorites/FavoritesMenu.h"
 #include "favorites/Favorites.h"
 #include "favorites/FavoritesDb.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "frame/BandLayout.h"
 #include "app/Globals.h"
 #include "common/Options.h"

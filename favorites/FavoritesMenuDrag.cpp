@@ -4,7 +4,7 @@
 #include "favorites/Favorites.h"
 #include "favorites/FavoritesMenu.h"
 #include "controls/FavoritesOrderJob.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 
 CFavorites::DoDragDropProc CFavorites::s_pfnDoDragDrop = ::DoDragDrop;
 

@@ -3,7 +3,7 @@
 #include "favorites/Favorites.h"
 #include "favorites/FavoritesDb.h"
 #include "controls/FavoritesOrderJob.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "common/Options.h"
 #include <deque>
 

@@ -1,7 +1,7 @@
 // Favorites dropped on a page: a button dragged off the favorites or links bar, or an item
 // dragged out of this process's favorites menu, opens its favorite.
 #include "favorites/Favorites.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "tabs/OpenTabRequest.h"
 #include "common/Utils.h"
 #include "controls/HalvexCustomToolbar.h"

@@ -4,7 +4,7 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "favorites/Favorites.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/favorites_res.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/Utils.h"
 #include "common/Options.h"
 #include "favorites/Favorites.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/favorites_res.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"

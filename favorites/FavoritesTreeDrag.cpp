@@ -6,7 +6,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "favorites/Favorites.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 
 namespace {
 

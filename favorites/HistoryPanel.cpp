@@ -4,7 +4,7 @@
 #include "favorites/HistoryRules.h"
 #include "app/Globals.h"
 #include "common/Language.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
 #include "res/history_res.h"

@@ -4,7 +4,7 @@
 #include "favorites/SideBarPanel.h"
 #include "common/Language.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/favorites_res.h"
 
 namespace {

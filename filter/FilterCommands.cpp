@@ -1,7 +1,7 @@
 // The filters' commands and their check marks.
 #include "filter/FiltersPart.h"
 #include "filter/Filters.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
 #include "common/Options.h"
 #include "app/Globals.h"

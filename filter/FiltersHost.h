@@ -1,7 +1,7 @@
 // What the popup, URL and content filters ask of the main window beyond the frame seam: the
 // tab lock that guards the URL tables, the tabs, the page commands that run scripts and the
 // counter of the navigation policy. The frame gives them one of these
-// (frame/FiltersHost.h).
+// (frame/hosts/FiltersHost.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -83,5 +83,5 @@ private:
     IFiltersHost& m_host;
 };
 
-// The main window's filters; null while there is no main window (frame/FiltersHost.cpp).
+// The main window's filters; null while there is no main window (frame/hosts/FiltersHost.cpp).
 CFilters* GetMainFilters();

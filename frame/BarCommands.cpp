@@ -25,7 +25,7 @@
 #include "res/filter_res.h"
 #include "res/extools_res.h"
 #include "frame/CommandRoute.h"
-#include "tools/PageTools.h"
+#include "pagetools/PageTools.h"
 
 int g_nEngineMenuMode = 0;
 

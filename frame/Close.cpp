@@ -5,10 +5,10 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/ExitConfirmDlg.h"
-#include "tools/StatusInfo.h"
+#include "statuspane/StatusInfo.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
-#include "tools/ToolsFrame.h"
+#include "frame/hosts/ToolsFrame.h"
 
 int CMainFrame::s_bSessionEnding = 0;
 

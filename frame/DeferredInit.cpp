@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include "res/pagecmds_res.h"
-#include "tools/HomePage.h"
-#include "tools/ToolsFrame.h"
+#include "options/HomePage.h"
+#include "frame/hosts/ToolsFrame.h"
 
 namespace {
 

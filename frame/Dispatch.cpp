@@ -4,9 +4,9 @@
 #include "frame/CommandRoute.h"
 #include "common/Skin.h"
 #include "res/frame_res.h"
-#include "tools/CleanParts.h"
-#include "tools/PageTools.h"
-#include "tools/ToolsFrame.h"
+#include "frame/hosts/CleanParts.h"
+#include "pagetools/PageTools.h"
+#include "frame/hosts/ToolsFrame.h"
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

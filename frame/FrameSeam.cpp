@@ -2,7 +2,7 @@
 // a feature already.
 #include "frame/MainFrame.h"
 #include "common/PostedRecords.h"
-#include "tools/HomePage.h"
+#include "options/HomePage.h"
 #include <new>
 
 namespace {

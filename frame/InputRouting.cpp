@@ -6,7 +6,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "tabs/ChildFrame.h"
-#include "tools/ExternalTool.h"
+#include "exttools/ExternalTool.h"
 #include "view/ControlServices.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"

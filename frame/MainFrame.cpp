@@ -3,7 +3,7 @@
 #include "frame/MainFrame.h"
 #include "address/AddressInput.h"
 #include "frame/BandLayout.h"
-#include "tools/PageTools.h"
+#include "pagetools/PageTools.h"
 #include "frame/Settings.h"
 #include "frame/SystemLibrary.h"
 #include "app/Globals.h"
@@ -15,7 +15,7 @@
 #include "common/Utils.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
-#include "tools/ToolsFrame.h"
+#include "frame/hosts/ToolsFrame.h"
 #include "res/resource.h"
 #include <ctime>
 #include "res/addrbar_res.h"

@@ -4,7 +4,7 @@
 #include "platform/Afx.h"
 #include <urlmon.h>
 #include "common/Options.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "tabs/OpenTabRequest.h"
 #include "platform/Bars.h"
 #include "controls/ChevBar.h"
@@ -14,34 +14,34 @@
 #include "controls/StatusBarWithProgress.h"
 #include "controls/SuperToolTip.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "frame/AddressBar.h"
+#include "address/AddressBar.h"
 #include "controls/SizingControlBar.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
-#include "frame/ProxyHost.h"
+#include "frame/hosts/ProxyHost.h"
 #include "app/Update.h"
-#include "frame/ExternalToolsHost.h"
-#include "frame/ShowHideHost.h"
-#include "frame/PageCommandsHost.h"
+#include "frame/hosts/ExternalToolsHost.h"
+#include "frame/hosts/ShowHideHost.h"
+#include "frame/hosts/PageCommandsHost.h"
 #include "view/PageCommands.h"
-#include "frame/FavoritesHost.h"
+#include "frame/hosts/FavoritesHost.h"
 #include "favorites/Favorites.h"
-#include "frame/TabsHost.h"
+#include "frame/hosts/TabsHost.h"
 #include "tabs/Tabs.h"
-#include "frame/AddressInputHost.h"
+#include "frame/hosts/AddressInputHost.h"
 #include "address/AddressInputPart.h"
 #include "session/UndoCloseRing.h"
-#include "frame/SessionHost.h"
+#include "frame/hosts/SessionHost.h"
 #include "session/Sessions.h"
 #include "session/GroupsPart.h"
-#include "frame/FiltersHost.h"
+#include "frame/hosts/FiltersHost.h"
 #include "filter/FiltersPart.h"
-#include "frame/AppFrameHost.h"
-#include "frame/NavigationPolicyHost.h"
-#include "frame/SkinsHost.h"
+#include "frame/hosts/AppFrameHost.h"
+#include "frame/hosts/NavigationPolicyHost.h"
+#include "frame/hosts/SkinsHost.h"
 #include "skin/Skins.h"
-#include "frame/OptionsCommandsHost.h"
-#include "tools/OptionsCommands.h"
+#include "frame/hosts/OptionsCommandsHost.h"
+#include "options/OptionsCommands.h"
 
 class CChildFrame;
 
@@ -219,7 +219,7 @@ public:
     // Runs the external tools marked to run after each page, for the frame's tab (the script
     // plug-ins only, as a page load does; the external tools' part answers).
     void RunToolsAfterPageLoad(CChildFrame* frame) override;
-    // Writes the system browser's start page (tools/HomePage.h).
+    // Writes the system browser's start page (options/HomePage.h).
     void SetIeStartPage(const CString& startPage) override;
 
     int m_nShownProgress = -1;       // the progress of the shown tab, for the status bar
@@ -301,22 +301,22 @@ public:
 
     // ---- the parts: features owned by the frame, reaching it through the seam ----
     // The skin pictures, the theme folders, the Skins menu and the theme's colours
-    // (skin/Skins.h; the frame's side in frame/SkinsHost.cpp). First of the parts: the others'
+    // (skin/Skins.h; the frame's side in frame/hosts/SkinsHost.cpp). First of the parts: the others'
     // menus and bars use its pictures until they are gone.
     CFrameSkinsHost m_skinsHost{*this};
     CSkins m_skins{*this, m_skinsHost};
     CSkins& Skins() { return m_skins; }
     // Mouse gestures, page dragging and the drag actions on pages (gesture/).
     CPageGestures m_gestures;
-    // Proxy lists and switching (tools/Proxies.cpp; the frame's side in frame/ProxyHost.cpp).
+    // Proxy lists and switching (proxy/Proxies.cpp; the frame's side in frame/hosts/ProxyHost.cpp).
     CFrameProxyHost m_proxyHost{*this};
     CProxies m_proxies{m_proxyHost};
     // The online update and the default-browser registration (app/Update.cpp).
     CUpdate m_update{*this};
     // Question 760 of the registration (the Other options page runs it too).
     void RegisterFileTypes() { m_update.RegisterFileTypes(); }
-    // The external tools and plug-ins (tools/ExternalTools.cpp; the frame's side in
-    // frame/ExternalToolsHost.cpp).
+    // The external tools and plug-ins (exttools/ExternalTools.cpp; the frame's side in
+    // frame/hosts/ExternalToolsHost.cpp).
     CFrameExternalToolsHost m_externalToolsHost{*this};
     CExternalTools m_externalTools{m_externalToolsHost};
     CExternalTools& ExternalTools() { return m_externalTools; }
@@ -326,48 +326,48 @@ public:
     CShowHide m_showHide{m_showHideHost};
     CShowHide& ShowHide() { return m_showHide; }
     // The commands on the pages of the tabs (view/PageCommands.h; the frame's side in
-    // frame/PageCommandsHost.cpp).
+    // frame/hosts/PageCommandsHost.cpp).
     CFramePageCommandsHost m_pageCommandsHost{*this};
     CPageCommands m_pageCommands{*this, m_pageCommandsHost};
     CPageCommands& PageCommands() { return m_pageCommands; }
-    // The tabs (tabs/Tabs.h; the frame's side in frame/TabsHost.cpp).
+    // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/TabsHost.cpp).
     CFrameTabsHost m_tabsHost{*this};
     CTabs m_tabs{*this, m_tabsHost};
     CTabs& Tabs() { return m_tabs; }
     // The favorites menus and bars, adding and organizing favorites, the mobile favorites and
-    // the side bar (favorites/Favorites.h; the frame's side in frame/FavoritesHost.cpp).
+    // the side bar (favorites/Favorites.h; the frame's side in frame/hosts/FavoritesHost.cpp).
     CFrameFavoritesHost m_favoritesHost{*this};
     CFavorites m_favorites{*this, m_favoritesHost};
     CFavorites& Favorites() { return m_favorites; }
     // The address input, the search box, the search engines and the quick keys
-    // (address/AddressInputPart.h; the frame's side in frame/AddressInputHost.cpp).
+    // (address/AddressInputPart.h; the frame's side in frame/hosts/AddressInputHost.cpp).
     CFrameAddressInputHost m_addressInputHost{*this};
     CAddressInputPart m_addressInput{*this, m_addressInputHost};
     CAddressInputPart& AddressInputPart() { return m_addressInput; }
     // The session files, undo-close and the page manager, and the tab groups (session/; the
-    // frame's side in frame/SessionHost.cpp).
+    // frame's side in frame/hosts/SessionHost.cpp).
     CFrameSessionHost m_sessionHost{*this};
     CSessions m_sessions{*this, m_sessionHost};
     CGroups m_groups{*this, m_sessionHost};
     CSessions& Sessions() { return m_sessions; }
     CGroups& Groups() { return m_groups; }
     // The popup, URL and content filters (filter/FiltersPart.h; the frame's side in
-    // frame/FiltersHost.cpp).
+    // frame/hosts/FiltersHost.cpp).
     CFrameFiltersHost m_filtersHost{*this};
     CFilters m_filters{*this, m_filtersHost};
     CFilters& Filters() { return m_filters; }
     // A ready line into the collector's output with a collector kind.
     void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
     // What the application object's settings passes and plug-in scan ask of the frame
-    // (app/AppFrame.h; frame/AppFrameHost.cpp).
+    // (app/AppFrame.h; frame/hosts/AppFrameHost.cpp).
     CFrameAppHost m_appHost{*this};
     // The navigation policy's answers and the state the tab views share (view/NavigationPolicy.h;
-    // the frame's side in frame/NavigationPolicyHost.cpp).
+    // the frame's side in frame/hosts/NavigationPolicyHost.cpp).
     CFrameNavigationPolicyHost m_navigationHost{*this};
     CNavigationPolicy m_navigation{*this, m_navigationHost};
     CNavigationPolicy& Navigation() override { return m_navigation; }
-    // The commands that open the options dialog (tools/OptionsCommands.h; the frame's side in
-    // frame/OptionsCommandsHost.cpp).
+    // The commands that open the options dialog (options/OptionsCommands.h; the frame's side in
+    // frame/hosts/OptionsCommandsHost.cpp).
     CFrameOptionsCommandsHost m_optionsCommandsHost{*this};
     COptionsCommands m_optionsCommands{*this, m_optionsCommandsHost};
     COptionsCommands& OptionsCommands() { return m_optionsCommands; }
@@ -418,7 +418,7 @@ public:
     void RunPostedTask(LPARAM task);
     // ---- end of the seam ----
 
-    // ---- the tab views' host (frame/ViewHost.cpp) ----
+    // ---- the tab views' host (frame/hosts/ViewHost.cpp) ----
     // What the views ask of the frame beyond the calls above (see IViewHost).
     CChildFrame* GetTabFrame(int index) override;
     int GetTabCount() override;
@@ -435,20 +435,20 @@ public:
     CString GetProgramFolder() override;
     // ---- end of the tab views' host ----
 
-    // ---- form filler, collector and link list (tools/ToolsFrame.cpp) ----
+    // ---- form filler, collector and link list (frame/hosts/ToolsFrame.cpp) ----
     // The three tools, made on first use and deleted with the frame.
     class CToolParts& ToolParts();
     class CToolParts* m_pToolParts = nullptr;
     // ---- end of form filler, collector and link list ----
 
-    // ---- status information pane, privacy cleaning, language chooser (tools/CleanParts.h) ----
+    // ---- status information pane, privacy cleaning, language chooser (frame/hosts/CleanParts.h) ----
     // The three parts with their hosts, made on first use and deleted with the frame.
     class CCleanParts& CleanParts();
     void DeleteCleanParts();
     class CCleanParts* m_pCleanParts = nullptr;
     // ---- end of status information pane, privacy cleaning, language chooser ----
 
-    // ---- downloads, save and send, automatic saving (tools/PageTools.h) ----
+    // ---- downloads, save and send, automatic saving (pagetools/PageTools.h) ----
     // The parts, made on first use; SetPageToolsHost gives them another host (a test's).
     class CPageTools& PageTools();
     void SetPageToolsHost(class IPageToolsHost* host);

@@ -13,7 +13,7 @@
 #include <mmsystem.h>
 #include <wininet.h>
 #include "frame/CommandRoute.h"
-#include "tools/PageTools.h"
+#include "pagetools/PageTools.h"
 
 const char kProductHomePage[] = "http://www.plenq.com/";
 const char kHelpPageName[] = "PlenqExplorerHelp.htm";

@@ -1,7 +1,7 @@
 // The monitor window (dialog 268).
 #include "frame/MonitorWnd.h"
 #include "frame/ShowHide.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "res/monitor_res.h"
 

@@ -2,7 +2,7 @@
 // notification-area icon and the monitor window.
 #include "frame/ShowHide.h"
 #include "frame/MonitorWnd.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "common/Language.h"
 #include "controls/PasswordDlg.h"

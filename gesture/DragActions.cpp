@@ -12,7 +12,7 @@
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/resource.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"

@@ -4,7 +4,7 @@
 #include "res/gesture_res.h"
 #include "app/Globals.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/resource.h"
 #include "view/PlenqExplorerView.h"
 #include "res/frame_res.h"

@@ -4,7 +4,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/resource.h"
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-// Resource ids of the skins and themes (tools/ThemeDlg.cpp).
+// Resource ids of the skins and themes (options/ThemeDlg.cpp).
 #pragma once
 
 // The options page "颜色主题方案".

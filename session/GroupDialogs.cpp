@@ -1,6 +1,6 @@
 #include "session/GroupDialogs.h"
 #include "session/GroupsPart.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "common/Options.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

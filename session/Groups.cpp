@@ -4,7 +4,7 @@
 #include "session/GroupsPart.h"
 #include "session/GroupFiles.h"
 #include "session/GroupDialogs.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "frame/Messages.h"
 #include "gesture/PageGestures.h"
 #include "controls/OwnerDrawMenu.h"

@@ -7,7 +7,7 @@
 #include "controls/InputDlg.h"
 #include "res/addrbar_res.h"
 #include "session/Sessions.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"

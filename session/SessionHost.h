@@ -1,6 +1,6 @@
 // What the session files, the undo-close commands, the page manager and the tab groups ask of
 // the main window beyond the frame seam: the tabs and their closed pages, and the frame's
-// menu helpers. The frame gives them one of these (frame/SessionHost.h).
+// menu helpers. The frame gives them one of these (frame/hosts/SessionHost.h).
 #pragma once
 #include "platform/Afx.h"
 

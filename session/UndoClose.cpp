@@ -4,7 +4,7 @@
 #include "session/UndoCloseRing.h"
 #include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "controls/OwnerDrawMenu.h"
 #include "res/session_res.h"
 #include "res/clean_res.h"

@@ -4,7 +4,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/frame_res.h"
 #include <new>
 #include <vector>

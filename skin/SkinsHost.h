@@ -1,6 +1,6 @@
 // What the skins ask of the main window beyond the frame seam: its program folder and the
 // bars whose pictures and colours follow the skin. The frame gives them one of these
-// (frame/SkinsHost.h).
+// (frame/hosts/SkinsHost.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -2,13 +2,13 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "tabs/Tabs.h"
 #include "res/tabs_res.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
-#include "tools/PageTools.h"
+#include "pagetools/PageTools.h"
 #include <gdiplus.h>
 #include <string>
 

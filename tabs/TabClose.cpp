@@ -2,8 +2,8 @@
 // IM_CLOSE_TAB, and the frame's internal message removes the item and pools the frame on a
 // later turn of the message loop, so that the code that asked may still use the frame.
 #include "tabs/Tabs.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"

@@ -7,8 +7,8 @@
 // that is not the one shown is never acted on (CanCommandTab): its page stays behind its
 // password, and its tab is entered only through the password question of its frame.
 #include "tabs/Tabs.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"

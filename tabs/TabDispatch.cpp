@@ -3,8 +3,8 @@
 // codes of a closed and a changed tab and WM_ACTIVATE_SELECTED_TAB reach RemoveClosedTab and
 // ActivateSelectedTab through the frame's message table.)
 #include "tabs/Tabs.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"

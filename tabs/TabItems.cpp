@@ -1,8 +1,8 @@
 // The tab strip's items: inserting a new tab's item where the position mode says, finding a
 // frame's item, the item texts, and activating the tab that the strip selects.
 #include "tabs/Tabs.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"

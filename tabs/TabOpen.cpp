@@ -1,8 +1,8 @@
 // Opening pages in tabs: OpenUrlInNewTab, the blank-tab helpers and the commands that open
 // tabs (blank, current page, home page, clipboard, New Window) and dropped files.
 #include "tabs/Tabs.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"

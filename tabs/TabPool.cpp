@@ -1,8 +1,8 @@
 // The pool of spare child frames: a closed tab's frame waits here, hidden, with its view and
 // its control, until the next new tab takes it; a sixth spare is destroyed.
 #include "tabs/Tabs.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"

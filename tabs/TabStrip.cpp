@@ -8,8 +8,8 @@
 // image list holds at most one stand-in copy of the fallback icon per site, which the real
 // icon replaces when it arrives.
 #include "tabs/Tabs.h"
-#include "frame/FrameSeam.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameSeam.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "app/Globals.h"

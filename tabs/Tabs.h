@@ -6,7 +6,7 @@
 #include "session/UndoCloseRing.h"
 #include "platform/Afx.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/AddressBar.h"
+#include "address/AddressBar.h"
 #include "tabs/OpenTabRequest.h"
 #include "tabs/TabsHost.h"
 

@@ -4,7 +4,7 @@
 #include "gesture/PageDropTarget.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include <new>
 
 namespace {

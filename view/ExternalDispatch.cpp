@@ -8,10 +8,10 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "filter/Filters.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "res/tools_res.h"
 #include "res/view_res.h"
-#include "tools/ProxyList.h"
+#include "proxy/ProxyList.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Finding and highlighting a word in the page, the page's selection and the links inside it.
 #include "view/PageCommands.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "common/Options.h"
 #include "tabs/OpenTabRequest.h"
 #include "tabs/ChildFrame.h"

@@ -2,7 +2,7 @@
 #include "view/ControlServices.h"
 #include "common/Language.h"
 #include "app/Globals.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "common/Options.h"
 #include "gesture/PageGestures.h"
 #include "tabs/ChildFrame.h"

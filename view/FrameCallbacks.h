@@ -1,5 +1,5 @@
 // Functions of other features that the tab view calls (what it asks of the window that hosts
-// its tab is IViewHost, frame/FrameSeam.h).
+// its tab is IViewHost, common/FrameSeam.h).
 #pragma once
 #include "platform/Afx.h"
 

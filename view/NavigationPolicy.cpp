@@ -6,7 +6,7 @@
 #include "app/Globals.h"
 #include "common/Utils.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "tabs/ChildFrame.h"
 #include <algorithm>
 

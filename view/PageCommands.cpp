@@ -3,7 +3,7 @@
 // background colour, scrolling and the system browser's switches. Find and highlight are in
 // FindText.cpp, scripts in PageScripts.cpp, the drop-down lists in TravelMenus.cpp.
 #include "view/PageCommands.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "frame/Messages.h"
 #include "common/Options.h"
 #include "tabs/OpenTabRequest.h"

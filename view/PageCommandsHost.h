@@ -1,6 +1,6 @@
 // What the page commands ask of the main window beyond the frame seam: the tab strip, the
 // tab menu's tab, the search box and the system browser's settings. The frame gives them one
-// of these (frame/PageCommandsHost.h).
+// of these (frame/hosts/PageCommandsHost.h).
 #pragma once
 #include "platform/Afx.h"
 

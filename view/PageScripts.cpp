@@ -1,6 +1,6 @@
 // Script blocks "<script language=...>code</script>" and running them in the pages of tabs.
 #include "view/PageCommands.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"

@@ -8,7 +8,7 @@
 #include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "common/Utils.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "address/AddressInputPart.h"
 #include "common/Options.h"
 #include "gesture/PageGestures.h"
@@ -20,8 +20,8 @@
 #include "res/view_res.h"
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
-#include "tools/HomePage.h"
-#include "tools/PageTools.h"
+#include "options/HomePage.h"
+#include "pagetools/PageTools.h"
 
 char CPlenqExplorerView::s_gestureRing[9] = {};
 int CPlenqExplorerView::s_nGestureWrite = 0;

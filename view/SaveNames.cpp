@@ -1,7 +1,7 @@
 #include "view/SaveNames.h"
 #include "common/Utils.h"
 #include "frame/Messages.h"
-#include "tools/DownloadRules.h"
+#include "pagetools/DownloadRules.h"
 #include <string.h>
 
 namespace {

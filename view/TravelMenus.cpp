@@ -1,6 +1,6 @@
 // The drop-down lists of the Back, Forward and Up buttons, and opening local folders.
 #include "view/PageCommands.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "common/Options.h"
 #include "tabs/OpenTabRequest.h"
 #include "frame/Messages.h"

@@ -7,7 +7,7 @@
 #include "address/AddressInput.h"
 #include "app/Globals.h"
 #include "common/Language.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "address/AddressInputPart.h"
 #include "common/Options.h"
 #include "gesture/PageGestures.h"

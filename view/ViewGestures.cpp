@@ -6,7 +6,7 @@
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"
 #include "common/Options.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
 #include "res/tools_res.h"
-#include "tools/LinkList.h"
-#include "tools/ToolsFrame.h"
+#include "pagetools/LinkList.h"
+#include "frame/hosts/ToolsFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // filled with LVM_INSERTITEMA and read with LVM_GETITEMTEXTA for the same 20,000 texts (goal
 // at most 2x each).
 #include "TestSupport.h"
-#include "tools/PopupDlg.h"
+#include "options/PopupDlg.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>

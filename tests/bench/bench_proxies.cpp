@@ -6,9 +6,9 @@
 //   CStdioFile::ReadString of them (10x);
 // - BuildProxyServerMenu beside 512 bare AppendMenuA (3x).
 #include "TestSupport.h"
-#include "tools/Proxies.h"
+#include "proxy/Proxies.h"
 #include "controls/OwnerDrawMenu.h"
-#include "tools/ProxyList.h"
+#include "proxy/ProxyList.h"
 #include "common/Options.h"
 #include <algorithm>
 #include <cstdio>

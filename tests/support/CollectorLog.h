@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "common/Options.h"
-#include "tools/CollectorRules.h"
+#include "pagetools/CollectorRules.h"
 #include "TestSupport.h"
 
 namespace plenqtest {

@@ -1,5 +1,5 @@
 #include "OptionsScript.h"
-#include "tools/OptionsDlg.h"
+#include "options/OptionsDlg.h"
 #include "frame/MainFrame.h"
 #include <gtest/gtest.h>
 

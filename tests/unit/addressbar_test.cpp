@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "frame/AddressBar.h"
+#include "address/AddressBar.h"
 #include "frame/OpenDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/CommandRoute.h"

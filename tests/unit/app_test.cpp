@@ -6,7 +6,7 @@
 #include <vector>
 #include "app/PlenqExplorerApp.h"
 #include "app/FrameUtils.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "frame/MainFrame.h"
 #include "TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Options.h"
-#include "tools/Clean.h"
+#include "privacy/Clean.h"
 #include "res/clean_res.h"
 #include "ScriptedDialog.h"
 #include "TestSupport.h"

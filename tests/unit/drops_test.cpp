@@ -14,7 +14,7 @@
 #include "address/AddressBarDropTarget.h"
 #include "address/SearchEngineList.h"
 #include "app/PlenqExplorerApp.h"
-#include "frame/AddressBar.h"
+#include "address/AddressBar.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/TabDropTarget.h"

@@ -4,7 +4,7 @@
 #include "platform/Afx.h"
 #include <gtest/gtest.h>
 #include <urlmon.h>
-#include "tools/ProxyList.h"
+#include "proxy/ProxyList.h"
 #include "view/ExternalDispatch.h"
 
 TEST(ExternalNames, MethodNamesGiveTheirIdsAndOnlyAddFavoriteIgnoresCase)

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include "TestSupport.h"
 #include "ScriptedDialog.h"
-#include "tools/ExternalTools.h"
-#include "tools/ExternalToolsDlg.h"
-#include "frame/AddressBar.h"
+#include "exttools/ExternalTools.h"
+#include "exttools/ExternalToolsDlg.h"
+#include "address/AddressBar.h"
 #include "common/Options.h"
 #include "controls/OwnerDrawMenu.h"
 

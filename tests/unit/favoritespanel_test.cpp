@@ -7,7 +7,7 @@
 #include "favorites/FavoritesDb.h"
 #include "favorites/FavoritesPanel.h"
 #include "common/Utils.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "frame/MainFrame.h"
 #include <gtest/gtest.h>
 #include "TestSupport.h"

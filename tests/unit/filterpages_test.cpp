@@ -13,8 +13,8 @@
 #include "frame/LanguageMenus.h"
 #include "frame/MainFrame.h"
 #include "gesture/GestureList.h"
-#include "tools/OptionPages.h"
-#include "tools/OptionsDlg.h"
+#include "options/OptionPages.h"
+#include "options/OptionsDlg.h"
 #include "TestSupport.h"
 #include "OptionsScript.h"
 

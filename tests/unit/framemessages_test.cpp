@@ -21,7 +21,7 @@
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "frame/ExitConfirmDlg.h"
-#include "frame/FrameSeam.h"
+#include "common/FrameSeam.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "tabs/ChildFrame.h"

@@ -13,7 +13,7 @@
 #include "common/Language.h"
 #include "favorites/HistoryPanel.h"
 #include "favorites/HistoryRules.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "res/history_res.h"
 #include <shlobj.h>
 #include "tabs/ChildFrame.h"

@@ -11,8 +11,8 @@
 #include <vector>
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
-#include "tools/OptionsDlg.h"
-#include "tools/ThemeDlg.h"
+#include "options/OptionsDlg.h"
+#include "options/ThemeDlg.h"
 #include "res/resource.h"
 #include "LanguageFile.h"
 #include "ScriptedDialog.h"

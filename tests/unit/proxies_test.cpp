@@ -2,10 +2,10 @@
 // drop-down menus, the proxy switch over a recording setter, and Set Proxy.
 #include <gtest/gtest.h>
 #include "TestSupport.h"
-#include "tools/Proxies.h"
-#include "tools/ProxyDlg.h"
-#include "tools/ProxyList.h"
-#include "tools/ProxyText.h"
+#include "proxy/Proxies.h"
+#include "proxy/ProxyDlg.h"
+#include "proxy/ProxyList.h"
+#include "proxy/ProxyText.h"
 #include "app/Globals.h"
 #include "common/Options.h"
 #include <map>

@@ -10,7 +10,7 @@
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "res/resource.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include "frame/ShowHide.h"
 #include "frame/MonitorWnd.h"
-#include "frame/FrameMessages.h"
+#include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "app/Globals.h"
 #include "app/PlenqExplorerApp.h"

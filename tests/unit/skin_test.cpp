@@ -15,7 +15,7 @@
 #include <vector>
 #include "app/PlenqExplorerApp.h"
 #include "common/Skin.h"
-#include "tools/ThemeDlg.h"
+#include "options/ThemeDlg.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
 #include "frame/CommandRoute.h"

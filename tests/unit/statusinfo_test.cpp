@@ -12,7 +12,7 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "controls/StatusBarWithProgress.h"
-#include "tools/StatusInfo.h"
+#include "statuspane/StatusInfo.h"
 #include "TestSupport.h"
 
 using plenqtest::PumpMessages;

@@ -5,7 +5,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/Version.h"
-#include "tools/ProxyList.h"
+#include "proxy/ProxyList.h"
 #include "TestSupport.h"
 #include "RootCertificate.h"
 

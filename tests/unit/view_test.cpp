@@ -34,7 +34,7 @@
 #include "../fakebrowser/FakeHtmlStubs.h"
 #include "LanguageFile.h"
 #include "favorites/FavoritesShell.h"
-#include "tools/ProxyList.h"
+#include "proxy/ProxyList.h"
 
 using namespace plenqtest;
 

@@ -14,7 +14,7 @@
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
-#include "tools/AutoSavePart.h"
+#include "pagetools/AutoSavePart.h"
 #include "app/PlenqExplorerApp.h"
 #include "view/ViewNavRules.h"
 

@@ -1,0 +1,100 @@
+// The frame's side of the download, save-and-send and automatic-save parts.
+#include "frame/MainFrame.h"
+#include "gesture/PageGestures.h"
+#include "app/PlenqExplorerApp.h"
+#include "controls/OwnerDrawMenu.h"
+#include "tabs/ChildFrame.h"
+#include "pagetools/PageTools.h"
+#include "view/PlenqExplorerView.h"
+
+namespace {
+
+const int kFileMenuPosition = 0;
+const int kSaveMenuPosition = 7;
+
+class CFramePageToolsHost : public IPageToolsHost
+{
+public:
+    explicit CFramePageToolsHost(CMainFrame* frame) : m_frame(frame) {}
+
+    CFrameOptions& Options() override { return *m_frame; }
+    CString ProgramFolder() override { return theApp.m_strAppPath; }
+    CString SaveFolder() override { return theApp.m_strSavePath; }
+    CString SortSaveFolder() override { return theApp.m_strSortSavePath; }
+    HWND FrameWindow() override { return m_frame->m_hWnd; }
+    CChildFrame* ActiveTab() override { return m_frame->GetActiveChildFrame(); }
+    CPlenqExplorerView* ActiveView() override
+    {
+        CChildFrame* tab = m_frame->GetActiveChildFrame();
+        return tab ? tab->m_pView : nullptr;
+    }
+    void TabViews(CPtrArray& views) override
+    {
+        views.RemoveAll();
+        const int count = m_frame->Tabs().TabItemCount();
+        for (int i = 0; i < count; ++i) {
+            CChildFrame* tab = m_frame->Tabs().GetTabFrame(i);
+            if (tab && tab->m_pView) views.Add(tab->m_pView);
+        }
+    }
+    CChildFrame* OpenTab(const OpenTabRequest& request) override { return m_frame->OpenUrlInNewTab(request); }
+    BOOL CloseTab(CChildFrame* frame) override { return m_frame->RequestCloseTab(frame, -1); }
+    void RunScriptInView(const CString& block, CChildFrame* frame) override { m_frame->PageCommands().RunScriptInView(block, frame); }
+    void SetTabStateIcon(int state, CPlenqExplorerView* view) override
+    {
+        if (!view) return;
+        view->m_nTabImage = m_frame->SetTabStateIcon(state, view->GetTabIndex(), view);
+    }
+    void AddLogLine(const CString& text, int kind) override { m_frame->AddFilterLogLine(text, kind); }
+    BOOL IsFullScreen() override { return m_frame->m_bFullScreen; }
+    void ToggleFullScreen() override { m_frame->OnFullScreen(); }
+    CString DragActionAddress() override { return m_frame->m_gestures.GetDragActionAddress(); }
+    BOOL IsKeyDown(int key) override { return ::GetKeyState(key) < 0; }
+    HMENU SaveMenu() override
+    {
+        CMenu* menu = m_frame->GetMainMenu();
+        HMENU file = menu && menu->m_hMenu ? ::GetSubMenu(menu->m_hMenu, kFileMenuPosition) : nullptr;
+        return file ? ::GetSubMenu(file, kSaveMenuPosition) : nullptr;
+    }
+    void AppendOwnerDrawItem(HMENU menu, UINT id, const char* text) override
+    {
+        CMenu wrapper;
+        wrapper.Attach(menu);
+        m_frame->AppendOwnerDrawItem(&wrapper, MF_STRING, id, text);
+        wrapper.Detach();
+    }
+    void FreeOwnerDrawItems(HMENU menu, int from) override { FreeOwnerDrawMenuItems(menu, from); }
+    void SplitMenuColumns(HMENU menu) override { ::SplitMenuColumns(menu, 0); }
+
+private:
+    CMainFrame* m_frame;
+};
+
+}  // namespace
+
+CPageTools& CMainFrame::PageTools()
+{
+    if (!m_pPageTools) m_pPageTools = new CPageTools(new CFramePageToolsHost(this));
+    return *m_pPageTools;
+}
+
+void CMainFrame::SetPageToolsHost(IPageToolsHost* host)
+{
+    delete m_pPageTools;
+    m_pPageTools = host ? new CPageTools(host) : nullptr;
+}
+
+void CPageGestures::OnOpenFtpUrl()
+{
+    if (g_pMainFrame) g_pMainFrame->PageTools().Downloads().OnOpenFtpUrl();
+}
+
+BOOL OpenFtpUrl(const CString& url)
+{
+    return g_pMainFrame ? g_pMainFrame->PageTools().Downloads().OpenFtpUrl(url) : FALSE;
+}
+
+void CPlenqExplorerView::AutoSavePage()
+{
+    if (g_pMainFrame) g_pMainFrame->PageTools().AutoSave().AutoSavePage(this);
+}

@@ -1,0 +1,140 @@
+// The frame's side of the form filler, the collector and the link list: their commands, the
+// collector lines from other threads, and the host that answers the tools' calls.
+#include "frame/hosts/ToolsFrame.h"
+#include "frame/CommandRoute.h"
+#include "pagetools/CollectorRules.h"
+#include "frame/MainFrame.h"
+#include "gesture/PageGestures.h"
+#include "gesture/DragActions.h"
+#include "address/Search.h"
+#include "view/PlenqExplorerView.h"
+#include "res/gesture_res.h"
+#include "res/tools_res.h"
+
+// ---- The host ---------------------------------------------------------------------------------
+
+CWnd* CFrameToolsHost::FrameWindow() { return m_frame.m_hWnd ? &m_frame : nullptr; }
+CFrameOptions& CFrameToolsHost::Options() { return m_frame; }
+BOOL CFrameToolsHost::HasActivePage() { return m_frame.m_hWnd && m_frame.GetActivePageView() != nullptr; }
+
+IDispatch* CFrameToolsHost::GetActiveDocument()
+{
+    CPlenqExplorerView* view = m_frame.m_hWnd ? m_frame.GetActivePageView() : nullptr;
+    return view ? view->GetHtmlDocument() : nullptr;
+}
+
+CString CFrameToolsHost::GetActivePageUrl()
+{
+    CPlenqExplorerView* view = m_frame.m_hWnd ? m_frame.GetActivePageView() : nullptr;
+    if (!view) return CString();
+    CString url = view->GetLocationURL();
+    return url.IsEmpty() ? view->m_strUrl : url;
+}
+
+void CFrameToolsHost::PostStatusText(const char* text) { m_frame.PostStatusText(text); }
+
+void CFrameToolsHost::OpenInNewTab(const CString& url)
+{
+    OpenTabRequest request;
+    request.nOpenMode = 1;
+    request.strText = url;
+    request.bActivate = TRUE;
+    m_frame.OpenUrlInNewTab(request);
+}
+
+void CFrameToolsHost::RunScriptInTabs(const CString& block) { m_frame.PageCommands().RunScriptInTabs(block); }
+void CFrameToolsHost::ResetBlockedCount() { m_frame.Navigation().m_nBlockedPopups = 0; }
+
+// ---- Ownership --------------------------------------------------------------------------------
+
+CToolParts& CMainFrame::ToolParts()
+{
+    if (!m_pToolParts) m_pToolParts = new CToolParts(*this);
+    return *m_pToolParts;
+}
+
+void DeleteToolParts(CToolParts*& parts)
+{
+    delete parts;
+    parts = nullptr;
+}
+
+// ---- Commands and messages ----------------------------------------------------------------------
+
+namespace {
+
+void FillForm(CMainFrame& f) { f.ToolParts().form.OnFillForm(); }
+void SaveForm(CMainFrame& f) { f.ToolParts().form.SaveForm(FALSE); }
+void SaveGeneralForm(CMainFrame& f) { f.ToolParts().form.SaveForm(TRUE); }
+void SetFormData(CMainFrame& f) { f.ToolParts().form.OnSetFormData(); }
+void CleanSavedFormData(CMainFrame& f) { f.ToolParts().form.OnCleanSavedFormData(); }
+void ShowCollector(CMainFrame& f) { f.ToolParts().ToggleCollectorWindow(TRUE); }
+void ShowLinkList(CMainFrame& f) { f.ToolParts().links.OnLinkList(); }
+
+}  // namespace
+
+// The parts are made at their first command.
+BEGIN_FRAME_TABLE(ToolsCommandTable)
+    ON_FRAME_COMMAND(ID_FORM_FILL, FillForm)
+    ON_FRAME_COMMAND(ID_FORM_SAVE, SaveForm)
+    ON_FRAME_COMMAND(ID_FORM_SAVE_GENERAL, SaveGeneralForm)
+    ON_FRAME_COMMAND(ID_FORM_SET_DATA, SetFormData)
+    ON_FRAME_COMMAND(ID_FORM_CLEAN, CleanSavedFormData)
+    ON_FRAME_COMMAND(ID_COLLECTOR, ShowCollector)
+    ON_FRAME_COMMAND(ID_LINK_LIST, ShowLinkList)
+END_FRAME_TABLE()
+
+BOOL CToolParts::HandleToolsMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_COLLECTOR_LINE) return FALSE;
+    CollectorLineRecord* record = reinterpret_cast<CollectorLineRecord*>(lParam);
+    try {
+        if (record) collector.AddLine(record->strText, record->nKind);
+    } catch (...) {
+    }
+    delete record;
+    if (result) *result = 0;
+    return TRUE;
+}
+
+void CToolParts::ToggleCollectorWindow(BOOL show) { collector.ToggleWindow(show); }
+CWnd* CToolParts::GetCollectorWindow() { return collector.Window(); }
+CWnd* CToolParts::GetLinkListWindow() { return links.Window(); }
+void CToolParts::SetCollectorTransparency(int alpha) { collector.ApplyTransparency(alpha); }
+
+// The drag actions' collector commands (the page-gestures part hands them here).
+void CPageGestures::PassDropToCollector(IDataObject* data, DWORD)
+{
+    CMainFrame* frame = g_pMainFrame;
+    if (!data || !frame) return;
+    frame->ToolParts().ToggleCollectorWindow(FALSE);
+    CCollectorDlg* dlg = frame->ToolParts().collector.Window();
+    if (!dlg) return;
+    COleDataObject object;
+    object.Attach(data, FALSE);
+    dlg->DropData(&object);
+}
+
+void CPageGestures::OnAddTextToCollector() { AddToCollector(g_strPageText, kCollectorTextLine); }
+
+void CPageGestures::OnAddLinkToCollector()
+{
+    AddToCollector(GetDragActionText() + " => " + GetDragActionAddress(), kCollectorTextLine);
+}
+
+// ---- AddToCollector -----------------------------------------------------------------------------
+
+void AddToCollector(const CString& text, int kind)
+{
+    CMainFrame* frame = g_pMainFrame;
+    if (!frame) return;
+    HWND window = frame->m_hWnd;
+    if (window && ::IsWindow(window) && ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId()) {
+        CollectorLineRecord* record = new CollectorLineRecord;
+        record->strText = text;
+        record->nKind = kind;
+        if (!::PostMessageA(window, WM_COLLECTOR_LINE, 0, (LPARAM)record)) delete record;
+        return;
+    }
+    frame->ToolParts().collector.AddLine(text, kind);
+}

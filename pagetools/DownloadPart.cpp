@@ -1,0 +1,95 @@
+#include "pagetools/DownloadPart.h"
+#include "pagetools/DownloadRules.h"
+#include "pagetools/PageToolsHost.h"
+#include "common/Options.h"
+#include "frame/Messages.h"
+#include "common/Language.h"
+#include "res/pagetools_res.h"
+#include "tabs/ChildFrame.h"
+#include "view/ControlServices.h"
+#include "view/PlenqExplorerView.h"
+
+BOOL CDownloadPart::IsMonitoredFileType(const CString& url)
+{
+    if (m_host.IsKeyDown(VK_CONTROL)) return FALSE;
+    return MatchesWatchedType(url, m_host.Options().m_strMonitorFileType);
+}
+
+void CDownloadPart::HandOffDownload(const CString& url, CChildFrame* frame)
+{
+    CString link, text;
+    CPlenqExplorerView* view = nullptr;
+    if (frame && frame->m_pView) {
+        view = frame->m_pView;
+        IDispatch* document = view->GetHtmlDocument();
+        if (!document) {
+            // A tab opened only for the download: it goes, and the active tab runs the script.
+            m_host.CloseTab(frame);
+            frame = m_host.ActiveTab();
+            view = frame ? frame->m_pView : nullptr;
+            if (!view) return;
+        } else {
+            POINT cursor = {0, 0};
+            ::GetCursorPos(&cursor);
+            ::ScreenToClient(view->m_hWnd, &cursor);
+            VARIANT hit;
+            VariantInit(&hit);
+            if (CallDispatchMethod(document, L"elementFromPoint", cursor.x, cursor.y, &hit) &&
+                hit.vt == VT_DISPATCH && hit.pdispVal) {
+                if (GetDispatchString(hit.pdispVal, L"tagName").CompareNoCase("A") == 0) {
+                    link = GetDispatchString(hit.pdispVal, L"href");
+                    text = GetDispatchString(hit.pdispVal, L"innerText");
+                }
+            }
+            VariantClear(&hit);
+            document->Release();
+        }
+    } else {
+        frame = m_host.ActiveTab();
+        view = frame ? frame->m_pView : nullptr;
+        if (!view) return;
+    }
+    if (link.IsEmpty()) link = url;
+    if (link.IsEmpty()) return;
+    m_host.RunScriptInView(FillDownloadScript(m_host.Options().m_strDownloadScript, link, text), frame);
+}
+
+BOOL CDownloadPart::OpenFtpUrl(const CString& url)
+{
+    CFrameOptions& o = m_host.Options();
+    switch (o.m_nFtpOpenType) {
+    case 1:
+        FrameShellExecute(m_host.FrameWindow(), "open", "IEXPLORE.EXE", QuotedUrlArgument(url), "", SW_SHOWNORMAL);
+        return TRUE;
+    case 2: {
+        if (o.m_strFtpExePath.IsEmpty()) return FALSE;
+        HINSTANCE r = FrameShellExecute(m_host.FrameWindow(), "open", o.m_strFtpExePath,
+                                        QuotedUrlArgument(FtpClientAddress(url)),
+                                        ProgramFolderOf(o.m_strFtpExePath), SW_SHOW);
+        if ((INT_PTR)r <= 32) LangMessageBox(IDS_FTP_OPEN_FAILED, MB_OK);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CDownloadPart::OpenLinkTarget(const CString& url, BOOL userInput)
+{
+    CFrameOptions& o = m_host.Options();
+    if (o.m_nManagerIndex != 0 && IsMonitoredFileType(url)) {
+        HandOffDownload(url, nullptr);
+        return TRUE;
+    }
+    CString target;
+    if (DecideLinkTarget(url, userInput, o.m_bOpenFolderOut, m_host.ProgramFolder(), target) != kLinkOpensInShell)
+        return FALSE;
+    FrameShellExecute(m_host.FrameWindow(), "open", target, nullptr, nullptr, SW_SHOW);
+    return TRUE;
+}
+
+void CDownloadPart::OnOpenFtpUrl()
+{
+    CString address = m_host.DragActionAddress();
+    if (!address.IsEmpty()) OpenFtpUrl(address);
+}

@@ -1,0 +1,29 @@
+// Downloads, FTP addresses and link targets: a link to a watched file type goes to the chosen
+// download manager through its script template, an FTP address to the chosen program, a local
+// folder to the file explorer. The rules are in pagetools/DownloadRules.h.
+#pragma once
+#include "platform/Afx.h"
+
+class CChildFrame;
+class IPageToolsHost;
+
+class CDownloadPart
+{
+public:
+    explicit CDownloadPart(IPageToolsHost& host) : m_host(host) {}
+
+    // FALSE while Ctrl is held; else whether the address ends in a watched type.
+    BOOL IsMonitoredFileType(const CString& url);
+    // Runs the download template in a tab for the link under the cursor (or the address).
+    void HandOffDownload(const CString& url, CChildFrame* frame);
+    // Hands an FTP address to the program of FtpOpenType; TRUE when one took it.
+    BOOL OpenFtpUrl(const CString& url);
+    // The download hand-off and the local-folder rule for an address about to open in a tab;
+    // TRUE when no tab opens. userInput: the address is the user's own, not a page's.
+    BOOL OpenLinkTarget(const CString& url, BOOL userInput);
+    // 33230: the link of the last link action as an FTP address.
+    void OnOpenFtpUrl();
+
+private:
+    IPageToolsHost& m_host;
+};
