@@ -6,7 +6,7 @@
 #include "address/AddressInput.h"
 #include "address/AliasDlg.h"
 #include "address/SearchEngineList.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
@@ -15,6 +15,7 @@
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
 #include "res/addrbar_res.h"
+#include "common/Paths.h"
 
 // Longest item text read when a drop-down item is picked.
 static const int kPickedItemBytes = 260;
@@ -52,7 +53,7 @@ CSearchEngineList& CAddressInputPart::SearchEngines()
 {
     CSearchEngineList*& engines = m_pEngines;
     if (!engines) engines = new CSearchEngineList;
-    if (!engines->IsLoaded()) engines->Load(theApp.m_strUserPath + "SearchEngine.ini");
+    if (!engines->IsLoaded()) engines->Load(ProgramPaths().userFolder + "SearchEngine.ini");
     return *engines;
 }
 

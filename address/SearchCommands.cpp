@@ -19,6 +19,7 @@
 #include "res/search_res.h"
 #include "res/pagecmds_res.h"
 #include "res/addrbar_res.h"
+#include "common/Paths.h"
 
 int g_nSearchTextSource = 1;
 CString g_strPageText;
@@ -461,7 +462,7 @@ void CAddressInputPart::OnSetSearchEngines()
         m_host.ShowEngineButtons(engines.GetIconCount());
     } catch (...) {
     }
-    EngineFileJob* job = new EngineFileJob{&engines, theApp.m_strUserPath + "SearchEngine.ini"};
+    EngineFileJob* job = new EngineFileJob{&engines, ProgramPaths().userFolder + "SearchEngine.ini"};
     if (!AfxBeginThread(SearchEngineFileWriterThread, job)) delete job;
 }
 

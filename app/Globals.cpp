@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "controls/ControlCallbacks.h"
 
 int g_bProxyListChanged = 0;

@@ -1,6 +1,6 @@
 #include "app/PlenqExplorerApp.h"
 #include "app/Update.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/ComServer.h"
 #include "common/Language.h"
 #include "language/SelectLang.h"

@@ -1,5 +1,6 @@
 // The application object: start-up, single instance and address hand-over, paths, exit.
 #pragma once
+#include "common/Paths.h"
 #include "platform/Afx.h"
 #include "common/Language.h"
 
@@ -45,16 +46,16 @@ public:
     ULONG_PTR m_gdiplusToken = 0;
     HANDLE m_hSemaphore = nullptr;
     int m_nIdlePasses = 0;        // idle passes since a favorites change became pending
-    CString m_strLangFile;
-    CString m_strAppPath;         // program folder, with a trailing backslash
-    CString m_strUserPath;        // program folder + "PlenqUser\"
-    CString m_strFormDataFile;
-    CString m_strGroupPath;
-    CString m_strImagePath;
-    CString m_strSortSavePath;
-    CString m_strSavePath;
-    CString m_strSkinPath;
-    CString m_strProfile;         // user-data folder + "PlenqExplorer.ini"
+    CString& m_strLangFile = ProgramPaths().languageFile;
+    CString& m_strAppPath = ProgramPaths().programFolder;         // program folder, with a trailing backslash
+    CString& m_strUserPath = ProgramPaths().userFolder;        // program folder + "PlenqUser\"
+    CString& m_strFormDataFile = ProgramPaths().formDataFile;
+    CString& m_strGroupPath = ProgramPaths().groupFolder;
+    CString& m_strImagePath = ProgramPaths().imageFolder;
+    CString& m_strSortSavePath = ProgramPaths().sortSaveFolder;
+    CString& m_strSavePath = ProgramPaths().saveFolder;
+    CString& m_strSkinPath = ProgramPaths().skinFolder;
+    CString& m_strProfile = ProgramPaths().profile;         // user-data folder + "PlenqExplorer.ini"
     int m_bOneArgument = 0;       // started with exactly one command-line argument
     CPageDropTarget* m_pDropTarget = nullptr;
     int m_bComModule = 0;         // the COM server module is initialised and registered

@@ -2,7 +2,7 @@
 // reads before the frame's window exists, and the fixed set that SaveSettings writes.
 #include "favorites/SideBarPanel.h"
 #include "app/PlenqExplorerApp.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "app/AppFrame.h"

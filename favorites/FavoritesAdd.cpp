@@ -5,7 +5,7 @@
 #include "favorites/SideBarPanel.h"
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "address/AddressInput.h"
 #include "common/Options.h"
 #include "common/Registry.h"

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <climits>
 #include <vector>
+#include "common/Paths.h"
 
 const char kFavoritesDbName[] = "Zezuvezdb.db3";
 
@@ -180,7 +181,7 @@ CString GetShellFavoritesFolder()
 
 CString ProgramFolderPath()
 {
-    CString folder = theApp.m_strAppPath;
+    CString folder = ProgramPaths().programFolder;
     if (folder.IsEmpty()) {
         char exe[MAX_PATH] = "";
         ::GetModuleFileNameA(nullptr, exe, MAX_PATH);

@@ -5,7 +5,7 @@
 #include "favorites/FavoritesDb.h"
 #include "common/FrameSeam.h"
 #include "frame/BandLayout.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Options.h"
 #include "common/Utils.h"
 #include "controls/HalvexCustomToolbar.h"

@@ -7,7 +7,7 @@
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
 #include "frame/Messages.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/Utils.h"

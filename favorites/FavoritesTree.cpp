@@ -4,7 +4,7 @@
 #include "favorites/FavoritesDb.h"
 #include "address/AliasDlg.h"
 #include "app/PlenqExplorerApp.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"
 #include "common/Utils.h"

@@ -3,6 +3,7 @@
 #include "common/Language.h"
 #include "res/resource.h"
 #include <shellapi.h>
+#include "common/Paths.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void CFolderPaneWnd::StartFill()
     m_wndFilter.SetWindowText(m_wndTree.m_strFilter);
 
     StopFill();
-    m_strSelectOnFill = theApp.m_strSavePath;
+    m_strSelectOnFill = ProgramPaths().saveFolder;
     m_hFillDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (m_hFillDone && !AfxBeginThread(FolderFillThreadProc, m_pPanel, THREAD_PRIORITY_NORMAL)) {
         ::CloseHandle(m_hFillDone);

@@ -1,5 +1,5 @@
 #include "favorites/FolderTree.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Utils.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"

@@ -2,7 +2,7 @@
 // history store, the light refresh, and the tree's clicks and hovering.
 #include "favorites/HistoryPanel.h"
 #include "favorites/HistoryRules.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "common/FrameSeam.h"
 #include "tabs/TabOpen.h"

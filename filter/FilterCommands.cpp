@@ -4,7 +4,7 @@
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
 #include "common/Options.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "res/filter_res.h"
 
 BEGIN_MESSAGE_MAP(CFilters, CCmdTarget)

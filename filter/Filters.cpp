@@ -18,6 +18,7 @@
 #include "res/filter_res.h"
 #include <mmsystem.h>
 #include <memory>
+#include "common/Paths.h"
 
 UrlFilterTables g_urlFilterTables;
 CString g_strKillFlyingLanguage;
@@ -284,10 +285,10 @@ void WriteFilterSections(const char* filterIni, int which, const CStringList& po
 void CFilters::StartFilterFileWriter(int which)
 {
     CFrameOptions& o = Options();
-    if (theApp.m_strUserPath.IsEmpty()) return;
+    if (ProgramPaths().userFolder.IsEmpty()) return;
     FilterFileJob* job = new FilterFileJob;
     job->nWhich = which;
-    job->strFile = theApp.m_strUserPath + "Filter.ini";
+    job->strFile = ProgramPaths().userFolder + "Filter.ini";
     if (which == 0) {
         CopyList(o.m_popFilter, job->popFilter);
         CopyList(o.m_popUnFilter, job->popUnFilter);

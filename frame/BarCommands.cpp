@@ -5,7 +5,7 @@
 #include "res/search_res.h"
 #include "frame/MainFrame.h"
 #include "frame/BandLayout.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"

@@ -6,7 +6,7 @@
 #include "frame/Messages.h"
 #include "frame/ExitConfirmDlg.h"
 #include "statuspane/StatusInfo.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/hosts/ToolsFrame.h"
 

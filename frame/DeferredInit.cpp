@@ -6,13 +6,14 @@
 #include "frame/Settings.h"
 #include "frame/Messages.h"
 #include "app/PlenqExplorerApp.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Registry.h"
 #include <cstdlib>
 #include <ctime>
 #include "res/pagecmds_res.h"
 #include "options/HomePage.h"
 #include "frame/hosts/ToolsFrame.h"
+#include "common/Paths.h"
 
 namespace {
 
@@ -140,15 +141,15 @@ void CMainFrame::SetSaveFolders(const CString& programFolder)
         ::SetCurrentDirectoryA(saveDir);
         WriteRegString(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Main", "Save Directory", saveDir);
     }
-    theApp.m_strSavePath = ResolveSaveFolder(saveDir, programFolder, documents, "My Html");
-    theApp.m_strSortSavePath = ResolveSaveFolder(m_strDefaultDirSort, programFolder, documents, "My Html Sort");
-    theApp.m_strImagePath = ResolveSaveFolder(m_strStoredImagePath, programFolder, documents, "My Pictures");
+    ProgramPaths().saveFolder = ResolveSaveFolder(saveDir, programFolder, documents, "My Html");
+    ProgramPaths().sortSaveFolder = ResolveSaveFolder(m_strDefaultDirSort, programFolder, documents, "My Html Sort");
+    ProgramPaths().imageFolder = ResolveSaveFolder(m_strStoredImagePath, programFolder, documents, "My Pictures");
 }
 
 LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 {
     const CString programFolder = ProgramFolder();
-    const CString userFolder = theApp.m_strUserPath;
+    const CString userFolder = ProgramPaths().userFolder;
 
     // The window and its first tab paint first: nothing below is needed to show them.
     RunStage([&] {

@@ -418,7 +418,7 @@ BOOL CMainFrame::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
             return TRUE;
         }
     }
-    if (theApp.m_bLangLoaded && id != ID_FAVBAR_FOLDER_FIRST && id != ID_LINKS_FOLDER_FIRST) {
+    if (g_bLangLoaded && id != ID_FAVBAR_FOLDER_FIRST && id != ID_LINKS_FOLDER_FIRST) {
         CString text;
         if (LoadLangString(text, id)) {
             int newline = text.Find('\n');

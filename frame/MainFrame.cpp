@@ -6,7 +6,7 @@
 #include "pagetools/PageTools.h"
 #include "frame/Settings.h"
 #include "frame/SystemLibrary.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "address/SearchEngineList.h"
 #include "common/Language.h"

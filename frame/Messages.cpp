@@ -3,7 +3,7 @@
 // are in the frame's message map (frame/MainFrame.cpp).
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Registry.h"
@@ -14,6 +14,7 @@
 #include <wininet.h>
 #include "frame/CommandRoute.h"
 #include "pagetools/PageTools.h"
+#include "common/Paths.h"
 
 const char kProductHomePage[] = "http://www.plenq.com/";
 const char kHelpPageName[] = "PlenqExplorerHelp.htm";
@@ -116,7 +117,7 @@ HINSTANCE FrameShellExecute(HWND owner, const char* verb, const char* file, cons
 // The program folder with its trailing backslash: the application's, else the executable's.
 CString ProgramFolder()
 {
-    if (!theApp.m_strAppPath.IsEmpty()) return theApp.m_strAppPath;
+    if (!ProgramPaths().programFolder.IsEmpty()) return ProgramPaths().programFolder;
     char path[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     CString folder(path);

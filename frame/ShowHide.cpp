@@ -11,7 +11,7 @@
 #include "res/resource.h"
 #include "res/monitor_res.h"
 #include "frame/Messages.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 
 ShellNotifyIconProc g_pfnShellNotifyIcon = ::Shell_NotifyIconA;
 

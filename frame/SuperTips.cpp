@@ -1,7 +1,7 @@
 // The frame's super tips: the tooltip window made at creation, its options and tools, and
 // the messages and menu selections relayed to it.
 #include "frame/MainFrame.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 
 // The frame's rich tips: a balloon tip owned by the frame.
 void CMainFrame::CreateSuperToolTip() { m_wndToolTip.Create(this, TRUE); }

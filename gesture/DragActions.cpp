@@ -5,7 +5,7 @@
 #include "gesture/DragActions.h"
 #include "gesture/PageGestures.h"
 #include "address/Search.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"
@@ -21,6 +21,7 @@
 #include <shellapi.h>
 #include "res/pagecmds_res.h"
 #include "frame/CommandRoute.h"
+#include "common/Paths.h"
 
 namespace {
 
@@ -424,7 +425,7 @@ void CPageGestures::OnAutoSaveDraggedText()
     CChildFrame* tab = m_frame.GetActiveChildFrame();
     CPlenqExplorerView* view = tab ? tab->m_pView : nullptr;
     if (!view) return;
-    m_strCurrentSaveFolder = theApp.m_strSavePath;
+    m_strCurrentSaveFolder = ProgramPaths().saveFolder;
     if (Options().m_bCateWithSite) m_strCurrentSaveFolder += GetSiteFolderName(view->m_strUrl) + "\\";
     CreateDirectoryChain(m_strCurrentSaveFolder);
     CString path = FreeTextFilePath(m_strCurrentSaveFolder, AutoSaveTextName(tab->m_strTitle));

@@ -2,7 +2,7 @@
 // and the Home Page command that gestures often run.
 #include "gesture/PageGestures.h"
 #include "res/gesture_res.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "res/resource.h"

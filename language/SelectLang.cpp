@@ -7,6 +7,7 @@
 #include "common/Options.h"
 #include "common/Utils.h"
 #include "res/clean_res.h"
+#include "common/Paths.h"
 
 namespace {
 
@@ -73,14 +74,14 @@ CString ChooseStartLanguageFile(int useLngFile, const CString& lngFile, const CS
 void ApplyLanguageChoice(const CString& folder, const CString& fileName, const CString& rowText)
 {
     if (fileName.IsEmpty()) {
-        theApp.m_bLangLoaded = 0;
-        theApp.m_strLangFile.Empty();
+        g_bLangLoaded = 0;
+        ProgramPaths().languageFile.Empty();
     } else {
-        theApp.m_bLangLoaded = 1;
-        theApp.m_strLangFile = folder + fileName;
+        g_bLangLoaded = 1;
+        ProgramPaths().languageFile = folder + fileName;
     }
-    LoadLanguageFile(theApp.m_strLangFile);
-    if (const OptionRow* use = FindOption("Settings", "UseLngFile")) WriteOptionInt(*use, theApp.m_bLangLoaded ? 1 : 0);
+    LoadLanguageFile(ProgramPaths().languageFile);
+    if (const OptionRow* use = FindOption("Settings", "UseLngFile")) WriteOptionInt(*use, g_bLangLoaded ? 1 : 0);
     if (const OptionRow* file = FindOption("Settings", "LngFile")) WriteOptionText(*file, rowText);
 }
 
@@ -109,9 +110,9 @@ BOOL CSelectLangDlg::OnInitDialog()
     InsertColumn(list, 1, languageColumn, kLanguageColumnWidth);
 
     CString current;
-    if (theApp.m_bLangLoaded) {
-        int slash = theApp.m_strLangFile.ReverseFind('\\');
-        current = theApp.m_strLangFile.Mid(slash + 1);
+    if (g_bLangLoaded) {
+        int slash = ProgramPaths().languageFile.ReverseFind('\\');
+        current = ProgramPaths().languageFile.Mid(slash + 1);
     }
     int selected = 0;
     m_rows = ListLanguageRows(m_strFolder, builtIn, current, selected);

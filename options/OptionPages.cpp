@@ -15,6 +15,7 @@
 #include "options/HomePage.h"
 #include "frame/hosts/ToolsFrame.h"
 #include <mbstring.h>
+#include "common/Paths.h"
 
 namespace {
 
@@ -131,9 +132,9 @@ void FillGeneral(COptionPages& p, CMainFrame& f)
     g.m_bForbidMult = g_bForbidMult;
     g.m_bLockHomepage = g_bLockHomepage;
     CString skin = ReadOptionText("Settings", "SkinPath");
-    g.m_strSkinPath = skin.IsEmpty() ? theApp.m_strSkinPath : skin;
+    g.m_strSkinPath = skin.IsEmpty() ? ProgramPaths().skinFolder : skin;
     CString groups = ReadOptionText("Settings", "GroupPath");
-    g.m_strGroupPath = groups.IsEmpty() ? theApp.m_strGroupPath : groups;
+    g.m_strGroupPath = groups.IsEmpty() ? ProgramPaths().groupFolder : groups;
     g.m_bAutoRun = IsRunAtLogOnValue(ReadRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue)) ? 1 : 0;
     g.m_strFavPath = f.m_strFavPath;
     g.m_bUseDefaultFavPath = f.m_bUseDefaultFavPath;
@@ -219,7 +220,7 @@ void ApplyMenu(COptionPages& p, CMainFrame& f)
 // differs from the one in use. TRUE when it did.
 bool TakeAppFolder(const char* key, const CString& typed, CString& folderInUse)
 {
-    NormalizedFolder folder = NormalizeFolder(typed, theApp.m_strAppPath);
+    NormalizedFolder folder = NormalizeFolder(typed, ProgramPaths().programFolder);
     if (folder.resolved == folderInUse) return false;
     WriteTextKey(key, folder.typed);
     folderInUse = folder.resolved;
@@ -231,8 +232,8 @@ void ApplyFavoritesPath(CMainFrame& f, int CFrameOptions::*useDefault, CString C
                         const CString& typedPath)
 {
     CFrameOptions& options = f;
-    CString normalized = NormalizeFolder(typedPath, theApp.m_strAppPath).typed;
-    CString current = NormalizeFolder(options.*path, theApp.m_strAppPath).typed;
+    CString normalized = NormalizeFolder(typedPath, ProgramPaths().programFolder).typed;
+    CString current = NormalizeFolder(options.*path, ProgramPaths().programFolder).typed;
     FavoritesPathDecision d = DecideFavoritesPath(options.*useDefault, current, newSwitch, normalized);
     if (d.takeSwitch) {
         options.*useDefault = newSwitch;
@@ -249,8 +250,8 @@ void ApplyFavoritesPath(CMainFrame& f, int CFrameOptions::*useDefault, CString C
 void ApplyFolders(COptionPages& p, CMainFrame& f)
 {
     CGeneralProp& g = p.general;
-    TakeAppFolder("SkinPath", g.m_strSkinPath, theApp.m_strSkinPath);
-    if (TakeAppFolder("GroupPath", g.m_strGroupPath, theApp.m_strGroupPath)) f.Groups().BuildGroupsMenu();
+    TakeAppFolder("SkinPath", g.m_strSkinPath, ProgramPaths().skinFolder);
+    if (TakeAppFolder("GroupPath", g.m_strGroupPath, ProgramPaths().groupFolder)) f.Groups().BuildGroupsMenu();
     ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultFavPath, &CFrameOptions::m_strFavPath, g.m_bUseDefaultFavPath,
                        g.m_strFavPath);
     ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultLinkPath, &CFrameOptions::m_strLinkPath,
@@ -426,7 +427,7 @@ void FillDownload(COptionPages& p, CMainFrame& f)
     d.m_bFlash = FlashOn() ? 1 : 0;
     // The manager and the watched types: the page reads and writes them itself.
     d.m_pOptions = &f;
-    if (!theApp.m_strUserPath.IsEmpty()) d.m_strDownManagerIni = theApp.m_strUserPath + "DownManager.ini";
+    if (!ProgramPaths().userFolder.IsEmpty()) d.m_strDownManagerIni = ProgramPaths().userFolder + "DownManager.ini";
 }
 
 void ApplyDownload(COptionPages& p, CMainFrame& f)
@@ -470,7 +471,7 @@ CString StoredFolder(CString CFrameOptions::*member, const CString& folderInUse)
 // taken, and its key written as typed.
 void TakeSaveFolder(CMainFrame& f, CString CFrameOptions::*member, const CString& typed, CString& folderInUse)
 {
-    NormalizedFolder folder = NormalizeFolder(typed, theApp.m_strAppPath);
+    NormalizedFolder folder = NormalizeFolder(typed, ProgramPaths().programFolder);
     if (folder.resolved == folderInUse) return;
     CFrameOptions& options = f;
     options.*member = folder.typed;
@@ -481,9 +482,9 @@ void TakeSaveFolder(CMainFrame& f, CString CFrameOptions::*member, const CString
 void FillSave(COptionPages& p, CMainFrame& f)
 {
     CSaveProp& s = p.save;
-    s.m_strDefaultDir = StoredFolder(&CFrameOptions::m_strDefaultDir, theApp.m_strSavePath);
-    s.m_strDefaultDirSort = StoredFolder(&CFrameOptions::m_strDefaultDirSort, theApp.m_strSortSavePath);
-    s.m_strImagePath = StoredFolder(&CFrameOptions::m_strStoredImagePath, theApp.m_strImagePath);
+    s.m_strDefaultDir = StoredFolder(&CFrameOptions::m_strDefaultDir, ProgramPaths().saveFolder);
+    s.m_strDefaultDirSort = StoredFolder(&CFrameOptions::m_strDefaultDirSort, ProgramPaths().sortSaveFolder);
+    s.m_strImagePath = StoredFolder(&CFrameOptions::m_strStoredImagePath, ProgramPaths().imageFolder);
     s.m_nAutoSave = f.m_nAutoSave;
     s.m_bCateWithSite = f.m_bCateWithSite;
     s.m_bImgCateWithSite = f.m_bImgCateWithSite;
@@ -495,9 +496,9 @@ void FillSave(COptionPages& p, CMainFrame& f)
 void ApplySave(COptionPages& p, CMainFrame& f)
 {
     CSaveProp& s = p.save;
-    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDir, s.m_strDefaultDir, theApp.m_strSavePath);
-    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDirSort, s.m_strDefaultDirSort, theApp.m_strSortSavePath);
-    TakeSaveFolder(f, &CFrameOptions::m_strStoredImagePath, s.m_strImagePath, theApp.m_strImagePath);
+    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDir, s.m_strDefaultDir, ProgramPaths().saveFolder);
+    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDirSort, s.m_strDefaultDirSort, ProgramPaths().sortSaveFolder);
+    TakeSaveFolder(f, &CFrameOptions::m_strStoredImagePath, s.m_strImagePath, ProgramPaths().imageFolder);
     TakeFrame(f, &CFrameOptions::m_nAutoSave, s.m_nAutoSave);
     TakeFrame(f, &CFrameOptions::m_bCateWithSite, s.m_bCateWithSite);
     TakeFrame(f, &CFrameOptions::m_bImgCateWithSite, s.m_bImgCateWithSite);

@@ -59,7 +59,7 @@ OptionsPageEntry* COptionsDlg::EntryOfItem(HTREEITEM item) const
 
 BOOL COptionsDlg::OnInitDialog()
 {
-    if (theApp.m_bLangLoaded) TranslateDialog(this, "DialogOptions");
+    if (g_bLangLoaded) TranslateDialog(this, "DialogOptions");
     CDialog::OnInitDialog();
 
     m_pageTree.SubclassDlgItem(IDC_OPTIONS_TREE, this);

@@ -2,6 +2,7 @@
 #include "skin/Skins.h"
 #include "app/PlenqExplorerApp.h"
 #include "res/skin_res.h"
+#include "common/Paths.h"
 
 BEGIN_MESSAGE_MAP(CThemeDlg, CSAPrefsSubDlg)
     ON_BN_CLICKED(IDC_THEME_LOCAL, OnLocationClicked)
@@ -95,7 +96,7 @@ void CThemeDlg::LoadPage()
             m_listThemes.SetCurSel(0);
         }
     } else if (m_nLocalSkins == 0) {
-        WalkThemeFiles(m_pSkins ? m_pSkins->GetProgramThemeFolder() : theApp.m_strAppPath, FALSE, add);
+        WalkThemeFiles(m_pSkins ? m_pSkins->GetProgramThemeFolder() : ProgramPaths().programFolder, FALSE, add);
         if (m_listThemes.GetCurSel() < 0) return;
     } else {
         return;

@@ -11,6 +11,7 @@
 #include "res/gesture_res.h"
 #include "res/tools_res.h"
 #include <shlobj.h>
+#include "common/Paths.h"
 
 namespace {
 
@@ -400,7 +401,7 @@ BOOL CCollectorDlg::DropData(COleDataObject* data)
 
 void CCollectorDlg::SaveDroppedImage(const CString& file)
 {
-    CString folder = theApp.m_strImagePath;
+    CString folder = ProgramPaths().imageFolder;
     if (folder.IsEmpty()) {
         char documents[MAX_PATH] = "";
         ::SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, documents);

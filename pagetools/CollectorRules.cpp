@@ -3,6 +3,7 @@
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
 #include "common/Options.h"
+#include "common/Paths.h"
 
 BOOL IsCollectorKindOn(int kind, const CFrameOptions& o)
 {
@@ -38,7 +39,7 @@ CString CollectorFileName(int page)
 {
     static const char* const names[] = {"CollectorText.txt", "CollectorOutput.txt", "CollectorScript.txt"};
     if (page < 0 || page > 2) page = 0;
-    return theApp.m_strUserPath + names[page];
+    return ProgramPaths().userFolder + names[page];
 }
 
 BOOL ReplaceFileContent(const CString& path, const CString& text)

@@ -9,6 +9,7 @@
 #include "common/Options.h"
 #include "res/tabs_res.h"
 #include "res/tools_res.h"
+#include "common/Paths.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ CFormFiller::RunDialogProc CFormFiller::s_pfnRunDialog = RunDialogModally;
 
 // ---- FormData.ini ---------------------------------------------------------------------------
 
-CString CFormFiller::DataFile() { return theApp.m_strFormDataFile; }
+CString CFormFiller::DataFile() { return ProgramPaths().formDataFile; }
 
 BOOL CFormFiller::ReadValue(const CString& section, const CString& key, CString& value)
 {

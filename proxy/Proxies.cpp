@@ -2,7 +2,7 @@
 #include "platform/FileDialog.h"
 #include "proxy/ProxyDlg.h"
 #include "proxy/ProxyText.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "controls/OwnerDrawMenu.h"

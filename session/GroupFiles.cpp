@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "common/Paths.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ CString WithBackslash(const CString& folder)
     return folder + "\\";
 }
 
-CString GroupFolder() { return WithBackslash(theApp.m_strGroupPath); }
+CString GroupFolder() { return WithBackslash(ProgramPaths().groupFolder); }
 
 BOOL GroupFolderExists(const CString& folder)
 {

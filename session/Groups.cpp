@@ -10,7 +10,7 @@
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "res/session_res.h"

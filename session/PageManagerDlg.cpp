@@ -12,6 +12,7 @@
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
 #include "res/frame_res.h"
+#include "common/Paths.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void CPageManagerDlg::FillPage()
     if (!m_list.m_hWnd) return;
     m_list.DeleteAllItems();
     m_rowFrames.clear();
-    const CString& folder = theApp.m_strUserPath;
+    const CString& folder = ProgramPaths().userFolder;
     switch (m_nPage) {
     case kLastVisit: {
         CString file = folder + "LastVisit.ini";

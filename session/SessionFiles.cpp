@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include "common/Paths.h"
 
 namespace {
 
@@ -123,9 +124,9 @@ std::vector<SessionPage> ComposeClosedPages(const std::vector<SessionPage>& clos
 
 CSessions::OpenTabsSnapshot* CSessions::CollectOpenTabs(BOOL visiting)
 {
-    if (theApp.m_strUserPath.IsEmpty()) return nullptr;
+    if (ProgramPaths().userFolder.IsEmpty()) return nullptr;
     std::unique_ptr<OpenTabsSnapshot> snapshot(new OpenTabsSnapshot);
-    snapshot->strFile = theApp.m_strUserPath + (visiting ? "Visiting.ini" : "LastVisit.ini");
+    snapshot->strFile = ProgramPaths().userFolder + (visiting ? "Visiting.ini" : "LastVisit.ini");
     snapshot->nSequence = NextSessionSequence();
     int count = m_host.TabCount();
     for (int i = 0; i < count; ++i) {
@@ -168,9 +169,9 @@ UINT CSessions::SaveVisitingThreadProc(LPVOID record)
 
 SessionFileSnapshot* CSessions::CollectClosedPages()
 {
-    if (theApp.m_strUserPath.IsEmpty()) return nullptr;
+    if (ProgramPaths().userFolder.IsEmpty()) return nullptr;
     std::unique_ptr<SessionFileSnapshot> snapshot(new SessionFileSnapshot);
-    snapshot->strFile = theApp.m_strUserPath + "LastClose.ini";
+    snapshot->strFile = ProgramPaths().userFolder + "LastClose.ini";
     snapshot->bClosedPages = TRUE;
     snapshot->nSequence = NextSessionSequence();
     std::vector<SessionPage> closed, tabs;
@@ -220,8 +221,8 @@ void CSessions::StartSaveClosedPages()
 void CSessions::LoadClosedPages()
 {
     try {
-        if (!theApp.m_strUserPath.IsEmpty()) {
-            CString file = theApp.m_strUserPath + "LastClose.ini";
+        if (!ProgramPaths().userFolder.IsEmpty()) {
+            CString file = ProgramPaths().userFolder + "LastClose.ini";
             for (int n = 0;; ++n) {
                 char key[32], name[2048] = "", url[2048] = "";
                 wsprintfA(key, "name%d", n);

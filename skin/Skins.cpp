@@ -8,6 +8,7 @@
 #include "res/frame_res.h"
 #include <new>
 #include <vector>
+#include "common/Paths.h"
 
 CFrameOptions& CSkins::Options() { return m_frame.FrameOptions(); }
 
@@ -151,8 +152,8 @@ BOOL IsExistingFolder(const CString& path)
 // The skin folder, with a trailing backslash.
 CString SkinFolder()
 {
-    CString folder = theApp.m_strSkinPath;
-    if (folder.IsEmpty()) folder = theApp.m_strAppPath + "skin\\";
+    CString folder = ProgramPaths().skinFolder;
+    if (folder.IsEmpty()) folder = ProgramPaths().programFolder + "skin\\";
     return FolderWithBackslash(folder);
 }
 

@@ -1,5 +1,5 @@
 #include "tabs/BrowserTabCtrl.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
@@ -11,6 +11,7 @@
 #include "pagetools/PageTools.h"
 #include <gdiplus.h>
 #include <string>
+#include "common/Paths.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -332,7 +333,7 @@ void CBaseTabCtrl::OnPaint()
             if (mem && m_hBackBitmap) {
                 HGDIOBJ old = ::SelectObject(mem, m_hBackBitmap);
                 // The pictures are read when they are first needed, after the window's start.
-                LoadPictures(theApp.m_strSkinPath);
+                LoadPictures(ProgramPaths().skinFolder);
                 m_pPaintGraphics = nullptr;
                 m_hPaintDC = mem;
                 PaintStrip(mem, client);

@@ -9,7 +9,7 @@
 #include "view/PlenqExplorerView.h"
 #include "view/PageText.h"
 #include "controls/PasswordDlg.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "res/tabs_res.h"
 

@@ -8,7 +8,7 @@
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "res/tabs_res.h"
 #include "common/PostedRecords.h"

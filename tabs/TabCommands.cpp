@@ -13,7 +13,7 @@
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"
 #include "controls/InputDlg.h"

@@ -9,7 +9,7 @@
 #include "tabs/TabOpen.h"
 #include "tabs/TabRules.h"
 #include "view/PlenqExplorerView.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "res/tabs_res.h"

@@ -12,7 +12,7 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/PostedRecords.h"
 #include "common/Utils.h"
 #include "frame/BandLayout.h"

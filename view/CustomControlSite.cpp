@@ -2,7 +2,7 @@
 #include "view/ControlServices.h"
 #include "view/ExternalDispatch.h"
 #include "gesture/PageDropTarget.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/FrameSeam.h"
 #include <new>

@@ -4,7 +4,7 @@
 #include <urlmon.h>
 #include <new>
 #include "address/AddressInput.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "filter/Filters.h"

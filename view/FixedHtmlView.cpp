@@ -1,7 +1,7 @@
 #include "view/FixedHtmlView.h"
 #include "view/ControlServices.h"
 #include "common/Language.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/FrameSeam.h"
 #include "common/Options.h"
 #include "gesture/PageGestures.h"

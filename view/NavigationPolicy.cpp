@@ -3,7 +3,7 @@
 // the address of the latest navigation.
 #include "view/NavigationPolicy.h"
 #include "view/PlenqExplorerView.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Utils.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"

@@ -14,7 +14,7 @@
 #include "frame/LanguageMenus.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "platform/ColorDialog.h"
 #include "address/Search.h"
 #include <docobj.h>

@@ -6,7 +6,7 @@
 #include "view/PageText.h"
 #include "frame/Messages.h"
 #include "address/AddressInput.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Utils.h"
 #include "common/FrameSeam.h"
 #include "address/AddressInputPart.h"

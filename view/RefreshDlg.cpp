@@ -8,7 +8,7 @@ CRefreshDlg::CRefreshDlg(CWnd* parent) : CDialog(IDD_REFRESH, parent) {}
 
 BOOL CRefreshDlg::OnInitDialog()
 {
-    if (theApp.m_bLangLoaded) TranslateDialog(this, "DialogRefresh");
+    if (g_bLangLoaded) TranslateDialog(this, "DialogRefresh");
     return CDialog::OnInitDialog();
 }
 

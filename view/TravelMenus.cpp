@@ -8,7 +8,7 @@
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "common/Utils.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include <tlogstg.h>
 #include "res/frame_res.h"
 #include "res/pagecmds_res.h"

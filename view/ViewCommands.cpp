@@ -5,7 +5,7 @@
 #include "view/ControlServices.h"
 #include "view/ViewNavRules.h"
 #include "address/AddressInput.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "common/FrameSeam.h"
 #include "address/AddressInputPart.h"

@@ -56,7 +56,7 @@ void CPlenqExplorerView::AddGestureLetter(char letter)
     for (const char* p = s_gestureLetters; *p; ++p) {
         const char* known = strchr(kLetters, *p);
         CString shown;
-        if (theApp.m_bLangLoaded && known && LoadLangString(shown, kStringLetters + (UINT)(known - kLetters)))
+        if (g_bLangLoaded && known && LoadLangString(shown, kStringLetters + (UINT)(known - kLetters)))
             text += shown;
         else
             text += *p;

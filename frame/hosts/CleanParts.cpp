@@ -13,6 +13,7 @@
 #include "res/favorites_res.h"
 #include "res/history_res.h"
 #include "res/pagecmds_res.h"
+#include "common/Paths.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void CFrameCleanHost::ReloadHistoryPanel()
 // ---- The language chooser --------------------------------------------------------------------
 
 CWnd* CFrameLanguageHost::GetFrameWnd() { return &m_frame; }
-CString CFrameLanguageHost::GetProgramFolder() { return theApp.m_strAppPath; }
+CString CFrameLanguageHost::GetProgramFolder() { return ProgramPaths().programFolder; }
 
 void UpdateBandTitles(CMainFrame& frame)
 {

@@ -7,6 +7,7 @@
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
+#include "common/Paths.h"
 
 namespace {
 // The Tools popup of the main menu, and its submenu "扩展工具栏".
@@ -21,7 +22,7 @@ CString CFrameExternalToolsHost::GetProgramFolder() { return ProgramFolder(); }
 CString CFrameExternalToolsHost::GetProfilePath()
 {
     if (theApp.m_pszProfileName && *theApp.m_pszProfileName) return theApp.m_pszProfileName;
-    return theApp.m_strProfile;
+    return ProgramPaths().profile;
 }
 
 HMENU CFrameExternalToolsHost::GetToolsSubmenu()

@@ -6,6 +6,7 @@
 #include "tabs/ChildFrame.h"
 #include "pagetools/PageTools.h"
 #include "view/PlenqExplorerView.h"
+#include "common/Paths.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ public:
     explicit CFramePageToolsHost(CMainFrame* frame) : m_frame(frame) {}
 
     CFrameOptions& Options() override { return *m_frame; }
-    CString ProgramFolder() override { return theApp.m_strAppPath; }
-    CString SaveFolder() override { return theApp.m_strSavePath; }
-    CString SortSaveFolder() override { return theApp.m_strSortSavePath; }
+    CString ProgramFolder() override { return ProgramPaths().programFolder; }
+    CString SaveFolder() override { return ProgramPaths().saveFolder; }
+    CString SortSaveFolder() override { return ProgramPaths().sortSaveFolder; }
     HWND FrameWindow() override { return m_frame->m_hWnd; }
     CChildFrame* ActiveTab() override { return m_frame->GetActiveChildFrame(); }
     CPlenqExplorerView* ActiveView() override

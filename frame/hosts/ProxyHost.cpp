@@ -4,10 +4,11 @@
 #include "app/FrameUtils.h"
 #include "app/PlenqExplorerApp.h"
 #include "view/PlenqExplorerView.h"
+#include "common/Paths.h"
 
 CWnd* CFrameProxyHost::GetFrameWnd() { return &m_frame; }
 CFrameOptions& CFrameProxyHost::FrameOptions() { return m_frame; }
-CString CFrameProxyHost::GetUserFolder() { return theApp.m_strUserPath; }
+CString CFrameProxyHost::GetUserFolder() { return ProgramPaths().userFolder; }
 CPlenqExplorerView* CFrameProxyHost::GetActivePageView() { return m_frame.GetActivePageView(); }
 
 void CFrameProxyHost::GetTabWebProxy(CPlenqExplorerView* view, int& on, CString& proxyTemplate)

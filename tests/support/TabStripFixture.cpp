@@ -3,7 +3,7 @@
 #include <vector>
 #include "FakeBrowser.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "tabs/ChildFrame.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include "address/AddressInput.h"
 #include "address/SearchEngineList.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
 #include "AddressBoxes.h"

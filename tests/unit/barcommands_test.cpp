@@ -15,7 +15,7 @@
 #include "frame/BarCommands.h"
 #include "frame/MainFrame.h"
 #include "frame/BandLayout.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

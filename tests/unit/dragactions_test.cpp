@@ -12,7 +12,7 @@
 #include <vector>
 #include "CountingDropTarget.h"
 #include "address/Search.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Utils.h"
 #include "controls/HalvexCustomToolbar.h"

@@ -15,7 +15,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TreeItems.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "DragInput.h"
 #include <shlobj.h>
 #include <malloc.h>

@@ -17,7 +17,7 @@
 #include "frame/Messages.h"
 #include "CollectorLog.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "filter/ContentFilter.h"
 #include "filter/Filters.h"

@@ -11,7 +11,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "favorites/FolderPanel.h"
 #include "favorites/ResourcePanel.h"

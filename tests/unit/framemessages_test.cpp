@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Registry.h"

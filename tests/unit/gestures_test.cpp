@@ -10,7 +10,7 @@
 #include "InProcessFrame.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"

@@ -7,7 +7,7 @@
 #include "InProcessFrame.h"
 #include "ScriptedDialog.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"

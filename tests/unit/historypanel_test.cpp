@@ -9,7 +9,7 @@
 #include "HostWindow.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "favorites/HistoryPanel.h"
 #include "favorites/HistoryRules.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"

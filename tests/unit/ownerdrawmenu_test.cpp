@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/ChevBar.h"
 #include "controls/MenuBar.h"

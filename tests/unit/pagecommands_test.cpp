@@ -17,7 +17,7 @@
 #include "common/DownloadControl.h"
 #include "address/AddressInput.h"
 #include "platform/ColorDialog.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"
 #include "common/Registry.h"

@@ -6,7 +6,7 @@
 #include "proxy/ProxyDlg.h"
 #include "proxy/ProxyList.h"
 #include "proxy/ProxyText.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Options.h"
 #include <map>
 #include <string>

@@ -14,7 +14,7 @@
 #include "address/Search.h"
 #include "address/SearchEngineDlg.h"
 #include "address/SearchEngineList.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"

@@ -7,7 +7,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "common/FrameMessages.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
 #include "filter/Filters.h"

@@ -9,7 +9,7 @@
 #include "frame/MonitorWnd.h"
 #include "common/FrameMessages.h"
 #include "common/Options.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "HostWindow.h"
 #include "TestSupport.h"

@@ -6,7 +6,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

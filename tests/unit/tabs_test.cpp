@@ -8,7 +8,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"

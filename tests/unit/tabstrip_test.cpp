@@ -11,7 +11,7 @@
 #include "ClientCapture.h"
 #include "TabStripFixture.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "common/Utils.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"

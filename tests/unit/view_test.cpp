@@ -17,7 +17,7 @@
 #include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "address/AddressInput.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Registry.h"
 #include "frame/MainFrame.h"

@@ -10,7 +10,7 @@
 #include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "address/AddressInput.h"
-#include "app/Globals.h"
+#include "common/RunState.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

@@ -1,0 +1,7 @@
+#include "common/Paths.h"
+
+CProgramPaths& ProgramPaths()
+{
+    static CProgramPaths paths;
+    return paths;
+}
