@@ -2,7 +2,6 @@
 #include "pagetools/FormDataDlg.h"
 #include "pagetools/FormDocument.h"
 #include "pagetools/ToolsHost.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/PasswordDlg.h"
