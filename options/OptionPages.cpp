@@ -5,6 +5,7 @@
 #include "options/OptionPages.h"
 #include "address/AddressInput.h"
 #include "app/PlenqExplorerApp.h"
+#include "common/NewWindowMode.h"
 #include "common/Options.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
@@ -854,21 +855,6 @@ FavoritesPathDecision DecideFavoritesPath(int oldSwitch, const CString& oldPath,
 }
 
 CString RunAtLogOnValue(const CString& exePath) { return "\"" + exePath + "\""; }
-
-UINT NewWindowCommand(int choice)
-{
-    switch (choice) {
-    case 0: return 32772;   // blank page
-    case 2: return 32852;   // home page
-    case 3: return 32873;   // from the clipboard
-    case 5: return 33047;   // selected text
-    case 6: return 33122;   // selected links
-    case 8: return 32773;   // current page
-    case 9: return 33125;   // its parent page
-    case 10: return 33124;  // its root page
-    default: return 0;
-    }
-}
 
 std::unique_ptr<ITypedRecords> MakeFrameTypedRecords(CMainFrame& frame)
 {

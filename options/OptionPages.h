@@ -76,7 +76,3 @@ FavoritesPathDecision DecideFavoritesPath(int oldSwitch, const CString& oldPath,
 CString RunAtLogOnValue(const CString& exePath);
 // TRUE when the value read from the Run key says the program starts with Windows.
 inline BOOL IsRunAtLogOnValue(const CString& value) { return value.GetLength() > 8; }
-
-// The command of the main menu's File > New submenu that a choice of the Window page's
-// "Ctrl+N" list stands for; 0 for a separator.
-UINT NewWindowCommand(int choice);
