@@ -7,7 +7,6 @@
 #include "address/AliasDlg.h"
 #include "address/SearchEngineList.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "frame/OpenDlg.h"

@@ -6,7 +6,6 @@
 #include "gesture/PageGestures.h"
 #include "address/Search.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"
 #include "common/Utils.h"
