@@ -21,7 +21,6 @@
 #include "common/Paths.h"
 
 int g_nSearchTextSource = 1;
-CString g_strPageText;
 
 const char kDefaultSearchHost[] = "http://www.baidu.com";
 

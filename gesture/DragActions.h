@@ -17,10 +17,12 @@ enum DragKind
     kDragLink = 2,
     kDragText = 3,
 };
-// The dragged address and kind. The dragged text is the page text of the searches
-// (g_strPageText, address/Search.h), so that the engine items of the text menu search it.
+// The dragged address and kind.
 extern CString g_strDragAddress;
 extern int g_nDragKind;
+// The text last selected or dragged in a page; the drag actions keep it. The searches take it
+// as their page text (address/Search.h), so that the engine items of the text menu search it.
+extern CString g_strPageText;
 
 // ---- Direction and dispatch ------------------------------------------------------------------
 enum DragDirection

@@ -12,6 +12,7 @@
 
 CString g_strDragAddress;
 int g_nDragKind = kDragNone;
+CString g_strPageText;
 
 // ---- Direction and dispatch ------------------------------------------------------------------
 
