@@ -14,21 +14,6 @@ bool BeginsWith(const CString& text, const char* prefix)
     return strncmp(text, prefix, strlen(prefix)) == 0;
 }
 
-// The first bytes of text that fit into maxBytes - 1, never splitting a double-byte character.
-CString CutToBytes(const CString& text, int maxBytes)
-{
-    int limit = maxBytes - 1;
-    if (limit <= 0) return CString();
-    if (text.GetLength() <= limit) return text;
-    int end = 0;
-    while (end < text.GetLength()) {
-        int len = CharLen(text.GetString() + end);
-        if (end + len > limit) break;
-        end += len;
-    }
-    return text.Left(end);
-}
-
 }  // namespace
 
 // ---- Text rules -------------------------------------------------------------------------------
@@ -260,7 +245,7 @@ BOOL CAddressBoxLink::GetItemText(int index, CString& text, int maxBytes) const
     if (!m_hAddress || index < 0 || index >= GetCount()) return FALSE;
     CString whole;
     if (!AfxControlFromHandle<CComboBoxEx>(m_hAddress)->GetItemText(index, whole)) return FALSE;
-    text = CutToBytes(whole, maxBytes);
+    text = CutToBytes(whole, maxBytes - 1);  // maxBytes counts the closing null
     return TRUE;
 }
 

@@ -91,8 +91,6 @@ CString QuoteAsOneArgument(const CString& address);
 CString GetSiteFolderName(const CString& address);
 // Every character that a file name cannot hold (\ / : * ? " < > | CR LF) as "_".
 CString ReplaceForbiddenNameChars(const CString& name);
-// text cut to at most limit bytes, never inside a double-byte character.
-CString CutToBytes(const CString& text, int limit);
 // The name Auto Save Text gives a tab's title: an address-like title keeps what follows its
 // last "/" (or its last backslash), unless that is its last character; forbidden characters
 // as "_"; at most 220 bytes.
