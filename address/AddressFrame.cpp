@@ -9,7 +9,7 @@
 #include "common/RunState.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
-#include "frame/OpenDlg.h"
+#include "controls/OpenDlg.h"
 #include "tabs/ChildFrame.h"
 #include "tabs/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"

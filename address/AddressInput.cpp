@@ -3,7 +3,6 @@
 #include "address/SearchEngineList.h"
 #include "common/Utils.h"
 #include "common/Options.h"
-#include "frame/SystemLibrary.h"
 
 namespace {
 
@@ -292,19 +291,4 @@ CString CAddressBoxLink::GetSearchText() const
 void CAddressBoxLink::FocusSearchBox()
 {
     if (m_hSearch) ::SetFocus(EditOf(m_hSearch));
-}
-
-// ---- Auto-completion --------------------------------------------------------------------------
-
-BOOL EnableUrlAutoComplete(HWND edit)
-{
-    if (!edit) return FALSE;
-    HMODULE shlwapi = LoadSystemLibrary("shlwapi.dll");
-    if (!shlwapi) return FALSE;
-    typedef HRESULT(WINAPI * AutoCompleteFn)(HWND, DWORD);
-    auto autoComplete = (AutoCompleteFn)(void*)::GetProcAddress(shlwapi, "SHAutoComplete");
-    // Suggest and append forced on, the URL history and recently used URLs, Tab selects.
-    HRESULT hr = autoComplete ? autoComplete(edit, 0x5000000E) : E_NOTIMPL;
-    ::FreeLibrary(shlwapi);
-    return SUCCEEDED(hr);
 }

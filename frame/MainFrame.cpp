@@ -7,7 +7,7 @@
 #include "frame/BandLayout.h"
 #include "pagetools/PageTools.h"
 #include "frame/Settings.h"
-#include "frame/SystemLibrary.h"
+#include "common/SystemLibrary.h"
 #include "common/RunState.h"
 #include "common/AppFrame.h"
 #include "address/SearchEngineList.h"
