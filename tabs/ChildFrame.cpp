@@ -47,7 +47,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 END_MESSAGE_MAP()
 
-CChildFrame::CChildFrame(CTabs& tabs) : m_tabs(tabs) {}
+CChildFrame::CChildFrame(CTabs& tabs) : m_tabs(tabs), m_host(tabs.ViewHost()) {}
 
 CChildFrame::~CChildFrame()
 {
@@ -112,7 +112,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT cs)
     if (CMDIChildWnd::OnCreate(cs) == -1) return -1;
     RECT client;
     GetClientRect(&client);
-    CPlenqExplorerView* view = new CPlenqExplorerView;
+    CPlenqExplorerView* view = new CPlenqExplorerView(&m_host);
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, AFX_IDW_PANE_FIRST)) {
         delete view;
         return -1;

@@ -5,6 +5,7 @@
 
 class CTabs;
 class CPlenqExplorerView;
+class IViewHost;
 
 // Frame icon of the tabs.
 const UINT kChildFrameIconId = 249;  // IDI_CHILD_FRAME
@@ -23,8 +24,10 @@ class CChildFrame : public CMDIChildWnd
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // A frame of the tabs part, which it reaches the window through.
+    // A frame of the tabs part, which it reaches the window through; the tabs' view host
+    // becomes the frame's and its view's.
     explicit CChildFrame(CTabs& tabs);
+    IViewHost& ViewHost() const { return m_host; }
     ~CChildFrame() override;
 
     // Creates the frame, hidden, as an MDI child of main with its view. A non-empty address
@@ -88,5 +91,6 @@ private:
     // A protected tab asks for its password; FALSE when the activation must end.
     BOOL AskPassword();
     CTabs& m_tabs;
+    IViewHost& m_host;
     bool m_bKeepObject = false;  // a failed Create keeps the object for its caller
 };

@@ -11,6 +11,7 @@
 #include "tabs/TabsHost.h"
 
 class IFrameSeam;
+class IViewHost;
 class CChildFrame;
 class CPlenqExplorerView;
 struct CFrameOptions;
@@ -18,12 +19,14 @@ struct CFrameOptions;
 class CTabs : public CCmdTarget
 {
 public:
-    CTabs(IFrameSeam& frame, ITabsHost& host) : m_frame(frame), m_host(host) {}
+    CTabs(IFrameSeam& frame, ITabsHost& host, IViewHost& views) : m_frame(frame), m_host(host), m_views(views) {}
     CTabs(const CTabs&) = delete;
     CTabs& operator=(const CTabs&) = delete;
 
     IFrameSeam& Frame() { return m_frame; }
     ITabsHost& Host() { return m_host; }
+    // What the tabs' frames and views ask of the window; each frame is handed it.
+    IViewHost& ViewHost() { return m_views; }
 
     // A tab is one CChildFrame with its view plus one item of the tab strip whose parameter is
     // the frame. The strip itself is the tab list: walk its items and find a frame's index with
@@ -250,4 +253,5 @@ private:
 
     IFrameSeam& m_frame;
     ITabsHost& m_host;
+    IViewHost& m_views;
 };
