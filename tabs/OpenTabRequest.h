@@ -34,4 +34,7 @@ struct OpenTabRequest
     int nDownloadFlags = -1;
     // Where a new tab's item goes; a reused tab keeps its place.
     int nTabPosition = kNewTabFromOption;
+    // The tab an address was typed in: when it goes through the web proxy, a new tab other
+    // than itself goes through the same one. Null for none.
+    CPlenqExplorerView* pWebProxyFrom = nullptr;
 };
