@@ -1,6 +1,5 @@
 #include "tabs/BrowserTabCtrl.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
@@ -8,7 +7,6 @@
 #include "res/tabs_res.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
-#include "pagetools/PageTools.h"
 #include <gdiplus.h>
 #include <string>
 #include "common/Paths.h"

@@ -16,7 +16,6 @@
 #include "common/Utils.h"
 #include "common/RunState.h"
 #include "platform/ColorDialog.h"
-#include "address/Search.h"
 #include <docobj.h>
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"

@@ -2,7 +2,6 @@
 // the tracking (OnPagePress); the view holds the mouse capture until the release. Points are
 // kept in the coordinates of the window that shows the page, as the press recorded them.
 #include "view/PlenqExplorerView.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "frame/LanguageMenus.h"
 #include "common/Options.h"
