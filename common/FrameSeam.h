@@ -12,7 +12,7 @@
 //   Handle...Command(id, code, extra, result) that runs AfxDispatchCommand on that table
 //   inside a catch, and the frame's command route (frame/Dispatch.cpp) asks it in turn.
 // - What other features need of it is a method of the part; the frame hands the part out
-//   (a member, or IViewHost::Gestures for the views) rather than copying its state.
+//   (a member; for the tab views, narrow calls of IViewHost) rather than copying its state.
 // - A new call goes into the seam only when several features need it; a call for one
 //   feature stays in that feature.
 #pragma once
