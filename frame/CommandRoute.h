@@ -2,15 +2,13 @@
 // is in frame/Dispatch.cpp.
 #pragma once
 #include "platform/CmdTarget.h"
+#include "tabs/Tabs.h"
+#include "gesture/PageGestures.h"
 
 class CMainFrame;
 
 const AFX_MSGMAP* FrameMessageTable();
-const AFX_MSGMAP* TabMenuCommandTable();
-const AFX_MSGMAP* TabCommandTable();
 const AFX_MSGMAP* BarCommandTable();
-const AFX_MSGMAP* GestureCommandTable();
-const AFX_MSGMAP* DragCommandTable();
 const AFX_MSGMAP* ToolsCommandTable();
 
 // Rows of the frame's feature tables whose handler is a function of the feature's own file,

@@ -270,3 +270,8 @@ private:
     ITabsHost& m_host;
     IViewHost& m_views;
 };
+
+// The tab features' rows of the command route: the tab menu's commands and the commands that
+// open and close tabs (CTabs is their ThisClass).
+const AFX_MSGMAP* TabMenuCommandTable();
+const AFX_MSGMAP* TabCommandTable();

@@ -3,7 +3,7 @@
 // kept in the coordinates of the window that shows the page, as the press recorded them.
 #include "view/PlenqExplorerView.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 
