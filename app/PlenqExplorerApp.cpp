@@ -8,7 +8,7 @@
 #include "common/Version.h"
 #include "controls/ControlCallbacks.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "gesture/PageDropTarget.h"
 #include "view/CustomOccManager.h"
 #include "view/CustomControlSite.h"

@@ -5,7 +5,7 @@
 #include "frame/MainFrame.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "exttools/ExternalTool.h"
 #include "view/ControlServices.h"
 #include "view/PlenqExplorerView.h"

@@ -5,7 +5,7 @@
 #include <urlmon.h>
 #include "common/Options.h"
 #include "common/FrameMessages.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include "platform/Bars.h"
 #include "controls/ChevBar.h"
 #include "controls/MenuBar.h"

@@ -10,7 +10,7 @@
 #include "common/Utils.h"
 #include "controls/LanguageMenus.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "pagetools/Collector.h"
 #include "options/HomePage.h"
 #include "frame/hosts/ToolsFrame.h"

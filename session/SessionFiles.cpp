@@ -4,7 +4,7 @@
 #include "session/UndoCloseRing.h"
 #include "app/PlenqExplorerApp.h"
 #include "address/AddressInput.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <map>
 #include <memory>

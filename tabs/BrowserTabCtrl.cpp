@@ -5,7 +5,7 @@
 #include "common/FrameMessages.h"
 #include "tabs/Tabs.h"
 #include "res/tabs_res.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <gdiplus.h>
 #include <string>

@@ -5,7 +5,7 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
 void UndoCloseRing::Push(const CString& url, const CString& title)

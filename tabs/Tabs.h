@@ -7,9 +7,9 @@
 #include "platform/Afx.h"
 #include "controls/OwnerDrawMenu.h"
 #include "address/AddressBar.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include "tabs/TabsHost.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 
 class IFrameSeam;
 class IViewHost;

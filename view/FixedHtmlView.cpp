@@ -4,7 +4,7 @@
 #include "common/RunState.h"
 #include "common/FrameSeam.h"
 #include "common/Options.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/NavigationPolicy.h"
 #include "resource.h"

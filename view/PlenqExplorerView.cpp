@@ -9,8 +9,8 @@
 #include "common/Utils.h"
 #include "common/FrameSeam.h"
 #include "common/Options.h"
-#include "tabs/OpenTabRequest.h"
-#include "tabs/ChildFrame.h"
+#include "view/OpenTabRequest.h"
+#include "view/ChildFrame.h"
 #include <windowsx.h>
 #include "res/proxy_res.h"
 #include "res/view_res.h"

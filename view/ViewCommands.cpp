@@ -10,7 +10,7 @@
 #include "common/Options.h"
 #include "view/PageCommands.h"
 #include "res/view_res.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include <stdlib.h>
 #include <vector>
 #include "res/gesture_res.h"

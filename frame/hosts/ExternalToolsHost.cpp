@@ -4,7 +4,7 @@
 #include "frame/BandLayout.h"
 #include "frame/Messages.h"
 #include "app/PlenqExplorerApp.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
 #include "common/Paths.h"

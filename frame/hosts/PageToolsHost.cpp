@@ -3,7 +3,7 @@
 #include "gesture/PageGestures.h"
 #include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "pagetools/PageTools.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Paths.h"

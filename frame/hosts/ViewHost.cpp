@@ -1,6 +1,6 @@
 // The frame's side of what a tab view asks of its host (IViewHost) beyond the seam's calls.
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "address/AddressInput.h"
 #include "address/AddressInputPart.h"
 #include "gesture/PageGestures.h"

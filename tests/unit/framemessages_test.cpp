@@ -24,7 +24,7 @@
 #include "common/FrameSeam.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "LanguageFile.h"

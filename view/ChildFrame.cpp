@@ -1,7 +1,7 @@
 // The child frame of a tab: its creation with the view, its activation by the MDI client,
 // its routing of commands to the view, and what it does while it waits in the pool.
-#include "tabs/ChildFrame.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/ChildFrame.h"
+#include "view/OpenTabRequest.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
