@@ -1,5 +1,5 @@
 #include "app/PlenqExplorerApp.h"
-#include "app/Update.h"
+#include "update/Update.h"
 #include "common/RunState.h"
 #include "app/ComServer.h"
 #include "common/Language.h"
@@ -51,13 +51,6 @@ IDropTarget* MakePageDropTarget(IDropTarget* controlTarget)
 }  // namespace
 
 CPlenqExplorerApp::CPlenqExplorerApp() { SetPageDropTargetMaker(&MakePageDropTarget); }
-
-CString GetAppTitle()
-{
-    CString title;
-    if (!title.LoadString(AFX_IDS_APP_TITLE)) title = "Plenq浏览器";
-    return title;
-}
 
 namespace {
 
