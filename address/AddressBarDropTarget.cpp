@@ -6,6 +6,7 @@
 #include "address/AddressBar.h"
 #include "address/AddressInputPart.h"
 #include "common/FrameSeam.h"
+#include "common/Utils.h"
 #include "gesture/DragActions.h"
 #include "res/search_res.h"
 

@@ -336,6 +336,15 @@ CString GetSiteRootUrl(const CString& url)
     return url.Left(slash + 1);
 }
 
+CString StripAddressQuotes(const CString& text)
+{
+    if (strncmp(text, "\"http", 5) != 0) return text;
+    CString address = text.Mid(1);
+    int close = address.Find('"');
+    if (close >= 0) address = address.Left(close);
+    return address;
+}
+
 // ---- Names and menus --------------------------------------------------------------------
 
 BOOL IsImageFileName(const char* name)
@@ -396,6 +405,15 @@ BOOL ResolveShortcutTo(HWND owner, const char* shortcutPath, char* target260)
 }
 
 // ---- Clipboard --------------------------------------------------------------------------
+
+CString TextFromAnsiBlock(const void* data, SIZE_T size)
+{
+    if (!data || size == 0) return CString();
+    const char* p = (const char*)data;
+    SIZE_T n = 0;
+    while (n < size && p[n]) ++n;
+    return CString(std::string(p, n).c_str());
+}
 
 void SetClipboardText(const char* text)
 {

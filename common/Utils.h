@@ -56,6 +56,8 @@ CString GetSiteRootUrl(const CString& url);
 BOOL IsAddressText(const char* text);
 // TRUE when the text begins with "javascript:", "vbscript:" or "mailto:". Case-sensitive.
 BOOL BeginsWithScriptOrMailPrefix(const char* text);
+// An address that begins with a double quote before "http" opens without its quotes.
+CString StripAddressQuotes(const CString& text);
 
 // ---- Names and menus --------------------------------------------------------------------
 
@@ -81,6 +83,8 @@ BOOL ResolveShortcutTo(HWND owner, const char* shortcutPath, char* target260);
 void SetClipboardText(const char* text);
 // The CF_TEXT contents of the clipboard; empty when there are none or it cannot be opened.
 CString GetClipboardText();
+// The text of a CF_TEXT block: the bytes up to the first NUL inside the block, never past it.
+CString TextFromAnsiBlock(const void* data, SIZE_T size);
 
 // ---- Log file ---------------------------------------------------------------------------
 

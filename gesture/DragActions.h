@@ -57,8 +57,7 @@ struct DropChoice
 DropChoice ChooseDropAction(int kind, BOOL outside, DragDirection direction, const CFrameOptions& options);
 
 // ---- Drag data ----------------------------------------------------------------------------
-// The text of a CF_TEXT block: the bytes up to the first NUL inside the block, never past it.
-CString TextFromAnsiBlock(const void* data, SIZE_T size);
+// TextFromAnsiBlock (the text of a CF_TEXT block) lives in common/Utils.h.
 // The text of a CF_UNICODETEXT block in the system code page, read within the block.
 CString TextFromUnicodeBlock(const void* data, SIZE_T size);
 // The title a "FileGroupDescriptor" block gives a dropped link: its first file name without
@@ -75,8 +74,7 @@ CString FirstDroppedFile(const void* data, SIZE_T size);
 // backslash, not "\\" at its start and no drive path; or a text holding "@" after its first
 // character that does not look like an address.
 BOOL IsDraggedSearchText(const CString& text);
-// An address that begins with a double quote before "http" opens without its quotes.
-CString StripAddressQuotes(const CString& text);
+// StripAddressQuotes (an address quoted before "http" opens without its quotes) lives in common/Utils.h.
 // A jump address: from the first "http://", "https://", "ftp://" or "file://" (tried in this
 // order) that starts at index 6 or later, when "://" occurs at index 6 or later; else as it is.
 CString CutJumpUrl(const CString& address);

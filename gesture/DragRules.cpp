@@ -73,15 +73,6 @@ DropChoice ChooseDropAction(int kind, BOOL outside, DragDirection direction, con
 
 // ---- Drag data ----------------------------------------------------------------------------
 
-CString TextFromAnsiBlock(const void* data, SIZE_T size)
-{
-    if (!data || size == 0) return CString();
-    const char* p = (const char*)data;
-    SIZE_T n = 0;
-    while (n < size && p[n]) ++n;
-    return CString(std::string(p, n).c_str());
-}
-
 CString TextFromUnicodeBlock(const void* data, SIZE_T size)
 {
     if (!data || size < sizeof(wchar_t)) return CString();
@@ -145,15 +136,6 @@ BOOL IsDraggedSearchText(const CString& text)
                        strncmp(p, "\\\\", 2) != 0 && !IsDrivePath(p);
     if (words) return TRUE;
     return FindAfterFirst(text, '@') >= 0 && !IsAddressText(p);
-}
-
-CString StripAddressQuotes(const CString& text)
-{
-    if (strncmp(text, "\"http", 5) != 0) return text;
-    CString address = text.Mid(1);
-    int close = address.Find('"');
-    if (close >= 0) address = address.Left(close);
-    return address;
 }
 
 CString CutJumpUrl(const CString& address)

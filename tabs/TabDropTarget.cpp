@@ -5,7 +5,6 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "gesture/DragActions.h"
 #include "view/ChildFrame.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
