@@ -36,19 +36,6 @@ const int kItemTextMax = 260;
 
 }  // namespace
 
-// ---- CIconIndexCache ----
-
-int CIconIndexCache::FindIndex(const CString& key) const
-{
-    auto found = m_records.find(key.str());
-    return found != m_records.end() ? found->second : -1;
-}
-
-void CIconIndexCache::SetIndex(const CString& key, int index)
-{
-    m_records[key.str()] = index;
-}
-
 // ---- CAddressEdit / CAddressComboBox ----
 
 UINT CAddressEdit::GetItemActivateMessage()

@@ -8,29 +8,13 @@
 #include "platform/Afx.h"
 #include "platform/Bars.h"
 #include "common/Skin.h"
+#include "controls/IconIndexCache.h"
 
 #include "address/AddressInput.h"  // GetAddressPart: the address part of an item text
 #include "address/SearchStrip.h"
 #include "address/AddressBarDropTarget.h"
 
 class IFrameSeam;
-
-// Site -> index of its icon in the address box's image list. Keys compare exactly.
-class CIconIndexCache
-{
-public:
-    ~CIconIndexCache() { RemoveAll(); }
-    // The stored index, or -1.
-    int FindIndex(const CString& key) const;
-    // Replaces the index of an existing key, or adds a new record.
-    void SetIndex(const CString& key, int index);
-    int GetCount() const { return (int)m_records.size(); }
-    void RemoveAll() { m_records.clear(); }
-
-private:
-    // Found by hash: a favorites menu asks once for each of its items.
-    std::unordered_map<std::string, int> m_records;
-};
 
 // The edit inside the address box. An entry chosen in the shell's completion list arrives as
 // the registered message "AC_ItemActivate"; the main window gets it as command 9.

@@ -414,8 +414,8 @@ void CTabs::UpdateSiteTabIcons(const CString& site, int index)
 int CTabs::SiteIconForAddressBox(const CString& url, void* param)
 {
     CTabs* tabs = (CTabs*)param;
-    CAddressComboBox* box = tabs ? tabs->m_host.AddressBox() : nullptr;
-    if (!box || !box->GetSafeHwnd()) return 0;
-    return tabs->GetFaviconIndex(url, box->GetComboImageList(), &box->m_iconCache,
-                                  0, TRUE);
+    HIMAGELIST list = nullptr;
+    CIconIndexCache* cache = nullptr;
+    if (!tabs || !tabs->m_host.AddressBoxIcons(list, cache)) return 0;
+    return tabs->GetFaviconIndex(url, list, cache, 0, TRUE);
 }

@@ -6,7 +6,7 @@
 #include "session/UndoCloseRing.h"
 #include "platform/Afx.h"
 #include "controls/OwnerDrawMenu.h"
-#include "address/AddressBar.h"
+#include "controls/IconIndexCache.h"
 #include "view/OpenTabRequest.h"
 #include "tabs/TabsHost.h"
 #include "view/ChildFrame.h"

@@ -6,7 +6,7 @@
 
 class CBrowserTabCtrl;
 class CChildFrame;
-class CAddressComboBox;
+class CIconIndexCache;
 class CImageList;
 class CReBarCtrl;
 
@@ -31,8 +31,9 @@ public:
     virtual CReBarCtrl* ReBar() = 0;
     // The address bar and the status bar bring their buttons up to date at once.
     virtual void UpdateBarsNow() = 0;
-    // The address box (null while there is none) and a new address shown in it.
-    virtual CAddressComboBox* AddressBox() = 0;
+    // The address box's image list and its site-icon cache; FALSE while the box has no window.
+    virtual BOOL AddressBoxIcons(HIMAGELIST& list, CIconIndexCache*& cache) = 0;
+    // A new address shown in the address box.
     virtual void SetAddressText(const CString& url) = 0;
 
     // ---- other features ----

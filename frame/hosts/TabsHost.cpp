@@ -23,7 +23,14 @@ void CFrameTabsHost::UpdateBarsNow()
     if (m_frame.m_wndStatusBar.GetSafeHwnd()) m_frame.m_wndStatusBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
 }
 
-CAddressComboBox* CFrameTabsHost::AddressBox() { return m_frame.m_pAddressBox; }
+BOOL CFrameTabsHost::AddressBoxIcons(HIMAGELIST& list, CIconIndexCache*& cache)
+{
+    CAddressComboBox* box = m_frame.m_pAddressBox;
+    if (!box || !box->GetSafeHwnd()) return FALSE;
+    list = box->GetComboImageList();
+    cache = &box->m_iconCache;
+    return TRUE;
+}
 void CFrameTabsHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
 
 BOOL CFrameTabsHost::OpenLinkTarget(const CString& url, BOOL userInput)

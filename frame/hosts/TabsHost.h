@@ -16,7 +16,7 @@ public:
     BOOL CreateChildFrame(CChildFrame* frame) override;
     CReBarCtrl* ReBar() override;
     void UpdateBarsNow() override;
-    CAddressComboBox* AddressBox() override;
+    BOOL AddressBoxIcons(HIMAGELIST& list, CIconIndexCache*& cache) override;
     void SetAddressText(const CString& url) override;
     BOOL OpenLinkTarget(const CString& url, BOOL userInput) override;
     int FindTabByUrl(const CString& url, CChildFrame* excluded) override;
