@@ -185,7 +185,9 @@ void CFavoritesTree::OnClick(NMHDR*, LRESULT* result)
         if (image != 0 && image != 5 && image != 6) {
             FavoriteEntry* entry = GetEntry(item);
             if (!entry || !entry->url) return;
-            if (CPlenqExplorerView* view = GetTargetView(1, g_bFavInNewWindow)) view->Navigate(CString(entry->url));
+            CFavorites* favorites = Favorites();
+            if (CPlenqExplorerView* view = GetTargetView(favorites ? &favorites->Frame() : nullptr, 1, g_bFavInNewWindow))
+                view->Navigate(CString(entry->url));
             return;
         }
         FillFolderItem(item);
@@ -281,7 +283,7 @@ void CFavoritesTree::RunCommand(UINT id)
         switch (id) {
         case ID_FAVTREE_OPEN_NEW_WINDOW:
             if (!IsFolderItem(item))
-                if (CPlenqExplorerView* view = OpenBlankTabView()) view->Navigate(url);
+                if (CPlenqExplorerView* view = OpenBlankTabView(&frame)) view->Navigate(url);
             break;
         case ID_FAVTREE_COPY_URL:
             SetClipboardText(url);

@@ -243,7 +243,7 @@ CString CFolderPanel::GetTitle()
     return title;
 }
 
-CSideBarPanel* NewFolderPanel()
+CSideBarPanel* NewFolderPanel(IFrameSeam* frame)
 {
-    return new CFolderPanel;
+    return new CFolderPanel(frame);
 }

@@ -46,6 +46,7 @@ protected:
 class CFolderPanel : public CSideBarPanel
 {
 public:
+    explicit CFolderPanel(IFrameSeam* frame) { m_wndPane.m_wndTree.m_pFrame = frame; }
     ~CFolderPanel() override;
     void Refresh(BOOL full) override {}
     void Clear() override;

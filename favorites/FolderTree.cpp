@@ -373,7 +373,7 @@ void CFolderTree::OnClick(NMHDR* nm, LRESULT* result)
         ::ShellExecuteA(m_hOwner, "open", path, "", nullptr, SW_SHOWNORMAL);
         return;
     }
-    if (CPlenqExplorerView* view = GetTargetView(1, g_bFileInNewWindow)) view->Navigate(path);
+    if (CPlenqExplorerView* view = GetTargetView(m_pFrame, 1, g_bFileInNewWindow)) view->Navigate(path);
 }
 
 void CFolderTree::OnRClick(NMHDR* nm, LRESULT* result)

@@ -8,6 +8,8 @@
 #include "platform/Afx.h"
 #include <shlobj.h>
 
+class IFrameSeam;
+
 // The item data of every tree item, allocated with the shell's allocator and owned by the
 // item: released when the item is deleted.
 struct FolderItemRecord
@@ -35,6 +37,8 @@ public:
     CString m_strFilter;
     // The window that owns the shell's user interface (the pane window).
     HWND m_hOwner = nullptr;
+    // The window whose tabs open the files; null: files other than programs open nowhere.
+    IFrameSeam* m_pFrame = nullptr;
 
     // TRUE when a file of that name (or path) is shown under the filter.
     BOOL MatchesFilter(const char* name) const;

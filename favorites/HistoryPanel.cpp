@@ -463,7 +463,7 @@ void CHistoryTree::OnClick(NMHDR* nm, LRESULT* result)
         if (image == kHistoryPageImage) {
             CString url = GetPageUrl(item);
             if (url.IsEmpty()) return;
-            if (CPlenqExplorerView* view = GetTargetView(1, g_bHisInNewWindow)) view->Navigate(url);
+            if (CPlenqExplorerView* view = GetTargetView(m_pPanel ? m_pPanel->m_pFrame : nullptr, 1, g_bHisInNewWindow)) view->Navigate(url);
             return;
         }
         FillShellItem(item);

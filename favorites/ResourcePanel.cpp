@@ -33,7 +33,7 @@ CString CResourcePanel::GetTitle()
     return title;
 }
 
-CSideBarPanel* NewResourcePanel()
+CSideBarPanel* NewResourcePanel(IFrameSeam* frame)
 {
-    return new CResourcePanel;
+    return new CResourcePanel(frame);
 }

@@ -6,6 +6,7 @@
 class CResourcePanel : public CSideBarPanel
 {
 public:
+    explicit CResourcePanel(IFrameSeam* frame) { m_wndBrowser.m_pFrame = frame; }
     ~CResourcePanel() override;
     void Refresh(BOOL full) override {}
     void Clear() override {}

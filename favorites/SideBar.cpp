@@ -21,8 +21,8 @@ struct PanelKind
 const PanelKind kPanels[] = {
     {ID_PANEL_HISTORY, 152, "历史", [](CFavorites& favorites) { return NewHistoryPanel(&favorites.Frame()); }},
     {ID_PANEL_FAVORITES, 761, "我的最爱", NewFavoritesPanel},
-    {ID_PANEL_FOLDER, 781, "目录", [](CFavorites&) { return NewFolderPanel(); }},
-    {ID_PANEL_RESOURCE, 782, "资源", [](CFavorites&) { return NewResourcePanel(); }},
+    {ID_PANEL_FOLDER, 781, "目录", [](CFavorites& favorites) { return NewFolderPanel(&favorites.Frame()); }},
+    {ID_PANEL_RESOURCE, 782, "资源", [](CFavorites& favorites) { return NewResourcePanel(&favorites.Frame()); }},
 };
 
 const PanelKind* FindPanel(UINT command)

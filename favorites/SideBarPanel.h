@@ -25,11 +25,11 @@ class CFavorites;
 class IFrameSeam;
 
 // The four panels (null when one cannot be made). The favorites panel belongs to the
-// favorites part; the history panel reaches the window through frame (null: no window).
+// favorites part; the others reach the window through frame (null: no window).
 CSideBarPanel* NewFavoritesPanel(CFavorites& favorites);
 CSideBarPanel* NewHistoryPanel(IFrameSeam* frame);
-CSideBarPanel* NewFolderPanel();
-CSideBarPanel* NewResourcePanel();
+CSideBarPanel* NewFolderPanel(IFrameSeam* frame);
+CSideBarPanel* NewResourcePanel(IFrameSeam* frame);
 
 // The command that opens the panel whose caption is the text (as the side bar shows it, from
 // the language file or built in); 0 when no panel has that caption.

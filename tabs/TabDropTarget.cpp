@@ -55,7 +55,7 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
             if (tab->m_pView) tab->m_pView->Navigate(d.strText);
             break;
         case TabDropAction::OpenInNewTab:
-            if (CPlenqExplorerView* view = OpenBlankTabView()) view->Navigate(d.strText);
+            if (CPlenqExplorerView* view = OpenBlankTabView(&main->Frame())) view->Navigate(d.strText);
             break;
         case TabDropAction::TextAction:
             RunTextAction(d.strText);

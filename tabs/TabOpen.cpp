@@ -166,9 +166,8 @@ CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
     return frame;
 }
 
-CPlenqExplorerView* OpenBlankTabView()
+CPlenqExplorerView* OpenBlankTabView(IFrameSeam* main)
 {
-    IFrameSeam* main = GetFrameSeam();
     if (!main) return nullptr;
     OpenTabRequest request;
     request.nOpenMode = kOpenTabOnly;
@@ -178,16 +177,15 @@ CPlenqExplorerView* OpenBlankTabView()
     return frame ? frame->m_pView : nullptr;
 }
 
-CPlenqExplorerView* GetTargetView(int mode, BOOL forceNew)
+CPlenqExplorerView* GetTargetView(IFrameSeam* main, int mode, BOOL forceNew)
 {
-    IFrameSeam* main = GetFrameSeam();
     if (!main) return nullptr;
     if (!forceNew && !KeyDown(VK_CONTROL)) {
         CChildFrame* active = main->GetActiveChildFrame();
         if (active && active->m_pView) return active->m_pView;
         if (mode != 1) return nullptr;
     }
-    return OpenBlankTabView();
+    return OpenBlankTabView(main);
 }
 
 // ---- Commands --------------------------------------------------------------------------------

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 class CPlenqExplorerView;
+class IFrameSeam;
 
-// The view of a new blank tab (created only, not activated), or null when no tab opened.
-CPlenqExplorerView* OpenBlankTabView();
+// The view of a new blank tab of frame's window (created only, not activated), or null when
+// no tab opened or there is no frame.
+CPlenqExplorerView* OpenBlankTabView(IFrameSeam* frame);
 // The view a page should open in: the active tab's, unless forceNew is set or Ctrl is held
 // (then a new blank tab's); with mode 1 a new blank tab's also when there is no active tab.
-// Null when there is none.
-CPlenqExplorerView* GetTargetView(int mode, BOOL forceNew);
+// Null when there is none or no frame.
+CPlenqExplorerView* GetTargetView(IFrameSeam* frame, int mode, BOOL forceNew);

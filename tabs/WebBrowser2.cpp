@@ -46,7 +46,7 @@ void CPanelWebBrowser::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
 {
     if (cancel) *cancel = FALSE;
     if (!dispatchOut) return;
-    if (CPlenqExplorerView* view = OpenBlankTabView()) *dispatchOut = view->GetApplication();
+    if (CPlenqExplorerView* view = OpenBlankTabView(m_pFrame)) *dispatchOut = view->GetApplication();
 }
 
 BOOL CPanelWebBrowser::OnBrowserNewWindow2(UINT id, IDispatch** dispOut, BOOL* cancel)

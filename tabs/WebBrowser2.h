@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/Afx.h"
 
+class IFrameSeam;
+
 // The control ids whose NewWindow2 the panel browser takes: the resource panel's browser
 // (782), and 154, an id kept from the event table that no control of the program uses.
 const UINT kPanelBrowserId = 782;
@@ -25,6 +27,9 @@ class CPanelWebBrowser : public CWebBrowser2, public IWebBrowserEventsHandler
 public:
     // A window that the panel's page opens becomes a new blank tab, which receives the page.
     virtual void OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel);
+
+    // The window whose tabs take the new windows; null: the page's new windows open nowhere.
+    IFrameSeam* m_pFrame = nullptr;
 
     BOOL OnBrowserNewWindow2(UINT id, IDispatch** dispOut, BOOL* cancel) override;
 };

@@ -12,6 +12,7 @@
 #include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "common/RunState.h"
+#include "common/FrameSeam.h"
 #include "app/PlenqExplorerApp.h"
 #include "favorites/FolderPanel.h"
 #include "favorites/ResourcePanel.h"
@@ -99,7 +100,7 @@ protected:
     // A folder panel made as the side bar makes it, its fill started.
     CFolderPanel* NewLoadedFolderPanel()
     {
-        CFolderPanel* panel = static_cast<CFolderPanel*>(NewFolderPanel());
+        CFolderPanel* panel = static_cast<CFolderPanel*>(NewFolderPanel(GetFrameSeam()));
         if (!panel || !panel->Create(m_sideBar.get())) return panel;
         RECT rc;
         m_sideBar->GetClientRect(&rc);
@@ -191,7 +192,7 @@ TEST_F(PanelTest, FileTypesAreReadWithTheirSemicolonAndWrittenBack)
 
 TEST_F(PanelTest, FolderPaneHoldsTheFilterButtonAndTreeInItsLayout)
 {
-    std::unique_ptr<CFolderPanel> panel(static_cast<CFolderPanel*>(NewFolderPanel()));
+    std::unique_ptr<CFolderPanel> panel(static_cast<CFolderPanel*>(NewFolderPanel(GetFrameSeam())));
     ASSERT_TRUE(panel && panel->Create(m_sideBar.get()));
     EXPECT_EQ("目录", panel->GetTitle().str());
     HWND pane = panel->GetWnd()->m_hWnd;
@@ -647,7 +648,7 @@ TEST_F(PanelTest, ResourcePanelShowsThePageBesideTheProgramElseABlankPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         if (!c.pagePresent) DeleteFileA(page.c_str());
-        std::unique_ptr<CSideBarPanel> panel(NewResourcePanel());
+        std::unique_ptr<CSideBarPanel> panel(NewResourcePanel(GetFrameSeam()));
         ASSERT_TRUE(panel && panel->Create(m_sideBar.get()));
         EXPECT_EQ("资源", panel->GetTitle().str());
         HWND browser = panel->GetWnd()->m_hWnd;

@@ -1034,7 +1034,7 @@ TEST_F(TabsFrameTest, TargetViewsAreTheActiveTabsOrANewBlankTabs)
                      std::to_string(c.forceNew));
         CChildFrame* active = c.withTab ? Open("http://active.test/") : nullptr;
         ASSERT_EQ(c.withTab, active != nullptr);
-        CPlenqExplorerView* view = GetTargetView(c.mode, c.forceNew);
+        CPlenqExplorerView* view = GetTargetView(m_frame, c.mode, c.forceNew);
         std::string expected = c.expected;
         if (expected == "none") {
             EXPECT_EQ(nullptr, view);

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "address/AddressInput.h"
 #include "common/RunState.h"
+#include "common/FrameSeam.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Registry.h"
 #include "frame/MainFrame.h"
@@ -2062,6 +2063,7 @@ TEST_F(ViewTest, PanelBrowserOpensThePagesNewWindowsAsTabs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         CPanelWebBrowser browser;
+        browser.m_pFrame = GetFrameSeam();
         ASSERT_TRUE(browser.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 300}, &panel, c.id));
         FakeBrowserDriver fake(browser.m_hWnd);
         ASSERT_TRUE(fake.Ok());
