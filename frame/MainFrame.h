@@ -30,7 +30,7 @@
 #include "tabs/Tabs.h"
 #include "frame/hosts/AddressInputHost.h"
 #include "address/AddressInputPart.h"
-#include "session/UndoCloseRing.h"
+#include "tabs/UndoCloseRing.h"
 #include "frame/hosts/SessionHost.h"
 #include "session/Sessions.h"
 #include "session/GroupsPart.h"

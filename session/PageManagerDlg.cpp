@@ -1,6 +1,6 @@
 #include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
-#include "session/UndoCloseRing.h"
+#include "tabs/UndoCloseRing.h"
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "controls/InputDlg.h"

@@ -1,7 +1,7 @@
 // The session files: composing, writing in one step, and the frame's lists of open tabs and
 // closed pages.
 #include "session/SessionFiles.h"
-#include "session/UndoCloseRing.h"
+#include "tabs/UndoCloseRing.h"
 #include "address/AddressInput.h"
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

@@ -1,7 +1,7 @@
 // The undo-close ring's commands and menu: reopening the newest page (Alt+Z) or a page picked
 // from the Undo Close submenu, clearing the ring, and the page manager's commands.
 #include "session/Sessions.h"
-#include "session/UndoCloseRing.h"
+#include "tabs/UndoCloseRing.h"
 #include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
 #include "common/FrameSeam.h"
@@ -30,41 +30,6 @@ BEGIN_MESSAGE_MAP(CSessions, CCmdTarget)
     ON_COMMAND(ID_PAGE_MANAGER_TABS, OnPageManagerTabs)
     ON_COMMAND(ID_PAGE_MANAGER_CLOSED, OnPageManagerClosed)
 END_MESSAGE_MAP()
-
-// ---- The ring ------------------------------------------------------------------------------
-
-BOOL IsUsedRingSlot(const UndoCloseRing& ring, int slot)
-{
-    if (slot < 0 || slot >= UndoCloseRing::kSlots) return FALSE;
-    return (slot - ring.nHead + UndoCloseRing::kSlots) % UndoCloseRing::kSlots < ring.Count();
-}
-
-BOOL TakeRingSlot(UndoCloseRing& ring, int slot, CString* url, CString* title)
-{
-    if (!IsUsedRingSlot(ring, slot)) return FALSE;
-    if (url) *url = ring.strUrl[slot];
-    if (title) *title = ring.strTitle[slot];
-    // The later pages move one slot back, closing the gap.
-    int to = slot;
-    for (int from = (slot + 1) % UndoCloseRing::kSlots; from != ring.nTail; from = (from + 1) % UndoCloseRing::kSlots) {
-        ring.strUrl[to] = ring.strUrl[from];
-        ring.strTitle[to] = ring.strTitle[from];
-        to = from;
-    }
-    ring.nTail = PreviousRingSlot(ring.nTail);
-    ring.strUrl[ring.nTail].Empty();
-    ring.strTitle[ring.nTail].Empty();
-    return TRUE;
-}
-
-void ClearRing(UndoCloseRing& ring)
-{
-    for (int slot = 0; slot < UndoCloseRing::kSlots; ++slot) {
-        ring.strUrl[slot].Empty();
-        ring.strTitle[slot].Empty();
-    }
-    ring.nHead = ring.nTail = 0;
-}
 
 // ---- The menu ------------------------------------------------------------------------------
 

@@ -8,14 +8,6 @@
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
-void UndoCloseRing::Push(const CString& url, const CString& title)
-{
-    strUrl[nTail] = url;
-    strTitle[nTail] = title;
-    nTail = (nTail + 1) % kSlots;
-    if (nTail == nHead) nHead = (nHead + 1) % kSlots;
-}
-
 BOOL CTabs::IsLiveChildFrame(CChildFrame* frame)
 {
     if (!frame || !m_host.MdiClient()) return FALSE;

@@ -3,7 +3,7 @@
 // Owned by the main frame; it reaches the window only through the frame seam and its own
 // host (tabs/TabsHost.h).
 #pragma once
-#include "session/UndoCloseRing.h"
+#include "tabs/UndoCloseRing.h"
 #include "platform/Afx.h"
 #include "controls/OwnerDrawMenu.h"
 #include "controls/IconIndexCache.h"
@@ -81,7 +81,7 @@ public:
     // other frames and the frame activated last.
     void ForgetChildFrame(CChildFrame* frame);
 
-    // The recently closed pages (session/UndoCloseRing.h).
+    // The recently closed pages (tabs/UndoCloseRing.h).
     typedef ::UndoCloseRing UndoCloseRing;
 
     // Tab items (tabs/TabItems.cpp).

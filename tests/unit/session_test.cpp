@@ -17,7 +17,7 @@
 #include "ScriptedDialog.h"
 #include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
-#include "session/UndoCloseRing.h"
+#include "tabs/UndoCloseRing.h"
 #include "view/ChildFrame.h"
 #include "view/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
