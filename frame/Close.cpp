@@ -9,6 +9,7 @@
 #include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/hosts/ToolsFrame.h"
+#include "common/Guard.h"
 
 int CMainFrame::s_bSessionEnding = 0;
 
@@ -18,10 +19,9 @@ namespace {
 template <class Stage>
 void RunCloseStage(Stage stage)
 {
-    try {
+    Guarded("RunCloseStage", [&] {
         stage();
-    } catch (...) {
-    }
+    });
 }
 
 bool WindowExists(CWnd* wnd)
@@ -84,6 +84,7 @@ void CMainFrame::OnClose()
             answer = dialog.DoModal();
             noAsk = dialog.m_bNoAsk;
         } catch (...) {
+            ReportCurrentException("CMainFrame::OnClose");
             answer = IDCANCEL;
         }
         m_bConfirmingExit = 0;

@@ -7,6 +7,7 @@
 #include "frame/hosts/CleanParts.h"
 #include "pagetools/PageTools.h"
 #include "frame/hosts/ToolsFrame.h"
+#include "common/Guard.h"
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -20,8 +21,8 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     try {
         return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
     } catch (...) {
-        // A handler's failure ends that handler quietly; a frame that failed to be made is
-        // not made.
+        // A handler's failure ends that handler; a frame that failed to be made is not made.
+        ReportCurrentException("CMainFrame::OnWndMsg");
         *result = message == WM_CREATE ? -1 : 0;
         return TRUE;
     }
@@ -98,7 +99,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
                                    result))
                 return TRUE;
         } catch (...) {
-            // A command's failure ends that command quietly.
+            // A command's failure ends that command.
+            ReportCurrentException("CMainFrame::OnCmdMsg");
             return TRUE;
         }
     }

@@ -22,6 +22,7 @@
 #include "res/pagecmds_res.h"
 #include "frame/CommandRoute.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ void CPageGestures::OpenDraggedText(CString text, BOOL activate, int tabPosition
 
 void CPageGestures::SimulateLinkClick(int mode)
 {
-    try {
+    Guarded("CPageGestures::SimulateLinkClick", [&] {
         CPlenqExplorerView* view = m_frame.GetActivePageView();
         POINT client;
         HWND target = ViewWindowAtPagePoint(view, m_ptLink, client);
@@ -270,8 +271,7 @@ void CPageGestures::SimulateLinkClick(int mode)
         view->m_nLinkOpenFlags = mode;
         ::PostMessageA(target, WM_LBUTTONDOWN, 0, MAKELPARAM(client.x, client.y));
         ::PostMessageA(target, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    } catch (...) {
-    }
+    });
 }
 
 void CPageGestures::OpenJumpUrl(CString address)
@@ -298,6 +298,7 @@ CString CPageGestures::GetImageSrcAt(int x, int y)
         VariantClear(&hit);
         document->Release();
     } catch (...) {
+        ReportCurrentException("CPageGestures::GetImageSrcAt");
         src.Empty();
     }
     return src;
@@ -372,10 +373,9 @@ void CPageGestures::OnDragOpenBackground()
     CFrameOptions& o = Options();
     int activeNew = o.m_bActiveNew;
     o.m_bActiveNew = 0;
-    try {
+    Guarded("CPageGestures::OnDragOpenBackground", [&] {
         OpenDraggedText(g_strDragAddress, FALSE);
-    } catch (...) {
-    }
+    });
     o.m_bActiveNew = activeNew;
 }
 

@@ -16,6 +16,7 @@
 #include "frame/hosts/ToolsFrame.h"
 #include <mbstring.h>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -885,9 +886,8 @@ void ApplyOptionPages(COptionPages& pages, CMainFrame& frame)
 {
     for (const OptionsRow& row : kRows) {
         if (!row.apply) continue;
-        try {
+        Guarded("ApplyOptionPages", [&] {
             row.apply(pages, frame);
-        } catch (...) {
-        }
+        });
     }
 }

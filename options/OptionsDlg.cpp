@@ -2,6 +2,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "res/tools_res.h"
+#include "common/Guard.h"
 
 int LastOptionsPage = 0;
 
@@ -128,10 +129,9 @@ BOOL COptionsDlg::ShowPage(int index)
 
 LRESULT COptionsDlg::OnShowPageMessage(WPARAM index, LPARAM)
 {
-    try {
+    Guarded("COptionsDlg::OnShowPageMessage", [&] {
         if (ShowPage((int)index)) m_nCurPage = (int)index;
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -202,6 +202,7 @@ void COptionsDlg::OnOK()
             if (page && page->m_hWnd) page->OnOK();
         }
     } catch (...) {
+        ReportCurrentException("COptionsDlg::OnOK");
         return;
     }
     EndDialog(IDOK);
@@ -209,13 +210,12 @@ void COptionsDlg::OnOK()
 
 void COptionsDlg::OnCancel()
 {
-    try {
+    Guarded("COptionsDlg::OnCancel", [&] {
         for (int i = 0; i < m_pages.GetSize(); ++i) {
             CSAPrefsSubDlg* page = ((OptionsPageEntry*)m_pages[i])->pPage;
             if (page && page->m_hWnd) page->OnCancel();
         }
-    } catch (...) {
-    }
+    });
     EndDialog(IDCANCEL);
 }
 

@@ -11,6 +11,7 @@
 #include "res/tools_res.h"
 #include <mshtml.h>
 #include <time.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -404,6 +405,7 @@ BOOL CLinkListDlg::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
         case ID_LINKS_SAVE: SaveCheckedLinks(); return TRUE;
         }
     } catch (...) {
+        ReportCurrentException("CLinkListDlg::OnCmdMsg");
         return TRUE;
     }
     return CDialog::OnCmdMsg(nID, nCode, extra, result);

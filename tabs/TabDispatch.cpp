@@ -11,6 +11,7 @@
 #include "res/tabs_res.h"
 #include "res/resource.h"
 #include "frame/CommandRoute.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ BOOL CTabs::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         }
     } catch (...) {
         // A handler's failure ends that handler quietly.
+        ReportCurrentException("CTabs::HandleTabMessage");
         *result = 0;
         return TRUE;
     }

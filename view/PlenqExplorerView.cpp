@@ -22,6 +22,7 @@
 #include "res/pagetools_res.h"
 #include "options/HomePage.h"
 #include "pagetools/PageTools.h"
+#include "common/Guard.h"
 
 char CPlenqExplorerView::s_gestureRing[9] = {};
 int CPlenqExplorerView::s_nGestureWrite = 0;
@@ -824,10 +825,9 @@ LRESULT CPlenqExplorerView::OnParentNotify(WPARAM wParam, LPARAM lParam)
     LRESULT result = CFixedHtmlView::OnParentNotify(wParam, lParam);
     UINT event = LOWORD(wParam);
     if (event == WM_LBUTTONDOWN || event == WM_RBUTTONDOWN || event == WM_MBUTTONDOWN || event == WM_XBUTTONDOWN) {
-        try {
+        Guarded("CPlenqExplorerView::OnParentNotify", [&] {
             OnPagePress(event, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        } catch (...) {
-        }
+        });
     }
     return result;
 }
