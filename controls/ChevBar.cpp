@@ -209,3 +209,13 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
     popup.DestroyMenu();
     images.Detach();
 }
+
+int AutoSizeToolBar(HWND toolbar)
+{
+    ::SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
+    int count = (int)::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0);
+    if (count <= 0) return 2;
+    RECT last = {};
+    ::SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)(count - 1), (LPARAM)&last);
+    return last.right;
+}

@@ -26,3 +26,7 @@ public:
     // items their text, state and submenu. The caller releases and destroys it.
     static HMENU CloneOwnerDrawMenu(HMENU source, int sourceMark);
 };
+
+// Sizes a band's toolbar to its buttons and gives its ideal width: the right end of its last
+// button, 2 without buttons.
+int AutoSizeToolBar(HWND toolbar);

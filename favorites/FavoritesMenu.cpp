@@ -1,10 +1,11 @@
 // The Favorites menu and the two favorites bars, built from the favorites folder in the order
 // the favorites database keeps.
+#include "controls/ChevBar.h"
 #include "favorites/FavoritesMenu.h"
 #include "favorites/Favorites.h"
 #include "favorites/FavoritesDb.h"
 #include "common/FrameSeam.h"
-#include "frame/BandLayout.h"
+
 #include "common/RunState.h"
 #include "common/Options.h"
 #include "common/Utils.h"
@@ -83,7 +84,6 @@ void SetDragDropStyle(HMENU menu)
     info.dwStyle |= MNS_DRAGDROP;
     ::SetMenuInfo(menu, &info);
 }
-
 
 COwnerDrawMenuItem* NewFavoriteRecord(const char* text, CImageList* images, int image, const GUID& id,
                                       const GUID& pid, int orderid, int cls, BOOL folder, const char* folderPath)

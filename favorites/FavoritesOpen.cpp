@@ -6,7 +6,7 @@
 #include "favorites/SideBarPanel.h"
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"

@@ -6,7 +6,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/RunState.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "common/Utils.h"
 #include "common/Options.h"
 #include "favorites/Favorites.h"

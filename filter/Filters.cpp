@@ -3,7 +3,7 @@
 #include "filter/Filters.h"
 #include "filter/FiltersPart.h"
 #include "common/FrameSeam.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "filter/FilterDlgs.h"
 #include "common/Options.h"
 #include "view/PageCommands.h"

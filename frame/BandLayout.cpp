@@ -1,5 +1,6 @@
 // The rebar's band table and the band layout saved in section BandBar.
 #include "frame/BandLayout.h"
+#include "common/BarIds.h"
 #include "frame/MainFrame.h"
 #include "app/PlenqExplorerApp.h"
 #include <algorithm>
@@ -109,7 +110,7 @@ CWnd* CMainFrame::GetBandBar(UINT id)
     case ID_VIEW_FAVBAR: return &m_wndFavoritesBar;
     case ID_VIEW_EXTOOLS: return &m_wndExternalBar;
     case ID_VIEW_MENUBAR: return &m_wndMenuBar;
-    case kBarStatusBar: return &m_wndStatusBar;
+    case kStatusBarId: return &m_wndStatusBar;
     default: return nullptr;  // 32870 and unknown ids: no bar
     }
 }
@@ -227,12 +228,3 @@ DWORD BandStyleForLock(DWORD style, BOOL locked)
     return (style | RBBS_GRIPPERALWAYS) & ~(DWORD)RBBS_NOGRIPPER;
 }
 
-int AutoSizeToolBar(HWND toolbar)
-{
-    ::SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
-    int count = (int)::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0);
-    if (count <= 0) return 2;
-    RECT last = {};
-    ::SendMessageA(toolbar, TB_GETITEMRECT, (WPARAM)(count - 1), (LPARAM)&last);
-    return last.right;
-}

@@ -13,16 +13,6 @@ struct BandRow
 
 const int kBandCount = 5;
 
-// Command ids of the bands, and of the bars the id-to-bar map knows besides.
-const UINT kBarStatusBar = 59393;
-
-// The tab strip's height, and how far below the strip's top its tabs begin: compact in full
-// screen.
-const int kTabStripHeight = 38;
-const int kTabStripFullScreenHeight = 26;
-const int kTabStripTabTop = 12;
-inline int TabStripHeight(bool fullScreen) { return fullScreen ? kTabStripFullScreenHeight : kTabStripHeight; }
-inline int TabStripTabTop(bool fullScreen) { return fullScreen ? 0 : kTabStripTabTop; }
 
 // The default layout: tab strip, address bar, then the hidden links, favorites and
 // external-tools bars, each on a row of its own.
@@ -61,6 +51,3 @@ const BandRow* FindBandByOrder(const BandRow* table, int order);
 // A band's style for the toolbars' lock: no gripper while locked, always one while not.
 DWORD BandStyleForLock(DWORD style, BOOL locked);
 
-// Sizes a band's toolbar to its buttons and gives its ideal width: the right end of its last
-// button, 2 without buttons.
-int AutoSizeToolBar(HWND toolbar);

@@ -3,15 +3,13 @@
 #pragma once
 #include <vector>
 #include "platform/CmdTarget.h"
+#include "tabs/Tabs.h"
+#include "gesture/PageGestures.h"
 
 class CMainFrame;
 
 const AFX_MSGMAP* FrameMessageTable();
-const AFX_MSGMAP* TabMenuCommandTable();
-const AFX_MSGMAP* TabCommandTable();
 const AFX_MSGMAP* BarCommandTable();
-const AFX_MSGMAP* GestureCommandTable();
-const AFX_MSGMAP* DragCommandTable();
 const AFX_MSGMAP* ToolsCommandTable();
 
 // The tables of the frame's command route, in the order it asks them (each with its base

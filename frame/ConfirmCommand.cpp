@@ -1,7 +1,7 @@
 // The question asked before a command that cleans or resets something runs.
 #include "frame/MainFrame.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "resource.h"
 
 BOOL CMainFrame::ConfirmCommand(UINT id)

@@ -1,5 +1,6 @@
 // The main window's construction and creation: its bars in the rebar, the menus, the
 // status bar and the work that follows the window's creation.
+#include "common/BarIds.h"
 #include "frame/MainFrame.h"
 #include "address/AddressInput.h"
 #include "frame/BandLayout.h"
@@ -10,7 +11,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "address/SearchEngineList.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "controls/OwnerDrawMenu.h"
@@ -85,11 +86,6 @@ namespace {
 
 const char kUserAgentKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\User Agent\\Post Platform";
 
-// Window ids of the frame's bars.
-const UINT kReBarId = 59396;
-const UINT kMenuBarId = 59392;
-const UINT kStatusBarId = 59393;
-const UINT kTabStripId = 59394;
 // The status bar's panes.
 const UINT kStatusPanes[] = {ID_STATUS_PANE_SECURE, ID_STATUS_PANE1, ID_STATUS_PANE2, ID_STATUS_PANE_INFO};
 

@@ -1,6 +1,6 @@
 // The frame's main menu for the language helpers (the command chooser, menu texts).
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "frame/MainFrame.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include "platform/String.h"
+#include "common/ShellStart.h"
 
 // Timers of the main frame.
 const UINT kFrameTimerId = 1530;        // every 1550 ms: command states and the Visiting.ini snapshot
@@ -30,40 +31,10 @@ extern const char kHelpPageName[];
 // How long the close waits for worker threads that may still be writing files.
 const DWORD kCloseWorkerWaitMs = 5000;
 
-// One argument for a command line, quoted as the C run-time splits command lines: enclosed in
-// double quotes, an inner double quote escaped with a backslash and the backslashes before
-// a double quote (or before the closing one) doubled.
-CString QuoteCommandArgument(const CString& argument);
-
-// Splits a registered open command into program and parameters. With a double quote in the
-// command, the program is the text after the first double quote up to the next one;
-// otherwise the text up to the first blank. The parameters are what follows that closing
-// character (empty when there is none).
-void SplitOpenCommand(const CString& command, CString& program, CString& parameters);
-
 // Takes back a status-text copy made by CMainFrame::PostStatusText: TRUE (and the copy now
 // belongs to the caller, to be freed with delete[]) only for a copy handed out and not yet
 // taken back.
 bool TakeStatusTextCopy(const char* copy);
-
-// A status text of the "spoofed URL" kind: it begins with "http://" and holds a byte 0x01.
-bool IsSpoofedStatusText(const char* text);
-
-// The shell start that every command of the frame uses (ShellExecuteA). Tests replace it;
-// null restores the system's.
-typedef HINSTANCE(WINAPI* FrameShellExecuteProc)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-void SetFrameShellExecute(FrameShellExecuteProc proc);
-HINSTANCE FrameShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,
-                            const char* folder, int show);
-
-// Plays a sound file asynchronously when it exists (nothing when it does not). Tests replace
-// the player; null restores the system's.
-typedef void (*FramePlaySoundProc)(const char* file);
-void SetFramePlaySound(FramePlaySoundProc proc);
-void FramePlaySound(const char* file);
-
-// The program folder with its trailing backslash: the application's, else the executable's.
-CString ProgramFolder();
 
 // Waits up to timeoutMs for the worker threads started with AfxBeginThread, letting the
 // calling thread answer messages sent to it meanwhile; TRUE when none runs any more.

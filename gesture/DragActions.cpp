@@ -8,7 +8,7 @@
 #include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
 #include "common/Options.h"
@@ -20,7 +20,6 @@
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>
 #include "res/pagecmds_res.h"
-#include "frame/CommandRoute.h"
 #include "common/Paths.h"
 #include "common/Guard.h"
 

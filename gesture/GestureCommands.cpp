@@ -8,7 +8,6 @@
 #include "res/resource.h"
 #include "view/PlenqExplorerView.h"
 #include "res/frame_res.h"
-#include "frame/CommandRoute.h"
 
 namespace {
 

@@ -89,3 +89,8 @@ private:
 
     IFrameSeam& m_frame;
 };
+
+// The right button's rows of the command route: the gesture commands and the drag actions
+// (CPageGestures is their ThisClass).
+const AFX_MSGMAP* GestureCommandTable();
+const AFX_MSGMAP* DragCommandTable();

@@ -1,6 +1,6 @@
 #include "options/GestureProp.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "gesture/GestureList.h"
 #include <mbstring.h>
 

@@ -8,7 +8,7 @@
 #include "common/Options.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "frame/MainFrame.h"
 #include "tabs/ChildFrame.h"
 #include "pagetools/Collector.h"

@@ -2,7 +2,7 @@
 #include "pagetools/DownloadRules.h"
 #include "pagetools/PageToolsHost.h"
 #include "common/Options.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "common/Language.h"
 #include "res/pagetools_res.h"
 #include "tabs/ChildFrame.h"

@@ -1,6 +1,6 @@
 #include "pagetools/SortSaveDlg.h"
 #include "common/Options.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"

@@ -5,7 +5,7 @@
 #include "session/GroupFiles.h"
 #include "session/GroupDialogs.h"
 #include "common/FrameSeam.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "gesture/PageGestures.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"

@@ -11,6 +11,14 @@
 #include "platform/Gdi.h"
 #include "controls/DragImgStatic.h"
 
+// The tab strip's height, and how far below the strip's top its tabs begin: compact in full
+// screen.
+const int kTabStripHeight = 38;
+const int kTabStripFullScreenHeight = 26;
+const int kTabStripTabTop = 12;
+inline int TabStripHeight(bool fullScreen) { return fullScreen ? kTabStripFullScreenHeight : kTabStripHeight; }
+inline int TabStripTabTop(bool fullScreen) { return fullScreen ? 0 : kTabStripTabTop; }
+
 class CChildFrame;
 class CTabs;
 

@@ -15,13 +15,12 @@
 #include "view/PlenqExplorerView.h"
 #include "common/RunState.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "controls/InputDlg.h"
 #include "controls/PasswordDlg.h"
 #include "controls/OwnerDrawMenu.h"
 #include "res/tabs_res.h"
 #include "res/session_res.h"
-#include "frame/CommandRoute.h"
 
 namespace {
 

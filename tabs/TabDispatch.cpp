@@ -3,6 +3,7 @@
 // codes of a closed and a changed tab and WM_ACTIVATE_SELECTED_TAB reach RemoveClosedTab and
 // ActivateSelectedTab through the frame's message table.)
 #include "tabs/Tabs.h"
+#include "common/BarIds.h"
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
 #include "common/Options.h"
@@ -10,14 +11,7 @@
 #include "tabs/ChildFrame.h"
 #include "res/tabs_res.h"
 #include "res/resource.h"
-#include "frame/CommandRoute.h"
 #include "common/Guard.h"
-
-namespace {
-
-const UINT kTabStripId = 59394;
-
-}  // namespace
 
 CFrameOptions& CTabs::Options() { return m_frame.FrameOptions(); }
 CWnd* CTabs::FrameWnd() { return m_frame.GetFrameWnd(); }

@@ -15,7 +15,7 @@
 #include "common/RunState.h"
 #include "common/PostedRecords.h"
 #include "common/Utils.h"
-#include "frame/BandLayout.h"
+
 #include "tabs/ChildFrame.h"
 #include "view/PageText.h"
 #include "view/PlenqExplorerView.h"
@@ -75,7 +75,6 @@ bool BeginsWithHttp(const CString& address)
         if (strncmp(address.GetString(), p, strlen(p)) == 0) return true;
     return false;
 }
-
 
 }  // namespace
 

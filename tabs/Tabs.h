@@ -251,3 +251,8 @@ private:
     IFrameSeam& m_frame;
     ITabsHost& m_host;
 };
+
+// The tab features' rows of the command route: the tab menu's commands and the commands that
+// open and close tabs (CTabs is their ThisClass).
+const AFX_MSGMAP* TabMenuCommandTable();
+const AFX_MSGMAP* TabCommandTable();

@@ -4,7 +4,7 @@
 #include "view/FrameCallbacks.h"
 #include "view/NavigationPolicy.h"
 #include "view/PageText.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "address/AddressInput.h"
 #include "common/RunState.h"
 #include "common/Utils.h"

@@ -8,7 +8,7 @@
 #include "view/SaveNames.h"
 #include "pagetools/DownloadRules.h"
 #include "pagetools/PageToolsHost.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "frame/SystemLibrary.h"
 #include "common/Language.h"
 #include "common/Utils.h"

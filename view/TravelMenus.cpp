@@ -3,7 +3,7 @@
 #include "common/FrameSeam.h"
 #include "common/Options.h"
 #include "tabs/OpenTabRequest.h"
-#include "frame/Messages.h"
+#include "common/ShellStart.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"

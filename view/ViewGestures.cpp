@@ -4,7 +4,7 @@
 #include "view/PlenqExplorerView.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"

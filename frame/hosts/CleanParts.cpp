@@ -6,7 +6,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "favorites/SideBarPanel.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "frame/MainFrame.h"
 #include "res/clean_res.h"
 #include "res/resource.h"

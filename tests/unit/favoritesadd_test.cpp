@@ -4,7 +4,7 @@
 // platform provides them.
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "controls/OwnerDrawMenu.h"
 #include "favorites/FavoritesShell.h"
 #include "favorites/FavoritesMenu.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "frame/MainFrame.h"
 #include "gesture/GestureList.h"
 #include "options/OptionPages.h"

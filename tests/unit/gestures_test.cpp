@@ -13,7 +13,7 @@
 #include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "controls/OwnerDrawMenu.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"

@@ -1,7 +1,7 @@
 // Language files: the lookup rules, strings, dialogs, menus and the command chooser.
 #include <gtest/gtest.h>
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "controls/OwnerDrawMenu.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"

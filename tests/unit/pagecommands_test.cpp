@@ -19,7 +19,7 @@
 #include "platform/ColorDialog.h"
 #include "common/RunState.h"
 #include "common/Language.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "common/Registry.h"
 #include "app/PlenqExplorerApp.h"
 

@@ -10,7 +10,7 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "controls/OwnerDrawMenu.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "frame/MainFrame.h"
 #include "frame/hosts/CleanParts.h"
 #include "language/SelectLang.h"

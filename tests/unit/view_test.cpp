@@ -21,7 +21,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Registry.h"
 #include "frame/MainFrame.h"
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "gesture/PageDropTarget.h"
 #include "tabs/ChildFrame.h"
 #include "view/CustomControlSite.h"

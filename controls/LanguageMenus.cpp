@@ -1,10 +1,9 @@
 // Applying the language to menus: the texts of plain and owner-drawn menus, the command
 // texts of the main menu and the command chooser, and the icons of the main menu's items.
-#include "frame/LanguageMenus.h"
+#include "controls/LanguageMenus.h"
 #include "common/Language.h"
 #include "controls/OwnerDrawMenu.h"
 #include <cstring>
-#include "frame/Messages.h"
 #include "res/view_res.h"
 #include "res/tabs_res.h"
 #include "res/resource.h"
