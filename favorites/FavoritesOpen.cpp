@@ -644,7 +644,11 @@ UINT ShowShellContextMenu(HWND window, const char* path, int x, int y, BOOL recu
             invoke.nShow = SW_SHOWNORMAL;
             context->InvokeCommand(&invoke);
         }
+    } catch (int) {
+        // The shell refused one of the steps above: no menu, nothing chosen.
+        chosen = 0;
     } catch (...) {
+        ReportCurrentException("ShowShellContextMenu");
         chosen = 0;
     }
     if (popup) ::DestroyMenu(popup);
