@@ -1,5 +1,5 @@
 #include "app/PlenqExplorerApp.h"
-#include "app/Update.h"
+#include "update/Update.h"
 #include "common/RunState.h"
 #include "app/ComServer.h"
 #include "common/Language.h"
@@ -35,13 +35,6 @@ BEGIN_MESSAGE_MAP(CPlenqExplorerApp, CWinApp)
 END_MESSAGE_MAP()
 
 CPlenqExplorerApp::CPlenqExplorerApp() {}
-
-CString GetAppTitle()
-{
-    CString title;
-    if (!title.LoadString(AFX_IDS_APP_TITLE)) title = "Plenq浏览器";
-    return title;
-}
 
 namespace {
 

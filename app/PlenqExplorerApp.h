@@ -1,6 +1,7 @@
 // The application object: start-up, single instance and address hand-over, paths, exit.
 #pragma once
 #include "common/Paths.h"
+#include "common/AppFrame.h"
 #include "platform/Afx.h"
 #include "common/Language.h"
 
@@ -10,7 +11,7 @@ const int HANDOFF_SIZE = 2560;
 class CPageDropTarget;
 class CMainFrame;
 
-class CPlenqExplorerApp : public CWinApp
+class CPlenqExplorerApp : public CWinApp, public IApplication
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -32,9 +33,9 @@ public:
     // Reads the option values into the frame (after it is constructed, before its window).
     void LoadSettings();
     // Writes the fixed set of keys the settings pass owns.
-    void SaveSettings();
+    void SaveSettings() override;
     // Scans the plug-in folders into the frame's external-tool list.
-    void ScanPlugins();
+    void ScanPlugins() override;
 
     afx_msg void OnAppAbout();
 
@@ -72,6 +73,7 @@ private:
                         int running);
     void ExitComServer();
 
+    void NoteUserAgentWritten() override { m_wroteUserAgent = true; }
     bool m_wroteUserAgent = false;  // this process wrote the user-agent token
     friend class CMainFrame;
 };
@@ -79,7 +81,6 @@ private:
 extern CPlenqExplorerApp theApp;
 
 // The application title (string 57344), which names the semaphore and the window property.
-CString GetAppTitle();
 // Normalises an address from the command line or a hand-over: a ".url" file becomes its
 // URL value; a text longer than 11 characters is lower-cased and loses a leading
 // "zelvo:/url/", "zelvo://url/" or "zelvo:".

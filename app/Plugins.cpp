@@ -1,6 +1,6 @@
 // The plug-in folders of the program folder (its "plugin\" folder) into the frame's external tools.
 #include "app/PlenqExplorerApp.h"
-#include "app/AppFrame.h"
+#include "common/AppFrame.h"
 
 void CPlenqExplorerApp::ScanPlugins()
 {

@@ -5,7 +5,7 @@
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "common/Registry.h"
-#include "app/AppFrame.h"
+#include "common/AppFrame.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "frame/Settings.h"

@@ -1,4 +1,5 @@
 #include "common/Version.h"
+#include "platform/Ids.h"
 #include <vector>
 
 CString GetFileVersionText(BOOL fourPart)
@@ -25,4 +26,11 @@ CString FormatFileVersion(DWORD mostSignificant, DWORD leastSignificant, BOOL fo
     else
         text.Format("%u", LOWORD(mostSignificant) & 0xFFF);
     return text;
+}
+
+CString GetAppTitle()
+{
+    CString title;
+    if (!title.LoadString(AFX_IDS_APP_TITLE)) title = "Plenq浏览器";
+    return title;
 }

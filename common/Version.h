@@ -8,3 +8,6 @@
 CString GetFileVersionText(BOOL fourPart);
 // The text of a fixed file version's two double words, in either form.
 CString FormatFileVersion(DWORD mostSignificant, DWORD leastSignificant, BOOL fourPart);
+
+// The program's title (string AFX_IDS_APP_TITLE), "Plenq浏览器" without it.
+CString GetAppTitle();

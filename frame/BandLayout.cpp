@@ -2,7 +2,6 @@
 #include "frame/BandLayout.h"
 #include "common/BarIds.h"
 #include "frame/MainFrame.h"
-#include "app/PlenqExplorerApp.h"
 #include <algorithm>
 #include "res/resource.h"
 
@@ -39,12 +38,12 @@ int ReadSavedBands(SavedBand* saved, int max)
     for (int i = 0; i < max; ++i) {
         CString key;
         key.Format("band%d", i);
-        int id = (int)theApp.GetProfileInt(kBandBar, key, 0);
+        int id = (int)AfxGetApp()->GetProfileInt(kBandBar, key, 0);
         if (id <= 0) break;
         key.Format("size%d", i);
-        int width = (int)theApp.GetProfileInt(kBandBar, key, 100);
+        int width = (int)AfxGetApp()->GetProfileInt(kBandBar, key, 100);
         key.Format("style%d", i);
-        UINT style = theApp.GetProfileInt(kBandBar, key, 0);
+        UINT style = AfxGetApp()->GetProfileInt(kBandBar, key, 0);
         saved[count].nID = (UINT)id;
         saved[count].nWidth = width < 0 ? 0 : width;  // a negative width means the bar's own
         saved[count].nStyle = style;
@@ -194,14 +193,14 @@ void CMainFrame::SaveBandLayout()
         band.fMask = RBBIM_ID | RBBIM_SIZE | RBBIM_STYLE;
         if (!rebar.GetBandInfo(i, &band)) continue;
         key.Format("band%d", i);
-        theApp.WriteProfileInt(kBandBar, key, (int)band.wID);
+        AfxGetApp()->WriteProfileInt(kBandBar, key, (int)band.wID);
         key.Format("size%d", i);
-        theApp.WriteProfileInt(kBandBar, key, (int)band.cx);
+        AfxGetApp()->WriteProfileInt(kBandBar, key, (int)band.cx);
         key.Format("style%d", i);
-        theApp.WriteProfileInt(kBandBar, key, (int)band.fStyle);
+        AfxGetApp()->WriteProfileInt(kBandBar, key, (int)band.fStyle);
     }
     key.Format("band%d", count);
-    theApp.WriteProfileInt(kBandBar, key, 0);
+    AfxGetApp()->WriteProfileInt(kBandBar, key, 0);
 }
 
 void CMainFrame::ApplyToolbarLock()

@@ -2,12 +2,13 @@
 // failure in one does not stop the next: the window state and the options kept in memory, the
 // lists and the features that release something at exit, and last the window itself and the
 // process.
+#include "common/Version.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/ExitConfirmDlg.h"
 #include "statuspane/StatusInfo.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
+#include "common/AppFrame.h"
 #include "frame/hosts/ToolsFrame.h"
 #include "common/Guard.h"
 
@@ -172,7 +173,9 @@ void CMainFrame::OnClose()
 
     // The options changed in memory during the run (switches of the bars and menus, the side
     // bar, the text size ...) reach the profile here, once; an unclean end writes none of them.
-    RunCloseStage([] { theApp.SaveSettings(); });
+    RunCloseStage([] {
+        if (IApplication* app = GetApplication()) app->SaveSettings();
+    });
 
     // Stage 2: the open pages, the cleaning chosen for the close, and the features that
     // release something at exit.
@@ -212,6 +215,8 @@ void CMainFrame::OnClose()
     RunCloseStage([this] { CXTPMDIFrameWnd::OnClose(); });
     // No member may be used from here on.
     g_pMainFrame = nullptr;
-    RunCloseStage([] { theApp.ExitInstance(); });
+    RunCloseStage([] {
+        if (CWinApp* app = AfxGetApp()) app->ExitInstance();
+    });
     ::ExitProcess((UINT)-1);
 }

@@ -5,7 +5,6 @@
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"
 #include "frame/Messages.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/RunState.h"
 #include "common/Registry.h"
 #include <cstdlib>
@@ -93,10 +92,10 @@ void LoadUrlAliases(CMapStringToString& aliases)
         CString aliasKey, urlKey;
         aliasKey.Format("A%d", i);
         urlKey.Format("U%d", i);
-        CString alias = theApp.GetProfileString("Alias", aliasKey, "");
+        CString alias = AfxGetApp()->GetProfileString("Alias", aliasKey, "");
         alias.Trim();
         if (alias.IsEmpty()) break;
-        CString url = theApp.GetProfileString("Alias", urlKey, "");
+        CString url = AfxGetApp()->GetProfileString("Alias", urlKey, "");
         if (url.IsEmpty()) break;
         aliases.SetAt(alias, url);
     }

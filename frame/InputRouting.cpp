@@ -3,7 +3,6 @@
 // caption buttons and empty part, the wheel, the keyboard's browser keys, tool-tip texts,
 // menu selection and activation.
 #include "frame/MainFrame.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "tabs/ChildFrame.h"
 #include "exttools/ExternalTool.h"

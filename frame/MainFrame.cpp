@@ -1,5 +1,6 @@
 // The main window's construction and creation: its bars in the rebar, the menus, the
 // status bar and the work that follows the window's creation.
+#include "common/Version.h"
 #include "common/BarIds.h"
 #include "frame/MainFrame.h"
 #include "address/AddressInput.h"
@@ -8,7 +9,7 @@
 #include "frame/Settings.h"
 #include "frame/SystemLibrary.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
+#include "common/AppFrame.h"
 #include "address/SearchEngineList.h"
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"
@@ -364,7 +365,7 @@ void CMainFrame::InitAfterCreate()
     int tools = m_externalTools.Load();
     m_externalTools.BuildMenu();
     if (!m_bFirstRun && tools == 0) {
-        theApp.ScanPlugins();
+        if (IApplication* app = GetApplication()) app->ScanPlugins();
         m_externalTools.SaveNow();
         m_externalTools.BuildMenu();
     }
@@ -385,7 +386,7 @@ void CMainFrame::WriteUserAgentTokens()
     for (const char* name : {"PlenqExplorer", "PlenqEFlag"})
         ::RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)name, (DWORD)strlen(name) + 1);
     ::RegCloseKey(key);
-    theApp.m_wroteUserAgent = true;
+    if (IApplication* app = GetApplication()) app->NoteUserAgentWritten();
 }
 
 // ---- Layout handlers -------------------------------------------------------------------

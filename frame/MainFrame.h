@@ -19,7 +19,7 @@
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
 #include "frame/hosts/ProxyHost.h"
-#include "app/Update.h"
+#include "update/Update.h"
 #include "frame/hosts/ExternalToolsHost.h"
 #include "frame/hosts/ShowHideHost.h"
 #include "frame/hosts/PageCommandsHost.h"
@@ -311,7 +311,7 @@ public:
     // Proxy lists and switching (proxy/Proxies.cpp; the frame's side in frame/hosts/ProxyHost.cpp).
     CFrameProxyHost m_proxyHost{*this};
     CProxies m_proxies{m_proxyHost};
-    // The online update and the default-browser registration (app/Update.cpp).
+    // The online update and the default-browser registration (update/Update.cpp).
     CUpdate m_update{*this};
     // Question 760 of the registration (the Other options page runs it too).
     void RegisterFileTypes() { m_update.RegisterFileTypes(); }
@@ -359,7 +359,7 @@ public:
     // A ready line into the collector's output with a collector kind.
     void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
     // What the application object's settings passes and plug-in scan ask of the frame
-    // (app/AppFrame.h; frame/hosts/AppFrameHost.cpp).
+    // (common/AppFrame.h; frame/hosts/AppFrameHost.cpp).
     CFrameAppHost m_appHost{*this};
     // The navigation policy's answers and the state the tab views share (view/NavigationPolicy.h;
     // the frame's side in frame/hosts/NavigationPolicyHost.cpp).

@@ -4,7 +4,6 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "tabs/ChildFrame.h"

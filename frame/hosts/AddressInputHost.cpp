@@ -1,7 +1,7 @@
 // The frame's side of the address input: the address toolbar's boxes and engine buttons, the
 // tabs and the menus.
 #include "frame/MainFrame.h"
-#include "app/FrameUtils.h"
+#include "common/FrameUtils.h"
 #include "frame/hosts/AddressInputHost.h"
 #include "res/resource.h"
 #include "pagetools/PageTools.h"

@@ -1,6 +1,6 @@
-// The main window as the application object's start and close passes see it (app/AppFrame.h).
+// The main window as the application object's start and close passes see it (common/AppFrame.h).
 #pragma once
-#include "app/AppFrame.h"
+#include "common/AppFrame.h"
 
 class CMainFrame;
 

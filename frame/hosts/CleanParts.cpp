@@ -3,7 +3,6 @@
 #include "frame/hosts/CleanParts.h"
 #include "res/frame_res.h"
 #include <commctrl.h>
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "favorites/SideBarPanel.h"
 #include "controls/LanguageMenus.h"

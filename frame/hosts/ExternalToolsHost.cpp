@@ -3,7 +3,6 @@
 #include "frame/MainFrame.h"
 #include "frame/BandLayout.h"
 #include "frame/Messages.h"
-#include "app/PlenqExplorerApp.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
@@ -22,7 +21,9 @@ CString CFrameExternalToolsHost::GetProgramFolder() { return ProgramFolder(); }
 
 CString CFrameExternalToolsHost::GetProfilePath()
 {
-    if (theApp.m_pszProfileName && *theApp.m_pszProfileName) return theApp.m_pszProfileName;
+    if (CWinApp* app = AfxGetApp()) {
+        if (app->m_pszProfileName && *app->m_pszProfileName) return app->m_pszProfileName;
+    }
     return ProgramPaths().profile;
 }
 

@@ -1,7 +1,6 @@
 // The frame's side of the download, save-and-send and automatic-save parts.
 #include "frame/MainFrame.h"
 #include "gesture/PageGestures.h"
-#include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "tabs/ChildFrame.h"
 #include "pagetools/PageTools.h"

@@ -1,8 +1,8 @@
 // The main window's side of the proxies: options, the active tab, menus and the settings.
 #include "frame/hosts/ProxyHost.h"
 #include "frame/MainFrame.h"
-#include "app/FrameUtils.h"
-#include "app/PlenqExplorerApp.h"
+#include "common/FrameUtils.h"
+#include "common/AppFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Paths.h"
 
@@ -42,4 +42,7 @@ void CFrameProxyHost::AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, 
 void CFrameProxyHost::AppendOwnerDrawSeparator(CMenu* menu) { m_frame.AppendOwnerDrawSeparator(menu); }
 void CFrameProxyHost::CutMenuText(CString& text) { ::CutMenuText(text); }
 void CFrameProxyHost::SetCmdUICheck(CCmdUI* ui, int check) { m_frame.SetCmdUICheck(ui, check); }
-void CFrameProxyHost::SaveSettings() { theApp.SaveSettings(); }
+void CFrameProxyHost::SaveSettings()
+{
+    if (IApplication* app = GetApplication()) app->SaveSettings();
+}

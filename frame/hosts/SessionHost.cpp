@@ -1,6 +1,6 @@
 // The frame's side of the session files, the undo-close commands and the tab groups.
 #include "frame/MainFrame.h"
-#include "app/FrameUtils.h"
+#include "common/FrameUtils.h"
 #include "frame/hosts/SessionHost.h"
 #include "pagetools/PageTools.h"
 

@@ -1,6 +1,6 @@
 // The frame's side of the tabs.
 #include "frame/MainFrame.h"
-#include "app/FrameUtils.h"
+#include "common/FrameUtils.h"
 #include "frame/hosts/TabsHost.h"
 #include "tabs/ChildFrame.h"
 #include "pagetools/PageTools.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "app/PlenqExplorerApp.h"
-#include "app/FrameUtils.h"
+#include "common/FrameUtils.h"
 #include "common/FrameMessages.h"
 #include "frame/MainFrame.h"
 #include "TestSupport.h"

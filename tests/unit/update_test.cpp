@@ -1,7 +1,7 @@
 // The update check's pieces, the package's verified start and install, and the default-browser
 // registration on a test copy of the class keys.
 #include <gtest/gtest.h>
-#include "app/Update.h"
+#include "update/Update.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/Version.h"

@@ -1,7 +1,7 @@
-// The online update and the default-browser registration (see app/Update.h).
+// The online update and the default-browser registration (see update/Update.h).
 #include <winsock2.h>
-#include "app/Update.h"
-#include "app/UpdateDlg.h"
+#include "update/Update.h"
+#include "update/UpdateDlg.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/Registry.h"

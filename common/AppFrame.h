@@ -28,3 +28,24 @@ protected:
 
 // The main frame as the application object sees it; null while there is none.
 IAppFrame* GetAppFrame();
+
+// What the main frame asks of the application object, which implements it; the frame finds
+// it as the platform's application object (AfxGetApp), null when that is not the program's.
+class IApplication
+{
+public:
+    // Writes the application's settings to the profile.
+    virtual void SaveSettings() = 0;
+    // Reads the plug-in folders into the external tools.
+    virtual void ScanPlugins() = 0;
+    // Notes that this process wrote the user-agent token, so that the close takes it back.
+    virtual void NoteUserAgentWritten() = 0;
+
+protected:
+    ~IApplication() = default;
+};
+
+inline IApplication* GetApplication()
+{
+    return dynamic_cast<IApplication*>(AfxGetApp());
+}

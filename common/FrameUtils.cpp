@@ -1,6 +1,6 @@
 // Shared helpers of the menus and favorites: the menu-text length comes from the options,
 // the owner of a shortcut's resolution from the caller.
-#include "app/FrameUtils.h"
+#include "common/FrameUtils.h"
 #include "common/Options.h"
 #include "common/Utils.h"
 
