@@ -1,21 +1,26 @@
-// The rows of the options command. Each row fills the values of its pages from where they
-// live in the running program and, after OK, handles them in the order the rows stand:
-// unless a row says otherwise, a value that differs from its source is stored where it
-// lives, written to its key (through the option table) and applied at once.
+// The rows of the options command. One table binds each control's value on a page to its
+// option row (common/OptionTable.cpp): one Fill puts the running value into the page, one
+// Apply, after OK, compares them and, for a value that differs, stores it where it lives,
+// writes its key and runs what applies it. Values of another shape (folders, registry
+// values, lists, the theme) are rows with code of their own. The rows run in the order they
+// stand, which is the order of the writes to the profile.
 #include "options/OptionPages.h"
 #include "address/AddressInput.h"
-#include "app/PlenqExplorerApp.h"
+#include "common/FrameSeam.h"
+#include "common/NewWindowMode.h"
 #include "common/Options.h"
+#include "common/Paths.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "controls/LanguageMenus.h"
-#include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
-#include "pagetools/Collector.h"
+#include "favorites/Favorites.h"
+#include "filter/FiltersPart.h"
+#include "gesture/GestureList.h"
 #include "options/HomePage.h"
-#include "frame/hosts/ToolsFrame.h"
+#include "session/GroupsPart.h"
+#include "skin/Skins.h"
+#include "tabs/ChildFrame.h"
 #include <mbstring.h>
-#include "common/Paths.h"
 #include "common/Guard.h"
 
 namespace {
@@ -25,35 +30,16 @@ const char kScriptDebuggerValue[] = "Disable Script Debugger";
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kRunValue[] = "Plenq浏览器";
 
-// ---- Storing one value ----------------------------------------------------------------------
-
-// The frame takes value; with write, its key is written. TRUE when it changed.
-bool TakeFrame(CMainFrame& frame, int CFrameOptions::*member, int value, bool write = true)
+// What a row works on: the pages, the frame's option values, the window and its host.
+struct RowScope
 {
-    CFrameOptions& options = frame;
-    if (options.*member == value) return false;
-    options.*member = value;
-    if (write) SaveOptionOf(options, member);
-    return true;
-}
+    COptionPages& pages;
+    CFrameOptions& values;
+    IFrameSeam& frame;
+    IOptionPagesHost& host;
+};
 
-bool TakeFrame(CMainFrame& frame, CString CFrameOptions::*member, const CString& value)
-{
-    CFrameOptions& options = frame;
-    if (options.*member == value) return false;
-    options.*member = value;
-    SaveOptionOf(options, member);
-    return true;
-}
-
-// A process-wide value takes value; with write, its key is written.
-bool TakeGlobal(int& global, int value, bool write = true)
-{
-    if (global == value) return false;
-    global = value;
-    if (write) SaveOptionOf(&global);
-    return true;
-}
+// ---- Helpers ---------------------------------------------------------------------------------
 
 void WriteTextKey(const char* key, const CString& text)
 {
@@ -61,7 +47,7 @@ void WriteTextKey(const char* key, const CString& text)
 }
 
 // The favorites menus and bars are built again at the next idle pass.
-void MarkFavoritesChanged(CMainFrame& frame) { frame.m_nFavoritesChanged = 1; }
+void MarkFavoritesChanged(RowScope& s) { s.values.m_nFavoritesChanged = 1; }
 
 bool EndsWithBackslash(const CString& text)
 {
@@ -115,106 +101,80 @@ void MarkNewWindowDefault(int choice)
     else ::SetMenuDefaultItem(submenu, (UINT)-1, FALSE);
 }
 
-// ---- The rows -------------------------------------------------------------------------------
+// ---- What a changed value applies ------------------------------------------------------------
 
-struct OptionsRow
+void ScriptDebuggerFollowsSilent(RowScope&)
 {
-    const char* what;
-    void (*fill)(COptionPages& pages, CMainFrame& frame);
-    void (*apply)(COptionPages& pages, CMainFrame& frame);
-};
-
-// The General page's switches.
-void FillGeneral(COptionPages& p, CMainFrame& f)
-{
-    CGeneralProp& g = p.general;
-    g.m_bAnimateIcon = f.m_bAnimateIcon;
-    g.m_bSilent = g_bSilent;
-    g.m_bForbidMult = g_bForbidMult;
-    g.m_bLockHomepage = g_bLockHomepage;
-    CString skin = ReadOptionText("Settings", "SkinPath");
-    g.m_strSkinPath = skin.IsEmpty() ? ProgramPaths().skinFolder : skin;
-    CString groups = ReadOptionText("Settings", "GroupPath");
-    g.m_strGroupPath = groups.IsEmpty() ? ProgramPaths().groupFolder : groups;
-    g.m_bAutoRun = IsRunAtLogOnValue(ReadRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue)) ? 1 : 0;
-    g.m_strFavPath = f.m_strFavPath;
-    g.m_bUseDefaultFavPath = f.m_bUseDefaultFavPath;
-    g.m_bForbidMainTitle = f.m_bForbidMainTitle;
-    g.m_strLinkPath = f.m_strLinkPath;
-    g.m_bUseDefaultLinkPath = f.m_bUseDefaultLinkPath;
+    WriteRegString(HKEY_CURRENT_USER, kIeMainKey, kScriptDebuggerValue, g_bSilent ? "yes" : "no");
 }
 
-void ApplyGeneral(COptionPages& p, CMainFrame& f)
+// A locked home page is the system browser's start page of the moment.
+void TakeLockedHomePage(RowScope& s)
 {
-    CGeneralProp& g = p.general;
-    TakeFrame(f, &CFrameOptions::m_bAnimateIcon, g.m_bAnimateIcon, false);
-    if (TakeGlobal(g_bSilent, g.m_bSilent))
-        WriteRegString(HKEY_CURRENT_USER, kIeMainKey, kScriptDebuggerValue, g.m_bSilent ? "yes" : "no");
-    TakeGlobal(g_bForbidMult, g.m_bForbidMult);
-    if (g.m_bLockHomepage != g_bLockHomepage) {
-        if (g.m_bLockHomepage) GetIeStartPage(f.m_strLockedHomePage);
-        g_bLockHomepage = g.m_bLockHomepage;  // the settings save writes it
-    }
+    if (g_bLockHomepage) GetIeStartPage(s.values.m_strLockedHomePage);
 }
 
-void FillConfirm(COptionPages& p, CMainFrame& f)
+void ShowMainTitle(RowScope& s)
 {
-    CConfirmProp& c = p.confirm;
-    c.m_bConfirmExit = g_bConfirmExit;
-    c.m_bConfirmExitDowning = g_bConfirmExitDowning;
-    c.m_bConfirmCloseAll = g_bConfirmCloseAll;
-    c.m_bConfirmCloseAllKeepCur = g_bConfirmCloseAllKeepCur;
-    c.m_bConfirmCloseLock = g_bConfirmCloseLock;
-    c.m_bConfirmUnsafePage = f.m_bConfirmUnsafePage;
-}
-
-void ApplyConfirm(COptionPages& p, CMainFrame& f)
-{
-    CConfirmProp& c = p.confirm;
-    TakeGlobal(g_bConfirmExit, c.m_bConfirmExit);
-    TakeGlobal(g_bConfirmExitDowning, c.m_bConfirmExitDowning);
-    TakeGlobal(g_bConfirmCloseAll, c.m_bConfirmCloseAll);
-    TakeGlobal(g_bConfirmCloseAllKeepCur, c.m_bConfirmCloseAllKeepCur);
-    TakeGlobal(g_bConfirmCloseLock, c.m_bConfirmCloseLock);
-    TakeFrame(f, &CFrameOptions::m_bConfirmUnsafePage, c.m_bConfirmUnsafePage);
-}
-
-void ApplyForbidMainTitle(COptionPages& p, CMainFrame& f)
-{
-    if (!TakeFrame(f, &CFrameOptions::m_bForbidMainTitle, p.general.m_bForbidMainTitle)) return;
-    CChildFrame* child = f.GetActiveChildFrame();
+    CChildFrame* child = s.frame.GetActiveChildFrame();
     if (child && child->GetSafeHwnd())
-        ::SetWindowTextA(child->m_hWnd, f.m_bForbidMainTitle ? "" : child->m_strTitle.GetString());
+        ::SetWindowTextA(child->m_hWnd, s.values.m_bForbidMainTitle ? "" : child->m_strTitle.GetString());
 }
 
-void FillMenu(COptionPages& p, CMainFrame& f)
+void RebuildFavoritesAndGroups(RowScope& s)
 {
-    CMenuProp& m = p.menu;
-    m.m_bSingleMenu = g_bSingleMenu;
-    m.m_bShowHiddenFav = f.m_bShowHiddenFav;
-    m.m_bFavShowUrl = f.m_bFavShowUrl;
-    m.m_bCompactFavBar = g_bCompactFavBar;
-    m.m_nMenuSize = f.m_nMenuSize;
+    MarkFavoritesChanged(s);
+    s.host.Groups().BuildGroupsMenu();
 }
 
-void ApplyMenu(COptionPages& p, CMainFrame& f)
+void RebuildFavoritesWithBarImages(RowScope& s)
 {
-    CMenuProp& m = p.menu;
-    if (m.m_bSingleMenu != g_bSingleMenu) {
-        MarkFavoritesChanged(f);
-        TakeGlobal(g_bSingleMenu, m.m_bSingleMenu);
-        f.Groups().BuildGroupsMenu();
+    MarkFavoritesChanged(s);
+    s.host.Favorites().SetLinksBarImages();
+    s.host.Favorites().SetFavoritesBarImages();
+}
+
+void ShowTrayIcon(RowScope& s) { s.host.ShowTrayIcon(s.values.m_bShowTrayIcon != 0); }
+void NewWindowDefault(RowScope& s) { MarkNewWindowDefault(s.values.m_nNewWindow); }
+void CollectorAlpha(RowScope& s) { s.host.SetCollectorAlpha(s.values.m_nCollectorTrans); }
+void MonitorAlpha(RowScope& s) { ApplyMonitorTransparency(s.host.GetMonitorWindow(), s.values.m_nMonitorTrans); }
+void RegisterContentFilter(RowScope& s) { s.host.Filters().RegisterContentFilter(); }
+
+// ---- Rows of their own shape -------------------------------------------------------------------
+
+const char kAnimationsValue[] = "Play_Animations";
+const char kFlashKey[] =
+    "Software\\Microsoft\\Internet Explorer\\ActiveX Compatibility\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+const char kFlashValue[] = "Compatibility Flags";
+const DWORD kFlashKillBit = 1024;
+
+bool AnimationsOn() { return ReadRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue) == "yes"; }
+bool FlashOn() { return ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue) != kFlashKillBit; }
+
+// The Download page: the download-control flags, and the system browser's animations and Flash.
+void FillDownload(RowScope& s)
+{
+    CDownProp& d = s.pages.down;
+    d.m_switches = DownloadSwitchesOf(s.values.m_dwDefaultProperty);
+    d.m_bAnimations = AnimationsOn() ? 1 : 0;
+    d.m_bFlash = FlashOn() ? 1 : 0;
+    // The manager and the watched types: the page reads and writes them itself.
+    d.m_pOptions = &s.values;
+    if (!ProgramPaths().userFolder.IsEmpty()) d.m_strDownManagerIni = ProgramPaths().userFolder + "DownManager.ini";
+}
+
+void ApplyDownload(RowScope& s)
+{
+    CDownProp& d = s.pages.down;
+    UINT flags = DownloadControlOf(d.m_switches);
+    if (flags != s.values.m_dwDefaultProperty) {
+        s.values.m_dwDefaultProperty = flags;
+        SaveOptionAt(s.values, &s.values.m_dwDefaultProperty);
     }
-    if (TakeFrame(f, &CFrameOptions::m_bShowHiddenFav, m.m_bShowHiddenFav)) MarkFavoritesChanged(f);
-    if (TakeFrame(f, &CFrameOptions::m_bFavShowUrl, m.m_bFavShowUrl)) MarkFavoritesChanged(f);
-    if (m.m_bCompactFavBar != g_bCompactFavBar) {
-        MarkFavoritesChanged(f);
-        g_bCompactFavBar = m.m_bCompactFavBar;
-        f.Favorites().SetLinksBarImages();
-        f.Favorites().SetFavoritesBarImages();
-        SaveOptionOf(&g_bCompactFavBar);
-    }
-    TakeFrame(f, &CFrameOptions::m_nMenuSize, m.m_nMenuSize);
+    if ((d.m_bAnimations != 0) != AnimationsOn())
+        WriteRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue, d.m_bAnimations ? "yes" : "no");
+    if ((d.m_bFlash != 0) != FlashOn())
+        WriteRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue, d.m_bFlash ? 0 : kFlashKillBit);
 }
 
 // The skin or groups folder: the key and the folder in use follow a resolved folder that
@@ -229,10 +189,10 @@ bool TakeAppFolder(const char* key, const CString& typed, CString& folderInUse)
     return true;
 }
 
-void ApplyFavoritesPath(CMainFrame& f, int CFrameOptions::*useDefault, CString CFrameOptions::*path, int newSwitch,
+void ApplyFavoritesPath(RowScope& s, int CFrameOptions::*useDefault, CString CFrameOptions::*path, int newSwitch,
                         const CString& typedPath)
 {
-    CFrameOptions& options = f;
+    CFrameOptions& options = s.values;
     CString normalized = NormalizeFolder(typedPath, ProgramPaths().programFolder).typed;
     CString current = NormalizeFolder(options.*path, ProgramPaths().programFolder).typed;
     FavoritesPathDecision d = DecideFavoritesPath(options.*useDefault, current, newSwitch, normalized);
@@ -245,27 +205,45 @@ void ApplyFavoritesPath(CMainFrame& f, int CFrameOptions::*useDefault, CString C
         options.*path = WithoutTrailingBackslash(normalized);
         if (const OptionRow* row = FindOptionOf(path)) WriteOptionText(*row, normalized);
     }
-    if (d.rebuild) MarkFavoritesChanged(f);
+    if (d.rebuild) MarkFavoritesChanged(s);
 }
 
-void ApplyFolders(COptionPages& p, CMainFrame& f)
+// The General page's four folders: skin, groups, favorites and links.
+void FillFolders(RowScope& s)
 {
-    CGeneralProp& g = p.general;
+    CGeneralProp& g = s.pages.general;
+    CString skin = ReadOptionText("Settings", "SkinPath");
+    g.m_strSkinPath = skin.IsEmpty() ? ProgramPaths().skinFolder : skin;
+    CString groups = ReadOptionText("Settings", "GroupPath");
+    g.m_strGroupPath = groups.IsEmpty() ? ProgramPaths().groupFolder : groups;
+    g.m_strFavPath = s.values.m_strFavPath;
+    g.m_bUseDefaultFavPath = s.values.m_bUseDefaultFavPath;
+    g.m_strLinkPath = s.values.m_strLinkPath;
+    g.m_bUseDefaultLinkPath = s.values.m_bUseDefaultLinkPath;
+}
+
+void ApplyFolders(RowScope& s)
+{
+    CGeneralProp& g = s.pages.general;
     TakeAppFolder("SkinPath", g.m_strSkinPath, ProgramPaths().skinFolder);
-    if (TakeAppFolder("GroupPath", g.m_strGroupPath, ProgramPaths().groupFolder)) f.Groups().BuildGroupsMenu();
-    ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultFavPath, &CFrameOptions::m_strFavPath, g.m_bUseDefaultFavPath,
+    if (TakeAppFolder("GroupPath", g.m_strGroupPath, ProgramPaths().groupFolder)) s.host.Groups().BuildGroupsMenu();
+    ApplyFavoritesPath(s, &CFrameOptions::m_bUseDefaultFavPath, &CFrameOptions::m_strFavPath, g.m_bUseDefaultFavPath,
                        g.m_strFavPath);
-    ApplyFavoritesPath(f, &CFrameOptions::m_bUseDefaultLinkPath, &CFrameOptions::m_strLinkPath,
+    ApplyFavoritesPath(s, &CFrameOptions::m_bUseDefaultLinkPath, &CFrameOptions::m_strLinkPath,
                        g.m_bUseDefaultLinkPath, g.m_strLinkPath);
 }
 
-void ApplyRunAtLogOn(COptionPages& p, CMainFrame&)
+bool RunsAtLogOn() { return IsRunAtLogOnValue(ReadRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue)) != 0; }
+
+void FillRunAtLogOn(RowScope& s) { s.pages.general.m_bAutoRun = RunsAtLogOn() ? 1 : 0; }
+
+void ApplyRunAtLogOn(RowScope& s)
 {
-    int now = IsRunAtLogOnValue(ReadRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue)) ? 1 : 0;
-    if (p.general.m_bAutoRun == now) return;
+    int now = RunsAtLogOn() ? 1 : 0;
+    if (s.pages.general.m_bAutoRun == now) return;
     HKEY key = nullptr;
     if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    if (p.general.m_bAutoRun) {
+    if (s.pages.general.m_bAutoRun) {
         char exe[MAX_PATH] = "";
         ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
         CString value = RunAtLogOnValue(exe);
@@ -274,190 +252,6 @@ void ApplyRunAtLogOn(COptionPages& p, CMainFrame&)
         ::RegDeleteValueA(key, kRunValue);
     }
     ::RegCloseKey(key);
-}
-
-void FillWindow(COptionPages& p, CMainFrame& f)
-{
-    CWindowProp& w = p.window;
-    w.m_nNewWindow = f.m_nNewWindow;
-    w.m_nInterval = f.m_nInterval;
-    w.m_nMaxWins = g_nMaxWins;
-    w.m_nCloseSequence = f.m_nCloseSequence;
-    w.m_bOpenFolderOut = f.m_bOpenFolderOut;
-    w.m_bActiveNew = f.m_bActiveNew;
-    w.m_nNewSequence = f.m_nNewTabPos;
-    w.m_nCollectorTrans = f.m_nCollectorTrans;
-    w.m_nMonitorTrans = f.m_nMonitorTrans;
-    w.m_bAddressInNewWindow = g_bAddressInNewWindow;
-    w.m_bFavInNewWindow = g_bFavInNewWindow;
-    w.m_bHisInNewWindow = g_bHisInNewWindow;
-    w.m_bLinkInNewWindow = g_bLinkInNewWindow;
-    w.m_bFileInNewWindow = g_bFileInNewWindow;
-    w.m_bHomeInNewWindow = g_bHomeInNewWindow;
-    w.m_bActiveFileNew = f.m_bActiveFileNew;
-    w.m_bAutoRefreshActive = f.m_bAutoRefreshActive;
-    w.m_bKeepOnePage = f.m_bKeepOnePage;
-    w.m_bBlankMonitorClip = f.m_bBlankMonitorClip;
-    w.m_bActiveNewAddress = f.m_bActiveNewAddress;
-    w.m_bUseTargetFrameName = f.m_bUseTargetFrameName;
-    w.m_bReloadUnShownImage = f.m_bReloadUnShownImage;
-}
-
-void ApplyWindow(COptionPages& p, CMainFrame& f)
-{
-    CWindowProp& w = p.window;
-    if (w.m_nNewWindow != f.m_nNewWindow) {
-        MarkNewWindowDefault(w.m_nNewWindow);
-        TakeFrame(f, &CFrameOptions::m_nNewWindow, w.m_nNewWindow);
-    }
-    TakeFrame(f, &CFrameOptions::m_nInterval, w.m_nInterval);
-    TakeGlobal(g_nMaxWins, w.m_nMaxWins);
-    TakeFrame(f, &CFrameOptions::m_nCloseSequence, w.m_nCloseSequence);
-    TakeFrame(f, &CFrameOptions::m_bOpenFolderOut, w.m_bOpenFolderOut);
-    TakeFrame(f, &CFrameOptions::m_bActiveNew, w.m_bActiveNew, false);
-    TakeFrame(f, &CFrameOptions::m_nNewTabPos, w.m_nNewSequence, false);
-    if (w.m_nCollectorTrans != f.m_nCollectorTrans && w.m_nCollectorTrans >= kMinTransparency) {
-        f.m_nCollectorTrans = w.m_nCollectorTrans;
-        if (auto* collector = dynamic_cast<CCollectorDlg*>(f.ToolParts().GetCollectorWindow()))
-            if (collector->GetSafeHwnd()) collector->SetAlpha(f.m_nCollectorTrans);
-        SaveOptionOf(f, &CFrameOptions::m_nCollectorTrans);
-    }
-    if (w.m_nMonitorTrans != f.m_nMonitorTrans && w.m_nMonitorTrans >= kMinTransparency) {
-        f.m_nMonitorTrans = w.m_nMonitorTrans;
-        ApplyMonitorTransparency(f.ShowHide().GetMonitorWindow(), f.m_nMonitorTrans);
-        SaveOptionOf(f, &CFrameOptions::m_nMonitorTrans);
-    }
-    TakeGlobal(g_bAddressInNewWindow, w.m_bAddressInNewWindow);
-    TakeGlobal(g_bFavInNewWindow, w.m_bFavInNewWindow);
-    TakeGlobal(g_bHisInNewWindow, w.m_bHisInNewWindow);
-    TakeGlobal(g_bLinkInNewWindow, w.m_bLinkInNewWindow);
-    TakeGlobal(g_bFileInNewWindow, w.m_bFileInNewWindow);
-    TakeGlobal(g_bHomeInNewWindow, w.m_bHomeInNewWindow);
-    TakeFrame(f, &CFrameOptions::m_bActiveFileNew, w.m_bActiveFileNew);
-    TakeFrame(f, &CFrameOptions::m_bAutoRefreshActive, w.m_bAutoRefreshActive, false);
-    TakeFrame(f, &CFrameOptions::m_bKeepOnePage, w.m_bKeepOnePage);
-    TakeFrame(f, &CFrameOptions::m_bBlankMonitorClip, w.m_bBlankMonitorClip);
-    TakeFrame(f, &CFrameOptions::m_bActiveNewAddress, w.m_bActiveNewAddress);
-    TakeFrame(f, &CFrameOptions::m_bUseTargetFrameName, w.m_bUseTargetFrameName);
-    TakeFrame(f, &CFrameOptions::m_bReloadUnShownImage, w.m_bReloadUnShownImage);
-}
-
-void FillStart(COptionPages& p, CMainFrame& f)
-{
-    CStartProp& s = p.start;
-    if (const OptionRow* row = FindOptionOf(&CFrameOptions::m_nStartupMode)) s.m_nStartupMode = ReadOptionInt(*row);
-    s.m_bMenuLoadLastClose = f.m_bMenuLoadLastClose;
-    s.m_bCloseCleanCache = f.m_bCloseCleanCache;
-    s.m_bCloseCleanCookies = f.m_bCloseCleanCookies;
-    s.m_bCloseCleanFormData = f.m_bCloseCleanFormData;
-    s.m_bCloseCleanHistory = f.m_bCloseCleanHistory;
-    s.m_bCloseCleanTypedAddress = f.m_bCloseCleanTypedAddress;
-    s.m_bCloseCleanTypedSearch = f.m_bCloseCleanTypedSearch;
-    s.m_bCloseCleanUndoClose = f.m_bCloseCleanUndoClose;
-}
-
-void ApplyStart(COptionPages& p, CMainFrame& f)
-{
-    CStartProp& s = p.start;
-    // The start mode is compared with the profile's, which it was filled from.
-    if (const OptionRow* row = FindOptionOf(&CFrameOptions::m_nStartupMode)) {
-        if (s.m_nStartupMode != ReadOptionInt(*row)) {
-            f.m_nStartupMode = s.m_nStartupMode;
-            SaveOptionOf(f, &CFrameOptions::m_nStartupMode);
-        }
-    }
-    TakeFrame(f, &CFrameOptions::m_bMenuLoadLastClose, s.m_bMenuLoadLastClose);
-    TakeFrame(f, &CFrameOptions::m_bCloseCleanCache, s.m_bCloseCleanCache);
-    TakeFrame(f, &CFrameOptions::m_bCloseCleanCookies, s.m_bCloseCleanCookies);
-    TakeFrame(f, &CFrameOptions::m_bCloseCleanFormData, s.m_bCloseCleanFormData);
-    TakeFrame(f, &CFrameOptions::m_bCloseCleanHistory, s.m_bCloseCleanHistory);
-    TakeFrame(f, &CFrameOptions::m_bCloseCleanTypedAddress, s.m_bCloseCleanTypedAddress);
-    TakeFrame(f, &CFrameOptions::m_bCloseCleanTypedSearch, s.m_bCloseCleanTypedSearch);
-    TakeFrame(f, &CFrameOptions::m_bCloseCleanUndoClose, s.m_bCloseCleanUndoClose);
-}
-
-void FillStatusBar(COptionPages& p, CMainFrame& f) { p.statusBar.m_strStatusDispFormat = f.m_strStatusDispFormat; }
-
-void ApplyStatusBar(COptionPages& p, CMainFrame& f)
-{
-    TakeFrame(f, &CFrameOptions::m_strStatusDispFormat, p.statusBar.m_strStatusDispFormat);
-}
-
-void FillCollector(COptionPages& p, CMainFrame& f)
-{
-    CCollectorProp& c = p.collector;
-    c.m_bOutputSaveTime = f.m_bOutputSaveTime;
-    c.m_bOutputSaveFilter = f.m_bOutputSaveFilter;
-    c.m_bOutputSaveUrlFilter = f.m_bOutputSaveUrlFilter;
-    c.m_bOutputSavePage = f.m_bOutputSavePage;
-    c.m_bOutputSaveImg = f.m_bOutputSaveImg;
-    c.m_bOutputSaveText = f.m_bOutputSaveText;
-    c.m_bOutputAutoClean = f.m_bOutputAutoClean;
-    c.m_nCollectorAddtoBottom = f.m_bCollectorAddtoBottom;
-}
-
-void ApplyCollector(COptionPages& p, CMainFrame& f)
-{
-    CCollectorProp& c = p.collector;
-    TakeFrame(f, &CFrameOptions::m_bOutputSaveTime, c.m_bOutputSaveTime);
-    TakeFrame(f, &CFrameOptions::m_bOutputSaveFilter, c.m_bOutputSaveFilter);
-    TakeFrame(f, &CFrameOptions::m_bOutputSaveUrlFilter, c.m_bOutputSaveUrlFilter);
-    TakeFrame(f, &CFrameOptions::m_bOutputSavePage, c.m_bOutputSavePage);
-    TakeFrame(f, &CFrameOptions::m_bOutputSaveImg, c.m_bOutputSaveImg);
-    TakeFrame(f, &CFrameOptions::m_bOutputSaveText, c.m_bOutputSaveText);
-    TakeFrame(f, &CFrameOptions::m_bOutputAutoClean, c.m_bOutputAutoClean);
-    TakeFrame(f, &CFrameOptions::m_bCollectorAddtoBottom, c.m_nCollectorAddtoBottom);
-}
-
-// ---- Download, FTP, Save and Other pages ------------------------------------------------------
-
-const char kAnimationsValue[] = "Play_Animations";
-const char kFlashKey[] =
-    "Software\\Microsoft\\Internet Explorer\\ActiveX Compatibility\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
-const char kFlashValue[] = "Compatibility Flags";
-const DWORD kFlashKillBit = 1024;
-
-bool AnimationsOn() { return ReadRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue) == "yes"; }
-bool FlashOn() { return ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue) != kFlashKillBit; }
-
-void FillDownload(COptionPages& p, CMainFrame& f)
-{
-    CDownProp& d = p.down;
-    d.m_switches = DownloadSwitchesOf(f.m_dwDefaultProperty);
-    d.m_bAnimations = AnimationsOn() ? 1 : 0;
-    d.m_bFlash = FlashOn() ? 1 : 0;
-    // The manager and the watched types: the page reads and writes them itself.
-    d.m_pOptions = &f;
-    if (!ProgramPaths().userFolder.IsEmpty()) d.m_strDownManagerIni = ProgramPaths().userFolder + "DownManager.ini";
-}
-
-void ApplyDownload(COptionPages& p, CMainFrame& f)
-{
-    CDownProp& d = p.down;
-    UINT flags = DownloadControlOf(d.m_switches);
-    if (flags != f.m_dwDefaultProperty) {
-        f.m_dwDefaultProperty = flags;
-        SaveOptionAt(f, &f.m_dwDefaultProperty);
-    }
-    if ((d.m_bAnimations != 0) != AnimationsOn())
-        WriteRegString(HKEY_CURRENT_USER, kIeMainKey, kAnimationsValue, d.m_bAnimations ? "yes" : "no");
-    if ((d.m_bFlash != 0) != FlashOn())
-        WriteRegDword(HKEY_LOCAL_MACHINE, kFlashKey, kFlashValue, d.m_bFlash ? 0 : kFlashKillBit);
-}
-
-void FillDownAll(COptionPages& p, CMainFrame& f) { p.down.m_nDownAll = f.m_bDownAll; }
-void ApplyDownAll(COptionPages& p, CMainFrame& f) { TakeFrame(f, &CFrameOptions::m_bDownAll, p.down.m_nDownAll); }
-
-void FillFtp(COptionPages& p, CMainFrame& f)
-{
-    p.ftp.m_nFtpOpenType = f.m_nFtpOpenType;
-    p.ftp.m_strFtpExePath = f.m_strFtpExePath;
-}
-
-void ApplyFtp(COptionPages& p, CMainFrame& f)
-{
-    TakeFrame(f, &CFrameOptions::m_nFtpOpenType, p.ftp.m_nFtpOpenType);
-    TakeFrame(f, &CFrameOptions::m_strFtpExePath, p.ftp.m_strFtpExePath);
 }
 
 // A save folder: the key as stored, else the folder in use.
@@ -470,363 +264,339 @@ CString StoredFolder(CString CFrameOptions::*member, const CString& folderInUse)
 
 // The folder rule for a save folder: a resolved folder that differs from the one in use is
 // taken, and its key written as typed.
-void TakeSaveFolder(CMainFrame& f, CString CFrameOptions::*member, const CString& typed, CString& folderInUse)
+void TakeSaveFolder(RowScope& s, CString CFrameOptions::*member, const CString& typed, CString& folderInUse)
 {
     NormalizedFolder folder = NormalizeFolder(typed, ProgramPaths().programFolder);
     if (folder.resolved == folderInUse) return;
-    CFrameOptions& options = f;
-    options.*member = folder.typed;
-    SaveOptionOf(options, member);
+    s.values.*member = folder.typed;
+    SaveOptionOf(s.values, member);
     folderInUse = folder.resolved;
 }
 
-void FillSave(COptionPages& p, CMainFrame& f)
+void FillSaveFolders(RowScope& s)
 {
-    CSaveProp& s = p.save;
-    s.m_strDefaultDir = StoredFolder(&CFrameOptions::m_strDefaultDir, ProgramPaths().saveFolder);
-    s.m_strDefaultDirSort = StoredFolder(&CFrameOptions::m_strDefaultDirSort, ProgramPaths().sortSaveFolder);
-    s.m_strImagePath = StoredFolder(&CFrameOptions::m_strStoredImagePath, ProgramPaths().imageFolder);
-    s.m_nAutoSave = f.m_nAutoSave;
-    s.m_bCateWithSite = f.m_bCateWithSite;
-    s.m_bImgCateWithSite = f.m_bImgCateWithSite;
-    s.m_bNameByTitle = f.m_bNameByTitle;
-    s.m_bSavePageByDate = f.m_bSavePageByDate;
-    s.m_bShowSortSaveDlg = f.m_bShowSortSaveDlg;
+    CSaveProp& p = s.pages.save;
+    p.m_strDefaultDir = StoredFolder(&CFrameOptions::m_strDefaultDir, ProgramPaths().saveFolder);
+    p.m_strDefaultDirSort = StoredFolder(&CFrameOptions::m_strDefaultDirSort, ProgramPaths().sortSaveFolder);
+    p.m_strImagePath = StoredFolder(&CFrameOptions::m_strStoredImagePath, ProgramPaths().imageFolder);
 }
 
-void ApplySave(COptionPages& p, CMainFrame& f)
+void ApplySaveFolders(RowScope& s)
 {
-    CSaveProp& s = p.save;
-    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDir, s.m_strDefaultDir, ProgramPaths().saveFolder);
-    TakeSaveFolder(f, &CFrameOptions::m_strDefaultDirSort, s.m_strDefaultDirSort, ProgramPaths().sortSaveFolder);
-    TakeSaveFolder(f, &CFrameOptions::m_strStoredImagePath, s.m_strImagePath, ProgramPaths().imageFolder);
-    TakeFrame(f, &CFrameOptions::m_nAutoSave, s.m_nAutoSave);
-    TakeFrame(f, &CFrameOptions::m_bCateWithSite, s.m_bCateWithSite);
-    TakeFrame(f, &CFrameOptions::m_bImgCateWithSite, s.m_bImgCateWithSite);
-    TakeFrame(f, &CFrameOptions::m_bNameByTitle, s.m_bNameByTitle);
-    TakeFrame(f, &CFrameOptions::m_bSavePageByDate, s.m_bSavePageByDate);
-    TakeFrame(f, &CFrameOptions::m_bShowSortSaveDlg, s.m_bShowSortSaveDlg, false);  // the settings save writes it
+    CSaveProp& p = s.pages.save;
+    TakeSaveFolder(s, &CFrameOptions::m_strDefaultDir, p.m_strDefaultDir, ProgramPaths().saveFolder);
+    TakeSaveFolder(s, &CFrameOptions::m_strDefaultDirSort, p.m_strDefaultDirSort, ProgramPaths().sortSaveFolder);
+    TakeSaveFolder(s, &CFrameOptions::m_strStoredImagePath, p.m_strImagePath, ProgramPaths().imageFolder);
 }
 
-// The Other page's hot key and default-browser button act on the frame at once.
-class CFrameOtherPageHost : public IOtherPageHost
+void FillOtherPageHost(RowScope& s) { s.pages.other.m_pHost = s.host.MakeOtherPageHost(); }
+
+void FillGestureList(RowScope& s)
 {
-public:
-    explicit CFrameOtherPageHost(CMainFrame& frame) : m_frame(frame) {}
-
-    BOOL RegisterBossKey(UINT modifiers, UINT key) override
-    {
-        HWND h = m_frame.GetSafeHwnd();
-        ::UnregisterHotKey(h, 0);
-        m_frame.m_bBossKeyRegistered = key ? ::RegisterHotKey(h, 0, modifiers, key) : FALSE;
-        return m_frame.m_bBossKeyRegistered;
-    }
-    void SaveBossKey(int modifiers, int key) override
-    {
-        m_frame.m_nShowHideModifiers = modifiers;
-        m_frame.m_nShowHideKey = key;
-        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideModifiers);
-        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideKey);
-    }
-    void RegisterFileTypes() override { m_frame.RegisterFileTypes(); }
-
-private:
-    CMainFrame& m_frame;
-};
-
-void FillDomains(COptionPages& p, CMainFrame& f)
-{
-    COtherProp& o = p.other;
-    o.m_strCE1 = f.m_strCE1;
-    o.m_strCE2 = f.m_strCE2;
-    o.m_strSE1 = f.m_strSE1;
-    o.m_strSE2 = f.m_strSE2;
-    o.m_strCSE1 = f.m_strCSE1;
-    o.m_strCSE2 = f.m_strCSE2;
-    o.m_pHost.reset(new CFrameOtherPageHost(f));
+    s.pages.gesture.m_pGestureList = &s.host.GestureList();
+    s.pages.gesture.m_hCommandMenu = GetFrameMainMenu();
 }
 
-void ApplyDomains(COptionPages& p, CMainFrame& f)
+void FillUrlFilterLists(RowScope& s)
 {
-    COtherProp& o = p.other;
-    TakeFrame(f, &CFrameOptions::m_strCE1, o.m_strCE1);
-    TakeFrame(f, &CFrameOptions::m_strCE2, o.m_strCE2);
-    TakeFrame(f, &CFrameOptions::m_strSE1, o.m_strSE1);
-    TakeFrame(f, &CFrameOptions::m_strSE2, o.m_strSE2);
-    TakeFrame(f, &CFrameOptions::m_strCSE1, o.m_strCSE1);
-    TakeFrame(f, &CFrameOptions::m_strCSE2, o.m_strCSE2);
-}
-
-void FillMenuStyleAndTray(COptionPages& p, CMainFrame& f)
-{
-    COtherProp& o = p.other;
-    o.m_nMenuStyle = f.m_nMenuStyle;
-    o.m_bShowTrayIcon = f.m_bShowTrayIcon;
-    o.m_bMinimizeToTray = f.m_bMinimizeToTray;
-    o.m_bCloseToTray = f.m_bCloseToTray;
-    o.m_bCloseAllWhenCloseToTray = f.m_bCloseAllWhenCloseToTray;
-}
-
-void ApplyMenuStyleAndTray(COptionPages& p, CMainFrame& f)
-{
-    COtherProp& o = p.other;
-    TakeFrame(f, &CFrameOptions::m_nMenuStyle, o.m_nMenuStyle);
-    if (o.m_bShowTrayIcon != f.m_bShowTrayIcon) {
-        f.m_bShowTrayIcon = o.m_bShowTrayIcon;
-        if (f.m_bShowTrayIcon) f.ShowHide().AddTrayIcon();
-        else f.ShowHide().RemoveTrayIcon();
-        SaveOptionOf(f, &CFrameOptions::m_bShowTrayIcon);
-    }
-    TakeFrame(f, &CFrameOptions::m_bMinimizeToTray, o.m_bMinimizeToTray);
-    TakeFrame(f, &CFrameOptions::m_bCloseToTray, o.m_bCloseToTray);
-    TakeFrame(f, &CFrameOptions::m_bCloseAllWhenCloseToTray, o.m_bCloseAllWhenCloseToTray);
-}
-
-void FillTheme(COptionPages& p, CMainFrame& f)
-{
-    p.theme.m_pSkins = &f.Skins();
-    p.theme.m_strSkinFile = f.m_strSkinFile;
-    p.theme.m_strSkinIni = f.m_strSkinIni;
-    p.theme.m_nLocalSkins = f.m_bLocalSkins;
-    p.theme.m_strFontSize = f.m_strSkinFontSize;
-}
-
-// The theme values are taken and written whether they changed or not.
-void ApplyTheme(COptionPages& p, CMainFrame& f)
-{
-    f.m_strSkinFile = p.theme.m_strSkinFile;
-    f.m_strSkinIni = p.theme.m_strSkinIni;
-    f.m_strSkinFontSize = p.theme.m_strFontSize;
-    f.m_bLocalSkins = p.theme.m_nLocalSkins;
-    f.Skins().WriteThemeSettings();
-    f.Skins().FindAndLoadSkin();
-}
-
-// ---- Mouse gestures, drag actions, popup and content filters ----------------------------------
-
-// The mouse-button actions in the order of the gesture page's fixed rows.
-int CFrameOptions::* const kButtonCommands[kFixedGestureRows] = {
-    &CFrameOptions::m_nLButtonDown, &CFrameOptions::m_nLDbClick, &CFrameOptions::m_nMButtonDown,
-    &CFrameOptions::m_nRButtonDown, &CFrameOptions::m_nLeftRight, &CFrameOptions::m_nRightLeft};
-
-void FillGesture(COptionPages& p, CMainFrame& f)
-{
-    CGestureProp& g = p.gesture;
-    for (int i = 0; i < kFixedGestureRows; ++i) g.m_nButtonCommands[i] = f.*kButtonCommands[i];
-    g.m_bShowGesture = f.m_bShowGesture;
-    g.m_pGestureList = &f.Gestures().m_gestureList;
-    g.m_hCommandMenu = GetFrameMainMenu();
-}
-
-void ApplyGesture(COptionPages& p, CMainFrame& f)
-{
-    const int* commands = p.gesture.m_nButtonCommands;
-    TakeFrame(f, &CFrameOptions::m_nLDbClick, commands[1]);
-    TakeFrame(f, &CFrameOptions::m_nLButtonDown, commands[0]);
-    TakeFrame(f, &CFrameOptions::m_nMButtonDown, commands[2]);
-    TakeFrame(f, &CFrameOptions::m_nRButtonDown, commands[3]);
-    TakeFrame(f, &CFrameOptions::m_nLeftRight, commands[4]);
-    TakeFrame(f, &CFrameOptions::m_nRightLeft, commands[5]);
-    TakeFrame(f, &CFrameOptions::m_bShowGesture, p.gesture.m_bShowGesture);
-}
-
-// The drag page's values and the frame's, in the order OK handles them.
-struct DragValue
-{
-    int CMouseProp::*page;
-    int CFrameOptions::*frame;
-};
-const DragValue kDragValues[] = {
-    {&CMouseProp::m_nImgUp, &CFrameOptions::m_nImgUp},       {&CMouseProp::m_nImgDown, &CFrameOptions::m_nImgDown},
-    {&CMouseProp::m_nImgLeft, &CFrameOptions::m_nImgLeft},   {&CMouseProp::m_nImgRight, &CFrameOptions::m_nImgRight},
-    {&CMouseProp::m_nTextUp, &CFrameOptions::m_nTextUp},     {&CMouseProp::m_nTextDown, &CFrameOptions::m_nTextDown},
-    {&CMouseProp::m_nTextLeft, &CFrameOptions::m_nTextLeft}, {&CMouseProp::m_nTextRight, &CFrameOptions::m_nTextRight},
-    {&CMouseProp::m_nLinkUp, &CFrameOptions::m_nLinkUp},     {&CMouseProp::m_nLinkDown, &CFrameOptions::m_nLinkDown},
-    {&CMouseProp::m_nLinkLeft, &CFrameOptions::m_nLinkLeft}, {&CMouseProp::m_nLinkRight, &CFrameOptions::m_nLinkRight},
-    {&CMouseProp::m_bSimuDragLink, &CFrameOptions::m_bSimuDragLink},
-};
-
-void FillDrag(COptionPages& p, CMainFrame& f)
-{
-    for (const DragValue& v : kDragValues) p.mouse.*v.page = f.*v.frame;
-}
-
-void ApplyDrag(COptionPages& p, CMainFrame& f)
-{
-    for (const DragValue& v : kDragValues) TakeFrame(f, v.frame, p.mouse.*v.page);
-}
-
-void FillContentFilter(COptionPages& p, CMainFrame& f)
-{
-    CUrlFilterProp& c = p.urlFilter;
-    c.m_bUseUrlFilter = f.m_bUseUrlFilter;
-    c.m_bKillBlank = f.m_bKillBlank;
-    c.m_strBlankContent = f.m_strBlankContent;
-    c.m_pUrlFilter = &f.m_urlFilter;
-    c.m_pUrlUnFilter = &f.m_urlUnFilter;
-    CMainFrame* frame = &f;
-    c.m_listsStored = [frame] {
-        frame->m_bUrlFilterRebuild = 1;
-        frame->Filters().RebuildUrlFilterTables();
-        frame->Filters().StartFilterFileWriter(1);
+    CUrlFilterProp& c = s.pages.urlFilter;
+    c.m_pUrlFilter = &s.values.m_urlFilter;
+    c.m_pUrlUnFilter = &s.values.m_urlUnFilter;
+    CFrameOptions* values = &s.values;
+    IOptionPagesHost* host = &s.host;
+    c.m_listsStored = [values, host] {
+        values->m_bUrlFilterRebuild = 1;
+        host->Filters().RebuildUrlFilterTables();
+        host->Filters().StartFilterFileWriter(1);
     };
 }
 
-void ApplyContentFilter(COptionPages& p, CMainFrame& f)
+// KillBlank and BlankContent: the script that hides blocked content is built once for both.
+void FillKillBlank(RowScope& s)
 {
-    CUrlFilterProp& c = p.urlFilter;
-    // UseUrlFilter is written by the settings save.
-    if (TakeFrame(f, &CFrameOptions::m_bUseUrlFilter, c.m_bUseUrlFilter, false)) f.Filters().RegisterContentFilter();
-    bool killBlank = TakeFrame(f, &CFrameOptions::m_bKillBlank, c.m_bKillBlank);
-    bool blankContent = TakeFrame(f, &CFrameOptions::m_strBlankContent, CleanProfileText(c.m_strBlankContent));
-    if (killBlank || blankContent) f.Filters().BuildKillTagScript();
+    s.pages.urlFilter.m_bKillBlank = s.values.m_bKillBlank;
+    s.pages.urlFilter.m_strBlankContent = s.values.m_strBlankContent;
 }
 
-void FillPopupFilter(COptionPages& p, CMainFrame& f)
+void ApplyKillBlank(RowScope& s)
 {
-    CPopupDlg& d = p.popup;
-    d.m_bKillPop = g_bKillPop;
-    d.m_bKillAutoWin = g_bKillAutoWin;
-    d.m_bKillDupWin = g_bKillDupWin;
-    d.m_bKillListWin = g_bKillListWin;
-    d.m_bNotConfirmPopupFilter = f.m_bNotConfirmPopupFilter;
-    d.m_bPlayPopupFilterSound = f.m_bPlayPopupFilterSound;
-    d.m_bFilterRefresh = f.m_bFilterRefresh;
-    d.m_bNotFilterClickDialog = f.m_bNotFilterClickDialog;
-    d.m_nPopupBound = PopupBoundPosition(f.m_dPopupBound);
-    d.m_pPopFilter = &f.m_popFilter;
-    d.m_pPopUnFilter = &f.m_popUnFilter;
-    CMainFrame* frame = &f;
-    d.m_writeLists = [frame] { frame->Filters().StartFilterFileWriter(0); };
+    CUrlFilterProp& c = s.pages.urlFilter;
+    bool changed = false;
+    if (c.m_bKillBlank != s.values.m_bKillBlank) {
+        s.values.m_bKillBlank = c.m_bKillBlank;
+        SaveOptionOf(s.values, &CFrameOptions::m_bKillBlank);
+        changed = true;
+    }
+    CString content = CleanProfileText(c.m_strBlankContent);
+    if (content != s.values.m_strBlankContent) {
+        s.values.m_strBlankContent = content;
+        SaveOptionOf(s.values, &CFrameOptions::m_strBlankContent);
+        changed = true;
+    }
+    if (changed) s.host.Filters().BuildKillTagScript();
 }
 
-void ApplyPopupFilter(COptionPages& p, CMainFrame& f)
+void FillPopupFilterLists(RowScope& s)
 {
-    CPopupDlg& d = p.popup;
-    // The four switches are written by the settings save.
-    g_bKillPop = d.m_bKillPop;
-    g_bKillAutoWin = d.m_bKillAutoWin;
-    g_bKillListWin = d.m_bKillListWin;
-    g_bKillDupWin = d.m_bKillDupWin;
-    TakeFrame(f, &CFrameOptions::m_bNotConfirmPopupFilter, d.m_bNotConfirmPopupFilter);
-    TakeFrame(f, &CFrameOptions::m_bPlayPopupFilterSound, d.m_bPlayPopupFilterSound);
-    TakeFrame(f, &CFrameOptions::m_bFilterRefresh, d.m_bFilterRefresh);
-    TakeFrame(f, &CFrameOptions::m_bNotFilterClickDialog, d.m_bNotFilterClickDialog);
+    CPopupDlg& d = s.pages.popup;
+    d.m_pPopFilter = &s.values.m_popFilter;
+    d.m_pPopUnFilter = &s.values.m_popUnFilter;
+    IOptionPagesHost* host = &s.host;
+    d.m_writeLists = [host] { host->Filters().StartFilterFileWriter(0); };
 }
 
-void ApplyPopupBound(COptionPages& p, CMainFrame& f)
+// The popup bound: a position of the slider, kept in hundredths of a second.
+void FillPopupBound(RowScope& s) { s.pages.popup.m_nPopupBound = PopupBoundPosition(s.values.m_dPopupBound); }
+
+void ApplyPopupBound(RowScope& s)
 {
-    int position = p.popup.m_nPopupBound;
-    if (position == PopupBoundPosition(f.m_dPopupBound)) return;
-    f.m_nPopupBound = position;
-    f.m_dPopupBound = PopupBoundSeconds(position);
-    SaveOptionOf(f, &CFrameOptions::m_nPopupBound);
+    int position = s.pages.popup.m_nPopupBound;
+    if (position == PopupBoundPosition(s.values.m_dPopupBound)) return;
+    s.values.m_nPopupBound = position;
+    s.values.m_dPopupBound = PopupBoundSeconds(position);
+    SaveOptionOf(s.values, &CFrameOptions::m_nPopupBound);
 }
 
-// The rows in the order OK handles them; a row without a fill function only applies.
-const OptionsRow kRows[] = {
-    {"Download page: DefaultProperty, animations, Flash", FillDownload, ApplyDownload},
-    {"DownAll", FillDownAll, ApplyDownAll},
-    {"FTP page", FillFtp, ApplyFtp},
-    {"General page", FillGeneral, ApplyGeneral},
-    {"Confirm page", FillConfirm, ApplyConfirm},
-    {"ForbidMainTitle", nullptr, ApplyForbidMainTitle},
-    {"Menu page", FillMenu, ApplyMenu},
-    {"General page: the four folders", nullptr, ApplyFolders},
-    {"run at log-on", nullptr, ApplyRunAtLogOn},
-    {"Save page: folders and switches", FillSave, ApplySave},
-    {"Other page: domain texts", FillDomains, ApplyDomains},
-    {"MenuStyle and tray switches", FillMenuStyleAndTray, ApplyMenuStyleAndTray},
-    {"Window page", FillWindow, ApplyWindow},
-    {"Start/Close page", FillStart, ApplyStart},
-    {"StatusDispFormat", FillStatusBar, ApplyStatusBar},
-    {"Collector page", FillCollector, ApplyCollector},
-    {"gesture page: mouse-button actions", FillGesture, ApplyGesture},
-    {"drag actions", FillDrag, ApplyDrag},
-    {"content-filter values", FillContentFilter, ApplyContentFilter},
-    {"popup-filter values", FillPopupFilter, ApplyPopupFilter},
-    {"PopupBound", nullptr, ApplyPopupBound},
-    {"theme values", FillTheme, ApplyTheme},
+void FillTheme(RowScope& s)
+{
+    CThemeDlg& t = s.pages.theme;
+    t.m_pSkins = &s.host.Skins();
+    t.m_strSkinFile = s.values.m_strSkinFile;
+    t.m_strSkinIni = s.values.m_strSkinIni;
+    t.m_nLocalSkins = s.values.m_bLocalSkins;
+    t.m_strFontSize = s.values.m_strSkinFontSize;
+}
+
+// The theme values are taken and written whether they changed or not.
+void ApplyTheme(RowScope& s)
+{
+    CThemeDlg& t = s.pages.theme;
+    s.values.m_strSkinFile = t.m_strSkinFile;
+    s.values.m_strSkinIni = t.m_strSkinIni;
+    s.values.m_strSkinFontSize = t.m_strFontSize;
+    s.values.m_bLocalSkins = t.m_nLocalSkins;
+    s.host.Skins().WriteThemeSettings();
+    s.host.Skins().FindAndLoadSkin();
+}
+
+// ---- The table ---------------------------------------------------------------------------------
+
+enum FieldRule : unsigned
+{
+    kWritten = 0,
+    kNotWritten = 1,      // taken, its key not written here (the settings save writes it, or none)
+    kFromProfile = 2,     // filled from, and compared with, the profile's value
+    kNotBelowRange = 4,   // a value below its option row's range is not taken
 };
 
-// ---- The Delete records page's lists in the frame --------------------------------------------
-
-const int kItemBytes = 261;
-const char kTitleSection[] = "urlsettings";
-const char kNoTitle[] = "_";
-
-class CFrameTypedRecords : public ITypedRecords
+// One row: a page's value bound to the value of an option row, or code of its own.
+struct PageRow
 {
-public:
-    explicit CFrameTypedRecords(CMainFrame& frame) : m_frame(frame) {}
-
-    void GetTypedAddressTexts(CStringArray& texts) override
-    {
-        texts.RemoveAll();
-        IAddressBox* box = m_frame.AddressInputPart().AddressInput();
-        if (!box) return;
-        int count = box->GetCount();
-        for (int i = 0; i < count; ++i) {
-            CString text;
-            if (box->GetItemText(i, text, kItemBytes)) texts.Add(text);
-        }
-    }
-
-    void GetSearchKeywordTexts(CStringArray& texts) override
-    {
-        texts.RemoveAll();
-        HWND search = m_frame.AddressInputPart().GetSearchBoxWindow();
-        if (!search) {
-            for (POSITION pos = m_frame.AddressInputPart().m_searchKeywords.GetHeadPosition(); pos;)
-                texts.Add(m_frame.AddressInputPart().m_searchKeywords.GetNext(pos));
-            return;
-        }
-        int count = (int)::SendMessageA(search, CB_GETCOUNT, 0, 0);
-        for (int i = 0; i < count; ++i) {
-            char text[kItemBytes] = "";
-            COMBOBOXEXITEMA item = {};
-            item.mask = CBEIF_TEXT;
-            item.iItem = i;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            if (::SendMessageA(search, CBEM_GETITEMA, 0, (LPARAM)&item)) texts.Add(text);
-        }
-    }
-
-    void ReplaceTypedAddresses(const CStringArray& rows) override
-    {
-        IAddressBox* box = m_frame.AddressInputPart().AddressInput();
-        if (auto* link = dynamic_cast<CAddressBoxLink*>(box))
-            if (HWND address = link->GetAddressBox()) ::SendMessageA(address, CB_RESETCONTENT, 0, 0);
-        m_frame.AddressInputPart().m_typedUrlTitles.RemoveAll();
-        for (int i = 0; i < rows.GetSize(); ++i) {
-            CString row = rows[i].Left(kItemBytes - 1);
-            CString key = row;
-            key.Replace('=', '(');
-            CString stored = theApp.GetProfileString(kTitleSection, key, kNoTitle);
-            if (box) box->InsertItem(i, TypedAddressItemText(row, stored), 1);
-            // The table that the typed addresses are saved from holds exactly the rows.
-            CString address = GetAddressPart(row);
-            if (address.IsEmpty()) continue;
-            m_frame.AddressInputPart().m_typedUrlTitles[address] = theApp.GetProfileString(kTitleSection, TypedUrlKey(address), kNoTitle);
-        }
-        m_frame.AddressInputPart().SaveTypedUrls();
-    }
-
-    void ReplaceSearchKeywords(const CStringArray& rows) override
-    {
-        HWND search = m_frame.AddressInputPart().GetSearchBoxWindow();
-        if (search) ::SendMessageA(search, CB_RESETCONTENT, 0, 0);
-        m_frame.AddressInputPart().m_searchKeywords.RemoveAll();
-        for (int i = 0; i < rows.GetSize(); ++i) {
-            m_frame.AddressInputPart().InsertSearchBoxItem(search, i, rows[i]);
-            m_frame.AddressInputPart().m_searchKeywords.AddTail(rows[i]);
-        }
-    }
-
-private:
-    CMainFrame& m_frame;
+    const char* what;
+    int* (*pageInt)(COptionPages&);
+    int* (*valueInt)(CFrameOptions&);
+    CString* (*pageText)(COptionPages&);
+    CString* (*valueText)(CFrameOptions&);
+    unsigned rule;
+    void (*applied)(RowScope&);  // after a changed value was taken and written
+    void (*fill)(RowScope&);     // a row of its own shape
+    void (*apply)(RowScope&);
 };
+
+// Where the value of an option row lives: a member of the frame's values or a process-wide value.
+#define FRAME_INT(m) [](CFrameOptions& o) -> int* { return &o.m; }
+#define GLOBAL_INT(g) [](CFrameOptions&) -> int* { return &g; }
+#define FRAME_TEXT(m) [](CFrameOptions& o) -> CString* { return &o.m; }
+
+// A page's member bound to a value.
+#define INT_FIELD(page, value, rule, applied) \
+    {#page, [](COptionPages& p) -> int* { return &p.page; }, value, nullptr, nullptr, rule, applied, nullptr, nullptr}
+#define TEXT_FIELD(page, value, rule, applied) \
+    {#page, nullptr, nullptr, [](COptionPages& p) -> CString* { return &p.page; }, value, rule, applied, nullptr, nullptr}
+// A row of its own shape; fill or apply may be null.
+#define OWN_ROW(what, fill, apply) {what, nullptr, nullptr, nullptr, nullptr, kWritten, nullptr, fill, apply}
+
+// The rows in the order OK handles them.
+const PageRow kRows[] = {
+    // Download and FTP pages
+    OWN_ROW("Download page: DefaultProperty, animations, Flash", FillDownload, ApplyDownload),
+    INT_FIELD(down.m_nDownAll, FRAME_INT(m_bDownAll), kWritten, nullptr),
+    INT_FIELD(ftp.m_nFtpOpenType, FRAME_INT(m_nFtpOpenType), kWritten, nullptr),
+    TEXT_FIELD(ftp.m_strFtpExePath, FRAME_TEXT(m_strFtpExePath), kWritten, nullptr),
+    // General page
+    INT_FIELD(general.m_bAnimateIcon, FRAME_INT(m_bAnimateIcon), kNotWritten, nullptr),
+    INT_FIELD(general.m_bSilent, GLOBAL_INT(g_bSilent), kWritten, ScriptDebuggerFollowsSilent),
+    INT_FIELD(general.m_bForbidMult, GLOBAL_INT(g_bForbidMult), kWritten, nullptr),
+    INT_FIELD(general.m_bLockHomepage, GLOBAL_INT(g_bLockHomepage), kNotWritten, TakeLockedHomePage),
+    // Confirm page
+    INT_FIELD(confirm.m_bConfirmExit, GLOBAL_INT(g_bConfirmExit), kWritten, nullptr),
+    INT_FIELD(confirm.m_bConfirmExitDowning, GLOBAL_INT(g_bConfirmExitDowning), kWritten, nullptr),
+    INT_FIELD(confirm.m_bConfirmCloseAll, GLOBAL_INT(g_bConfirmCloseAll), kWritten, nullptr),
+    INT_FIELD(confirm.m_bConfirmCloseAllKeepCur, GLOBAL_INT(g_bConfirmCloseAllKeepCur), kWritten, nullptr),
+    INT_FIELD(confirm.m_bConfirmCloseLock, GLOBAL_INT(g_bConfirmCloseLock), kWritten, nullptr),
+    INT_FIELD(confirm.m_bConfirmUnsafePage, FRAME_INT(m_bConfirmUnsafePage), kWritten, nullptr),
+    INT_FIELD(general.m_bForbidMainTitle, FRAME_INT(m_bForbidMainTitle), kWritten, ShowMainTitle),
+    // Menu page
+    INT_FIELD(menu.m_bSingleMenu, GLOBAL_INT(g_bSingleMenu), kWritten, RebuildFavoritesAndGroups),
+    INT_FIELD(menu.m_bShowHiddenFav, FRAME_INT(m_bShowHiddenFav), kWritten, MarkFavoritesChanged),
+    INT_FIELD(menu.m_bFavShowUrl, FRAME_INT(m_bFavShowUrl), kWritten, MarkFavoritesChanged),
+    INT_FIELD(menu.m_bCompactFavBar, GLOBAL_INT(g_bCompactFavBar), kWritten, RebuildFavoritesWithBarImages),
+    INT_FIELD(menu.m_nMenuSize, FRAME_INT(m_nMenuSize), kWritten, nullptr),
+    // General page: folders and the run at log-on
+    OWN_ROW("General page: the four folders", FillFolders, ApplyFolders),
+    OWN_ROW("General page: run at log-on", FillRunAtLogOn, ApplyRunAtLogOn),
+    // Save page
+    OWN_ROW("Save page: the three folders", FillSaveFolders, ApplySaveFolders),
+    INT_FIELD(save.m_nAutoSave, FRAME_INT(m_nAutoSave), kWritten, nullptr),
+    INT_FIELD(save.m_bCateWithSite, FRAME_INT(m_bCateWithSite), kWritten, nullptr),
+    INT_FIELD(save.m_bImgCateWithSite, FRAME_INT(m_bImgCateWithSite), kWritten, nullptr),
+    INT_FIELD(save.m_bNameByTitle, FRAME_INT(m_bNameByTitle), kWritten, nullptr),
+    INT_FIELD(save.m_bSavePageByDate, FRAME_INT(m_bSavePageByDate), kWritten, nullptr),
+    INT_FIELD(save.m_bShowSortSaveDlg, FRAME_INT(m_bShowSortSaveDlg), kNotWritten, nullptr),
+    // Other page
+    OWN_ROW("Other page: hot key and default browser", FillOtherPageHost, nullptr),
+    TEXT_FIELD(other.m_strCE1, FRAME_TEXT(m_strCE1), kWritten, nullptr),
+    TEXT_FIELD(other.m_strCE2, FRAME_TEXT(m_strCE2), kWritten, nullptr),
+    TEXT_FIELD(other.m_strSE1, FRAME_TEXT(m_strSE1), kWritten, nullptr),
+    TEXT_FIELD(other.m_strSE2, FRAME_TEXT(m_strSE2), kWritten, nullptr),
+    TEXT_FIELD(other.m_strCSE1, FRAME_TEXT(m_strCSE1), kWritten, nullptr),
+    TEXT_FIELD(other.m_strCSE2, FRAME_TEXT(m_strCSE2), kWritten, nullptr),
+    INT_FIELD(other.m_nMenuStyle, FRAME_INT(m_nMenuStyle), kWritten, nullptr),
+    INT_FIELD(other.m_bShowTrayIcon, FRAME_INT(m_bShowTrayIcon), kWritten, ShowTrayIcon),
+    INT_FIELD(other.m_bMinimizeToTray, FRAME_INT(m_bMinimizeToTray), kWritten, nullptr),
+    INT_FIELD(other.m_bCloseToTray, FRAME_INT(m_bCloseToTray), kWritten, nullptr),
+    INT_FIELD(other.m_bCloseAllWhenCloseToTray, FRAME_INT(m_bCloseAllWhenCloseToTray), kWritten, nullptr),
+    // Window page
+    INT_FIELD(window.m_nNewWindow, FRAME_INT(m_nNewWindow), kWritten, NewWindowDefault),
+    INT_FIELD(window.m_nInterval, FRAME_INT(m_nInterval), kWritten, nullptr),
+    INT_FIELD(window.m_nMaxWins, GLOBAL_INT(g_nMaxWins), kWritten, nullptr),
+    INT_FIELD(window.m_nCloseSequence, FRAME_INT(m_nCloseSequence), kWritten, nullptr),
+    INT_FIELD(window.m_bOpenFolderOut, FRAME_INT(m_bOpenFolderOut), kWritten, nullptr),
+    INT_FIELD(window.m_bActiveNew, FRAME_INT(m_bActiveNew), kNotWritten, nullptr),
+    INT_FIELD(window.m_nNewSequence, FRAME_INT(m_nNewTabPos), kNotWritten, nullptr),
+    INT_FIELD(window.m_nCollectorTrans, FRAME_INT(m_nCollectorTrans), kNotBelowRange, CollectorAlpha),
+    INT_FIELD(window.m_nMonitorTrans, FRAME_INT(m_nMonitorTrans), kNotBelowRange, MonitorAlpha),
+    INT_FIELD(window.m_bAddressInNewWindow, GLOBAL_INT(g_bAddressInNewWindow), kWritten, nullptr),
+    INT_FIELD(window.m_bFavInNewWindow, GLOBAL_INT(g_bFavInNewWindow), kWritten, nullptr),
+    INT_FIELD(window.m_bHisInNewWindow, GLOBAL_INT(g_bHisInNewWindow), kWritten, nullptr),
+    INT_FIELD(window.m_bLinkInNewWindow, GLOBAL_INT(g_bLinkInNewWindow), kWritten, nullptr),
+    INT_FIELD(window.m_bFileInNewWindow, GLOBAL_INT(g_bFileInNewWindow), kWritten, nullptr),
+    INT_FIELD(window.m_bHomeInNewWindow, GLOBAL_INT(g_bHomeInNewWindow), kWritten, nullptr),
+    INT_FIELD(window.m_bActiveFileNew, FRAME_INT(m_bActiveFileNew), kWritten, nullptr),
+    INT_FIELD(window.m_bAutoRefreshActive, FRAME_INT(m_bAutoRefreshActive), kNotWritten, nullptr),
+    INT_FIELD(window.m_bKeepOnePage, FRAME_INT(m_bKeepOnePage), kWritten, nullptr),
+    INT_FIELD(window.m_bBlankMonitorClip, FRAME_INT(m_bBlankMonitorClip), kWritten, nullptr),
+    INT_FIELD(window.m_bActiveNewAddress, FRAME_INT(m_bActiveNewAddress), kWritten, nullptr),
+    INT_FIELD(window.m_bUseTargetFrameName, FRAME_INT(m_bUseTargetFrameName), kWritten, nullptr),
+    INT_FIELD(window.m_bReloadUnShownImage, FRAME_INT(m_bReloadUnShownImage), kWritten, nullptr),
+    // Start/Close page
+    INT_FIELD(start.m_nStartupMode, FRAME_INT(m_nStartupMode), kFromProfile, nullptr),
+    INT_FIELD(start.m_bMenuLoadLastClose, FRAME_INT(m_bMenuLoadLastClose), kWritten, nullptr),
+    INT_FIELD(start.m_bCloseCleanCache, FRAME_INT(m_bCloseCleanCache), kWritten, nullptr),
+    INT_FIELD(start.m_bCloseCleanCookies, FRAME_INT(m_bCloseCleanCookies), kWritten, nullptr),
+    INT_FIELD(start.m_bCloseCleanFormData, FRAME_INT(m_bCloseCleanFormData), kWritten, nullptr),
+    INT_FIELD(start.m_bCloseCleanHistory, FRAME_INT(m_bCloseCleanHistory), kWritten, nullptr),
+    INT_FIELD(start.m_bCloseCleanTypedAddress, FRAME_INT(m_bCloseCleanTypedAddress), kWritten, nullptr),
+    INT_FIELD(start.m_bCloseCleanTypedSearch, FRAME_INT(m_bCloseCleanTypedSearch), kWritten, nullptr),
+    INT_FIELD(start.m_bCloseCleanUndoClose, FRAME_INT(m_bCloseCleanUndoClose), kWritten, nullptr),
+    // Status bar page
+    TEXT_FIELD(statusBar.m_strStatusDispFormat, FRAME_TEXT(m_strStatusDispFormat), kWritten, nullptr),
+    // Collector page
+    INT_FIELD(collector.m_bOutputSaveTime, FRAME_INT(m_bOutputSaveTime), kWritten, nullptr),
+    INT_FIELD(collector.m_bOutputSaveFilter, FRAME_INT(m_bOutputSaveFilter), kWritten, nullptr),
+    INT_FIELD(collector.m_bOutputSaveUrlFilter, FRAME_INT(m_bOutputSaveUrlFilter), kWritten, nullptr),
+    INT_FIELD(collector.m_bOutputSavePage, FRAME_INT(m_bOutputSavePage), kWritten, nullptr),
+    INT_FIELD(collector.m_bOutputSaveImg, FRAME_INT(m_bOutputSaveImg), kWritten, nullptr),
+    INT_FIELD(collector.m_bOutputSaveText, FRAME_INT(m_bOutputSaveText), kWritten, nullptr),
+    INT_FIELD(collector.m_bOutputAutoClean, FRAME_INT(m_bOutputAutoClean), kWritten, nullptr),
+    INT_FIELD(collector.m_nCollectorAddtoBottom, FRAME_INT(m_bCollectorAddtoBottom), kWritten, nullptr),
+    // Gesture page: the list and the mouse-button actions of its fixed rows
+    OWN_ROW("gesture page: the gesture list", FillGestureList, nullptr),
+    INT_FIELD(gesture.m_nButtonCommands[1], FRAME_INT(m_nLDbClick), kWritten, nullptr),
+    INT_FIELD(gesture.m_nButtonCommands[0], FRAME_INT(m_nLButtonDown), kWritten, nullptr),
+    INT_FIELD(gesture.m_nButtonCommands[2], FRAME_INT(m_nMButtonDown), kWritten, nullptr),
+    INT_FIELD(gesture.m_nButtonCommands[3], FRAME_INT(m_nRButtonDown), kWritten, nullptr),
+    INT_FIELD(gesture.m_nButtonCommands[4], FRAME_INT(m_nLeftRight), kWritten, nullptr),
+    INT_FIELD(gesture.m_nButtonCommands[5], FRAME_INT(m_nRightLeft), kWritten, nullptr),
+    INT_FIELD(gesture.m_bShowGesture, FRAME_INT(m_bShowGesture), kWritten, nullptr),
+    // Drag page
+    INT_FIELD(mouse.m_nImgUp, FRAME_INT(m_nImgUp), kWritten, nullptr),
+    INT_FIELD(mouse.m_nImgDown, FRAME_INT(m_nImgDown), kWritten, nullptr),
+    INT_FIELD(mouse.m_nImgLeft, FRAME_INT(m_nImgLeft), kWritten, nullptr),
+    INT_FIELD(mouse.m_nImgRight, FRAME_INT(m_nImgRight), kWritten, nullptr),
+    INT_FIELD(mouse.m_nTextUp, FRAME_INT(m_nTextUp), kWritten, nullptr),
+    INT_FIELD(mouse.m_nTextDown, FRAME_INT(m_nTextDown), kWritten, nullptr),
+    INT_FIELD(mouse.m_nTextLeft, FRAME_INT(m_nTextLeft), kWritten, nullptr),
+    INT_FIELD(mouse.m_nTextRight, FRAME_INT(m_nTextRight), kWritten, nullptr),
+    INT_FIELD(mouse.m_nLinkUp, FRAME_INT(m_nLinkUp), kWritten, nullptr),
+    INT_FIELD(mouse.m_nLinkDown, FRAME_INT(m_nLinkDown), kWritten, nullptr),
+    INT_FIELD(mouse.m_nLinkLeft, FRAME_INT(m_nLinkLeft), kWritten, nullptr),
+    INT_FIELD(mouse.m_nLinkRight, FRAME_INT(m_nLinkRight), kWritten, nullptr),
+    INT_FIELD(mouse.m_bSimuDragLink, FRAME_INT(m_bSimuDragLink), kWritten, nullptr),
+    // Content-filter page (UseUrlFilter is written by the settings save)
+    OWN_ROW("content-filter lists", FillUrlFilterLists, nullptr),
+    INT_FIELD(urlFilter.m_bUseUrlFilter, FRAME_INT(m_bUseUrlFilter), kNotWritten, RegisterContentFilter),
+    OWN_ROW("KillBlank and BlankContent", FillKillBlank, ApplyKillBlank),
+    // Popup-filter page (the four switches are written by the settings save)
+    OWN_ROW("popup-filter lists", FillPopupFilterLists, nullptr),
+    INT_FIELD(popup.m_bKillPop, GLOBAL_INT(g_bKillPop), kNotWritten, nullptr),
+    INT_FIELD(popup.m_bKillAutoWin, GLOBAL_INT(g_bKillAutoWin), kNotWritten, nullptr),
+    INT_FIELD(popup.m_bKillListWin, GLOBAL_INT(g_bKillListWin), kNotWritten, nullptr),
+    INT_FIELD(popup.m_bKillDupWin, GLOBAL_INT(g_bKillDupWin), kNotWritten, nullptr),
+    INT_FIELD(popup.m_bNotConfirmPopupFilter, FRAME_INT(m_bNotConfirmPopupFilter), kWritten, nullptr),
+    INT_FIELD(popup.m_bPlayPopupFilterSound, FRAME_INT(m_bPlayPopupFilterSound), kWritten, nullptr),
+    INT_FIELD(popup.m_bFilterRefresh, FRAME_INT(m_bFilterRefresh), kWritten, nullptr),
+    INT_FIELD(popup.m_bNotFilterClickDialog, FRAME_INT(m_bNotFilterClickDialog), kWritten, nullptr),
+    OWN_ROW("PopupBound", FillPopupBound, ApplyPopupBound),
+    // Theme page
+    OWN_ROW("theme values", FillTheme, ApplyTheme),
+};
+
+// The option row of a value: a member of the frame's values, else a process-wide value.
+const OptionRow* RowOf(const CFrameOptions& values, const void* place)
+{
+    if (const OptionRow* row = FindOptionAt(values, place)) return row;
+    return FindOptionOf(place);
+}
+
+void FillRow(const PageRow& r, RowScope& s)
+{
+    if (r.fill) {
+        r.fill(s);
+    } else if (r.pageInt) {
+        int* value = r.valueInt(s.values);
+        const OptionRow* row = (r.rule & kFromProfile) ? RowOf(s.values, value) : nullptr;
+        *r.pageInt(s.pages) = row ? ReadOptionInt(*row) : *value;
+    } else if (r.pageText) {
+        *r.pageText(s.pages) = *r.valueText(s.values);
+    }
+}
+
+void ApplyRow(const PageRow& r, RowScope& s)
+{
+    if (r.apply) {
+        r.apply(s);
+        return;
+    }
+    if (!r.pageInt && !r.pageText) return;
+    void* place = r.pageInt ? (void*)r.valueInt(s.values) : (void*)r.valueText(s.values);
+    const OptionRow* row = RowOf(s.values, place);
+    if (r.pageInt) {
+        int typed = *r.pageInt(s.pages);
+        int* value = r.valueInt(s.values);
+        int now = (r.rule & kFromProfile) && row ? ReadOptionInt(*row) : *value;
+        if (typed == now) return;
+        if ((r.rule & kNotBelowRange) && row && typed < row->low) return;
+        *value = typed;
+    } else {
+        const CString& typed = *r.pageText(s.pages);
+        CString* value = r.valueText(s.values);
+        if (typed == *value) return;
+        *value = typed;
+    }
+    if (!(r.rule & kNotWritten) && row) SaveOption(*row, &s.values);
+    if (r.applied) r.applied(s);
+}
 
 }  // namespace
 
@@ -856,38 +626,19 @@ FavoritesPathDecision DecideFavoritesPath(int oldSwitch, const CString& oldPath,
 
 CString RunAtLogOnValue(const CString& exePath) { return "\"" + exePath + "\""; }
 
-UINT NewWindowCommand(int choice)
+void FillOptionPages(COptionPages& pages, IFrameSeam& frame, IOptionPagesHost& host)
 {
-    switch (choice) {
-    case 0: return 32772;   // blank page
-    case 2: return 32852;   // home page
-    case 3: return 32873;   // from the clipboard
-    case 5: return 33047;   // selected text
-    case 6: return 33122;   // selected links
-    case 8: return 32773;   // current page
-    case 9: return 33125;   // its parent page
-    case 10: return 33124;  // its root page
-    default: return 0;
-    }
+    RowScope scope{pages, frame.FrameOptions(), frame, host};
+    for (const PageRow& row : kRows) FillRow(row, scope);
 }
 
-std::unique_ptr<ITypedRecords> MakeFrameTypedRecords(CMainFrame& frame)
+void ApplyOptionPages(COptionPages& pages, IFrameSeam& frame, IOptionPagesHost& host)
 {
-    return std::unique_ptr<ITypedRecords>(new CFrameTypedRecords(frame));
-}
-
-void FillOptionPages(COptionPages& pages, CMainFrame& frame)
-{
-    for (const OptionsRow& row : kRows)
-        if (row.fill) row.fill(pages, frame);
-}
-
-void ApplyOptionPages(COptionPages& pages, CMainFrame& frame)
-{
-    for (const OptionsRow& row : kRows) {
-        if (!row.apply) continue;
+    RowScope scope{pages, frame.FrameOptions(), frame, host};
+    for (const PageRow& row : kRows) {
+        // One page value that fails to apply leaves the others to apply.
         Guarded("ApplyOptionPages", [&] {
-            row.apply(pages, frame);
+            ApplyRow(row, scope);
         });
     }
 }

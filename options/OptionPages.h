@@ -19,9 +19,10 @@
 #include "options/PopupDlg.h"
 #include "options/UrlFilterProp.h"
 #include "options/OtherProp.h"
+#include "options/OptionPagesHost.h"
 #include <memory>
 
-class CMainFrame;
+class IFrameSeam;
 
 // The pages, built on the options command's stack, in the order of construction.
 struct COptionPages
@@ -45,14 +46,11 @@ struct COptionPages
     COtherProp other;
 };
 
-// The Delete records page's lists in the frame's address and search boxes.
-std::unique_ptr<ITypedRecords> MakeFrameTypedRecords(CMainFrame& frame);
-
 // Puts the running program's values into the pages.
-void FillOptionPages(COptionPages& pages, CMainFrame& frame);
+void FillOptionPages(COptionPages& pages, IFrameSeam& frame, IOptionPagesHost& host);
 // After OK: every value that differs from its source is stored, written and applied, in
 // the order of the options command's rows.
-void ApplyOptionPages(COptionPages& pages, CMainFrame& frame);
+void ApplyOptionPages(COptionPages& pages, IFrameSeam& frame, IOptionPagesHost& host);
 
 // A folder typed on a page: the text a key keeps, and the folder it stands for.
 struct NormalizedFolder
@@ -76,7 +74,3 @@ FavoritesPathDecision DecideFavoritesPath(int oldSwitch, const CString& oldPath,
 CString RunAtLogOnValue(const CString& exePath);
 // TRUE when the value read from the Run key says the program starts with Windows.
 inline BOOL IsRunAtLogOnValue(const CString& value) { return value.GetLength() > 8; }
-
-// The command of the main menu's File > New submenu that a choice of the Window page's
-// "Ctrl+N" list stands for; 0 for a separator.
-UINT NewWindowCommand(int choice);

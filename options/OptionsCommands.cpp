@@ -80,7 +80,7 @@ void COptionsCommands::OnOptions()
             LoadLangString(caption, row.captionId);
             dlg.AddPage(*row.page, caption, row.parent);
         }
-        m_host.FillOptionPages(pages);
+        FillOptionPages(pages, m_frame, m_host);
         dlg.AddPage(pages.theme, kThemePageCaption, nullptr);
 
         dlg.m_nStartPage = LastOptionsPage;
@@ -91,7 +91,7 @@ void COptionsCommands::OnOptions()
         // The theme page may have applied a theme of its own while it was shown.
         AppliedTheme shown = CurrentTheme();
         if (result == IDOK) {
-            m_host.ApplyOptionPages(pages);
+            ApplyOptionPages(pages, m_frame, m_host);
             // The General page may have given another skin folder.
             m_host.ReloadSkinImages();
         } else {

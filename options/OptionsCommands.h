@@ -3,25 +3,21 @@
 // the window only through the frame seam and its own host.
 #pragma once
 #include "platform/Afx.h"
+#include "options/OptionPagesHost.h"
 #include <memory>
 
 class IFrameSeam;
 class ITypedRecords;
-struct COptionPages;
 
-// What the options command asks of the main window: the pages filled from it and, after OK,
-// applied to it with the skin pictures read again, and the theme put back after a preview
-// the dialog did not keep. The frame
-// gives it one of these (frame/hosts/OptionsCommandsHost.h).
-class IOptionsCommandsHost
+// What the options command asks of the main window: what the pages' rows need of it
+// (options/OptionPagesHost.h), the Delete records page's lists, the skin pictures read again
+// after OK, and the theme put back after a preview the dialog did not keep. The frame gives
+// it one of these (frame/hosts/OptionsCommandsHost.h).
+class IOptionsCommandsHost : public IOptionPagesHost
 {
 public:
     // The Delete records page's lists in the window's address and search boxes.
     virtual std::unique_ptr<ITypedRecords> MakeTypedRecords() = 0;
-    // Puts the running program's values into the pages.
-    virtual void FillOptionPages(COptionPages& pages) = 0;
-    // After OK: stores, writes and applies what changed.
-    virtual void ApplyOptionPages(COptionPages& pages) = 0;
     // Reads the skin pictures again from the skin folder in use, for every bar and menu.
     virtual void ReloadSkinImages() = 0;
     // Loads the configured theme.

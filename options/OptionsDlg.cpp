@@ -1,5 +1,4 @@
 #include "options/OptionsDlg.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "res/tools_res.h"
 #include "common/Guard.h"

@@ -1,6 +1,5 @@
 #include "options/ThemeDlg.h"
 #include "skin/Skins.h"
-#include "app/PlenqExplorerApp.h"
 #include "res/skin_res.h"
 #include "common/Paths.h"
 

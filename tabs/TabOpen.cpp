@@ -3,6 +3,7 @@
 #include "tabs/Tabs.h"
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
+#include "common/NewWindowMode.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "tabs/ChildFrame.h"
@@ -233,18 +234,8 @@ void CTabs::OnNewFromClipboard()
 
 void CTabs::OnNewWindow()
 {
-    UINT command;
-    switch (Options().m_nNewWindow) {
-    case 0: command = 32772; break;   // blank page
-    case 2: command = 32852; break;   // home page
-    case 3: command = 32873; break;   // clipboard
-    case 5: command = 33047; break;   // selected text
-    case 6: command = 33122; break;   // selected link
-    case 8: command = 32773; break;   // current page
-    case 9: command = 33125; break;   // parent page
-    case 10: command = 33124; break;  // root page
-    default: return;
-    }
+    UINT command = NewWindowCommand(Options().m_nNewWindow);
+    if (!command) return;
     SendToFrame(WM_COMMAND, command);
 }
 

@@ -3,18 +3,32 @@
 #include "options/OptionsCommands.h"
 
 class CMainFrame;
+struct COptionPages;
 
 class CFrameOptionsCommandsHost : public IOptionsCommandsHost
 {
 public:
     explicit CFrameOptionsCommandsHost(CMainFrame& frame) : m_frame(frame) {}
     std::unique_ptr<ITypedRecords> MakeTypedRecords() override;
-    void FillOptionPages(COptionPages& pages) override;
-    void ApplyOptionPages(COptionPages& pages) override;
     void ReloadSkinImages() override;
     void FindAndLoadSkin() override;
     void RefreshAfterThemeChange() override;
 
+    CGroups& Groups() override;
+    CFavorites& Favorites() override;
+    CFilters& Filters() override;
+    CSkins& Skins() override;
+    CGestureList& GestureList() override;
+    void SetCollectorAlpha(int alpha) override;
+    CWnd* GetMonitorWindow() override;
+    void ShowTrayIcon(bool show) override;
+    std::unique_ptr<IOtherPageHost> MakeOtherPageHost() override;
+
 private:
     CMainFrame& m_frame;
 };
+
+// The options command's rows on this frame through its own host: the pages filled from it,
+// and after OK what changed stored, written and applied.
+void FillOptionPages(COptionPages& pages, CMainFrame& frame);
+void ApplyOptionPages(COptionPages& pages, CMainFrame& frame);
