@@ -1,5 +1,5 @@
 #include "address/AddressBar.h"
-#include "frame/MainFrame.h"
+#include "address/AddressInputPart.h"
 #include "res/pagecmds_res.h"
 #include "res/frame_res.h"
 #include "res/session_res.h"
@@ -75,6 +75,15 @@ BOOL CAddressComboBox::SubclassEdit()
 
 // ---- CAddressBar ----
 
+void CAddressBar::Wire(IFrameSeam& frame, CAddressInputPart& input, const CString& programFolder,
+                       SkinImageLoader loadSkinImages)
+{
+    m_pFrame = &frame;
+    m_pInput = &input;
+    m_pProgramFolder = &programFolder;
+    m_loadSkinImages = std::move(loadSkinImages);
+}
+
 BOOL CAddressBar::CreateCombos()
 {
     RECT r = {0, 0, 200, 250};
@@ -87,16 +96,15 @@ BOOL CAddressBar::CreateCombos()
     m_searchStrip.Create(m_hWnd, parent ? parent->GetSafeHwnd() : nullptr);
     LoadImages();
     m_wndAddress.SubclassEdit();
-    m_dropTarget.Register(this, g_pMainFrame, g_pMainFrame ? &g_pMainFrame->AddressInputPart() : nullptr);
+    m_dropTarget.Register(this, m_pFrame, m_pInput);
     return TRUE;
 }
 
 void CAddressBar::LoadImages()
 {
-    if (!g_pMainFrame) return;
-    LoadAddressBarImages(g_pMainFrame->Skins(), m_images, m_wndAddress.GetSafeHwnd(), m_wndSearch.GetSafeHwnd(), m_hWnd,
-                         nullptr);
-    if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*g_pMainFrame, g_pMainFrame->m_strAppPath, g_pMainFrame->AddressInputPart().SearchEngines());
+    if (!m_pFrame) return;
+    if (m_loadSkinImages) m_loadSkinImages(*this);
+    if (m_searchStrip.GetSafeHwnd()) m_searchStrip.LoadImages(*m_pFrame, *m_pProgramFolder, m_pInput->SearchEngines());
 }
 
 void CAddressBar::SetupButtons()
@@ -108,7 +116,7 @@ void CAddressBar::SetupButtons()
         if (slot.id == ID_SEPARATOR) SetButtonInfo(i, ID_SEPARATOR, TBBS_SEPARATOR, slot.imageOrWidth);
         else SetButtonInfo(i, slot.id, TBBS_BUTTON, slot.imageOrWidth);
     }
-    if (g_pMainFrame && m_searchStrip.GetSafeHwnd()) m_searchStrip.SetupButtons(g_pMainFrame->AddressInputPart().SearchEngines());
+    if (m_pInput && m_searchStrip.GetSafeHwnd()) m_searchStrip.SetupButtons(m_pInput->SearchEngines());
 }
 
 void CAddressBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)

@@ -1,6 +1,7 @@
 // The address toolbar: navigation buttons around the address box, with the search box as a
 // second combo box of the same bar.
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "address/AddressInput.h"  // GetAddressPart: the address part of an item text
 #include "address/SearchStrip.h"
 #include "address/AddressBarDropTarget.h"
+
+class IFrameSeam;
 
 // Site -> index of its icon in the address box's image list. Keys compare exactly.
 class CIconIndexCache
@@ -60,6 +63,16 @@ class CAddressBar : public CToolBar
 {
     DECLARE_MESSAGE_MAP()
 public:
+    // Loads the bar's button pictures and the boxes' icons from the current skin.
+    typedef std::function<void(CAddressBar& bar)> SkinImageLoader;
+    // What the bar needs of the window that holds it, handed in by that window before
+    // CreateCombos: the window's seam, the address input with its search engines, the program
+    // folder (the window's own string, kept by reference) and the loader of the skin's
+    // pictures (the skins stand above the address bar). A bar without them loads no pictures
+    // and its drop target only fills the search box.
+    void Wire(IFrameSeam& frame, CAddressInputPart& input, const CString& programFolder,
+              SkinImageLoader loadSkinImages);
+
     // Creates the address box (59393) and the search box (59395) as children of the bar, loads
     // the pictures, subclasses the address edit and registers the drop target. FALSE when a box
     // cannot be created.
@@ -99,4 +112,10 @@ public:
     static const int kAddressSlot = 12;    // the separator that holds the address box
     static const int kSlotCount = 17;
     static constexpr int kMinAddressWidth = 50;
+
+private:
+    IFrameSeam* m_pFrame = nullptr;
+    CAddressInputPart* m_pInput = nullptr;
+    const CString* m_pProgramFolder = nullptr;
+    SkinImageLoader m_loadSkinImages;
 };

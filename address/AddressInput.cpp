@@ -3,7 +3,6 @@
 #include "address/SearchEngineList.h"
 #include "common/Utils.h"
 #include "common/Options.h"
-#include "frame/SystemLibrary.h"
 
 namespace {
 
@@ -12,21 +11,6 @@ const char kFourSpaces[] = "    ";
 bool BeginsWith(const CString& text, const char* prefix)
 {
     return strncmp(text, prefix, strlen(prefix)) == 0;
-}
-
-// The first bytes of text that fit into maxBytes - 1, never splitting a double-byte character.
-CString CutToBytes(const CString& text, int maxBytes)
-{
-    int limit = maxBytes - 1;
-    if (limit <= 0) return CString();
-    if (text.GetLength() <= limit) return text;
-    int end = 0;
-    while (end < text.GetLength()) {
-        int len = CharLen(text.GetString() + end);
-        if (end + len > limit) break;
-        end += len;
-    }
-    return text.Left(end);
 }
 
 }  // namespace
@@ -260,7 +244,7 @@ BOOL CAddressBoxLink::GetItemText(int index, CString& text, int maxBytes) const
     if (!m_hAddress || index < 0 || index >= GetCount()) return FALSE;
     CString whole;
     if (!AfxControlFromHandle<CComboBoxEx>(m_hAddress)->GetItemText(index, whole)) return FALSE;
-    text = CutToBytes(whole, maxBytes);
+    text = CutToBytes(whole, maxBytes - 1);  // maxBytes counts the closing null
     return TRUE;
 }
 
@@ -307,19 +291,4 @@ CString CAddressBoxLink::GetSearchText() const
 void CAddressBoxLink::FocusSearchBox()
 {
     if (m_hSearch) ::SetFocus(EditOf(m_hSearch));
-}
-
-// ---- Auto-completion --------------------------------------------------------------------------
-
-BOOL EnableUrlAutoComplete(HWND edit)
-{
-    if (!edit) return FALSE;
-    HMODULE shlwapi = LoadSystemLibrary("shlwapi.dll");
-    if (!shlwapi) return FALSE;
-    typedef HRESULT(WINAPI * AutoCompleteFn)(HWND, DWORD);
-    auto autoComplete = (AutoCompleteFn)(void*)::GetProcAddress(shlwapi, "SHAutoComplete");
-    // Suggest and append forced on, the URL history and recently used URLs, Tab selects.
-    HRESULT hr = autoComplete ? autoComplete(edit, 0x5000000E) : E_NOTIMPL;
-    ::FreeLibrary(shlwapi);
-    return SUCCEEDED(hr);
 }

@@ -155,11 +155,6 @@ private:
     void* m_lookupParam = nullptr;
 };
 
-// Gives an edit the shell's URL auto-completion (SHAutoComplete from shlwapi.dll, looked up
-// by name, flags 0x5000000E). FALSE when the library or the function is missing, or the call
-// fails; the edit then works without completion.
-BOOL EnableUrlAutoComplete(HWND edit);
-
 // Commands and notifications of the address input.
 namespace AddressCommand {
 const UINT kEnter = IDOK;            // Enter in the address box, the Go button

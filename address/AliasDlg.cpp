@@ -1,6 +1,7 @@
 #include "address/AliasDlg.h"
 #include "address/AddressInput.h"
 #include "common/Language.h"
+#include "common/SystemLibrary.h"
 #include "controls/ColumnSortListCtrl.h"
 
 namespace {

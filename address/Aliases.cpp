@@ -2,7 +2,6 @@
 // ended by both keys empty at the next number. (The deferred start reads it back.)
 #include "address/AddressInputPart.h"
 #include "address/AddressInput.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 
 void CAddressInputPart::SaveAliases()
@@ -24,12 +23,12 @@ void CAddressInputPart::SaveAliases()
         if (alias.IsEmpty() || urlText.Trim().IsEmpty()) continue;
         wsprintfA(aliasKey, "A%d", i);
         wsprintfA(urlKey, "U%d", i);
-        theApp.WriteProfileString(kSection, aliasKey, alias);
-        theApp.WriteProfileString(kSection, urlKey, url);
+        AfxGetApp()->WriteProfileString(kSection, aliasKey, alias);
+        AfxGetApp()->WriteProfileString(kSection, urlKey, url);
         ++i;
     }
     wsprintfA(aliasKey, "A%d", i);
     wsprintfA(urlKey, "U%d", i);
-    theApp.WriteProfileString(kSection, aliasKey, "");
-    theApp.WriteProfileString(kSection, urlKey, "");
+    AfxGetApp()->WriteProfileString(kSection, aliasKey, "");
+    AfxGetApp()->WriteProfileString(kSection, urlKey, "");
 }

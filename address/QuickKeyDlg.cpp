@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include "address/AddressInput.h"
 #include "common/Language.h"
+#include "common/SystemLibrary.h"
 
 namespace {
 const int kKeyColumnWidth = 40;

@@ -5,12 +5,11 @@
 #include <vector>
 #include "platform/Afx.h"
 #include "res/search_res.h"
+#include "gesture/DragActions.h"  // g_strPageText
 
 // Where the next search takes its words: 1 the search box, 2 the address box, 3 the text
 // last selected or dragged in a page (g_strPageText).
 extern int g_nSearchTextSource;
-// The text last selected or dragged in a page; the drag actions keep it.
-extern CString g_strPageText;
 
 namespace SearchCommand {
 const UINT kSearch = ID_SEARCH;

@@ -7,7 +7,6 @@
 #include "address/Search.h"
 #include "address/SearchEngineDlg.h"
 #include "address/SearchEngineList.h"
-#include "app/PlenqExplorerApp.h"
 #include "controls/OwnerDrawMenu.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
@@ -23,7 +22,6 @@
 #include "common/Guard.h"
 
 int g_nSearchTextSource = 1;
-CString g_strPageText;
 
 const char kDefaultSearchHost[] = "http://www.baidu.com";
 
@@ -174,7 +172,7 @@ void CAddressInputPart::LoadSearchKeywords()
         for (int i = 0;; ++i) {
             char key[32];
             wsprintfA(key, "key%d", i);
-            CString keyword = theApp.GetProfileString("SearchKey", key, "");
+            CString keyword = AfxGetApp()->GetProfileString("SearchKey", key, "");
             if (keyword.IsEmpty()) break;
             m_searchKeywords.AddTail(keyword);
             InsertSearchBoxItem(search, i, keyword);

@@ -3,7 +3,7 @@
 #include "address/Search.h"
 #include "common/Language.h"
 #include "controls/ColumnSortListCtrl.h"
-#include "frame/OpenDlg.h"
+#include "controls/OpenDlg.h"
 #include "common/Guard.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "address/AddressInputPart.h"
 #include "address/AddressInput.h"
 #include <wininet.h>
-#include "app/PlenqExplorerApp.h"
 #include "common/Registry.h"
 #include "common/Guard.h"
 
@@ -33,7 +32,7 @@ int FindAddressItem(IAddressBox* box, const CString& address)
 void WriteTitle(const CString& address, const CString& title)
 {
     CString key = TypedUrlKey(address);
-    if (!key.IsEmpty()) theApp.WriteProfileString(kTitleSection, key, CleanProfileText(title));
+    if (!key.IsEmpty()) AfxGetApp()->WriteProfileString(kTitleSection, key, CleanProfileText(title));
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void CAddressInputPart::LoadTypedUrls()
             if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
             CString address(value);
             if (address.IsEmpty()) continue;
-            CString title = theApp.GetProfileString(kTitleSection, TypedUrlKey(address), kNoTitle);
+            CString title = AfxGetApp()->GetProfileString(kTitleSection, TypedUrlKey(address), kNoTitle);
             CString normal = NormalizeTypedAddress(address);
             CString itemText = title != kNoTitle ? normal + kFourSpaces + title : address;
             if (box) box->InsertItem(n - 1, itemText, box->GetSiteIconIndex(address));

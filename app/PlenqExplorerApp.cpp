@@ -274,7 +274,8 @@ BOOL CPlenqExplorerApp::InitInstance()
     CString skinPath = ReadOptionText("Settings", "SkinPath");
     if (!skinPath.IsEmpty()) m_strSkinPath = ResolveProgramRelative(skinPath, m_strAppPath);
 
-    m_pDropTarget = new CPageDropTarget;
+    // No page exists yet: the first page's site replaces this target with one of the frame's.
+    m_pDropTarget = new CPageDropTarget(nullptr);
     InstallOccManager();
 
     CMainFrame* frame = new CMainFrame;
@@ -463,6 +464,6 @@ int CPlenqExplorerApp::ExitInstance()
 
 CPageDropTarget* CPlenqExplorerApp::CreatePageDropTarget()
 {
-    m_pDropTarget = new CPageDropTarget;
+    m_pDropTarget = new CPageDropTarget(g_pMainFrame ? &g_pMainFrame->m_gestures : nullptr);
     return m_pDropTarget;
 }

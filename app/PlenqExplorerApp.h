@@ -74,6 +74,7 @@ private:
     void ExitComServer();
 
     void NoteUserAgentWritten() override { m_wroteUserAgent = true; }
+    void ResetIdlePasses() override { m_nIdlePasses = 0; }
     bool m_wroteUserAgent = false;  // this process wrote the user-agent token
     friend class CMainFrame;
 };

@@ -40,6 +40,8 @@ public:
     virtual void ScanPlugins() = 0;
     // Notes that this process wrote the user-agent token, so that the close takes it back.
     virtual void NoteUserAgentWritten() = 0;
+    // Starts the count of idle passes since a favorites change became pending again at 0.
+    virtual void ResetIdlePasses() = 0;
 
 protected:
     ~IApplication() = default;

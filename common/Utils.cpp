@@ -520,3 +520,17 @@ CString MapSingleByteChars(const CString& text, const char* (*single)(unsigned c
     }
     return CString(std::move(out));
 }
+
+CString CutToBytes(const CString& text, int limit)
+{
+    const int length = text.GetLength();
+    if (length <= limit) return text;
+    const char* p = text.GetString();
+    int end = 0;
+    while (end < length && p[end]) {
+        int n = CharLen(p + end);
+        if (end + n > limit) break;
+        end += n;
+    }
+    return text.Left(end);
+}

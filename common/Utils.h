@@ -104,3 +104,8 @@ BOOL IsReservedDeviceName(const CString& name);
 // any length, empty to drop it); the double-byte characters of the code page stay as they
 // are, so a trail byte is never taken for a character of its own.
 CString MapSingleByteChars(const CString& text, const char* (*single)(unsigned char c, char own[2]));
+
+// The first bytes of text that fit into limit bytes, never splitting a double-byte character
+// (a character whose two bytes would not both fit is left out whole); the text itself when it
+// fits, empty for a limit of 0 or less. Stops at a null byte inside the text.
+CString CutToBytes(const CString& text, int limit);

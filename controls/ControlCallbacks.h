@@ -35,7 +35,8 @@ struct ControlCallbacks
     // CHalvexCustomToolbar: the favorite that this process's favorites-menu drag names; null
     // for any other data.
     COwnerDrawMenuItem* (*pfnGetFavoritesDragItem)(COleDataObject* data);
-    // CStatusBarWithProgress: a bitmap of the current skin, deleted by the caller; null for none.
+    // CStatusBarWithProgress, COpenFileDlg: a bitmap of the current skin, deleted by the caller;
+    // null for none.
     HBITMAP (*pfnLoadSkinBitmap)(const char* fileName);
     // COwnerDrawMenu: the menu style, read at every item drawn (0 standard, other the flat look).
     int (*pfnMenuStyle)();

@@ -1,7 +1,6 @@
 // The favorites order database: connection, schema and repair, stores, moves and listing.
 // The menu-order reader and the folder scan are in FavoritesScan.cpp.
 #include "favorites/FavoritesDb.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "common/Options.h"

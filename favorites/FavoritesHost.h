@@ -60,6 +60,9 @@ public:
     virtual void SetQuickKeys(const CString& preset) = 0;
     // The page gestures, whose drag actions name the dragged link.
     virtual CPageGestures& Gestures() = 0;
+    // Sets the application's count of idle passes since a favorites change became pending
+    // back to 0 (the change was just sent).
+    virtual void ResetIdlePasses() = 0;
 
 protected:
     ~IFavoritesHost() = default;

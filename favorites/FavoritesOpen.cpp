@@ -8,7 +8,6 @@
 #include "common/FrameMessages.h"
 #include "common/ShellStart.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/Utils.h"
 #include "common/Language.h"
@@ -401,7 +400,7 @@ LRESULT CFavorites::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
     if (postPending == 1) {
         ::PostMessage(FrameWindow(), WM_FAVORITES_CHANGED, (WPARAM)Options().m_nFavoritesChanged, 0);
         Options().m_nFavoritesChanged = 0;
-        theApp.m_nIdlePasses = 0;
+        m_host.ResetIdlePasses();
         return 0;
     }
     const char* text = (const char*)path;

@@ -3,7 +3,6 @@
 #include "favorites/FavoritesPanel.h"
 #include "favorites/FavoritesDb.h"
 #include "address/AliasDlg.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"

@@ -1,5 +1,4 @@
 #include "favorites/FolderPanel.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "res/resource.h"
 #include <shellapi.h>

@@ -8,7 +8,6 @@
 #include "common/Options.h"
 #include "view/PageCommands.h"
 #include "pagetools/Collector.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "address/AddressInput.h"

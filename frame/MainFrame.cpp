@@ -7,7 +7,7 @@
 #include "frame/BandLayout.h"
 #include "pagetools/PageTools.h"
 #include "frame/Settings.h"
-#include "frame/SystemLibrary.h"
+#include "common/SystemLibrary.h"
 #include "common/RunState.h"
 #include "common/AppFrame.h"
 #include "address/SearchEngineList.h"
@@ -117,6 +117,15 @@ CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     m_strAppPath = path;
     m_strAppPath = m_strAppPath.Left(m_strAppPath.ReverseFind('\\') + 1);
+    WireAddressBar(m_wndAddressBar);
+}
+
+void CMainFrame::WireAddressBar(CAddressBar& bar)
+{
+    bar.Wire(*this, m_addressInput, m_strAppPath, [this](CAddressBar& b) {
+        LoadAddressBarImages(m_skins, b.m_images, b.m_wndAddress.GetSafeHwnd(), b.m_wndSearch.GetSafeHwnd(), b.m_hWnd,
+                             nullptr);
+    });
 }
 
 CMainFrame::~CMainFrame()

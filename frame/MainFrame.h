@@ -115,6 +115,8 @@ public:
     CHalvexCustomToolbar m_wndFavoritesBar; // band 32953, bar id 2
     CToolBar m_wndExternalBar;             // band 32959
     CAddressBar m_wndAddressBar;           // band 32958
+    // Hands an address bar this window's seam, address input, program folder and skins.
+    void WireAddressBar(CAddressBar& bar);
     CStatusBarWithProgress m_wndStatusBar; // 59393
     CBrowserTabCtrl m_wndTab;              // 59394, band 32792
     CSuperToolTip m_wndToolTip;            // the rich tips of the address bar and the tab strip

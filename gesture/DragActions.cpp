@@ -4,9 +4,7 @@
 // system's drag loop there), so the drag action state needs no lock.
 #include "gesture/DragActions.h"
 #include "gesture/PageGestures.h"
-#include "address/Search.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"
 #include "common/Utils.h"

@@ -17,10 +17,12 @@ enum DragKind
     kDragLink = 2,
     kDragText = 3,
 };
-// The dragged address and kind. The dragged text is the page text of the searches
-// (g_strPageText, address/Search.h), so that the engine items of the text menu search it.
+// The dragged address and kind.
 extern CString g_strDragAddress;
 extern int g_nDragKind;
+// The text last selected or dragged in a page; the drag actions keep it. The searches take it
+// as their page text (address/Search.h), so that the engine items of the text menu search it.
+extern CString g_strPageText;
 
 // ---- Direction and dispatch ------------------------------------------------------------------
 enum DragDirection
@@ -89,8 +91,6 @@ CString QuoteAsOneArgument(const CString& address);
 CString GetSiteFolderName(const CString& address);
 // Every character that a file name cannot hold (\ / : * ? " < > | CR LF) as "_".
 CString ReplaceForbiddenNameChars(const CString& name);
-// text cut to at most limit bytes, never inside a double-byte character.
-CString CutToBytes(const CString& text, int limit);
 // The name Auto Save Text gives a tab's title: an address-like title keeps what follows its
 // last "/" (or its last backslash), unless that is its last character; forbidden characters
 // as "_"; at most 220 bytes.

@@ -12,6 +12,7 @@
 
 CString g_strDragAddress;
 int g_nDragKind = kDragNone;
+CString g_strPageText;
 
 // ---- Direction and dispatch ------------------------------------------------------------------
 
@@ -187,19 +188,6 @@ CString ReplaceForbiddenNameChars(const CString& name)
         i += n;
     }
     return CString(out.c_str());
-}
-
-CString CutToBytes(const CString& text, int limit)
-{
-    if (text.GetLength() <= limit) return text;
-    const char* p = text;
-    int end = 0;
-    while (p[end]) {
-        int n = CharLen(p + end);
-        if (end + n > limit) break;
-        end += n;
-    }
-    return text.Left(end);
 }
 
 CString GetSiteFolderName(const CString& address)

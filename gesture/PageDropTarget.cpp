@@ -46,13 +46,6 @@ void ReadBlock(IDataObject* data, CLIPFORMAT format, Read read)
     ::ReleaseStgMedium(&medium);
 }
 
-// The part of the window that hosts the pages; null while there is none.
-CPageGestures* Gestures()
-{
-    IViewHost* host = GetViewHost();
-    return host ? &host->Gestures() : nullptr;
-}
-
 CPlenqExplorerView* ActiveView(CPageGestures& gestures) { return gestures.Frame().GetActivePageView(); }
 
 // A screen point in the client coordinates of the view's page window (the press point's).
@@ -99,9 +92,8 @@ STDMETHODIMP_(ULONG) CPageDropTarget::Release()
 
 BOOL CPageDropTarget::RightButtonDrag(DWORD keys) const
 {
-    IFrameSeam* frame = GetFrameSeam();
-    return (keys & MK_RBUTTON) && frame &&
-           (frame->FrameOptions().m_bRMouseDrag || frame->FrameOptions().m_bRMouseGesture);
+    return (keys & MK_RBUTTON) && m_pGestures &&
+           (m_pGestures->Frame().FrameOptions().m_bRMouseDrag || m_pGestures->Frame().FrameOptions().m_bRMouseGesture);
 }
 
 STDMETHODIMP CPageDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect)
@@ -141,7 +133,7 @@ STDMETHODIMP CPageDropTarget::DragOver(DWORD keys, POINTL pt, DWORD* effect)
         m_dwKeyState = keys;
         if (RightButtonDrag(keys)) {
             // Gestures go on during the drag.
-            CPageGestures* gestures = Gestures();
+            CPageGestures* gestures = m_pGestures;
             if (CPlenqExplorerView* view = gestures ? ActiveView(*gestures) : nullptr) {
                 POINT client = {pt.x, pt.y};
                 ::ScreenToClient(view->m_hWnd, &client);
@@ -156,7 +148,7 @@ STDMETHODIMP CPageDropTarget::DragOver(DWORD keys, POINTL pt, DWORD* effect)
 STDMETHODIMP CPageDropTarget::DragLeave()
 {
     Guarded("CPageDropTarget::DragLeave", [&] {
-        CPageGestures* gestures = Gestures();
+        CPageGestures* gestures = m_pGestures;
         if ((m_dwKeyState & MK_RBUTTON) && gestures && gestures->Frame().FrameOptions().m_bRMouseGesture) {
             if (CPlenqExplorerView* view = ActiveView(*gestures)) {
                 POINT client;
@@ -184,7 +176,7 @@ STDMETHODIMP CPageDropTarget::Drop(IDataObject* data, DWORD keys, POINTL pt, DWO
             *effect = DROPEFFECT_NONE;
             return S_OK;
         }
-        CPageGestures* gestures = Gestures();
+        CPageGestures* gestures = m_pGestures;
         if (!gestures || !data) return S_OK;
         return DropAction(*gestures, data, pt, effect, outside);
         return S_OK;

@@ -6,6 +6,9 @@
 //
 // Counted like any COM object: it is made with one reference (the application's, which
 // keeps the current one) and deletes itself when the last reference goes.
+//
+// It is made with the gestures part of the window that hosts the pages, which carries that
+// window's seam; without one (null) it leaves every drop to the page.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
@@ -15,7 +18,7 @@ class CPageGestures;
 class CPageDropTarget : public IDropTarget
 {
 public:
-    CPageDropTarget() {}
+    explicit CPageDropTarget(CPageGestures* gestures) : m_pGestures(gestures) {}
     virtual ~CPageDropTarget();
     CPageDropTarget(const CPageDropTarget&) = delete;
     CPageDropTarget& operator=(const CPageDropTarget&) = delete;
@@ -46,5 +49,6 @@ private:
     BOOL RightButtonDrag(DWORD keys) const;
 
     volatile LONG m_ref = 1;
+    CPageGestures* m_pGestures;  // not owned; may be null
     IDropTarget* m_pControlTarget = nullptr;
 };

@@ -2,7 +2,6 @@
 #include "language/SelectLang.h"
 #include <commctrl.h>
 #include <cstring>
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/Utils.h"

@@ -13,7 +13,6 @@
 #include "view/SaveContent.h"
 #include "view/SaveNames.h"
 #include "view/SaveSendPart.h"
-#include <vector>
 
 namespace {
 
@@ -170,14 +169,7 @@ BOOL CAutoSavePart::StorePage(CPlenqExplorerView* view, int saveType, const CStr
                 ::CopyFileA(source, target, TRUE);
             }
         } else {
-            PageRef<IHTMLDocument2> document;
-            PageRef<IPersistFile> persist;
-            if (GetPageDocument(view, document) && persist.From(document, IID_IPersistFile)) {
-                int n = ::MultiByteToWideChar(CP_ACP, 0, target, -1, nullptr, 0);
-                std::vector<wchar_t> wide(n > 0 ? n : 1, 0);
-                if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, target, -1, wide.data(), n);
-                persist->Save(wide.data(), FALSE);
-            }
+            SavePageDocumentToFile(view, target);
         }
         logTarget = target;
         return PathExists(target);

@@ -1,5 +1,5 @@
 // The names and folders of automatic saves, free of windows so that they can be checked on
-// their own. The part (tools/AutoSavePart.*) applies them.
+// their own. The part (pagetools/AutoSavePart.*) applies them.
 #pragma once
 #include "platform/Afx.h"
 

@@ -1,7 +1,6 @@
 #include "pagetools/Collector.h"
 #include "pagetools/CollectorRules.h"
 #include "pagetools/ToolsHost.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"

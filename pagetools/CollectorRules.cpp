@@ -1,5 +1,4 @@
 #include "pagetools/CollectorRules.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
 #include "common/Options.h"

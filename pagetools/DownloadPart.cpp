@@ -6,7 +6,7 @@
 #include "common/Language.h"
 #include "res/pagetools_res.h"
 #include "tabs/ChildFrame.h"
-#include "view/ControlServices.h"
+#include "view/PageDocument.h"
 #include "view/PlenqExplorerView.h"
 
 BOOL CDownloadPart::IsMonitoredFileType(const CString& url)
@@ -21,28 +21,12 @@ void CDownloadPart::HandOffDownload(const CString& url, CChildFrame* frame)
     CPlenqExplorerView* view = nullptr;
     if (frame && frame->m_pView) {
         view = frame->m_pView;
-        IDispatch* document = view->GetHtmlDocument();
-        if (!document) {
+        if (!GetPageLinkUnderCursor(view, link, text)) {
             // A tab opened only for the download: it goes, and the active tab runs the script.
             m_host.CloseTab(frame);
             frame = m_host.ActiveTab();
             view = frame ? frame->m_pView : nullptr;
             if (!view) return;
-        } else {
-            POINT cursor = {0, 0};
-            ::GetCursorPos(&cursor);
-            ::ScreenToClient(view->m_hWnd, &cursor);
-            VARIANT hit;
-            VariantInit(&hit);
-            if (CallDispatchMethod(document, L"elementFromPoint", cursor.x, cursor.y, &hit) &&
-                hit.vt == VT_DISPATCH && hit.pdispVal) {
-                if (GetDispatchString(hit.pdispVal, L"tagName").CompareNoCase("A") == 0) {
-                    link = GetDispatchString(hit.pdispVal, L"href");
-                    text = GetDispatchString(hit.pdispVal, L"innerText");
-                }
-            }
-            VariantClear(&hit);
-            document->Release();
         }
     } else {
         frame = m_host.ActiveTab();

@@ -1,5 +1,5 @@
 // The decisions of the download hand-off, the FTP program and the link targets, free of
-// windows so that they can be checked on their own. The part (tools/DownloadPart.*) applies
+// windows so that they can be checked on their own. The part (pagetools/DownloadPart.*) applies
 // them.
 #pragma once
 #include "platform/Afx.h"

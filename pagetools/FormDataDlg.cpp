@@ -2,7 +2,6 @@
 #include "pagetools/FormFiller.h"
 #include "pagetools/FormRules.h"
 #include "pagetools/ToolsHost.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "controls/InputDlg.h"
 #include "controls/PasswordDlg.h"

@@ -1,8 +1,10 @@
-// COM for the form filler stays here: the page's elements are asked, in this order, for the
-// text-input, text-area, option-button and selection interfaces, and the first one offered
-// decides the element's kind. An input element of the real engine offers the text-input and
-// the option-button interfaces whatever its type, so its type decides between them.
+// COM for the form filler stays here: the page's elements, walked by the view's page helper,
+// are asked, in this order, for the text-input, text-area, option-button and selection
+// interfaces, and the first one offered decides the element's kind. An input element of the
+// real engine offers the text-input and the option-button interfaces whatever its type, so
+// its type decides between them.
 #include "pagetools/FormDocument.h"
+#include "view/PageDocument.h"
 
 namespace {
 
@@ -69,27 +71,10 @@ int CFormDocument::FormIndex(IHTMLFormElement* form)
     return (int)m_forms.size() - 1;
 }
 
-BOOL CFormDocument::Read(IDispatch* document)
+BOOL CFormDocument::Read(CPlenqExplorerView* view)
 {
     Clear();
-    if (!document) return FALSE;
-    IHTMLDocument2* doc = nullptr;
-    if (FAILED(document->QueryInterface(IID_IHTMLDocument2, (void**)&doc)) || !doc) return FALSE;
-    IHTMLElementCollection* all = nullptr;
-    HRESULT hr = doc->get_all(&all);
-    doc->Release();
-    if (FAILED(hr) || !all) return FALSE;
-    long count = 0;
-    if (FAILED(all->get_length(&count))) count = 0;
-    for (long i = 0; i < count; ++i) {
-        VARIANT index;
-        VariantInit(&index);
-        index.vt = VT_I4;
-        index.lVal = i;
-        VARIANT none;
-        VariantInit(&none);
-        IDispatch* item = nullptr;
-        if (FAILED(all->item(index, none, &item)) || !item) continue;
+    return ForEachPageElement(view, PageElements::All, [this](IDispatch* item) {
         FormElement e;
         IDispatch* through = nullptr;
         IHTMLFormElement* form = nullptr;
@@ -106,10 +91,7 @@ BOOL CFormDocument::Read(IDispatch* document)
                 through = input;
             } else {
                 input->Release();
-                if (!IsOptionType(e.strType)) {
-                    item->Release();
-                    continue;  // hidden fields, buttons, files ...
-                }
+                if (!IsOptionType(e.strType)) return;  // hidden fields, buttons, files ...
             }
         }
         if (!through) {
@@ -142,14 +124,11 @@ BOOL CFormDocument::Read(IDispatch* document)
                 through = select;
             }
         }
-        item->Release();
-        if (!through) continue;
+        if (!through) return;
         e.nForm = FormIndex(form);
         m_elements.push_back(e);
         m_items.push_back(through);
-    }
-    all->Release();
-    return TRUE;
+    });
 }
 
 void CFormDocument::Apply(const FormFillChange& change)

@@ -1,9 +1,11 @@
-// The form elements of a page's document: read into FormElement records in document order
-// (the document's all-elements collection), then changed or their forms submitted by index.
+// The form elements of a tab's page: read into FormElement records in document order (the
+// document's all-elements collection), then changed or their forms submitted by index.
 #pragma once
 #include "pagetools/FormRules.h"
 #include <mshtml.h>
 #include <vector>
+
+class CPlenqExplorerView;
 
 class CFormDocument
 {
@@ -13,8 +15,8 @@ public:
     CFormDocument(const CFormDocument&) = delete;
     CFormDocument& operator=(const CFormDocument&) = delete;
 
-    // Reads every element of the document; FALSE without a document or its collection.
-    BOOL Read(IDispatch* document);
+    // Reads every element of the view's document; FALSE without a document or its collection.
+    BOOL Read(CPlenqExplorerView* view);
     const std::vector<FormElement>& Elements() const { return m_elements; }
     // Applies one change of a fill plan.
     void Apply(const FormFillChange& change);

@@ -2,7 +2,6 @@
 #include "pagetools/FormDataDlg.h"
 #include "pagetools/FormDocument.h"
 #include "pagetools/ToolsHost.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/PasswordDlg.h"
@@ -115,11 +114,8 @@ void CFormFiller::OnFillForm()
     if (::GetKeyState(VK_SHIFT) & 0x8000) autoSubmit = FALSE;
     else if (::GetKeyState(VK_CONTROL) & 0x8000) autoSubmit = TRUE;
 
-    IDispatch* document = m_host.GetActiveDocument();
     CFormDocument page;
-    BOOL read = page.Read(document);
-    if (document) document->Release();
-    if (!read) return;
+    if (!page.Read(m_host.ActivePageView())) return;
     FormFillPlan plan = PlanFormFill(page.Elements(), LookupInSection, &section, autoSubmit);
     for (const FormFillChange& change : plan.changes) page.Apply(change);
     if (autoSubmit && plan.nSubmitForm >= 0) page.Submit(plan.nSubmitForm);
@@ -138,11 +134,8 @@ void CFormFiller::SaveForm(BOOL general)
     // A page's name must not break the file: "[" and "]" and line breaks end a section name.
     if (section.FindOneOf("[]\r\n") >= 0) return;
 
-    IDispatch* document = m_host.GetActiveDocument();
     CFormDocument page;
-    BOOL read = page.Read(document);
-    if (document) document->Release();
-    if (!read) return;
+    if (!page.Read(m_host.ActivePageView())) return;
     FormSavePlan plan = PlanFormSave(page.Elements(), m_host.Options().m_bEncryptStringItem);
 
     if (!general) {

@@ -199,18 +199,7 @@ CString StripLineBreaks(const CString& value)
     return out;
 }
 
-CString CutValueToBytes(const CString& text, int limit)
-{
-    if (text.GetLength() <= limit) return text;
-    const char* p = text;
-    int end = 0;
-    while (p[end]) {
-        int n = CharLen(p + end);
-        if (end + n > limit) break;
-        end += n;
-    }
-    return text.Left(end);
-}
+CString CutValueToBytes(const CString& text, int limit) { return CutToBytes(text, limit); }
 
 // ---- Saving ----------------------------------------------------------------------------------
 

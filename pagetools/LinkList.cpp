@@ -1,7 +1,6 @@
 #include "pagetools/LinkList.h"
 #include "common/Options.h"
 #include "pagetools/ToolsHost.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "controls/InputDlg.h"
@@ -9,7 +8,7 @@
 #include "res/controls_res.h"
 #include "res/session_res.h"
 #include "res/tools_res.h"
-#include <mshtml.h>
+#include "view/PageDocument.h"
 #include <time.h>
 #include "common/Guard.h"
 
@@ -40,13 +39,6 @@ BOOL RunLinkSaveDialog(HWND owner, const CString& filter, CString& path)
 }
 
 INT_PTR RunInputDialog(CInputDlg& dialog) { return dialog.DoModal(); }
-
-CString FromBstr(BSTR b)
-{
-    CString s(b ? (const wchar_t*)b : L"");
-    ::SysFreeString(b);
-    return s;
-}
 
 }  // namespace
 
@@ -114,45 +106,16 @@ CString ComposeLinkSaveFile(const CString& source, const CString& timeText, cons
     return out;
 }
 
-void CollectPageLinks(IDispatch* document, const CString& source, CLinkStore& store)
+void CollectPageLinks(CPlenqExplorerView* view, const CString& source, CLinkStore& store)
 {
     store.m_strSource = source;
     store.RemoveAll();
-    if (!document) return;
-    IHTMLDocument2* doc = nullptr;
-    if (FAILED(document->QueryInterface(IID_IHTMLDocument2, (void**)&doc)) || !doc) return;
-    IHTMLElementCollection* links = nullptr;
-    HRESULT hr = doc->get_links(&links);
-    doc->Release();
-    if (FAILED(hr) || !links) return;
-    long count = 0;
-    if (FAILED(links->get_length(&count))) count = 0;
-    store.m_links.reserve((size_t)(count > 0 ? count : 0));
-    for (long i = 0; i < count; ++i) {
-        VARIANT index, none;
-        VariantInit(&index);
-        VariantInit(&none);
-        index.vt = VT_I4;
-        index.lVal = i;
-        IDispatch* item = nullptr;
-        if (FAILED(links->item(index, none, &item)) || !item) continue;
-        IHTMLAnchorElement* anchor = nullptr;
-        if (SUCCEEDED(item->QueryInterface(IID_IHTMLAnchorElement, (void**)&anchor)) && anchor) {
-            LinkRecord record;
-            BSTR b = nullptr;
-            if (SUCCEEDED(anchor->get_href(&b))) record.strUrl = FromBstr(b);
-            IHTMLElement* element = nullptr;
-            if (SUCCEEDED(item->QueryInterface(IID_IHTMLElement, (void**)&element)) && element) {
-                b = nullptr;
-                if (SUCCEEDED(element->get_innerText(&b))) record.strTitle = EscapeLinkText(FromBstr(b));
-                element->Release();
-            }
-            anchor->Release();
-            store.m_links.push_back(record);
-        }
-        item->Release();
+    for (const PageLink& link : GetPageLinks(view)) {
+        LinkRecord record;
+        record.strUrl = link.strUrl;
+        record.strTitle = EscapeLinkText(link.strText);
+        store.m_links.push_back(record);
     }
-    links->Release();
 }
 
 // ---- The window -----------------------------------------------------------------------------
@@ -441,9 +404,7 @@ CLinkListDlg* CLinkList::Window() const { return m_pDlg && ::IsWindow(m_pDlg->m_
 void CLinkList::OnLinkList()
 {
     if (!m_host.HasActivePage()) return;
-    IDispatch* document = m_host.GetActiveDocument();
-    CollectPageLinks(document, m_host.GetActivePageUrl(), m_store);
-    if (document) document->Release();
+    CollectPageLinks(m_host.ActivePageView(), m_host.GetActivePageUrl(), m_store);
     CLinkListDlg* dlg = Window();
     if (!dlg) {
         dlg = new CLinkListDlg(m_host, m_store);

@@ -7,6 +7,7 @@
 #include <vector>
 
 class IToolsHost;
+class CPlenqExplorerView;
 class CInputDlg;
 
 struct LinkRecord
@@ -50,9 +51,9 @@ CString ComposeLinkCopyText(const std::vector<LinkRecord>& rows, BOOL withTitles
 // "\t\r\n\r\n\r\n", then for each address a tab, the address and "\t\r\n".
 CString ComposeLinkSaveFile(const CString& source, const CString& timeText, const std::vector<CString>& urls);
 
-// Fills the store from a page's document: the source address, then every link that offers the
-// anchor interface (its href as it stands, its text escaped). The document is not released.
-void CollectPageLinks(IDispatch* document, const CString& source, CLinkStore& store);
+// Fills the store from a tab's page: the source address, then every link that offers the
+// anchor interface (its href as it stands, its text escaped).
+void CollectPageLinks(CPlenqExplorerView* view, const CString& source, CLinkStore& store);
 
 class CLinkListDlg : public CDialog
 {

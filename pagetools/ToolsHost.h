@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/Afx.h"
 
+class CPlenqExplorerView;
 struct CFrameOptions;
 
 class IToolsHost
@@ -16,9 +17,9 @@ public:
     virtual CFrameOptions& Options() = 0;
     // TRUE when the active tab has a view.
     virtual BOOL HasActivePage() = 0;
-    // The active tab's document (a reference the caller releases) and the address its view
-    // last recorded; null and empty without one.
-    virtual IDispatch* GetActiveDocument() = 0;
+    // The active tab's view (its page is read through view/PageDocument.h) and the address
+    // the view last recorded; null and empty without one.
+    virtual CPlenqExplorerView* ActivePageView() = 0;
     virtual CString GetActivePageUrl() = 0;
     // The status bar's text (any thread).
     virtual void PostStatusText(const char* text) = 0;

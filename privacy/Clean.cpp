@@ -4,7 +4,6 @@
 #include <urlhist.h>
 #include <cctype>
 #include <cstring>
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "res/clean_res.h"
@@ -175,7 +174,7 @@ void CPrivacyCleaner::OnCleanTypedAddress()
     DeleteTypedUrlValues(HKEY_CURRENT_USER, s_pszTypedUrlsKey);
     // Also when the key could not be opened: the close writes the table back to the key.
     m_host.ClearTypedAddressTable();
-    theApp.WriteProfileString(kTypedUrlTitleSection, nullptr, nullptr);
+    AfxGetApp()->WriteProfileString(kTypedUrlTitleSection, nullptr, nullptr);
 }
 
 void CPrivacyCleaner::OnCleanTypedSearch() { m_host.ClearSearchKeywords(); }

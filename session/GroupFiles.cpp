@@ -1,6 +1,5 @@
 #include "session/GroupFiles.h"
 #include "address/AddressInput.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Utils.h"
 #include <string>
 #include <cstdio>

@@ -1,7 +1,6 @@
 #include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
 #include "session/UndoCloseRing.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "controls/InputDlg.h"

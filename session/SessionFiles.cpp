@@ -2,7 +2,6 @@
 // closed pages.
 #include "session/SessionFiles.h"
 #include "session/UndoCloseRing.h"
-#include "app/PlenqExplorerApp.h"
 #include "address/AddressInput.h"
 #include "tabs/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

@@ -1,7 +1,6 @@
 // The window's half of skins and themes: the theme folders, the Skins menu, the skin bitmaps
 // of the bars and the theme's colours.
 #include "skin/Skins.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "controls/OwnerDrawMenu.h"
 #include "common/FrameSeam.h"

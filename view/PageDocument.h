@@ -4,6 +4,8 @@
 #include <ole2.h>
 #include <mshtml.h>
 #include "platform/String.h"
+#include <functional>
+#include <vector>
 
 class CPlenqExplorerView;
 
@@ -65,3 +67,37 @@ const char* EncodingCharset(UINT id);
 // The local-folder rule: TRUE for an address that the shell opens as a folder or a shell
 // place (not a file name with an extension).
 BOOL IsShellFolderAddress(const CString& address);
+
+// ---- Reading a tab's page for the page tools ---------------------------------------------------
+// These take the view's document as the browser control gives it (no window check) and walk
+// or change it, so the tools never hold the document or its collections themselves.
+
+// The element collections of a page that a walk can go over.
+enum class PageElements
+{
+    All,    // every element, in document order
+    Links,  // the document's links
+};
+
+// Hands every element of the view's collection to visit, in the collection's order (the
+// element is lent for the call: visit adds a reference to keep it); FALSE without a
+// document or without the collection.
+BOOL ForEachPageElement(CPlenqExplorerView* view, PageElements which,
+                        const std::function<void(IDispatch* element)>& visit);
+
+// A link of a page as the link list takes it: its href as it stands and its text.
+struct PageLink
+{
+    CString strUrl;
+    CString strText;
+};
+// Every link of the view's page that offers the anchor interface, in order.
+std::vector<PageLink> GetPageLinks(CPlenqExplorerView* view);
+
+// The link under the mouse cursor in the view: its href and text, both left empty when the
+// element there is not a link. FALSE when the view has no document.
+BOOL GetPageLinkUnderCursor(CPlenqExplorerView* view, CString& link, CString& text);
+
+// Writes the view's document into a file through the document's own persistence (nothing
+// happens without a document or the persistence).
+void SavePageDocumentToFile(CPlenqExplorerView* view, const CString& file);

@@ -9,7 +9,7 @@
 #include "pagetools/DownloadRules.h"
 #include "pagetools/PageToolsHost.h"
 #include "common/ShellStart.h"
-#include "frame/SystemLibrary.h"
+#include "common/SystemLibrary.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "res/pagetools_res.h"

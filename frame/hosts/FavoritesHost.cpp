@@ -2,6 +2,7 @@
 #include "frame/MainFrame.h"
 #include "frame/hosts/FavoritesHost.h"
 #include "pagetools/PageTools.h"
+#include "common/AppFrame.h"
 
 CHalvexCustomToolbar& CFrameFavoritesHost::LinksBar() { return m_frame.m_wndLinksBar; }
 CHalvexCustomToolbar& CFrameFavoritesHost::FavoritesBar() { return m_frame.m_wndFavoritesBar; }
@@ -42,3 +43,7 @@ void CFrameFavoritesHost::AddPageToGroup(const CString& name, const CString& url
 void CFrameFavoritesHost::SaveAliases() { m_frame.AddressInputPart().SaveAliases(); }
 void CFrameFavoritesHost::SetQuickKeys(const CString& preset) { m_frame.AddressInputPart().OnSetQuickKeys(preset); }
 CPageGestures& CFrameFavoritesHost::Gestures() { return m_frame.m_gestures; }
+void CFrameFavoritesHost::ResetIdlePasses()
+{
+    if (IApplication* app = GetApplication()) app->ResetIdlePasses();
+}

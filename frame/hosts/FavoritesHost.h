@@ -31,6 +31,7 @@ public:
     void SaveAliases() override;
     void SetQuickKeys(const CString& preset) override;
     CPageGestures& Gestures() override;
+    void ResetIdlePasses() override;
 
 private:
     CMainFrame& m_frame;

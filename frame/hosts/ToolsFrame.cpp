@@ -16,13 +16,9 @@
 
 CWnd* CFrameToolsHost::FrameWindow() { return m_frame.m_hWnd ? &m_frame : nullptr; }
 CFrameOptions& CFrameToolsHost::Options() { return m_frame; }
-BOOL CFrameToolsHost::HasActivePage() { return m_frame.m_hWnd && m_frame.GetActivePageView() != nullptr; }
+BOOL CFrameToolsHost::HasActivePage() { return ActivePageView() != nullptr; }
 
-IDispatch* CFrameToolsHost::GetActiveDocument()
-{
-    CPlenqExplorerView* view = m_frame.m_hWnd ? m_frame.GetActivePageView() : nullptr;
-    return view ? view->GetHtmlDocument() : nullptr;
-}
+CPlenqExplorerView* CFrameToolsHost::ActivePageView() { return m_frame.m_hWnd ? m_frame.GetActivePageView() : nullptr; }
 
 CString CFrameToolsHost::GetActivePageUrl()
 {

@@ -23,7 +23,7 @@ public:
     CWnd* FrameWindow() override;
     CFrameOptions& Options() override;
     BOOL HasActivePage() override;
-    IDispatch* GetActiveDocument() override;
+    CPlenqExplorerView* ActivePageView() override;
     CString GetActivePageUrl() override;
     void PostStatusText(const char* text) override;
     void OpenInNewTab(const CString& url) override;

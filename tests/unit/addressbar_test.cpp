@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "address/AddressBar.h"
-#include "frame/OpenDlg.h"
+#include "controls/OpenDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/CommandRoute.h"
 #include <memory>

@@ -591,21 +591,6 @@ TEST(AddressBoxLinkTest, ItemTextsAreCutAtWholeCharacters)
     EXPECT_EQ(0, empty.GetSiteIconIndex("http://a/"));
 }
 
-TEST(AddressBoxLinkTest, AutoCompleteOnARealEdit)
-{
-    HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(edit != nullptr);
-    CoInitialize(nullptr);
-    // The shell takes the edit for its completion (the call reports what the shell answered).
-    EXPECT_TRUE(EnableUrlAutoComplete(edit));
-    // The edit stays usable.
-    SetWindowTextA(edit, "http://a.example/");
-    EXPECT_EQ("http://a.example/", plenqtest::WindowText(edit));
-    DestroyWindow(edit);
-    CoUninitialize();
-    EXPECT_FALSE(EnableUrlAutoComplete(nullptr));
-}
-
 // ---- Where the page opens: the tabs of a frame window, with the fake browser control ------------
 
 class AddressTabsTest : public ::testing::Test

@@ -392,7 +392,7 @@ protected:
         m_view->m_inputTime = now.QuadPart - (LONGLONG)(secondsSincePress * frequency.QuadPart);
         PageTarget page;
         page.answer = pageAnswer;
-        CPageDropTarget* target = new CPageDropTarget;
+        CPageDropTarget* target = new CPageDropTarget(&m_frame->m_gestures);
         target->SetControlTarget(&page);
         POINTL pt = Screen(at.x, at.y);
         DWORD effect = offered;
@@ -443,7 +443,7 @@ TEST_F(DragFrameTest, WhatThePageTakesStaysThePages)
         {0, 1, false}, {1, 2, false}, {2, 2, false}, {1, 0, false}, {3, 4, false}, {7, 4, false},
     };
     for (const Case& c : cases) {
-        CPageDropTarget target;
+        CPageDropTarget target(&m_frame->m_gestures);
         PageTarget page;
         target.SetControlTarget(&page);
         target.m_dwPrevEffect = c.prev;
@@ -480,7 +480,7 @@ TEST_F(DragFrameTest, RightButtonDragsAreTheGesturesNotThePages)
     for (const Case& c : cases) {
         m_frame->m_bRMouseGesture = c.gestures;
         m_frame->m_bRMouseDrag = c.drag;
-        CPageDropTarget target;
+        CPageDropTarget target(&m_frame->m_gestures);
         PageTarget page;
         target.SetControlTarget(&page);
         DWORD effect = DROPEFFECT_COPY;
@@ -499,7 +499,7 @@ TEST_F(DragFrameTest, RightButtonDragsAreTheGesturesNotThePages)
     WNDPROC old = (WNDPROC)SetWindowLongPtrA(m_view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)RecordViewMessage);
     g_viewProc = old;
     {
-        CPageDropTarget target;
+        CPageDropTarget target(&m_frame->m_gestures);
         DWORD effect = DROPEFFECT_COPY;
         target.DragEnter(withText, MK_RBUTTON, Screen(5, 5), &effect);
         POINTL over = Screen(40, 30);

@@ -383,6 +383,7 @@ TEST_F(DropFrameTest, AddressBarFillsTheSearchBoxAndSearchesByKeysAndTheStripSlo
     plenqtest::WriteEngine(noIcons, 0, "One", "http://one.test/?q=%s");
 
     CAddressBar bar;
+    m_frame->WireAddressBar(bar);
     ASSERT_TRUE(bar.CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0}, 32958));
     ASSERT_TRUE(bar.CreateCombos());
     bar.SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(33, 33));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "frame/SystemLibrary.h"
+#include "common/SystemLibrary.h"
 #include "TestSupport.h"
 
 namespace {
@@ -73,4 +73,19 @@ TEST(SystemLibrary, AFileOfTheSameNameInTheCurrentFolderIsNeverLoaded)
     SetCurrentDirectoryA(oldCurrent);
     plenqtest::DeleteTree(folder);
     EXPECT_TRUE(searchFindsIt) << "the planted file must be loadable for this test to mean anything";
+}
+
+TEST(SystemLibrary, UrlAutoCompleteOnARealEdit)
+{
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(edit != nullptr);
+    CoInitialize(nullptr);
+    // The shell takes the edit for its completion (the call reports what the shell answered).
+    EXPECT_TRUE(EnableUrlAutoComplete(edit));
+    // The edit stays usable.
+    SetWindowTextA(edit, "http://a.example/");
+    EXPECT_EQ("http://a.example/", plenqtest::WindowText(edit));
+    DestroyWindow(edit);
+    CoUninitialize();
+    EXPECT_FALSE(EnableUrlAutoComplete(nullptr));
 }

@@ -282,6 +282,33 @@ TEST(NamesTest, CutMenuTextTo)
     }
 }
 
+TEST(NamesTest, CutToBytes)
+{
+    struct Case { const char* in; int limit; const char* out; };
+    const Case cases[] = {
+        {"abcdef", 3, "abc"},
+        {"abc", 3, "abc"},                                   // exactly the limit
+        {"abc", 10, "abc"},                                  // shorter than the limit
+        {"", 5, ""},
+        {"", 0, ""},
+        {"abc", 0, ""},
+        {"abc", -1, ""},
+        // The limit falls inside a double-byte character: the whole character goes.
+        {"ab\xD6\xD0", 3, "ab"},
+        {"ab\xD6\xD0xyz", 3, "ab"},
+        {"\xD6\xD0\xCE\xC4\xD6\xD0", 3, "\xD6\xD0"},
+        {"\xD6\xD0", 1, ""},
+        // The limit falls just after a double-byte character.
+        {"ab\xD6\xD0xyz", 4, "ab\xD6\xD0"},
+        {"\xD6\xD0\xCE\xC4\xD6\xD0", 4, "\xD6\xD0\xCE\xC4"},
+        // A trail byte in the ASCII range (0x81 0x40) is no character of its own.
+        {"ab\x81\x40xyz", 3, "ab"},
+        {"ab\x81\x40xyz", 4, "ab\x81\x40"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.out, CutToBytes(c.in, c.limit)) << "input: " << c.in << " limit " << c.limit;
+}
+
 // ---- Files and folders --------------------------------------------------------------------
 
 TEST(FilesTest, ReadWholeFile)

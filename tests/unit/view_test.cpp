@@ -1256,7 +1256,7 @@ TEST_F(ViewTest, DropTargetFallsBackToTheControlsTarget)
     EXPECT_EQ(1, second.refs);
 
     // Without the control's target the page takes nothing; a drag without data is a copy.
-    CPageDropTarget* bare = new CPageDropTarget;
+    CPageDropTarget* bare = new CPageDropTarget(nullptr);
     effect = DROPEFFECT_MOVE;
     EXPECT_EQ(S_OK, bare->DragEnter(nullptr, 0, pt, &effect));
     EXPECT_EQ((DWORD)DROPEFFECT_COPY, effect);

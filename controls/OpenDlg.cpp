@@ -1,9 +1,9 @@
-#include "frame/OpenDlg.h"
+#include "controls/OpenDlg.h"
 #include "platform/FileDialog.h"
 #include <commdlg.h>
-#include "address/AddressInput.h"
 #include "common/Language.h"
-#include "frame/MainFrame.h"
+#include "common/SystemLibrary.h"
+#include "controls/ControlCallbacks.h"
 
 BEGIN_MESSAGE_MAP(COpenFileDlg, CDialog)
     ON_BN_CLICKED(IDC_OPEN_BROWSE, OnBrowse)
@@ -53,7 +53,7 @@ BOOL COpenFileDlg::OnInitDialog()
     TranslateDialog(this, "DialogOpenFile");
     HWND combo = ::GetDlgItem(m_hWnd, IDC_OPEN_ADDRESS);
     if (combo) {
-        HBITMAP bitmap = g_pMainFrame ? g_pMainFrame->LoadSkinBitmap("FavBar.bmp") : nullptr;
+        HBITMAP bitmap = g_controlCallbacks.pfnLoadSkinBitmap ? g_controlCallbacks.pfnLoadSkinBitmap("FavBar.bmp") : nullptr;
         if (bitmap) {
             m_hImages = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4);
             if (m_hImages) {

@@ -1,4 +1,4 @@
-#include "frame/SystemLibrary.h"
+#include "common/SystemLibrary.h"
 #include <cstring>
 
 HMODULE LoadSystemLibrary(const char* fileName)
@@ -14,4 +14,17 @@ HMODULE LoadSystemLibrary(const char* fileName)
     memcpy(path + used, fileName, nameLength + 1);
     // The library's own imports are resolved from its folder as well.
     return ::LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+BOOL EnableUrlAutoComplete(HWND edit)
+{
+    if (!edit) return FALSE;
+    HMODULE shlwapi = LoadSystemLibrary("shlwapi.dll");
+    if (!shlwapi) return FALSE;
+    typedef HRESULT(WINAPI * AutoCompleteFn)(HWND, DWORD);
+    auto autoComplete = (AutoCompleteFn)(void*)::GetProcAddress(shlwapi, "SHAutoComplete");
+    // Suggest and append forced on, the URL history and recently used URLs, Tab selects.
+    HRESULT hr = autoComplete ? autoComplete(edit, 0x5000000E) : E_NOTIMPL;
+    ::FreeLibrary(shlwapi);
+    return SUCCEEDED(hr);
 }
