@@ -10,8 +10,8 @@
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "controls/OpenDlg.h"
-#include "tabs/ChildFrame.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/ChildFrame.h"
+#include "view/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
 #include "res/addrbar_res.h"
 #include "common/Paths.h"
@@ -145,15 +145,9 @@ void CAddressInputPart::OpenAddressInTab(const CString& url, BOOL newTab)
         request.nOpenMode = kOpenTabOnly;  // create the tab only; the address follows
         // With ActiveNewAddress the new tab's frame carries the flag that shows it in front.
         request.bActivate = Options().m_bActiveNewAddress;
+        // The new tab goes through the web proxy of the tab the address was typed in.
+        request.pWebProxyFrom = previous ? previous->m_pView : nullptr;
         tab = m_frame.OpenUrlInNewTab(request);
-        if (tab) {
-            // A page typed from a tab that goes through the web proxy goes through it too.
-            CPlenqExplorerView* from = previous ? previous->m_pView : nullptr;
-            if (from && tab->m_pView && tab != previous && from->m_bWebProxy && !from->m_strWebProxy.IsEmpty()) {
-                tab->m_pView->m_bWebProxy = 1;
-                tab->m_pView->m_strWebProxy = from->m_strWebProxy;
-            }
-        }
     }
     if (tab) NavigateAddressTab(tab, url);
 }

@@ -8,9 +8,10 @@
 #include "common/Version.h"
 #include "controls/ControlCallbacks.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "gesture/PageDropTarget.h"
 #include "view/CustomOccManager.h"
+#include "view/CustomControlSite.h"
 #include "res/resource.h"
 #include <tlhelp32.h>
 #include <gdiplus.h>
@@ -34,7 +35,23 @@ BEGIN_MESSAGE_MAP(CPlenqExplorerApp, CWinApp)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 END_MESSAGE_MAP()
 
-CPlenqExplorerApp::CPlenqExplorerApp() {}
+namespace {
+
+// The drop target of a page's control: the application keeps the newest page target as its
+// current one; the one it held before lives on only while a page still uses it.
+IDropTarget* MakePageDropTarget(IDropTarget* controlTarget)
+{
+    if (theApp.m_pDropTarget) theApp.m_pDropTarget->Release();
+    theApp.m_pDropTarget = nullptr;
+    CPageDropTarget* target = theApp.CreatePageDropTarget();
+    if (!target) return nullptr;
+    target->SetControlTarget(controlTarget);
+    return target;
+}
+
+}  // namespace
+
+CPlenqExplorerApp::CPlenqExplorerApp() { SetPageDropTargetMaker(&MakePageDropTarget); }
 
 namespace {
 

@@ -12,7 +12,7 @@
 //   Handle...Command(id, code, extra, result) that runs AfxDispatchCommand on that table
 //   inside a catch, and the frame's command route (frame/Dispatch.cpp) asks it in turn.
 // - What other features need of it is a method of the part; the frame hands the part out
-//   (a member, or IViewHost::Gestures for the views) rather than copying its state.
+//   (a member; for the tab views, narrow calls of IViewHost) rather than copying its state.
 // - A new call goes into the seam only when several features need it; a call for one
 //   feature stays in that feature.
 #pragma once
@@ -24,8 +24,6 @@ class CPlenqExplorerView;
 class CStatusBarWithProgress;
 class CPageGestures;
 class CPageCommands;
-class CAddressInputPart;
-class CPageTools;
 class CProxyList;
 class CNavigationPolicy;
 struct CFrameOptions;
@@ -109,15 +107,24 @@ protected:
     ~IFrameSeam() = default;
 };
 
-// What a tab view may ask of the window that hosts its tab.
+// What a tab view may ask of the window that hosts its tab. The tabs hand it to each tab's
+// frame when they make it, and the frame to its view.
 class IViewHost
 {
 public:
+    // The main window: owner of dialogs and menus; null window before it is created.
+    virtual CWnd* GetFrameWnd() = 0;
+    // The active tab; null without one.
+    virtual CChildFrame* GetActiveChildFrame() = 0;
+    // Opens a page in a tab of its own; null when nothing opened.
+    virtual CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) = 0;
+    // Puts a URL into the address box with its site icon.
+    virtual void SetAddressText(const CString& url) = 0;
     // Shows a text in pane 0 of the status bar.
     virtual void PostStatusText(const char* text) = 0;
     virtual CPlenqExplorerView* GetActivePageView() = 0;
     virtual CFrameOptions& FrameOptions() = 0;
-    // The right button's part: gesture list, press and link points, gesture flags.
+    // The right button's part, for the pages' drop target.
     virtual CPageGestures& Gestures() = 0;
     // The text of tab item index, cut to TabSize bytes.
     virtual void SetTabText(const CString& text, int index) = 0;
@@ -134,18 +141,44 @@ public:
     virtual void LogBlockedItem(const CString& url, int kind) = 0;
     // Runs the external tools marked to run after each page, for the frame's tab.
     virtual void RunToolsAfterPageLoad(CChildFrame* frame) = 0;
-    // Writes the system browser's start page.
+    // Reads and writes the system browser's start page.
+    virtual void GetIeStartPage(CString& startPage) = 0;
     virtual void SetIeStartPage(const CString& startPage) = 0;
+    // A tab was inserted or a page completed: the open pages are written again soon.
+    virtual void MarkTabsChanged() = 0;
     // The navigation policy: zones, the tab showing an address, the popup counters.
     virtual CNavigationPolicy& Navigation() = 0;
 
-    // ---- the parts the views use ----
     // The page commands (automatic scrolling of every tab, scripts run in every tab).
     virtual CPageCommands& PageCommands() = 0;
-    // The address input: the address box and the titles of typed addresses.
-    virtual CAddressInputPart& AddressInputPart() = 0;
-    // The page tools: the downloads part watches the links to files.
-    virtual CPageTools& PageTools() = 0;
+
+    // ---- the right button's gestures, which the pages share ----
+    // The command of a gesture's letters; 0 when none has them.
+    virtual int GestureCommand(const char* letters) = 0;
+    // A right press started gesture tracking.
+    virtual BOOL IsGestureStarted() = 0;
+    virtual void SetGestureStarted(BOOL started) = 0;
+    // A rocker or wheel action used the right button: its release is not a gesture.
+    virtual BOOL IsGestureReleased() = 0;
+    virtual void SetGestureReleased(BOOL released) = 0;
+    // The page point of the last mouse press in a page.
+    virtual void SetPressPoint(POINT page) = 0;
+    // The page point of the link of the last link command.
+    virtual POINT GetLinkPoint() = 0;
+    // Clicks the link at a page point of the active tab's page, with link-open flags mode.
+    virtual void ClickLinkAt(POINT page, int mode) = 0;
+
+    // ---- the address box and downloads ----
+    // Gives the address box the focus; FALSE when there is none.
+    virtual BOOL FocusAddressInput() = 0;
+    // The address box's text; FALSE (and text untouched) when there is none.
+    virtual BOOL GetAddressBoxText(CString& text) = 0;
+    // A typed address that leads to the page at address takes title as its title.
+    virtual void NoteTypedUrlTitle(const CString& address, const CString& title) = 0;
+    // TRUE when the download manager watches the file type of url.
+    virtual BOOL IsMonitoredDownload(const CString& url) = 0;
+    // Hands url to the download manager for frame's tab.
+    virtual void HandOffDownload(const CString& url, CChildFrame* frame) = 0;
 
     // ---- tabs ----
     // The frame of tab item index, or null.

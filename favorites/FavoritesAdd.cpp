@@ -9,7 +9,7 @@
 #include "address/AddressInput.h"
 #include "common/Options.h"
 #include "common/Registry.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/favorites_res.h"
 #include "res/gesture_res.h"

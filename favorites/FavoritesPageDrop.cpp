@@ -2,7 +2,7 @@
 // dragged out of this process's favorites menu, opens its favorite.
 #include "favorites/Favorites.h"
 #include "common/FrameSeam.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include "common/Utils.h"
 #include "controls/HalvexCustomToolbar.h"
 #include "controls/OwnerDrawMenu.h"

@@ -1,7 +1,7 @@
 // The side bar's resource panel: the local page Resource\resource.htm in a browser control.
 #pragma once
 #include "favorites/SideBarPanel.h"
-#include "view/WebBrowser2.h"
+#include "tabs/WebBrowser2.h"
 
 class CResourcePanel : public CSideBarPanel
 {

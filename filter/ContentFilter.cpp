@@ -3,7 +3,7 @@
 #include "filter/FiltersPart.h"
 #include "common/Options.h"
 #include "common/Language.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/filter_res.h"
 #include <cstring>

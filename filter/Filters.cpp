@@ -12,7 +12,7 @@
 #include "common/Utils.h"
 #include "address/AddressInput.h"
 #include "controls/InputDlg.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/filter_res.h"
 #include <mmsystem.h>

@@ -8,7 +8,7 @@
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "controls/OwnerDrawMenu.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <string>
 #include "res/frame_res.h"

@@ -2,7 +2,7 @@
 // part's methods that the start, the close, the commands and the option pages call.
 #include "frame/MainFrame.h"
 #include "frame/hosts/ShowHideHost.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "res/tabs_res.h"
 
 // ---- The host -------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // menu selection and activation.
 #include "frame/MainFrame.h"
 #include "common/Language.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "exttools/ExternalTool.h"
 #include "view/ControlServices.h"
 #include "view/PlenqExplorerView.h"

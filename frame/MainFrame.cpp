@@ -16,7 +16,7 @@
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "controls/OwnerDrawMenu.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "frame/hosts/ToolsFrame.h"
 #include "res/resource.h"
 #include <ctime>

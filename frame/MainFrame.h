@@ -5,7 +5,7 @@
 #include <urlmon.h>
 #include "common/Options.h"
 #include "common/FrameMessages.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include "platform/Bars.h"
 #include "controls/ChevBar.h"
 #include "controls/MenuBar.h"
@@ -334,7 +334,7 @@ public:
     CPageCommands& PageCommands() { return m_pageCommands; }
     // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/TabsHost.cpp).
     CFrameTabsHost m_tabsHost{*this};
-    CTabs m_tabs{*this, m_tabsHost};
+    CTabs m_tabs{*this, m_tabsHost, *this};
     CTabs& Tabs() { return m_tabs; }
     // The favorites menus and bars, adding and organizing favorites, the mobile favorites and
     // the side bar (favorites/Favorites.h; the frame's side in frame/hosts/FavoritesHost.cpp).
@@ -435,6 +435,21 @@ public:
     BOOL InputBoxHasFocus() override;
     SIZE GetScrollBarSize() override;
     CString GetProgramFolder() override;
+    int GestureCommand(const char* letters) override;
+    BOOL IsGestureStarted() override;
+    void SetGestureStarted(BOOL started) override;
+    BOOL IsGestureReleased() override;
+    void SetGestureReleased(BOOL released) override;
+    void SetPressPoint(POINT page) override;
+    POINT GetLinkPoint() override;
+    void ClickLinkAt(POINT page, int mode) override;
+    BOOL FocusAddressInput() override;
+    BOOL GetAddressBoxText(CString& text) override;
+    void NoteTypedUrlTitle(const CString& address, const CString& title) override;
+    BOOL IsMonitoredDownload(const CString& url) override;
+    void GetIeStartPage(CString& startPage) override;
+    void MarkTabsChanged() override;
+    void HandOffDownload(const CString& url, CChildFrame* frame) override;
     // ---- end of the tab views' host ----
 
     // ---- form filler, collector and link list (frame/hosts/ToolsFrame.cpp) ----

@@ -6,7 +6,7 @@
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "common/Registry.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
 #include <mmsystem.h>

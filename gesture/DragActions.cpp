@@ -12,8 +12,8 @@
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "res/resource.h"
-#include "tabs/ChildFrame.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/ChildFrame.h"
+#include "view/OpenTabRequest.h"
 #include "view/ControlServices.h"
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>

@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "gesture/GestureList.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 
 class IFrameSeam;
 struct CFrameOptions;

@@ -19,7 +19,7 @@
 #include "options/HomePage.h"
 #include "session/GroupsPart.h"
 #include "skin/Skins.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include <mbstring.h>
 #include "common/Guard.h"
 

@@ -7,7 +7,7 @@
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "res/pagetools_res.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PageDocument.h"
 #include "view/PlenqExplorerView.h"
 #include "view/SaveContent.h"

@@ -5,7 +5,7 @@
 #include "common/ShellStart.h"
 #include "common/Language.h"
 #include "res/pagetools_res.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PageDocument.h"
 #include "view/PlenqExplorerView.h"
 

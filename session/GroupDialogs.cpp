@@ -2,7 +2,7 @@
 #include "session/GroupsPart.h"
 #include "common/FrameSeam.h"
 #include "common/Options.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Language.h"
 #include "address/AddressInput.h"

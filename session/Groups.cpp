@@ -8,7 +8,7 @@
 #include "common/ShellStart.h"
 #include "gesture/PageGestures.h"
 #include "controls/OwnerDrawMenu.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "common/RunState.h"
 #include "common/Language.h"

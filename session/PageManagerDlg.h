@@ -4,7 +4,7 @@
 #include "platform/Afx.h"
 #include "platform/Controls.h"
 #include "controls/ColumnSortListCtrl.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include "res/session_res.h"
 #include <map>
 

@@ -3,7 +3,7 @@
 #include "session/SessionFiles.h"
 #include "session/UndoCloseRing.h"
 #include "address/AddressInput.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <map>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "controls/OwnerDrawMenu.h"
 #include "res/session_res.h"
 #include "res/clean_res.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include <cstring>
 #include "common/Guard.h"
 

@@ -1,14 +1,12 @@
 #include "tabs/BrowserTabCtrl.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
 #include "tabs/Tabs.h"
 #include "res/tabs_res.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
-#include "pagetools/PageTools.h"
 #include <gdiplus.h>
 #include <string>
 #include "common/Paths.h"

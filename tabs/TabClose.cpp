@@ -6,7 +6,7 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "common/RunState.h"
 #include "common/Language.h"

@@ -8,7 +8,7 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "res/tabs_res.h"
 #include "res/resource.h"
 #include "common/Guard.h"

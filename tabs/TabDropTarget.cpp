@@ -6,7 +6,7 @@
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
 #include "gesture/DragActions.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Guard.h"

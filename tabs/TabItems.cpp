@@ -5,7 +5,7 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "tabs/TabRules.h"
 #include "view/PageText.h"
 #include "view/PlenqExplorerView.h"

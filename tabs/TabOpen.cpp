@@ -6,7 +6,7 @@
 #include "common/NewWindowMode.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "tabs/TabOpen.h"
 #include "tabs/TabRules.h"
 #include "view/PlenqExplorerView.h"
@@ -130,6 +130,12 @@ CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
             view->m_nScrollSpeed = Options().m_nSrSpeed;
             view->m_bScrollAfterLoad = Options().m_bAutoScrollAfterDL;
             view->m_bAutoScroll = 0;
+        }
+        // A page typed from a tab that goes through the web proxy goes through it too.
+        CPlenqExplorerView* proxyFrom = request.pWebProxyFrom;
+        if (proxyFrom && proxyFrom != view && proxyFrom->m_bWebProxy && !proxyFrom->m_strWebProxy.IsEmpty()) {
+            view->m_bWebProxy = 1;
+            view->m_strWebProxy = proxyFrom->m_strWebProxy;
         }
 
         if (request.nDownloadFlags != -1) view->SetDownloadFlags((DWORD)request.nDownloadFlags);

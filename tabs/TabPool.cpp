@@ -5,7 +5,7 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "tabs/BrowserTabCtrl.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
 void UndoCloseRing::Push(const CString& url, const CString& title)
@@ -35,6 +35,42 @@ void CTabs::ForgetChildFrame(CChildFrame* frame)
             other->m_pLastOpened = nullptr;
             other->m_lastOpenedTime = 0;
         }
+    }
+}
+
+void CTabs::SelectTabItem(int index)
+{
+    if (Strip().GetSafeHwnd()) Strip().SetCurSel(index);
+}
+
+void CTabs::FrameToPool(CChildFrame* frame, const CString& url)
+{
+    Strip().m_wndDragImage.ClearImage();
+    if (!url.IsEmpty() && url != "about:blank") {
+        UndoClosed().Push(url, frame->m_strTitle);
+        PostToFrame(WM_FRAME_INTERNAL, IM_UNDO_MENU);
+    }
+    if (frame->m_bProtected && m_nProtectedCount > 0) --m_nProtectedCount;
+}
+
+void CTabs::FrameDestroyed(CChildFrame* frame)
+{
+    ForgetChildFrame(frame);
+    // A protected tab destroyed instead of pooled (the pool was full, or its window was
+    // closed) is no protected tab any more; a spare's protection was cleared already.
+    if (frame->m_bProtected && m_nProtectedCount > 0) --m_nProtectedCount;
+    {
+        CSingleLock lock(&m_childFramePool.lock, TRUE);
+        if (POSITION pos = m_childFramePool.frames.Find(frame)) m_childFramePool.frames.RemoveAt(pos);
+    }
+    // A frame closed past the tabs (the window's own close) takes its item with it: no
+    // item may name a frame that is gone.
+    CBrowserTabCtrl& strip = Strip();
+    int index = FindTabIndex(frame);
+    if (strip.GetSafeHwnd() && index >= 0) {
+        CSingleLock lock(&m_host.TabLock(), TRUE);
+        strip.DeleteItem(index);
+        m_nTabCount = strip.GetItemCount();
     }
 }
 

@@ -2,11 +2,7 @@
 // selected afterwards, and how a bare site name is completed.
 #pragma once
 #include "platform/Afx.h"
-
-// The new-tab position modes (NewSequence).
-const int kNewTabAtEnd = 0;
-const int kNewTabNextToCurrent = 1;
-const int kNewTabAfterCurrent = 2;
+#include "view/OpenTabRequest.h"  // the new-tab position modes
 
 // Where a new item goes: mode 0 at the end (count), mode 1 next to the current tab (current
 // + 1), mode 2 at the current tab; the placement bit turns mode 0 and 1 into "at the current

@@ -16,7 +16,7 @@
 #include "common/PostedRecords.h"
 #include "common/Utils.h"
 
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PageText.h"
 #include "view/PlenqExplorerView.h"
 #include <wininet.h>

@@ -7,23 +7,41 @@
 #include "platform/Afx.h"
 #include "controls/OwnerDrawMenu.h"
 #include "address/AddressBar.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include "tabs/TabsHost.h"
+#include "view/ChildFrame.h"
 
 class IFrameSeam;
+class IViewHost;
 class CChildFrame;
 class CPlenqExplorerView;
 struct CFrameOptions;
 
-class CTabs : public CCmdTarget
+class CTabs : public CCmdTarget, public ITabSet
 {
 public:
-    CTabs(IFrameSeam& frame, ITabsHost& host) : m_frame(frame), m_host(host) {}
+    CTabs(IFrameSeam& frame, ITabsHost& host, IViewHost& views) : m_frame(frame), m_host(host), m_views(views) {}
     CTabs(const CTabs&) = delete;
     CTabs& operator=(const CTabs&) = delete;
 
     IFrameSeam& Frame() { return m_frame; }
     ITabsHost& Host() { return m_host; }
+    // What the tabs' frames and views ask of the window; each frame is handed it.
+    IViewHost& ViewHost() override { return m_views; }
+
+    // What a tab's frame asks of its tabs (ITabSet) beyond the calls declared below.
+    HWND MdiClient() override { return m_host.MdiClient(); }
+    void MDIActivate(CWnd* child) override { m_host.MDIActivate(child); }
+    void SelectTabItem(int index) override;
+    BOOL IsStripActivating() override { return m_bStripActivating; }
+    int GetShownProgress() override { return m_host.GetShownProgress(); }
+    void SetShownProgress(int progress) override { m_host.SetShownProgress(progress); }
+    void SetAddressText(const CString& url) override { m_host.SetAddressText(url); }
+    void SetSecurePage(BOOL secure) override { m_host.SetSecurePage(secure); }
+    void FocusAddressBox() override { m_host.FocusAddressBox(); }
+    BOOL IsAutoScrollAll() override { return m_host.IsAutoScrollAll(); }
+    void FrameToPool(CChildFrame* frame, const CString& url) override;
+    void FrameDestroyed(CChildFrame* frame) override;
 
     // A tab is one CChildFrame with its view plus one item of the tab strip whose parameter is
     // the frame. The strip itself is the tab list: walk its items and find a frame's index with
@@ -33,7 +51,7 @@ public:
     // Opening (tabs/TabOpen.cpp). OpenUrlInNewTab is the one way in which every feature opens
     // a page in a tab of its own: a reused blank tab, a spare frame from the pool or a new one;
     // null when nothing opened.
-    CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request);
+    CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) override;
     afx_msg void OnNewBlank();              // 32772: a fresh blank tab
     afx_msg void OnNewCurrentPage();        // 32773: the active tab's address in a new tab
     afx_msg void OnGoHome();                // 32852: the home page in a new tab
@@ -75,11 +93,11 @@ public:
     // first page starts or a blank page is already there).
     void ShowNewTab(CChildFrame* frame);
     // The frame of tab item index, or null.
-    CChildFrame* GetTabFrame(int index);
+    CChildFrame* GetTabFrame(int index) override;
     // The active child frame when it is a tab (never a spare waiting in the pool), or null.
     CChildFrame* GetActiveChildFrame();
     // TRUE when frame's item is the only one whose tab is not closing already.
-    BOOL IsOnlyOpenTab(CChildFrame* frame);
+    BOOL IsOnlyOpenTab(CChildFrame* frame) override;
     // WM_ACTIVATE_SELECTED_TAB, also run for IM_TAB_CHANGED: the selected item's tab becomes
     // the active child (a protected tab is handed to WM_ACTIVATE_CHILD).
     void ActivateSelectedTab();
@@ -181,7 +199,7 @@ public:
     CChildFrame* ActivateTabShowingUrl(const CString& address);
     // Activates tab index through its frame's own activation (a protected tab asks first).
     void ActivateTab(int index);
-    int TabItemCount();
+    int TabItemCount() override;
     int CurrentTabIndex();
     // The window list: from position 9 of menu, one item per tab (at most 250).
     void BuildWindowList(HMENU menu);
@@ -218,9 +236,9 @@ public:
     // The text of tab item index: cut to TabSize bytes, never inside a double-byte character.
     void SetTabText(const CString& text, int index);
     // Shows state icon state on tab item index of view; returns the image now shown.
-    int SetTabStateIcon(int state, int index, CPlenqExplorerView* view);
+    int SetTabStateIcon(int state, int index, CPlenqExplorerView* view) override;
     // The index of the frame's tab item; -2 when it has none.
-    int FindTabIndex(CChildFrame* frame);
+    int FindTabIndex(CChildFrame* frame) override;
     // Closes a tab (index -1: the frame's own item); FALSE when the tab refused.
     BOOL RequestCloseTab(CChildFrame* frame, int index);
     // The last other tab whose view carries the window name, or null.
@@ -250,6 +268,7 @@ private:
 
     IFrameSeam& m_frame;
     ITabsHost& m_host;
+    IViewHost& m_views;
 };
 
 // The tab features' rows of the command route: the tab menu's commands and the commands that

@@ -1,14 +1,14 @@
 #include "view/CustomControlSite.h"
 #include "view/ControlServices.h"
 #include "view/ExternalDispatch.h"
-#include "gesture/PageDropTarget.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/FrameSeam.h"
 #include <new>
 #include "common/Guard.h"
 
 namespace {
+
+PageDropTargetMaker s_makePageDropTarget = nullptr;
 
 // {F38BC242-B950-11D1-8918-00C04FC2C836}
 const GUID kCGID_DocHostCommandHandler = {0xF38BC242, 0xB950, 0x11D1, {0x89, 0x18, 0x00, 0xC0, 0x4F, 0xC2, 0xC8, 0x36}};
@@ -46,6 +46,8 @@ HRESULT CCustomControlSite::QueryInterfaceEx(REFIID iid, void** out)
     ExternalAddRef();
     return S_OK;
 }
+
+void SetPageDropTargetMaker(PageDropTargetMaker maker) { s_makePageDropTarget = maker; }
 
 // ---- IOleCommandTarget -----------------------------------------------------------------------
 
@@ -127,13 +129,8 @@ STDMETHODIMP CCustomControlSite::GetDropTarget(IDropTarget* controlTarget, IDrop
     // whatever it has.
     if (!controlTarget) return E_NOTIMPL;
     try {
-        // The application keeps the newest page target as its current one; the one it held
-        // before lives on only while a page still uses it.
-        if (theApp.m_pDropTarget) theApp.m_pDropTarget->Release();
-        theApp.m_pDropTarget = nullptr;
-        CPageDropTarget* target = theApp.CreatePageDropTarget();
+        IDropTarget* target = s_makePageDropTarget ? s_makePageDropTarget(controlTarget) : nullptr;
         if (!target) return E_NOTIMPL;
-        target->SetControlTarget(controlTarget);
         target->AddRef();
         *out = target;
         return S_OK;

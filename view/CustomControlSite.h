@@ -16,6 +16,11 @@ class CExternalDispatch;
 // The host flags given to the control: DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE.
 const DWORD kDocHostFlags = 0x44000;
 
+// Makes the drop target a page's control uses in place of its own one (controlTarget, which
+// the new target falls back to); null for none. The application installs it.
+typedef IDropTarget* (*PageDropTargetMaker)(IDropTarget* controlTarget);
+void SetPageDropTargetMaker(PageDropTargetMaker maker);
+
 class CCustomControlSite : public COleControlSite, public IOleCommandTarget, public IDocHostUIHandler
 {
 public:

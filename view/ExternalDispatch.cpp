@@ -5,7 +5,6 @@
 #include <new>
 #include "address/AddressInput.h"
 #include "common/RunState.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "filter/Filters.h"
 #include "common/FrameSeam.h"
@@ -341,7 +340,8 @@ HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, 
             if (count < 2 || !IsTrustedCaller(caller)) return S_OK;
             const CString key = ArgAnsi(params, 0);
             if (!IsWritableSettingKey(key)) return S_OK;
-            BOOL written = theApp.WriteProfileString(kSettingsSection, key, CleanProfileText(ArgAnsi(params, 1)));
+            CWinApp* app = AfxGetApp();
+            BOOL written = app && app->WriteProfileString(kSettingsSection, key, CleanProfileText(ArgAnsi(params, 1)));
             SetBool(result, written != FALSE);
             return S_OK;
         }
@@ -349,7 +349,7 @@ HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, 
             if (!result) return S_FALSE;
             SetText(result, CString());
             if (count < 1 || !IsTrustedCaller(caller)) return S_OK;
-            SetText(result, theApp.GetProfileString(kSettingsSection, ArgAnsi(params, 0), ""));
+            if (CWinApp* app = AfxGetApp()) SetText(result, app->GetProfileString(kSettingsSection, ArgAnsi(params, 0), ""));
             return S_OK;
         }
         default:

@@ -4,8 +4,7 @@
 #include "common/RunState.h"
 #include "common/FrameSeam.h"
 #include "common/Options.h"
-#include "gesture/PageGestures.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/NavigationPolicy.h"
 #include "resource.h"
@@ -44,8 +43,7 @@ VARIANT LongVariant(long n)
 // TRUE when the main frame shows this frame as its active tab.
 BOOL IsActiveChild(CChildFrame* frame)
 {
-    IViewHost* host = GetViewHost();
-    return frame && host && host->IsActiveChildWindow(frame);
+    return frame && frame->ViewHost().IsActiveChildWindow(frame);
 }
 
 // The number of bytes of a one-dimensional post-data array, 0 for anything else.
@@ -69,7 +67,7 @@ BEGIN_MESSAGE_MAP(CFixedHtmlView, CView)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 END_MESSAGE_MAP()
 
-CFixedHtmlView::CFixedHtmlView() {}
+CFixedHtmlView::CFixedHtmlView(IViewHost* host) : m_pHost(host) {}
 
 CFixedHtmlView::~CFixedHtmlView()
 {
@@ -130,7 +128,7 @@ BOOL CFixedHtmlView::Create(const char* className, const char* windowName, DWORD
     // The control's rectangle: the MDI client's area while the tabs are maximised, else the
     // given one; grown by 2 pixels so that the control's own border stays out of sight.
     RECT r = rect;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (g_bPageMax == 1 && host) host->GetTabAreaRect(r);
     ::InflateRect(&r, 2, 2);
 
@@ -179,11 +177,11 @@ LRESULT CFixedHtmlView::OnParentNotify(WPARAM wParam, LPARAM lParam)
     HWND child = (HWND)lParam;
     if (!child || ::GetDlgCtrlID(child) != (int)kBrowserControlId) return result;
     CFrameWnd* parentFrame = GetParentFrame();
-    IFrameSeam* seam = GetFrameSeam();
-    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+    IViewHost* host = m_pHost;
+    CWnd* mainWindow = host ? host->GetFrameWnd() : nullptr;
     if (parentFrame && (CWnd*)parentFrame != mainWindow) {
         m_bClosing = 1;
-        if (IViewHost* host = GetViewHost()) host->RequestCloseTab(GetChildFrame(), -1);
+        if (m_pHost) m_pHost->RequestCloseTab(GetChildFrame(), -1);
     }
     return result;
 }
@@ -193,10 +191,8 @@ LRESULT CFixedHtmlView::OnParentNotify(WPARAM wParam, LPARAM lParam)
 BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
 {
     if (!msg || !m_hWnd) return TRUE;
-    IViewHost* host = GetViewHost();
-    IFrameSeam* seam = GetFrameSeam();
+    IViewHost* host = m_pHost;
     CFrameOptions* options = host ? &host->FrameOptions() : nullptr;
-    CPageGestures* gestures = host ? &host->Gestures() : nullptr;
 
     // Enter: the time of the user's input, and a key-up that follows a plain Enter key-down
     // goes on as a character.
@@ -221,15 +217,15 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
     case WM_KEYDOWN:
         if ((msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT) && ::GetKeyState(VK_CONTROL) < 0 &&
             GetFocusedEditKind() == 0) {
-            CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+            CWnd* mainWindow = host ? host->GetFrameWnd() : nullptr;
             if (mainWindow && mainWindow->m_hWnd)
                 mainWindow->PostMessage(WM_COMMAND, msg->wParam == VK_LEFT ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
             return TRUE;
         }
         break;
     case WM_RBUTTONUP:
-        if (gestures && gestures->m_bGestureRelease) {
-            gestures->m_bGestureRelease = 0;
+        if (host && host->IsGestureReleased()) {
+            host->SetGestureReleased(FALSE);
             return TRUE;
         }
         if (options && options->m_nLeftRight && msg->wParam == MK_LBUTTON) {
@@ -245,10 +241,10 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         if (options && options->m_nRightLeft && msg->wParam == MK_RBUTTON) {
             m_inputTime = 0;
             RunMouseCommand(options->m_nRightLeft);
-            if (!gestures->m_bGestureRelease) {
+            if (!host->IsGestureReleased()) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                gestures->m_bGestureRelease = 1;
+                host->SetGestureReleased(TRUE);
             }
             return TRUE;
         }
@@ -256,10 +252,10 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
     case WM_MOUSEWHEEL:
         if (options && options->m_bWheelTab && GET_KEYSTATE_WPARAM(msg->wParam) == MK_RBUTTON) {
             RunMouseCommand(GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
-            if (!gestures->m_bGestureRelease) {
+            if (!host->IsGestureReleased()) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                gestures->m_bGestureRelease = 1;
+                host->SetGestureReleased(TRUE);
             }
             return TRUE;
         }
@@ -294,7 +290,7 @@ void CFixedHtmlView::Navigate2(const char* url, DWORD flags, const char* targetF
     Guarded("CFixedHtmlView::Navigate2", [&] {
         if (!m_pBrowser || !url) return;
         if (IsActiveChild(GetChildFrame()))
-            if (IFrameSeam* seam = GetFrameSeam()) seam->SetAddressText(url);
+            if (m_pHost) m_pHost->SetAddressText(url);
         VARIANT vUrl = StringVariant(url), vFlags = LongVariant((long)flags),
                 vTarget = StringVariant(targetFrameName), vHeaders = StringVariant(headers), vPost;
         VariantInit(&vPost);
@@ -533,7 +529,7 @@ void CFixedHtmlView::BeforeNavigate2(IDispatch* dispatch, const wchar_t* url, lo
     if (!cancel) cancel = &dummy;
     Guarded("CFixedHtmlView::BeforeNavigate2", [&] {
         m_strEventUrl = CString(url);
-        IViewHost* host = GetViewHost();
+        IViewHost* host = m_pHost;
 
         // Spoofing: an address hiding its host behind a character 1 and an "@".
         if (m_strEventUrl.Find('\x01') >= 0 && m_strEventUrl.Find('@') >= 0) {

@@ -11,6 +11,7 @@
 
 struct ITravelLogStg;
 class CChildFrame;
+class IViewHost;
 
 // The control id of the browser control inside its view.
 const UINT kBrowserControlId = 100999;
@@ -21,7 +22,8 @@ class CFixedHtmlView : public CView, public IWebBrowserEventsHandler
 {
     DECLARE_MESSAGE_MAP()
 public:
-    CFixedHtmlView();
+    // host: the window that hosts the view's tab (null for a view outside a tab).
+    explicit CFixedHtmlView(IViewHost* host = nullptr);
     ~CFixedHtmlView() override;
 
     // Creates the view window and the browser control in it; FALSE (and no window) when the
@@ -66,6 +68,8 @@ public:
     IWebBrowser2* GetBrowser() const { return m_pBrowser; }
     // The tab frame that holds the view, or null when the view lives elsewhere.
     CChildFrame* GetChildFrame() const;
+    // The window that hosts the view's tab, as the tab's frame handed it; null without one.
+    IViewHost* ViewHost() const { return m_pHost; }
 
     // ---- Virtual operations of the page's events ----
     virtual void OnNavigateComplete2(const CString& url) {}
@@ -146,6 +150,7 @@ public:
     afx_msg LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
 
 protected:
+    IViewHost* m_pHost = nullptr;
     // Sets (or clears with null) the pending top-level dispatch.
     void SetTopDispatch(IDispatch* dispatch);
     // The performance counter now.

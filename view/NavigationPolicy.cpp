@@ -7,7 +7,7 @@
 #include "common/Utils.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include <algorithm>
 
 namespace {

@@ -6,8 +6,8 @@
 #include "common/FrameSeam.h"
 #include "common/ShellStart.h"
 #include "common/Options.h"
-#include "tabs/OpenTabRequest.h"
-#include "tabs/ChildFrame.h"
+#include "view/OpenTabRequest.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "common/Language.h"
@@ -16,7 +16,6 @@
 #include "common/Utils.h"
 #include "common/RunState.h"
 #include "platform/ColorDialog.h"
-#include "address/Search.h"
 #include <docobj.h>
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"

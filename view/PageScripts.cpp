@@ -1,7 +1,7 @@
 // Script blocks "<script language=...>code</script>" and running them in the pages of tabs.
 #include "view/PageCommands.h"
 #include "common/FrameSeam.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "common/Language.h"

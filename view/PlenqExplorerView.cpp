@@ -5,23 +5,17 @@
 #include "view/NavigationPolicy.h"
 #include "view/PageText.h"
 #include "common/ShellStart.h"
-#include "address/AddressInput.h"
 #include "common/RunState.h"
 #include "common/Utils.h"
 #include "common/FrameSeam.h"
-#include "address/AddressInputPart.h"
 #include "common/Options.h"
-#include "gesture/PageGestures.h"
-#include "session/Sessions.h"
-#include "tabs/OpenTabRequest.h"
-#include "tabs/ChildFrame.h"
+#include "view/OpenTabRequest.h"
+#include "view/ChildFrame.h"
 #include <windowsx.h>
 #include "res/proxy_res.h"
 #include "res/view_res.h"
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
-#include "options/HomePage.h"
-#include "pagetools/PageTools.h"
 #include "common/Guard.h"
 
 char CPlenqExplorerView::s_gestureRing[9] = {};
@@ -84,12 +78,11 @@ BEGIN_MESSAGE_MAP(CPlenqExplorerView, CFixedHtmlView)
     ON_COMMAND_RANGE(ID_ZOOM_50, ID_ZOOM_OUT, OnZoom)
 END_MESSAGE_MAP()
 
-CPlenqExplorerView::CPlenqExplorerView()
+CPlenqExplorerView::CPlenqExplorerView(IViewHost* host) : CFixedHtmlView(host)
 {
     m_nProgress = -1;
     m_nHistoryPos = -1;
     m_nTextSize = g_nDefFontSize;
-    IViewHost* host = GetViewHost();
     m_nRefreshSeconds = host ? host->FrameOptions().m_nAutoRefresh : 60;
     m_dwDlFlags = m_dwUserDlFlags = DefaultDownloadFlags();
     ResetGestureState();
@@ -97,9 +90,9 @@ CPlenqExplorerView::CPlenqExplorerView()
 
 CPlenqExplorerView::~CPlenqExplorerView() {}
 
-DWORD CPlenqExplorerView::DefaultDownloadFlags()
+DWORD CPlenqExplorerView::DefaultDownloadFlags() const
 {
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     return host ? host->FrameOptions().m_dwDefaultProperty : ReadDownloadControlDefaults();
 }
 
@@ -114,7 +107,7 @@ void CPlenqExplorerView::ResetGestureState()
 int CPlenqExplorerView::GetTabIndex() const
 {
     CChildFrame* frame = GetChildFrame();
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     return frame && host ? host->FindTabIndex(frame) : -2;
 }
 
@@ -137,7 +130,7 @@ void CPlenqExplorerView::ResetState()
     m_nTabImage = -1;
     m_nScrollSpeed = 1;
     m_nScrollStep = 0;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     m_nRefreshSeconds = host ? host->FrameOptions().m_nAutoRefresh : 60;
     m_bHasOwnDlFlags = 0;
     m_dwDlFlags = m_dwUserDlFlags = DefaultDownloadFlags();
@@ -191,7 +184,7 @@ BOOL CPlenqExplorerView::OnAmbientProperty(COleControlSite* site, DISPID dispid,
     if (dispid != kDispidAmbientDlControl || !var) return CFixedHtmlView::OnAmbientProperty(site, dispid, var);
     DWORD flags = m_dwDlFlags;
     // ActiveX controls are never downloaded while the switch is on, whatever the tab says.
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host || host->FrameOptions().m_bDisDownActivex) flags |= kNoActiveXDownload;
     VariantClear(var);
     var->vt = VT_I4;
@@ -204,7 +197,7 @@ BOOL CPlenqExplorerView::OnAmbientProperty(COleControlSite* site, DISPID dispid,
 void CPlenqExplorerView::OpenInView(int mode, const CString& url)
 {
     // The view has no scroll sizes of its own to fit: the control fills it.
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     m_bNavigateHere = 1;
     OnInitialUpdate();
     if (mode == kViewHomePage) {
@@ -245,7 +238,7 @@ class ViewLinks : public INewWindowLinks
 public:
     ViewLinks(CPlenqExplorerView* view, IViewHost* host) : m_view(view), m_host(host) {}
     CString ClickedLink() override { return m_view->GetLinkAt(m_view->m_clickPoint.x, m_view->m_clickPoint.y); }
-    CString RememberedLink() override { return m_view->GetLinkAt(m_host->Gestures().m_ptLink.x, m_host->Gestures().m_ptLink.y); }
+    CString RememberedLink() override { return m_view->GetLinkAt(m_host->GetLinkPoint().x, m_host->GetLinkPoint().y); }
     BOOL IsBusy() override { return m_view->GetBusy() != 0; }
 
 private:
@@ -268,7 +261,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
         *cancel = TRUE;
         return;
     }
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host) return;
     CFrameOptions& options = host->FrameOptions();
     CChildFrame* frame = GetChildFrame();
@@ -278,9 +271,9 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bNavigateHere = 0;
 
     // 2. Links to watched file types go to the download manager.
-    if (options.m_nManagerIndex != 0 && host->PageTools().Downloads().IsMonitoredFileType(url)) {
+    if (options.m_nManagerIndex != 0 && host->IsMonitoredDownload(url)) {
         *cancel = TRUE;
-        host->PageTools().Downloads().HandOffDownload(url, frame);
+        host->HandOffDownload(url, frame);
         return;
     }
     // 3. FTP addresses go to the FTP program unless Ctrl is held.
@@ -294,8 +287,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     bool pageAskedForFolder = false;
     if (options.m_bOpenFolderOut && IsShellFolderAddress(url)) {
         if (startedByProgram || IsExistingLocalFolder(url)) {
-            IFrameSeam* seam = GetFrameSeam();
-            CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+            CWnd* mainWindow = host ? host->GetFrameWnd() : nullptr;
             FrameShellExecute(mainWindow ? mainWindow->m_hWnd : nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
             *cancel = TRUE;
             return;
@@ -435,7 +427,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
 void CPlenqExplorerView::ShowLoadingState(const CString& url)
 {
     m_nProgress = 0;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!m_bActive || !host) return;
     if (BeginsWith(url, "http:") || BeginsWith(url, "file:") || IsDrivePath(url)) {
         host->SetShownProgress(0);
@@ -445,13 +437,13 @@ void CPlenqExplorerView::ShowLoadingState(const CString& url)
 
 BOOL CPlenqExplorerView::MoveLinkToNewTab(const CString& url)
 {
-    IFrameSeam* seam = GetFrameSeam();
+    IViewHost* host = m_pHost;
     OpenTabRequest request;
     request.nOpenMode = kOpenTabOnly;
     request.nViewMode = kViewHomePage;
     request.pOpener = this;
     request.bActivate = FALSE;
-    CChildFrame* frame = seam ? seam->OpenUrlInNewTab(request) : nullptr;
+    CChildFrame* frame = host ? host->OpenUrlInNewTab(request) : nullptr;
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view) return FALSE;
     view->m_bHasOwnDlFlags = m_bHasOwnDlFlags;
@@ -470,7 +462,7 @@ void CPlenqExplorerView::TakeLinkOpenFlags(CChildFrame* frame, CPlenqExplorerVie
     const int flags = m_nLinkOpenFlags;
     frame->m_nOpenFlags = flags;
     frame->m_bActivate = (flags & kOpenForeground) ? 1 : 0;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!(flags & kOpenBackground) && ((host && host->FrameOptions().m_bActiveNew) || (flags & kOpenForeground)))
         view->m_bActive = 1;
     m_nLinkOpenFlags = 0;
@@ -483,9 +475,8 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     // 1. Blocked until the window is let through.
     *cancel = TRUE;
     if (dispatchOut) *dispatchOut = nullptr;
-    IViewHost* host = GetViewHost();
-    IFrameSeam* seam = GetFrameSeam();
-    if (m_bClosing || !host || !seam) return;
+    IViewHost* host = m_pHost;
+    if (m_bClosing || !host) return;
     CFrameOptions& options = host->FrameOptions();
 
     // 2. Windows the page opens by itself are judged by the time since the user's input.
@@ -520,7 +511,7 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     request.nViewMode = kViewHomePage;
     request.pOpener = this;
     request.bActivate = FALSE;
-    CChildFrame* frame = seam->OpenUrlInNewTab(request);
+    CChildFrame* frame = host->OpenUrlInNewTab(request);
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view) {
         // The mark is for the window that was to open, not for a later one.
@@ -562,9 +553,8 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
 {
     // 1.
     if (m_bClosing) return;
-    IViewHost* host = GetViewHost();
-    IFrameSeam* seam = GetFrameSeam();
-    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+    IViewHost* host = m_pHost;
+    CWnd* mainWindow = host ? host->GetFrameWnd() : nullptr;
     CString address = GetLocationURL();
     CChildFrame* frame = GetChildFrame();
 
@@ -591,7 +581,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
     }
 
     // 3. The open pages changed; an https page tells whether it is secure.
-    CSessions::s_bTabsChanged = 1;
+    if (host) host->MarkTabsChanged();
     if (BeginsWith(address, "https")) {
         m_bSecure = 0;
         if (IDispatch* document = GetHtmlDocument()) {
@@ -609,8 +599,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
 void CPlenqExplorerView::OnTitleChange(const CString& title)
 {
     if (m_bClosing) return;
-    IViewHost* host = GetViewHost();
-    IFrameSeam* seam = GetFrameSeam();
+    IViewHost* host = m_pHost;
     CChildFrame* frame = GetChildFrame();
     int index = GetTabIndex();
     if (frame) {
@@ -619,13 +608,7 @@ void CPlenqExplorerView::OnTitleChange(const CString& title)
     }
 
     // The title of a typed address that leads to this page.
-    if (host && title != "about:blank" && !IsErrorPageTitle(title)) {
-        CAddressInputPart& input = host->AddressInputPart();
-        CString key = TypedUrlTitleKey(m_strUrl, input.m_typedUrlTitles);
-        CString stored;
-        if (!key.IsEmpty() && input.m_typedUrlTitles.Lookup(key, stored) && stored != title)
-            input.UpdateTypedUrlTitle(key, title);
-    }
+    if (host && title != "about:blank" && !IsErrorPageTitle(title)) host->NoteTypedUrlTitle(m_strUrl, title);
 
     bool addressChanged = false;
     CString address = GetLocationURL();
@@ -638,13 +621,13 @@ void CPlenqExplorerView::OnTitleChange(const CString& title)
     }
     if (!m_pTravelLog && !title.IsEmpty()) m_strTitle = title;
     if (host && frame && frame->m_strFixedTitle.IsEmpty()) host->SetTabText(title, index);
-    if (seam && addressChanged && m_hWnd && IsWindowVisible() && m_bActive) seam->SetAddressText(address);
+    if (host && addressChanged && m_hWnd && IsWindowVisible() && m_bActive) host->SetAddressText(address);
 }
 
 void CPlenqExplorerView::OnProgressChange(long progress, long progressMax)
 {
     if (!m_bActive || m_bClosing) return;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     m_nProgress = ProgressPercent(progress, progressMax);
     if (host) host->SetShownProgress(m_nProgress);
 
@@ -663,16 +646,15 @@ void CPlenqExplorerView::OnProgressChange(long progress, long progressMax)
 
 void CPlenqExplorerView::FocusAfterLoad()
 {
-    IViewHost* host = GetViewHost();
-    IFrameSeam* seam = GetFrameSeam();
-    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+    IViewHost* host = m_pHost;
+    CWnd* mainWindow = host ? host->GetFrameWnd() : nullptr;
     CChildFrame* frame = GetChildFrame();
-    if (!host || !seam || !host->FocusesPageAfterLoad() || !frame || !mainWindow || !mainWindow->m_hWnd ||
-        seam->GetActiveChildFrame() != frame)
+    if (!host || !host->FocusesPageAfterLoad() || !frame || !mainWindow || !mainWindow->m_hWnd ||
+        host->GetActiveChildFrame() != frame)
         return;
     // A blank tab waits for an address.
     if (m_strUrl == "about:blank") {
-        if (IAddressBox* box = host->AddressInputPart().AddressInput()) box->SetFocus();
+        host->FocusAddressInput();
         return;
     }
     // The page takes the keys only when the user is in it already, never away from the boxes.
@@ -683,7 +665,7 @@ void CPlenqExplorerView::FocusAfterLoad()
 
 void CPlenqExplorerView::ShowCompleteTabIcon()
 {
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host) return;
     CChildFrame* frame = GetChildFrame();
     int state;
@@ -702,7 +684,7 @@ void CPlenqExplorerView::ShowCompleteTabIcon()
 void CPlenqExplorerView::OnStatusTextChange(const CString& text)
 {
     if (!m_bActive || m_bClosing) return;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host) return;
     // A page's own scrolling texts stay out of the status bar when the switch says so.
     if (g_bDisScrollText && !text.IsEmpty() && !IsControlStatusText(text)) return;
@@ -718,8 +700,7 @@ void CPlenqExplorerView::OnCommandStateChange(long command, BOOL enable)
 void CPlenqExplorerView::OnDocumentComplete(const CString& url)
 {
     if (m_bClosing) return;
-    IViewHost* host = GetViewHost();
-    IFrameSeam* seam = GetFrameSeam();
+    IViewHost* host = m_pHost;
     CChildFrame* frame = GetChildFrame();
 
     CString address = GetLocationURL();
@@ -742,14 +723,14 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
     // The top-level document is complete when no frame is pending.
     if (!m_pTopDispatch) {
         m_nProgress = -10;
-        if (host && seam && m_bActive && !address.IsEmpty()) {
+        if (host && m_bActive && !address.IsEmpty()) {
             bool visible = m_hWnd && IsWindowVisible();
             const int monitorClip = host->FrameOptions().m_bBlankMonitorClip;
             if (monitorClip && address == "about:blank") {
                 CString clip = GetClipboardText();
-                if (visible && !clip.IsEmpty() && (monitorClip == 2 || IsAddressText(clip))) seam->SetAddressText(clip);
+                if (visible && !clip.IsEmpty() && (monitorClip == 2 || IsAddressText(clip))) host->SetAddressText(clip);
             } else if (visible) {
-                seam->SetAddressText(address);
+                host->SetAddressText(address);
             }
             host->SetShownProgress(-1);
         }
@@ -764,7 +745,7 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
         if (host && g_bLockHomepage) {
             CString& lockedHomePage = host->FrameOptions().m_strLockedHomePage;
             CString startPage;
-            GetIeStartPage(startPage);
+            host->GetIeStartPage(startPage);
             if (startPage != lockedHomePage) {
                 if (startPage != "about:blank") host->SetIeStartPage(lockedHomePage);
                 else lockedHomePage = startPage;
@@ -793,7 +774,7 @@ void CPlenqExplorerView::StartScrollTimer()
 {
     if (!m_hWnd || m_nScrollSpeed == 0) return;
     int interval = kMouseControlledScrollInterval;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host || !host->FrameOptions().m_bMouseCtrlSpeed)
         interval = (int)(g_dScrollSpeed * 100 / (m_nScrollSpeed * m_nScrollSpeed));
     if (interval <= 0) interval = 1;
@@ -834,13 +815,12 @@ LRESULT CPlenqExplorerView::OnParentNotify(WPARAM wParam, LPARAM lParam)
 
 void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
 {
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host) return;
     CFrameOptions& options = host->FrameOptions();
-    CPageGestures& gestures = host->Gestures();
     POINT page = viewPoint;
     if (HWND pageWindow = GetPageWindow()) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
-    gestures.m_ptPress = page;
+    host->SetPressPoint(page);
 
     const bool left = message == WM_LBUTTONDOWN, right = message == WM_RBUTTONDOWN;
     int command = left ? options.m_nLButtonDown : right ? options.m_nRButtonDown : 0;
@@ -849,7 +829,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
         if (right) {
             ::SetCapture(m_hWnd);
             m_bGestureCapture = 1;
-            gestures.m_bGestureStarted = 0;
+            host->SetGestureStarted(FALSE);
         }
         return;
     }
@@ -881,7 +861,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
         m_gesturePoint = page;
         m_bGestureCapture = 1;
         ResetGestureState();
-        gestures.m_bGestureStarted = 1;
+        host->SetGestureStarted(TRUE);
     }
 }
 

@@ -35,7 +35,8 @@ class CPlenqExplorerView : public CFixedHtmlView
 {
     DECLARE_MESSAGE_MAP()
 public:
-    CPlenqExplorerView();
+    // host: the window that hosts the view's tab (null for a view outside a tab).
+    explicit CPlenqExplorerView(IViewHost* host = nullptr);
     ~CPlenqExplorerView() override;
 
     // The state a view takes when its frame goes back to the pool.
@@ -80,8 +81,8 @@ public:
 
     // The index of the view's tab item (negative when it has none).
     int GetTabIndex() const;
-    // The download-control flags a new view starts with: the frame's default flags.
-    static DWORD DefaultDownloadFlags();
+    // The download-control flags a new view starts with: the host's default flags.
+    DWORD DefaultDownloadFlags() const;
     // Empties the gesture recording shared by all views.
     static void ResetGestureState();
     // Copies the recorded letters (from the read to the write position) into the letters
@@ -205,7 +206,7 @@ public:
     // A new automatic-refresh interval: kept, and a running refresh timer is replaced.
     void SetRefreshSeconds(int seconds);
     // The process-wide automatic scroll of every tab is on.
-    static BOOL AutoScrollAllOn();
+    BOOL AutoScrollAllOn() const;
 
     afx_msg void OnGoBack();
     afx_msg void OnGoForward();

@@ -1,6 +1,5 @@
 #include "view/RefreshDlg.h"
 #include "view/PlenqExplorerView.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "res/pagecmds_res.h"
 

@@ -4,16 +4,13 @@
 #include "view/PlenqExplorerView.h"
 #include "view/ControlServices.h"
 #include "view/ViewNavRules.h"
-#include "address/AddressInput.h"
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "common/FrameSeam.h"
-#include "address/AddressInputPart.h"
 #include "common/Options.h"
-#include "gesture/PageGestures.h"
 #include "view/PageCommands.h"
 #include "res/view_res.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include <stdlib.h>
 #include <vector>
 #include "res/gesture_res.h"
@@ -26,9 +23,8 @@ const GUID CGID_IWebBrowser = {0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0x
 namespace {
 
 // The options of the frame that hosts the views; null without one.
-CFrameOptions* HostOptions()
+CFrameOptions* HostOptions(IViewHost* host)
 {
-    IViewHost* host = GetViewHost();
     return host ? &host->FrameOptions() : nullptr;
 }
 
@@ -123,7 +119,7 @@ void CPlenqExplorerView::Navigate(const NavigateArgs& args)
     bool proxied = false;
     CString address = args.strUrl;
     if (m_bWebProxy) {
-        CFrameOptions* options = HostOptions();
+        CFrameOptions* options = HostOptions(m_pHost);
         if (m_strWebProxy.IsEmpty() && options) m_strWebProxy = options->m_strDefaultWebProxy;
         if (IsWebProxyCandidate(address, m_strWebProxy)) {
             address = ApplyWebProxyTemplate(m_strWebProxy, address);
@@ -138,17 +134,17 @@ void CPlenqExplorerView::Navigate(const NavigateArgs& args)
 void CPlenqExplorerView::Reload()
 {
     if (m_strUrl == "about:blank") return;
-    IViewHost* host = GetViewHost();
-    IFrameSeam* seam = GetFrameSeam();
+    IViewHost* host = m_pHost;
     if (host) m_nTabImage = host->SetTabStateIcon(1, GetTabIndex(), this);
     if (TextBeginsWith(m_strUrl, "res://")) {
         // An error page of the control: back to the address that failed. The address box
         // belongs to the tab shown; a tab behind it goes by its own address.
         CChildFrame* frame = GetChildFrame();
-        const bool shown = host && seam && frame && seam->GetActiveChildFrame() == frame;
-        IAddressBox* box = shown ? host->AddressInputPart().AddressInput() : nullptr;
-        CString address = ErrorPageReloadAddress(box ? box->GetText() : m_strUrl);
-        if (box) seam->SetAddressText(address);
+        const bool shown = host && frame && host->GetActiveChildFrame() == frame;
+        CString typed = m_strUrl;
+        const bool box = shown && host->GetAddressBoxText(typed);
+        CString address = ErrorPageReloadAddress(typed);
+        if (box) host->SetAddressText(address);
         Navigate2(address);
         return;
     }
@@ -172,15 +168,14 @@ CString CPlenqExplorerView::GetLinkAt(int x, int y)
 
 BOOL CPlenqExplorerView::OpenLinkUnderCursor(int mode)
 {
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host || !m_hWnd) return FALSE;
     POINT point;
     ::GetCursorPos(&point);
     HWND page = GetPageWindow();
     ::ScreenToClient(page ? page : m_hWnd, &point);
     if (!IsOpenableLink(GetLinkAt(point.x, point.y))) return FALSE;
-    host->Gestures().m_ptLink = point;
-    host->Gestures().SimulateLinkClick(mode);
+    host->ClickLinkAt(point, mode);
     return TRUE;
 }
 
@@ -191,8 +186,8 @@ BOOL CPlenqExplorerView::RunMouseCommand(int command)
     g_bFromTabMenu = 0;
     if (command >= ID_OPEN_LINK && command <= ID_OPEN_LINK_BACKGROUND)
         return OpenLinkUnderCursor(command == ID_OPEN_LINK ? 1 : command == ID_OPEN_LINK + 1 ? 2 : 4);
-    IFrameSeam* seam = GetFrameSeam();
-    CWnd* mainWindow = seam ? seam->GetFrameWnd() : nullptr;
+    IViewHost* host = m_pHost;
+    CWnd* mainWindow = host ? host->GetFrameWnd() : nullptr;
     if (!mainWindow || !mainWindow->m_hWnd) return FALSE;
     mainWindow->PostMessage(WM_COMMAND, (WPARAM)command);
     return TRUE;
@@ -303,7 +298,7 @@ void CPlenqExplorerView::OnWebProxy()
         return;
     }
     m_bWebProxy = 1;
-    CFrameOptions* options = HostOptions();
+    CFrameOptions* options = HostOptions(m_pHost);
     if (m_strWebProxy.IsEmpty() && options) m_strWebProxy = options->m_strDefaultWebProxy;
     if (m_strWebProxy.IsEmpty()) {
         m_bWebProxy = 0;
@@ -323,9 +318,9 @@ void CPlenqExplorerView::OnUpdateTextSize(CCmdUI* ui) { ui->SetCheck((int)ui->m_
 
 // ---- Automatic scroll ------------------------------------------------------------------------
 
-BOOL CPlenqExplorerView::AutoScrollAllOn()
+BOOL CPlenqExplorerView::AutoScrollAllOn() const
 {
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     return host && host->PageCommands().m_bAutoScrollAll;
 }
 
@@ -335,7 +330,7 @@ void CPlenqExplorerView::RestartScrollTimer(int interval)
     if (m_hWnd) KillTimer(kScrollTimerId);
     if (!(m_bAutoScroll || AutoScrollAllOn()) || interval == 0 || !m_hWnd) return;
     if (m_nProgress >= 0 && m_nProgress <= 99 && m_bScrollAfterLoad) return;
-    CFrameOptions* options = HostOptions();
+    CFrameOptions* options = HostOptions(m_pHost);
     const bool mouseSpeed = options && options->m_bMouseCtrlSpeed;
     if (!mouseSpeed && m_nScrollSpeed == 0) return;
     int value = mouseSpeed ? interval : AutoScrollInterval(m_nScrollSpeed, g_dScrollSpeed);
@@ -352,7 +347,7 @@ void CPlenqExplorerView::ScrollStep()
     IDispatch* window = GetDispatchObject(document, L"parentWindow");
     document->Release();
     if (!window) return;
-    CFrameOptions* options = HostOptions();
+    CFrameOptions* options = HostOptions(m_pHost);
     const int pages = options ? options->m_nAutoScrollPage : 0;
     if (pages > 0) {
         ++m_nScrollStep;
@@ -391,14 +386,14 @@ void CPlenqExplorerView::ScrollBy(int dx, int dy)
 void CPlenqExplorerView::OnScrollAfterLoad()
 {
     m_bScrollAfterLoad = !m_bScrollAfterLoad;
-    if (CFrameOptions* options = HostOptions()) options->m_bAutoScrollAfterDL = m_bScrollAfterLoad;
+    if (CFrameOptions* options = HostOptions(m_pHost)) options->m_bAutoScrollAfterDL = m_bScrollAfterLoad;
 }
 
 void CPlenqExplorerView::OnUpdateScrollAfterLoad(CCmdUI* ui) { ui->SetCheck(m_bScrollAfterLoad ? 1 : 0); }
 
 void CPlenqExplorerView::OnUpdateScrollSpeed(CCmdUI* ui)
 {
-    CFrameOptions* options = HostOptions();
+    CFrameOptions* options = HostOptions(m_pHost);
     ui->Enable(!(options && options->m_bMouseCtrlSpeed));
     ui->SetCheck((int)ui->m_nID - 32970 == m_nScrollSpeed ? 1 : 0);
 }
@@ -406,7 +401,7 @@ void CPlenqExplorerView::OnUpdateScrollSpeed(CCmdUI* ui)
 void CPlenqExplorerView::OnAutoScroll()
 {
     m_bAutoScroll = !m_bAutoScroll;
-    if (CFrameOptions* options = HostOptions()) options->m_bUseAutoScroll = m_bAutoScroll;
+    if (CFrameOptions* options = HostOptions(m_pHost)) options->m_bUseAutoScroll = m_bAutoScroll;
     const bool on = m_bAutoScroll || AutoScrollAllOn();
     if (!m_nScrollTimer && on && m_nScrollSpeed != 0) {
         if (m_nProgress == 100 || m_nProgress < 0 || !m_bScrollAfterLoad) StartScrollTimer();
@@ -421,7 +416,7 @@ void CPlenqExplorerView::OnUpdateScrollPage(CCmdUI* ui)
 {
     static const int kPages[] = {0, 4, 2, 1};  // 33053 to 33056
     int index = (int)ui->m_nID - 33053;
-    CFrameOptions* options = HostOptions();
+    CFrameOptions* options = HostOptions(m_pHost);
     bool checked = index >= 0 && index < 4 && options && options->m_nAutoScrollPage == kPages[index];
     ui->SetCheck(checked ? 1 : 0);
 }
@@ -452,7 +447,7 @@ void CPlenqExplorerView::SetRefreshSeconds(int seconds)
 {
     if (seconds <= 0) return;
     m_nRefreshSeconds = seconds;
-    if (CFrameOptions* options = HostOptions()) options->m_nAutoRefresh = seconds;
+    if (CFrameOptions* options = HostOptions(m_pHost)) options->m_nAutoRefresh = seconds;
     if (!m_bAutoRefresh || !m_hWnd) return;
     // One timer per tab: the one running goes before the new one starts.
     if (m_nRefreshTimer) KillTimer(m_nRefreshTimer);
@@ -473,7 +468,7 @@ void CPlenqExplorerView::OnZoom(UINT id)
         "<script language=\"JavaScript\">\tvar i = parseInt(document.body.style.zoom);\tif(isNaN(i))i=100; "
         "if(i<18)i=18; newZoom=i-10+'%'; document.body.style.zoom=newZoom; </script>",
     };
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host || id < 33151 || id > 33155) return;
     // A page without a body is no error worth a message here.
     CPageCommands& commands = host->PageCommands();
@@ -496,7 +491,7 @@ void CPlenqExplorerView::OnTimer(UINT_PTR id)
         Default();
         return;
     }
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     CFrameOptions* options = host ? &host->FrameOptions() : nullptr;
     Guarded("CPlenqExplorerView::OnTimer", [&] {
         if (id == kScrollTimerId && (m_bAutoScroll || AutoScrollAllOn())) {
@@ -534,7 +529,7 @@ void CPlenqExplorerView::OnSize(UINT, int cx, int cy)
     if (g_bPageMax != kChildRestoredByUser) return;
     // The user restored the tabs: every other tab's control fits its own frame again.
     g_bPageMax = 0;
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host) return;
     CChildFrame* own = GetChildFrame();
     int count = host->GetTabCount();

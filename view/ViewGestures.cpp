@@ -2,12 +2,10 @@
 // the tracking (OnPagePress); the view holds the mouse capture until the release. Points are
 // kept in the coordinates of the window that shows the page, as the press recorded them.
 #include "view/PlenqExplorerView.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
-#include "gesture/PageGestures.h"
 #include "common/Guard.h"
 
 namespace {
@@ -48,7 +46,7 @@ void CPlenqExplorerView::AddGestureLetter(char letter)
     s_nGestureWrite = (s_nGestureWrite + 1) % kRingSize;
     if (s_nGestureWrite == s_nGestureRead) s_nGestureRead = (s_nGestureRead + 1) % kRingSize;
 
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (!host || !host->FrameOptions().m_bShowGesture) return;
     if (CopyGestureLetters() == 0) return;
     CString text;
@@ -63,7 +61,7 @@ void CPlenqExplorerView::AddGestureLetter(char letter)
             text += *p;
     }
     CString command;
-    GetMenuCommandText(command, (UINT)host->Gestures().m_gestureList.Lookup(s_gestureLetters));
+    GetMenuCommandText(command, (UINT)host->GestureCommand(s_gestureLetters));
     text += " => ";
     text += command;
     host->PostStatusText(text);
@@ -71,7 +69,7 @@ void CPlenqExplorerView::AddGestureLetter(char letter)
 
 void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
 {
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (m_bGestureCapture && host && host->FrameOptions().m_nRButtonDown == 0) {
         const CFrameOptions& options = host->FrameOptions();
         const bool done = Guarded("CPlenqExplorerView::OnMouseMove", false, [&] {
@@ -81,7 +79,7 @@ void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
                 // The page follows the hand.
                 ScrollBy(m_gesturePoint.x - page.x, m_gesturePoint.y - page.y);
                 m_gesturePoint = page;
-                host->Gestures().m_bGestureStarted = 0;
+                host->SetGestureStarted(FALSE);
                 return true;
             }
             if (options.m_bRMouseGesture && flags == MK_RBUTTON) {
@@ -99,7 +97,7 @@ void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
 
 void CPlenqExplorerView::OnRButtonUp(UINT flags, POINT pt)
 {
-    IViewHost* host = GetViewHost();
+    IViewHost* host = m_pHost;
     if (m_bGestureCapture) {
         m_bGestureCapture = 0;
         ::ReleaseCapture();
@@ -109,10 +107,10 @@ void CPlenqExplorerView::OnRButtonUp(UINT flags, POINT pt)
                 drawn = CopyGestureLetters() > 0;
                 s_nGestureRead = s_nGestureWrite;
                 if (drawn) {
-                    if (int command = host->Gestures().m_gestureList.Lookup(s_gestureLetters)) RunMouseCommand(command);
+                    if (int command = host->GestureCommand(s_gestureLetters)) RunMouseCommand(command);
                 }
             }
-            if (!drawn && host && host->Gestures().m_bGestureStarted) {
+            if (!drawn && host && host->IsGestureStarted()) {
                 // No stroke and no dragging: the page gets its plain right click, but only a
                 // window of the active view does.
                 POINT screen = pt;

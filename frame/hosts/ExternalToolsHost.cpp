@@ -3,7 +3,7 @@
 #include "frame/MainFrame.h"
 #include "frame/BandLayout.h"
 #include "frame/Messages.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
 #include "common/Paths.h"

@@ -2,7 +2,7 @@
 #include "frame/MainFrame.h"
 #include "frame/hosts/PageCommandsHost.h"
 #include "address/AddressInput.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "options/HomePage.h"
 #include "pagetools/PageTools.h"

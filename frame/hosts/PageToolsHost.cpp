@@ -2,7 +2,7 @@
 #include "frame/MainFrame.h"
 #include "gesture/PageGestures.h"
 #include "controls/OwnerDrawMenu.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "pagetools/PageTools.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Paths.h"

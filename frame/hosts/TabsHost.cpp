@@ -2,7 +2,7 @@
 #include "frame/MainFrame.h"
 #include "common/FrameUtils.h"
 #include "frame/hosts/TabsHost.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "pagetools/PageTools.h"
 
 CBrowserTabCtrl& CFrameTabsHost::Strip() { return m_frame.m_wndTab; }

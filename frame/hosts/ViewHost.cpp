@@ -1,6 +1,13 @@
 // The frame's side of what a tab view asks of its host (IViewHost) beyond the seam's calls.
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
+#include "address/AddressInput.h"
+#include "address/AddressInputPart.h"
+#include "gesture/PageGestures.h"
+#include "pagetools/PageTools.h"
+#include "view/PageText.h"
+#include "options/HomePage.h"
+#include "session/Sessions.h"
 
 CChildFrame* CMainFrame::GetTabFrame(int index) { return m_tabs.GetTabFrame(index); }
 int CMainFrame::GetTabCount() { return m_wndTab.GetSafeHwnd() ? m_wndTab.TabCount() : 0; }
@@ -51,3 +58,52 @@ BOOL CMainFrame::InputBoxHasFocus()
 SIZE CMainFrame::GetScrollBarSize() { return SIZE{m_nScrollBarWidth, m_nScrollBarHeight}; }
 CString CMainFrame::GetProgramFolder() { return m_strAppPath; }
 
+
+// ---- the right button's gestures: the frame's gesture part keeps them ----
+
+int CMainFrame::GestureCommand(const char* letters) { return m_gestures.m_gestureList.Lookup(letters); }
+BOOL CMainFrame::IsGestureStarted() { return m_gestures.m_bGestureStarted; }
+void CMainFrame::SetGestureStarted(BOOL started) { m_gestures.m_bGestureStarted = started ? 1 : 0; }
+BOOL CMainFrame::IsGestureReleased() { return m_gestures.m_bGestureRelease; }
+void CMainFrame::SetGestureReleased(BOOL released) { m_gestures.m_bGestureRelease = released ? 1 : 0; }
+void CMainFrame::SetPressPoint(POINT page) { m_gestures.m_ptPress = page; }
+POINT CMainFrame::GetLinkPoint() { return m_gestures.m_ptLink; }
+
+void CMainFrame::ClickLinkAt(POINT page, int mode)
+{
+    m_gestures.m_ptLink = page;
+    m_gestures.SimulateLinkClick(mode);
+}
+
+// ---- the address box and downloads ----
+
+BOOL CMainFrame::FocusAddressInput()
+{
+    IAddressBox* box = AddressInputPart().AddressInput();
+    if (!box) return FALSE;
+    box->SetFocus();
+    return TRUE;
+}
+
+BOOL CMainFrame::GetAddressBoxText(CString& text)
+{
+    IAddressBox* box = AddressInputPart().AddressInput();
+    if (!box) return FALSE;
+    text = box->GetText();
+    return TRUE;
+}
+
+void CMainFrame::NoteTypedUrlTitle(const CString& address, const CString& title)
+{
+    CAddressInputPart& input = AddressInputPart();
+    CString key = TypedUrlTitleKey(address, input.m_typedUrlTitles);
+    CString stored;
+    if (!key.IsEmpty() && input.m_typedUrlTitles.Lookup(key, stored) && stored != title)
+        input.UpdateTypedUrlTitle(key, title);
+}
+
+BOOL CMainFrame::IsMonitoredDownload(const CString& url) { return PageTools().Downloads().IsMonitoredFileType(url); }
+void CMainFrame::HandOffDownload(const CString& url, CChildFrame* frame) { PageTools().Downloads().HandOffDownload(url, frame); }
+
+void CMainFrame::GetIeStartPage(CString& startPage) { ::GetIeStartPage(startPage); }
+void CMainFrame::MarkTabsChanged() { CSessions::s_bTabsChanged = 1; }

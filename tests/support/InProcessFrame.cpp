@@ -1,6 +1,6 @@
 #include "InProcessFrame.h"
 #include "view/CustomOccManager.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
 namespace plenqtest {

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "common/RunState.h"
 #include "app/PlenqExplorerApp.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 
 namespace plenqtest {
 

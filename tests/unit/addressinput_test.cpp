@@ -16,7 +16,7 @@
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "TestSupport.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/CustomOccManager.h"
 #include "view/PlenqExplorerView.h"
 #include "view/ViewNavRules.h"

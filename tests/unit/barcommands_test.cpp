@@ -17,7 +17,7 @@
 #include "frame/BandLayout.h"
 #include "common/RunState.h"
 #include "controls/OwnerDrawMenu.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "FavoritesFrame.h"
 #include "InProcessFrame.h"

@@ -24,7 +24,7 @@
 #include "gesture/PageDropTarget.h"
 #include "platform/OleDragDrop.h"
 #include "res/resource.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "AddressBoxes.h"
 #include "DragInput.h"

@@ -16,7 +16,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "address/AddressBar.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "tabs/TabDropTarget.h"
 #include "view/PlenqExplorerView.h"
 #include "AddressBoxes.h"

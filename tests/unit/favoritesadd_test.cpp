@@ -15,7 +15,7 @@
 #include "LanguageFile.h"
 #include "FavoritesFrame.h"
 #include "InProcessFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <algorithm>
 #include <map>

@@ -25,7 +25,7 @@
 #include "frame/Settings.h"
 #include "res/filter_res.h"
 #include "res/controls_res.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
 using namespace plenqtest;

@@ -24,7 +24,7 @@
 #include "common/FrameSeam.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "FakeBrowser.h"
 #include "InProcessFrame.h"
 #include "LanguageFile.h"
@@ -175,7 +175,7 @@ CChildFrame* AddTab(CMainFrame* f, const char* address, const char* title, int i
     }
     RECT client;
     frame->GetClientRect(&client);
-    CPlenqExplorerView* view = new CPlenqExplorerView;
+    CPlenqExplorerView* view = new CPlenqExplorerView(&frame->ViewHost());
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, AFX_IDW_PANE_FIRST)) {
         delete view;
         frame->DestroyWindow();

@@ -18,7 +18,7 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "gesture/GestureList.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 
 using namespace plenqtest;

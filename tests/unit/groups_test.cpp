@@ -14,7 +14,7 @@
 #include "res/resource.h"
 #include "session/GroupDialogs.h"
 #include "session/GroupFiles.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <functional>
 #include <string>

@@ -16,7 +16,7 @@
 #include "common/FrameMessages.h"
 #include "res/history_res.h"
 #include <shlobj.h>
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include <algorithm>
 #include <string>
 #include <vector>

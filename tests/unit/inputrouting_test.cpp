@@ -10,7 +10,7 @@
 #include "TabStripFixture.h"
 #include "TestSupport.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <algorithm>
 #include <string>

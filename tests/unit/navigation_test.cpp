@@ -11,7 +11,7 @@
 #include "common/RunState.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/NavigationPolicy.h"
 #include "view/FrameCallbacks.h"
 #include "view/PlenqExplorerView.h"

@@ -9,7 +9,7 @@
 #include "ScriptedDialog.h"
 #include "TestSupport.h"
 #include "frame/Messages.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "address/Search.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "InProcessFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 
 using plenqtest::FakeBrowserDriver;
 using plenqtest::PumpUntil;

@@ -12,7 +12,7 @@
 #include "common/Utils.h"
 #include "common/Options.h"
 #include "frame/Messages.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/OpenTabRequest.h"
 #include "pagetools/AutoSaveRules.h"
 #include "pagetools/DownloadPart.h"
 #include "pagetools/DownloadRules.h"

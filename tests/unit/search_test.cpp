@@ -23,7 +23,7 @@
 #include "InProcessFrame.h"
 #include "ScriptedDialog.h"
 #include "TestSupport.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "res/search_res.h"
 

@@ -18,8 +18,8 @@
 #include "session/PageManagerDlg.h"
 #include "session/SessionFiles.h"
 #include "session/UndoCloseRing.h"
-#include "tabs/ChildFrame.h"
-#include "tabs/OpenTabRequest.h"
+#include "view/ChildFrame.h"
+#include "view/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
 #include <cstdlib>
 #include <string>

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "common/RunState.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "controls/OwnerDrawMenu.h"
 #include "res/controls_res.h"

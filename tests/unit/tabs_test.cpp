@@ -11,7 +11,7 @@
 #include "common/RunState.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "tabs/TabRules.h"
 #include "tabs/TabOpen.h"
 #include "view/CustomOccManager.h"

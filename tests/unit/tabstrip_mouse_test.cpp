@@ -7,7 +7,7 @@
 #include "TabStripFixture.h"
 #include "TestSupport.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include <string>
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include "common/Utils.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include <string>
 #include <vector>

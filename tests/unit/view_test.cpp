@@ -23,14 +23,14 @@
 #include "frame/MainFrame.h"
 #include "controls/LanguageMenus.h"
 #include "gesture/PageDropTarget.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/CustomControlSite.h"
 #include "view/CustomOccManager.h"
 #include "view/ExternalDispatch.h"
 #include "view/ControlServices.h"
 #include "view/PageText.h"
 #include "view/PlenqExplorerView.h"
-#include "view/WebBrowser2.h"
+#include "tabs/WebBrowser2.h"
 #include "../fakebrowser/FakeHtmlStubs.h"
 #include "LanguageFile.h"
 #include "favorites/FavoritesShell.h"
@@ -675,7 +675,7 @@ TEST_F(ViewTest, FailedCreationLeavesNoWindowAndTheObjectToTheCaller)
     for (HWND h = GetWindow(frame->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) ++childrenBefore;
     long liveBefore = FakeBrowserLiveControls();
 
-    CPlenqExplorerView* view = new CPlenqExplorerView;
+    CPlenqExplorerView* view = new CPlenqExplorerView(&frame->ViewHost());
     EXPECT_FALSE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, frame, 1));
     InstallOccManager();
     EXPECT_FALSE(view->m_hWnd);

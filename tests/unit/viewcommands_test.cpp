@@ -12,7 +12,7 @@
 #include "address/AddressInput.h"
 #include "common/RunState.h"
 #include "frame/MainFrame.h"
-#include "tabs/ChildFrame.h"
+#include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "pagetools/AutoSavePart.h"
 #include "app/PlenqExplorerApp.h"

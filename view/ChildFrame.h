@@ -1,10 +1,13 @@
 // The MDI child frame of one tab. It holds the tab's view for its whole life; when the tab
-// closes it waits hidden in the main frame's pool of spares until a new tab takes it.
+// closes it waits hidden in the main frame's pool of spares until a new tab takes it. The
+// set of tabs that makes the frames (ITabSet) hands each one itself and the view host.
 #pragma once
 #include "platform/Afx.h"
 
-class CTabs;
+class CChildFrame;
 class CPlenqExplorerView;
+class IViewHost;
+struct OpenTabRequest;
 
 // Frame icon of the tabs.
 const UINT kChildFrameIconId = 249;  // IDI_CHILD_FRAME
@@ -19,12 +22,59 @@ const int kOpenForeground = 2;
 const int kOpenBackground = 4;
 const int kOpenPlacement = 8;
 
+// What a tab's frame asks of the set of tabs it belongs to.
+class ITabSet
+{
+public:
+    // The window that hosts the tabs, as the frames and their views see it.
+    virtual IViewHost& ViewHost() = 0;
+    // The MDI client window; null before the main window is made.
+    virtual HWND MdiClient() = 0;
+    // The active MDI child (a tab or a spare) is activated.
+    virtual void MDIActivate(CWnd* child) = 0;
+    // The index of frame's tab item, -2 when it has none; the frame of item index, or null.
+    virtual int FindTabIndex(CChildFrame* frame) = 0;
+    virtual CChildFrame* GetTabFrame(int index) = 0;
+    // The number of tab items.
+    virtual int TabItemCount() = 0;
+    // Selects tab item index when the strip has a window.
+    virtual void SelectTabItem(int index) = 0;
+    // TRUE while the strip is activating its selection.
+    virtual BOOL IsStripActivating() = 0;
+    // Shows state icon state on tab item index of view; returns the image now shown.
+    virtual int SetTabStateIcon(int state, int index, CPlenqExplorerView* view) = 0;
+    // TRUE when frame is the one tab that is open.
+    virtual BOOL IsOnlyOpenTab(CChildFrame* frame) = 0;
+    // The one way to open a page in a tab of its own; null when nothing opened.
+    virtual CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) = 0;
+    // The shown tab's progress as the status bar keeps it (-1 none).
+    virtual int GetShownProgress() = 0;
+    virtual void SetShownProgress(int progress) = 0;
+    // The address bar: a new address shown, the lock of a secure page, Alt+D's focus.
+    virtual void SetAddressText(const CString& url) = 0;
+    virtual void SetSecurePage(BOOL secure) = 0;
+    virtual void FocusAddressBox() = 0;
+    // "Auto Scroll All Windows" is on.
+    virtual BOOL IsAutoScrollAll() = 0;
+    // A frame goes back to the pool: the strip's drag picture goes, its page (unless empty
+    // or blank) into the undo-close ring, and a protected tab is counted no more.
+    virtual void FrameToPool(CChildFrame* frame, const CString& url) = 0;
+    // A frame's window goes: every pointer to it is forgotten, a protected one is counted no
+    // more, and it leaves the pool and the strip.
+    virtual void FrameDestroyed(CChildFrame* frame) = 0;
+
+protected:
+    ~ITabSet() = default;
+};
+
 class CChildFrame : public CMDIChildWnd
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // A frame of the tabs part, which it reaches the window through.
-    explicit CChildFrame(CTabs& tabs);
+    // A frame of a set of tabs, which it reaches the window through; the tabs' view host
+    // becomes the frame's and its view's.
+    explicit CChildFrame(ITabSet& tabs);
+    IViewHost& ViewHost() const { return m_host; }
     ~CChildFrame() override;
 
     // Creates the frame, hidden, as an MDI child of main with its view. A non-empty address
@@ -87,6 +137,7 @@ public:
 private:
     // A protected tab asks for its password; FALSE when the activation must end.
     BOOL AskPassword();
-    CTabs& m_tabs;
+    ITabSet& m_tabs;
+    IViewHost& m_host;
     bool m_bKeepObject = false;  // a failed Create keeps the object for its caller
 };

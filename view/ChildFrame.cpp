@@ -1,8 +1,7 @@
 // The child frame of a tab: its creation with the view, its activation by the MDI client,
 // its routing of commands to the view, and what it does while it waits in the pool.
-#include "tabs/ChildFrame.h"
-#include "tabs/Tabs.h"
-#include "tabs/BrowserTabCtrl.h"
+#include "view/ChildFrame.h"
+#include "view/OpenTabRequest.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "common/FrameMessages.h"
@@ -47,7 +46,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 END_MESSAGE_MAP()
 
-CChildFrame::CChildFrame(CTabs& tabs) : m_tabs(tabs) {}
+CChildFrame::CChildFrame(ITabSet& tabs) : m_tabs(tabs), m_host(tabs.ViewHost()) {}
 
 CChildFrame::~CChildFrame()
 {
@@ -87,7 +86,7 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCTA& cs)
     // A new tab follows the tab shown now: maximised when it is. Without one it is shown at
     // once, maximised while the tabs are.
     bool maximized;
-    HWND client = m_tabs.Host().MdiClient();
+    HWND client = m_tabs.MdiClient();
     if (!client) {
         maximized = true;
     } else {
@@ -112,7 +111,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT cs)
     if (CMDIChildWnd::OnCreate(cs) == -1) return -1;
     RECT client;
     GetClientRect(&client);
-    CPlenqExplorerView* view = new CPlenqExplorerView;
+    CPlenqExplorerView* view = new CPlenqExplorerView(&m_host);
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, AFX_IDW_PANE_FIRST)) {
         delete view;
         return -1;
@@ -124,27 +123,8 @@ int CChildFrame::OnCreate(LPCREATESTRUCT cs)
 
 void CChildFrame::OnDestroy()
 {
-    {
-        CTabs& tabs = m_tabs;
-        tabs.ForgetChildFrame(this);
-        // A protected tab destroyed instead of pooled (the pool was full, or its window was
-        // closed) is no protected tab any more; a spare's protection was cleared already.
-        if (m_bProtected && tabs.m_nProtectedCount > 0) --tabs.m_nProtectedCount;
-        m_bProtected = 0;
-        {
-            CSingleLock lock(&tabs.m_childFramePool.lock, TRUE);
-            if (POSITION pos = tabs.m_childFramePool.frames.Find(this)) tabs.m_childFramePool.frames.RemoveAt(pos);
-        }
-        // A frame closed past the tabs (the window's own close) takes its item with it: no
-        // item may name a frame that is gone.
-        CBrowserTabCtrl& strip = tabs.Host().Strip();
-        int index = tabs.FindTabIndex(this);
-        if (strip.GetSafeHwnd() && index >= 0) {
-            CSingleLock lock(&tabs.Host().TabLock(), TRUE);
-            strip.DeleteItem(index);
-            tabs.m_nTabCount = strip.GetItemCount();
-        }
-    }
+    m_tabs.FrameDestroyed(this);
+    m_bProtected = 0;
     if (s_pLastActivated == this) s_pLastActivated = nullptr;
     Default();
 }
@@ -180,8 +160,8 @@ BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
 
 void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated)
 {
-    ITabsHost& host = m_tabs.Host();
-    CWnd* main = m_tabs.Frame().GetFrameWnd();
+    ITabSet& host = m_tabs;
+    CWnd* main = m_host.GetFrameWnd();
     CPlenqExplorerView* view = m_pView;
     if (!view || !main) return;
     if (!activate) {
@@ -229,10 +209,9 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
             // The item may have moved since the frame last learnt its index.
             if (index >= 0) m_nTabIndex = index;
         }
-        if (!m_tabs.m_bStripActivating) s_nCurrentTab = index;
+        if (!m_tabs.IsStripActivating()) s_nCurrentTab = index;
         if (s_nCurrentTab < 0 || s_nCurrentTab == m_nTabIndex) {
-            if (!m_bActivatedByStrip && index >= 0 && host.Strip().GetSafeHwnd())
-                host.Strip().SetCurSel(index);
+            if (!m_bActivatedByStrip && index >= 0) host.SelectTabItem(index);
             // A tab loaded in the background, or not loading, shows its state again; the blank,
             // the marked and image 7 stay.
             int image = view->m_nTabImage;
@@ -252,7 +231,7 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
 
 BOOL CChildFrame::AskPassword()
 {
-    CWnd* main = m_tabs.Frame().GetFrameWnd();
+    CWnd* main = m_host.GetFrameWnd();
     m_pView->ShowWindow(SW_HIDE);
     CPasswordDlg dialog(main);
     INT_PTR answer = dialog.DoModal();
@@ -268,7 +247,7 @@ BOOL CChildFrame::AskPassword()
         // never a spare of the pool.
         CChildFrame* next = nullptr;
         bool allProtected = true;
-        int count = m_tabs.Host().Strip().TabCount();
+        int count = m_tabs.TabItemCount();
         int own = m_tabs.FindTabIndex(this);
         for (int step = 1; step <= count; ++step) {
             CChildFrame* frame = m_tabs.GetTabFrame(((own < 0 ? -1 : own) + step) % count);
@@ -281,14 +260,14 @@ BOOL CChildFrame::AskPassword()
             request.nOpenMode = kOpenFreshTab;
             request.nViewMode = kViewBlank;
             request.bActivate = FALSE;
-            CFrameOptions& options = m_tabs.Frame().FrameOptions();
+            CFrameOptions& options = m_host.FrameOptions();
             int activeNew = options.m_bActiveNew;
             options.m_bActiveNew = 1;
             m_tabs.OpenUrlInNewTab(request);
             options.m_bActiveNew = activeNew;
-            m_tabs.Host().FocusAddressBox();
+            m_tabs.FocusAddressBox();
         } else if (next) {
-            m_tabs.Host().MDIActivate(next);
+            m_tabs.MDIActivate(next);
         }
     }
     if (m_pView) m_pView->ShowWindow(SW_SHOW);
@@ -353,7 +332,7 @@ LRESULT CChildFrame::OnNcActivate(WPARAM active, LPARAM)
         if (!active) {
             view->StopScrollTimer();
         } else if (!m_bClosing && !view->m_nScrollTimer) {
-            bool autoScroll = view->m_bAutoScroll || m_tabs.Host().IsAutoScrollAll();
+            bool autoScroll = view->m_bAutoScroll || m_tabs.IsAutoScrollAll();
             if (DecideScrollTimer(autoScroll, false, view->m_nProgress, view->m_nScrollSpeed,
                                   view->m_bScrollAfterLoad != 0) == kScrollTimerStart)
                 view->StartScrollTimer();
@@ -379,7 +358,7 @@ BOOL CChildFrame::CanCloseTab()
     if (m_bLocked && g_bConfirmCloseLock &&
         LangMessageBox(IDS_CLOSE_LOCKED_TAB, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    if (m_tabs.Frame().FrameOptions().m_bKeepOnePage && m_tabs.IsOnlyOpenTab(this)) {
+    if (m_host.FrameOptions().m_bKeepOnePage && m_tabs.IsOnlyOpenTab(this)) {
         if (m_pView && m_pView->m_strUrl != "about:blank") SetTimer(kBlankPageTimer, kBlankPageDelay, nullptr);
         return FALSE;
     }
@@ -388,14 +367,7 @@ BOOL CChildFrame::CanCloseTab()
 
 void CChildFrame::ResetForPool()
 {
-    m_tabs.Host().Strip().m_wndDragImage.ClearImage();
-    CString url = m_pView ? m_pView->m_strUrl : CString();
-    if (!url.IsEmpty() && url != "about:blank") {
-        m_tabs.UndoClosed().Push(url, m_strTitle);
-        CWnd* main = m_tabs.Frame().GetFrameWnd();
-        if (main && main->m_hWnd) main->PostMessage(WM_FRAME_INTERNAL, IM_UNDO_MENU);
-    }
-    if (m_bProtected && m_tabs.m_nProtectedCount > 0) --m_tabs.m_nProtectedCount;
+    m_tabs.FrameToPool(this, m_pView ? m_pView->m_strUrl : CString());
     m_strFixedTitle.Empty();
     m_strTitle.Empty();
     m_strPassword.Empty();

@@ -1,4 +1,4 @@
-#include "view/WebBrowser2.h"
+#include "tabs/WebBrowser2.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
 #include <exdisp.h>

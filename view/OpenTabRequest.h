@@ -1,6 +1,6 @@
 // What CMainFrame::OpenUrlInNewTab is asked to open.
 #pragma once
-#include "tabs/TabRules.h"
+#include "platform/Afx.h"
 
 class CPlenqExplorerView;
 
@@ -19,8 +19,12 @@ enum TabViewMode {
     kViewAddressAlso = 3,  // the same as kViewAddress (the single command-line address)
 };
 
+// The new-tab position modes (NewSequence).
+const int kNewTabAtEnd = 0;
+const int kNewTabNextToCurrent = 1;
+const int kNewTabAfterCurrent = 2;
 // Where the new tab's item goes on the strip (nTabPosition): one of the new-tab position
-// modes (kNewTabAtEnd ...), or the NewSequence option's mode.
+// modes, or the NewSequence option's mode.
 const int kNewTabFromOption = -1;
 
 struct OpenTabRequest
@@ -34,4 +38,7 @@ struct OpenTabRequest
     int nDownloadFlags = -1;
     // Where a new tab's item goes; a reused tab keeps its place.
     int nTabPosition = kNewTabFromOption;
+    // The tab an address was typed in: when it goes through the web proxy, a new tab other
+    // than itself goes through the same one. Null for none.
+    CPlenqExplorerView* pWebProxyFrom = nullptr;
 };

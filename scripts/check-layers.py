@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Checks how the source folders stand on each other; prints what is wrong, exits 1 then.
+
+- No include cycle among folders (a folder's subfolders count as the folder).
+- The lower floors include nothing above them: platform < common < html < controls < view < tabs,
+  then the features, then frame/, then app/. No feature includes frame/ or app/.
+- Outside app/ and frame/ nobody names theApp; outside frame/ nobody looks the frame up
+  (GetViewHost, GetFrameSeam, g_pMainFrame).
+- No folder holds more than 50 source files.
+- An empty catch (...) says why in a comment.
+"""
+import os, re, sys
+
+ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
+NOT_PRODUCT = {'tests', 'build', 'cmake', 'data', 'scripts', 'res'}
+BASE = ['platform', 'common', 'html', 'controls', 'view', 'tabs']
+TOP = ['frame', 'app']
+MAX_FILES = 50
+
+def product_folders():
+    return sorted(d for d in os.listdir(ROOT)
+                  if os.path.isdir(os.path.join(ROOT, d)) and not d.startswith('.')
+                  and not d.startswith('build') and d not in NOT_PRODUCT)
+
+def sources(folder):
+    for dirpath, _, names in os.walk(os.path.join(ROOT, folder)):
+        for name in sorted(names):
+            if name.endswith(('.cpp', '.h')):
+                yield os.path.join(dirpath, name)
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+EMPTY_CATCH = re.compile(r'catch\s*\(\s*\.\.\.\s*\)\s*\{(\s*)\}')
+
+def main():
+    folders = product_folders()
+    rank = {f: i for i, f in enumerate(BASE)}
+    problems = []
+    edges = {f: {} for f in folders}
+    for folder in folders:
+        dirs = {}
+        for path in sources(folder):
+            rel = os.path.relpath(path, ROOT).replace(os.sep, '/')
+            dirs.setdefault(os.path.dirname(rel), 0)
+            dirs[os.path.dirname(rel)] += 1
+            text = open(path, encoding='utf-8', errors='replace').read()
+            for n, line in enumerate(text.split('\n'), 1):
+                m = INCLUDE.match(line)
+                if m and '/' in m.group(1):
+                    target = m.group(1).split('/')[0]
+                    if target in edges and target != folder:
+                        edges[folder].setdefault(target, '%s:%d' % (rel, n))
+            code = re.sub(r'//[^\n]*', '', text)
+            if folder not in ('app', 'frame') and re.search(r'\btheApp\b', code):
+                problems.append('%s names theApp' % rel)
+            if folder != 'frame' and folder != 'app':
+                for name in ('GetViewHost', 'GetFrameSeam', 'g_pMainFrame'):
+                    if re.search(r'\b%s\b' % name, code):
+                        problems.append('%s looks the frame up (%s)' % (rel, name))
+            for m in EMPTY_CATCH.finditer(text):
+                line_start = text.rfind('\n', 0, m.start()) + 1
+                line_end = text.find('\n', m.end())
+                if '//' not in text[line_start:line_end if line_end >= 0 else None] and folder != 'platform':
+                    problems.append('%s:%d: an empty catch (...) without a word why'
+                                    % (rel, text.count('\n', 0, m.start()) + 1))
+        for d, count in dirs.items():
+            if count > MAX_FILES:
+                problems.append('%s/ holds %d source files (at most %d)' % (d, count, MAX_FILES))
+    for a in folders:
+        for b, where in edges[a].items():
+            low_a, low_b = a in rank, b in rank
+            if low_a and (not low_b or rank[b] > rank[a]):
+                problems.append('%s includes %s, which stands above it (%s)' % (a, b, where))
+            if a not in TOP and b in TOP:
+                problems.append('%s includes %s (%s)' % (a, b, where))
+            if a == 'frame' and b == 'app':
+                problems.append('frame includes app (%s)' % where)
+    # Cycles among folders (Tarjan).
+    index, low, stack, on, cycles, counter = {}, {}, [], set(), [], [0]
+    def visit(v):
+        index[v] = low[v] = counter[0]; counter[0] += 1
+        stack.append(v); on.add(v)
+        for w in edges[v]:
+            if w not in index:
+                visit(w); low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop(); on.discard(w); group.append(w)
+                if w == v: break
+            if len(group) > 1: cycles.append(sorted(group))
+    sys.setrecursionlimit(10000)
+    for f in folders:
+        if f not in index: visit(f)
+    for group in cycles:
+        arrows = ['%s -> %s (%s)' % (a, b, edges[a][b]) for a in group for b in edges[a] if b in group]
+        problems.append('include cycle among %s: %s' % (', '.join(group), '; '.join(arrows)))
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+if __name__ == '__main__':
+    sys.exit(main())
