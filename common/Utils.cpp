@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "resource.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -396,6 +397,7 @@ BOOL ResolveShortcutTo(HWND owner, const char* shortcutPath, char* target260)
             }
         }
     } catch (...) {
+        ReportCurrentException("ResolveShortcutTo");
         ok = FALSE;
         target260[0] = '\0';
     }
@@ -459,7 +461,7 @@ CString GetClipboardText()
 BOOL WriteLogToFile(const char* logPath, const char* format, int number)
 {
     if (!logPath || !*logPath) return FALSE;
-    try {
+    return Guarded("WriteLogToFile", FALSE, [&]() -> BOOL {
         CString message;
         message.Format(format ? format : "", number);
         SYSTEMTIME now;
@@ -483,9 +485,7 @@ BOOL WriteLogToFile(const char* logPath, const char* format, int number)
         BOOL ok = ::WriteFile(file, line.GetString(), length, &written, nullptr) && written == length;
         ::CloseHandle(file);
         return ok;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 BOOL WriteLog(const char* format, int number)

@@ -4,6 +4,7 @@
 #include "common/PostedRecords.h"
 #include "options/HomePage.h"
 #include <new>
+#include "common/Guard.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ void CMainFrame::RunPostedTask(LPARAM argument)
     // neither run nor freed.
     UiTask* task = (UiTask*)argument;
     if (!g_tasks.Take(task)) return;
-    try {
+    Guarded("CMainFrame::RunPostedTask", [&] {
         (*task)();
-    } catch (...) {
-    }
+    });
     delete task;
 }

@@ -11,6 +11,7 @@
 #include "res/tools_res.h"
 #include "res/view_res.h"
 #include "proxy/ProxyList.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -355,6 +356,7 @@ HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, 
             return S_OK;
         }
     } catch (...) {
+        ReportCurrentException("CExternalDispatch::Call");
         return S_OK;
     }
 }
