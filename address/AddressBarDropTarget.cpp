@@ -8,6 +8,7 @@
 #include "common/FrameSeam.h"
 #include "gesture/DragActions.h"
 #include "res/search_res.h"
+#include "common/Guard.h"
 
 AddressBarDropDecision DecideAddressBarDrop(bool ctrl, bool shift, int slot, int iconEngines)
 {
@@ -73,7 +74,7 @@ BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effec
 {
     CString text;
     if (!data || !GetAddressBarDropText(*data, effect, text)) return FALSE;
-    try {
+    return Guarded("CAddressBarDropTarget::OnDrop", TRUE, [&]() -> BOOL {
         if (m_pBar && m_pBar->m_wndSearch.GetSafeHwnd()) {
             HWND search = m_pBar->m_wndSearch.GetSafeHwnd();
             HWND edit = (HWND)::SendMessageA(search, CBEM_GETEDITCONTROL, 0, 0);
@@ -94,7 +95,6 @@ BOOL CAddressBarDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effec
             m_pInput->m_nSearchOpenMode = d.nSearchMode;
             main->SendMessage(WM_COMMAND, MAKEWPARAM(SearchCommand::kSearch, 0), 0);
         }
-    } catch (...) {
-    }
-    return TRUE;
+        return TRUE;
+    });
 }

@@ -15,6 +15,7 @@
 #include "view/PlenqExplorerView.h"
 #include "res/addrbar_res.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 // Longest item text read when a drop-down item is picked.
 static const int kPickedItemBytes = 260;
@@ -77,7 +78,7 @@ void CAddressInputPart::OnAddressEnter()
 
 void CAddressInputPart::EnterAddress(bool ctrl, bool shift, bool alt)
 {
-    try {
+    Guarded("CAddressInputPart::EnterAddress", [&] {
         IAddressBox* box = AddressInput();
         if (!box) return;
         CString text = CutAddressText(box->GetText());
@@ -107,39 +108,32 @@ void CAddressInputPart::EnterAddress(bool ctrl, bool shift, bool alt)
         if (d.action != AddressAction::Open) return;
         OpenAddressInTab(d.strUrl, d.bNewTab);
         RecordTypedAddress(d.strRecord);
-    } catch (...) {
-    }
+    });
 }
 
 void CAddressInputPart::OnAddressSelEndOk()
 {
-    try {
-        IAddressBox* box = AddressInput();
-        if (!box) return;
-        CString text;
-        int selected = box->GetCurSel();
-        if (selected >= 0 && box->GetItemText(selected, text, kPickedItemBytes))
-            text = GetAddressPart(text);
-        else
-            text = box->GetText();
-        if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
-        text = ApplyErrorPageRule(text);
-        OpenAddressInTab(text, g_bAddressInNewWindow);
-        box->SetText(text);
-    } catch (...) {
-    }
+    IAddressBox* box = AddressInput();
+    if (!box) return;
+    CString text;
+    int selected = box->GetCurSel();
+    if (selected >= 0 && box->GetItemText(selected, text, kPickedItemBytes))
+        text = GetAddressPart(text);
+    else
+        text = box->GetText();
+    if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
+    text = ApplyErrorPageRule(text);
+    OpenAddressInTab(text, g_bAddressInNewWindow);
+    box->SetText(text);
 }
 
 void CAddressInputPart::OnAddressItemActivate()
 {
-    try {
-        IAddressBox* box = AddressInput();
-        if (!box) return;
-        CString text = box->GetText();
-        if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
-        OpenAddressInTab(ApplyErrorPageRule(text), g_bAddressInNewWindow);
-    } catch (...) {
-    }
+    IAddressBox* box = AddressInput();
+    if (!box) return;
+    CString text = box->GetText();
+    if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
+    OpenAddressInTab(ApplyErrorPageRule(text), g_bAddressInNewWindow);
 }
 
 void CAddressInputPart::OpenAddressInTab(const CString& url, BOOL newTab)

@@ -19,6 +19,7 @@
 #include "res/pagecmds_res.h"
 #include "res/addrbar_res.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 int g_nSearchTextSource = 1;
 
@@ -165,7 +166,7 @@ void CAddressInputPart::FocusSearchBox()
 
 void CAddressInputPart::LoadSearchKeywords()
 {
-    try {
+    Guarded("CAddressInputPart::LoadSearchKeywords", [&] {
         m_searchKeywords.RemoveAll();
         HWND search = GetSearchBoxWindow();
         for (int i = 0;; ++i) {
@@ -177,8 +178,7 @@ void CAddressInputPart::LoadSearchKeywords()
             InsertSearchBoxItem(search, i, keyword);
         }
         if (search) ::SendMessageA(search, CB_SETCURSEL, 0, 0);
-    } catch (...) {
-    }
+    });
 }
 
 void CAddressInputPart::InsertSearchBoxItem(HWND search, int index, const CString& keyword)
@@ -227,7 +227,7 @@ void CAddressInputPart::SearchText(const CString& text, int openMode)
 
 void CAddressInputPart::RunSearchCommand(bool ctrl, bool shift)
 {
-    try {
+    Guarded("CAddressInputPart::RunSearchCommand", [&] {
         switch (m_nSearchOpenMode) {
         case 0:
             g_nSearchTextSource = 1;
@@ -240,8 +240,7 @@ void CAddressInputPart::RunSearchCommand(bool ctrl, bool shift)
         case 4: RunFrameCommand(ID_HIGHLIGHT); break;
         default: break;
         }
-    } catch (...) {
-    }
+    });
     m_nSearchOpenMode = 0;
 }
 
@@ -295,14 +294,13 @@ void CAddressInputPart::RunSearchEngine(UINT id, bool ctrl, bool shift)
 
 void CAddressInputPart::SearchWithTemplate(const CString& text, const CString& templ)
 {
-    try {
+    Guarded("CAddressInputPart::SearchWithTemplate", [&] {
         for (const CString& url : BuildSearchUrls(text, templ)) {
             OpenTabRequest request;
             request.strText = url;
             m_frame.OpenUrlInNewTab(request);
         }
-    } catch (...) {
-    }
+    });
 }
 
 // ---- Engine menus -------------------------------------------------------------------------------
@@ -361,7 +359,7 @@ void CAddressInputPart::OnQuickKey(UINT id)
     if (id < ID_QUICK_KEY_FIRST || id > ID_QUICK_KEY_LAST) return;
     int key = (int)(id - ID_QUICK_KEY_FIRST);  // 0 = F2 ... 10 = F12
     CFrameOptions& options = Options();
-    try {
+    Guarded("CAddressInputPart::OnQuickKey", [&] {
         const CString pages = options.m_strQuickKeys[key];
         if (options.m_bUseSC && !pages.IsEmpty()) {
             if (pages == "javascript:") {
@@ -406,8 +404,7 @@ void CAddressInputPart::OnQuickKey(UINT id)
             default: break;  // F12
             }
         }
-    } catch (...) {
-    }
+    });
     m_host.InvalidateTabStrip();
 }
 
@@ -417,11 +414,11 @@ UINT CAddressInputPart::SearchEngineFileWriterThread(LPVOID param)
 {
     EngineFileJob* job = (EngineFileJob*)param;
     if (!job) return 0;
-    try {
+    Guarded("CAddressInputPart::SearchEngineFileWriterThread", [&] {
         const CSearchEngineList& list = *job->pList;
         const char* path = job->strPath;
         list.Lock();
-        try {
+        Guarded("CAddressInputPart::SearchEngineFileWriterThread", [&] {
             ::WritePrivateProfileStringA(kEngineSection, nullptr, nullptr, path);
             for (int i = 0; i < list.GetCount(); ++i) {
                 SearchEngineEntry entry;
@@ -441,11 +438,9 @@ UINT CAddressInputPart::SearchEngineFileWriterThread(LPVOID param)
                 }
             }
             ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
-        } catch (...) {
-        }
+        });
         list.Unlock();
-    } catch (...) {
-    }
+    });
     delete job;
     return 0;
 }
@@ -455,11 +450,10 @@ void CAddressInputPart::OnSetSearchEngines()
     CSearchEngineList& engines = SearchEngines();
     CSearchEngineDlg dlg(engines, m_frame.GetFrameWnd());
     if (g_pfnRunSearchDialog(dlg) != IDOK) return;
-    try {
+    Guarded("CAddressInputPart::OnSetSearchEngines", [&] {
         // The bar shows the new engine buttons.
         m_host.ShowEngineButtons(engines.GetIconCount());
-    } catch (...) {
-    }
+    });
     EngineFileJob* job = new EngineFileJob{&engines, ProgramPaths().userFolder + "SearchEngine.ini"};
     if (!AfxBeginThread(SearchEngineFileWriterThread, job)) delete job;
 }

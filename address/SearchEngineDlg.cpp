@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "controls/ColumnSortListCtrl.h"
 #include "controls/OpenDlg.h"
+#include "common/Guard.h"
 
 namespace {
 const int kNameColumnWidth = 120;
@@ -224,10 +225,9 @@ void CSearchEngineDlg::OnMove(NMHDR* header, LRESULT* result)
 
 void CSearchEngineDlg::OnOK()
 {
-    try {
+    Guarded("CSearchEngineDlg::OnOK", [&] {
         OnUpdateRow();
         if (m_list.m_hWnd) Commit(ReadRows());
-    } catch (...) {
-    }
+    });
     CDialog::OnOK();
 }

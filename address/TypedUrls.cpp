@@ -5,6 +5,7 @@
 #include "address/AddressInput.h"
 #include <wininet.h>
 #include "common/Registry.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ CString NormalizeTypedAddress(const CString& address)
 
 void CAddressInputPart::LoadTypedUrls()
 {
-    try {
+    Guarded("CAddressInputPart::LoadTypedUrls", [&] {
         HKEY key = nullptr;
         if (::RegOpenKeyExA(HKEY_CURRENT_USER, kTypedUrlsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
         IAddressBox* box = AddressInput();
@@ -77,13 +78,12 @@ void CAddressInputPart::LoadTypedUrls()
             m_typedUrlTitles[normal] = title;
         }
         ::RegCloseKey(key);
-    } catch (...) {
-    }
+    });
 }
 
 void CAddressInputPart::SaveTypedUrls()
 {
-    try {
+    Guarded("CAddressInputPart::SaveTypedUrls", [&] {
         DeleteRegKeyTree(HKEY_CURRENT_USER, kTypedUrlsKey);
         HKEY key = nullptr;
         if (::RegCreateKeyExA(HKEY_CURRENT_USER, kTypedUrlsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
@@ -101,8 +101,7 @@ void CAddressInputPart::SaveTypedUrls()
             WriteTitle(address, title);
         }
         ::RegCloseKey(key);
-    } catch (...) {
-    }
+    });
 }
 
 void CAddressInputPart::RecordTypedAddress(const CString& address)
@@ -128,7 +127,7 @@ void CAddressInputPart::RecordTypedAddress(const CString& address)
 
 void CAddressInputPart::UpdateTypedUrlTitle(const CString& url, const CString& title)
 {
-    try {
+    Guarded("CAddressInputPart::UpdateTypedUrlTitle", [&] {
         IAddressBox* box = AddressInput();
         if (!box || url.IsEmpty()) return;
         // Page titles may hold line breaks and other control characters; none is kept.
@@ -145,6 +144,5 @@ void CAddressInputPart::UpdateTypedUrlTitle(const CString& url, const CString& t
             WriteTitle(url, newTitle);
             break;
         }
-    } catch (...) {
-    }
+    });
 }

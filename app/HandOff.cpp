@@ -68,29 +68,26 @@ BOOL ReadHandedOverAddress(CString& address)
 
 LRESULT CMainFrame::OnUrlHandOff(WPARAM, LPARAM)
 {
-    try {
-        CString address;
-        if (!ReadHandedOverAddress(address)) return 0;
+    CString address;
+    if (!ReadHandedOverAddress(address)) return 0;
 
-        if (IsWindowVisible() && !IsIconic()) {
-            ::SetForegroundWindow(m_hWnd);
-        } else {
-            // Bringing the window back asks for a protected tab's password: the sender does
-            // not wait for that answer.
-            CString password;
-            if (m_showHideHost.GetProtectedTabPassword(password) && ::InSendMessage()) ::ReplyMessage(0);
-            OnHotKey(0, 0, 0);
-        }
-
-        OpenTabRequest req;
-        req.nOpenMode = kOpenTabAndShow;
-        req.nViewMode = kViewAddress;
-        req.strText = NormalizeStartAddress(address);
-        req.bActivate = TRUE;
-        // The tab opens behind what is already posted: a hand-over that arrives while the
-        // start's first page is still on its way would otherwise get that page in its tab.
-        if (!PostToUiThread([this, req] { OpenUrlInNewTab(req); })) OpenUrlInNewTab(req);
-    } catch (...) {
+    if (IsWindowVisible() && !IsIconic()) {
+        ::SetForegroundWindow(m_hWnd);
+    } else {
+        // Bringing the window back asks for a protected tab's password: the sender does
+        // not wait for that answer.
+        CString password;
+        if (m_showHideHost.GetProtectedTabPassword(password) && ::InSendMessage()) ::ReplyMessage(0);
+        OnHotKey(0, 0, 0);
     }
+
+    OpenTabRequest req;
+    req.nOpenMode = kOpenTabAndShow;
+    req.nViewMode = kViewAddress;
+    req.strText = NormalizeStartAddress(address);
+    req.bActivate = TRUE;
+    // The tab opens behind what is already posted: a hand-over that arrives while the
+    // start's first page is still on its way would otherwise get that page in its tab.
+    if (!PostToUiThread([this, req] { OpenUrlInNewTab(req); })) OpenUrlInNewTab(req);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include <tlhelp32.h>
 #include <gdiplus.h>
+#include "common/Guard.h"
 
 CPlenqExplorerApp theApp;
 
@@ -459,13 +460,12 @@ int CPlenqExplorerApp::ExitInstance()
     // Only the process that wrote the user-agent token removes it: a second start that
     // handed its address over must leave the running instance's token alone.
     if (m_wroteUserAgent) RemoveUserAgentToken();
-    try {
+    Guarded("CPlenqExplorerApp::ExitInstance", [&] {
         ::WSACleanup();
         // Pages may still hold the drop target: only the application's reference goes.
         if (m_pDropTarget) m_pDropTarget->Release();
         m_pDropTarget = nullptr;
-    } catch (...) {
-    }
+    });
     if (m_bComModule) ExitComServer();
     if (m_gdiplusToken) {
         Gdiplus::GdiplusShutdown(m_gdiplusToken);

@@ -9,6 +9,7 @@
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "frame/Settings.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -89,24 +90,22 @@ void CPlenqExplorerApp::LoadSettings()
 
     // Stage 2: what follows from them: the filter scripts, the window state, the derived
     // bounds and factors.
-    try {
+    Guarded("CPlenqExplorerApp::LoadSettings", [&] {
         if (f->m_bUseFlyingFilter) app->LoadKillFlyingScript();
         if (f->m_bKillBlank) app->BuildKillTagScript();
-    } catch (...) {
-    }
+    });
     f->m_dPopupBound = f->m_nPopupBound * 0.01;
     g_dScrollSpeed = f->m_nSpeedSeed == 0 ? 1.0 : f->m_nSpeedSeed * 0.01;
     if (f->m_bZoomed) m_nCmdShow = SW_SHOWMAXIMIZED;
 
     // Stage 3: the system browser's script debugger follows Silent.
-    try {
+    Guarded("CPlenqExplorerApp::LoadSettings", [&] {
         SyncScriptDebugger(g_bSilent);
-    } catch (...) {
-    }
+    });
 
     // Stage 4: the side-bar panel that was open at the last save. The frame has no window
     // yet, so the command waits until the deferred start posts it.
-    try {
+    Guarded("CPlenqExplorerApp::LoadSettings", [&] {
         f->m_nStartPanelCommand = 0;
         f->m_nStartPanelCommand = (int)SideBarPanelCommand(f->m_strExpBar);
         CWnd* window = app->Seam().GetFrameWnd();
@@ -114,8 +113,7 @@ void CPlenqExplorerApp::LoadSettings()
             window->PostMessage(WM_COMMAND, (WPARAM)f->m_nStartPanelCommand, 0);
             f->m_nStartPanelCommand = 0;
         }
-    } catch (...) {
-    }
+    });
 }
 
 void CPlenqExplorerApp::SaveSettings()
@@ -123,7 +121,7 @@ void CPlenqExplorerApp::SaveSettings()
     IAppFrame* app = GetAppFrame();
     if (!app) return;
     CFrameOptions* f = &app->Seam().FrameOptions();
-    try {
+    Guarded("CPlenqExplorerApp::SaveSettings", [&] {
         if (g_bProxyListChanged) app->SaveProxies();
 
         // The side bar's panel and width are taken from the side bar itself; without one no
@@ -134,6 +132,5 @@ void CPlenqExplorerApp::SaveSettings()
         if (hasSideBar) f->m_nExpWidth = sideBarWidth;
         const OptionRow* expWidth = FindOptionOf(&CFrameOptions::m_nExpWidth);
         SaveOptions(*f, [&](const OptionRow& row) { return &row == expWidth && !hasSideBar; });
-    } catch (...) {
-    }
+    });
 }

@@ -2,6 +2,7 @@
 // and the loops that read and write it.
 #include "common/Options.h"
 #include "common/DownloadControl.h"
+#include "common/Guard.h"
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -343,15 +344,6 @@ const OptionRow* FindByPlace(const void* place, bool member)
     return nullptr;
 }
 
-template <class Fn>
-void Guarded(Fn fn)
-{
-    try {
-        fn();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 // ---- Reading whole sections -------------------------------------------------------------
@@ -562,8 +554,9 @@ void LoadOptions(OptionRead when, CFrameOptions* values, const std::function<voi
         reader.reset(new CProfileReader(app->m_pszProfileName));
     for (const OptionRow& row : kOptionRows) {
         if (row.when != when) continue;
-        Guarded([&] { LoadOptionFrom(row, values, reader.get()); });
-        if (afterRow) Guarded([&] { afterRow(row); });
+        // One option that fails to load leaves the others to load.
+        Guarded("LoadOptions", [&] { LoadOptionFrom(row, values, reader.get()); });
+        if (afterRow) Guarded("LoadOptions", [&] { afterRow(row); });
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "resource.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -387,6 +388,7 @@ BOOL ResolveShortcutTo(HWND owner, const char* shortcutPath, char* target260)
             }
         }
     } catch (...) {
+        ReportCurrentException("ResolveShortcutTo");
         ok = FALSE;
         target260[0] = '\0';
     }
@@ -441,7 +443,7 @@ CString GetClipboardText()
 BOOL WriteLogToFile(const char* logPath, const char* format, int number)
 {
     if (!logPath || !*logPath) return FALSE;
-    try {
+    return Guarded("WriteLogToFile", FALSE, [&]() -> BOOL {
         CString message;
         message.Format(format ? format : "", number);
         SYSTEMTIME now;
@@ -465,9 +467,7 @@ BOOL WriteLogToFile(const char* logPath, const char* format, int number)
         BOOL ok = ::WriteFile(file, line.GetString(), length, &written, nullptr) && written == length;
         ::CloseHandle(file);
         return ok;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 BOOL WriteLog(const char* format, int number)

@@ -464,45 +464,42 @@ void CHtmlToolTip::StartAutoPop()
 
 void CHtmlToolTip::OnTimer(UINT_PTR id)
 {
-    try {
-        switch (id) {
-        case TimerShow: {
-            KillTimer(TimerShow);
-            POINT pt = m_lastPoint;
-            if (m_pendMode != 2) ::GetCursorPos(&pt);
-            if (pt.x != m_lastPoint.x || pt.y != m_lastPoint.y) {
-                HideTip();
-                break;
-            }
-            if (m_state == Idle) BeginShow();
+    switch (id) {
+    case TimerShow: {
+        KillTimer(TimerShow);
+        POINT pt = m_lastPoint;
+        if (m_pendMode != 2) ::GetCursorPos(&pt);
+        if (pt.x != m_lastPoint.x || pt.y != m_lastPoint.y) {
+            HideTip();
             break;
         }
-        case TimerHide:
-            HideStep();
-            break;
-        case TimerFadeIn: {
-            BOOL done = FALSE;
-            m_nTransparency = NextFadeInTransparency(m_nTransparency, m_curTool.transparency, &done);
-            if (done) {
-                KillTimer(TimerFadeIn);
-                m_state = Shown;
-                StartAutoPop();
-            }
-            DrawTip(nullptr, m_nTransparency);
-            break;
+        if (m_state == Idle) BeginShow();
+        break;
+    }
+    case TimerHide:
+        HideStep();
+        break;
+    case TimerFadeIn: {
+        BOOL done = FALSE;
+        m_nTransparency = NextFadeInTransparency(m_nTransparency, m_curTool.transparency, &done);
+        if (done) {
+            KillTimer(TimerFadeIn);
+            m_state = Shown;
+            StartAutoPop();
         }
-        case TimerFadeOut:
-            FadeOutStep();
-            break;
-        case TimerAnimation:
-            if (m_bVisible && m_state == Shown && m_drawer.OnAnimationTick()) DrawTip(nullptr, m_nTransparency);
-            CheckPointerLeft();
-            break;
-        default:
-            Default();
-            break;
-        }
-    } catch (...) {
+        DrawTip(nullptr, m_nTransparency);
+        break;
+    }
+    case TimerFadeOut:
+        FadeOutStep();
+        break;
+    case TimerAnimation:
+        if (m_bVisible && m_state == Shown && m_drawer.OnAnimationTick()) DrawTip(nullptr, m_nTransparency);
+        CheckPointerLeft();
+        break;
+    default:
+        Default();
+        break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Gdi.h"
 #include <cstring>
 #include <vector>
+#include "common/Guard.h"
 
 namespace {
 // Every menu bar shows its texts in the system's menu font.
@@ -191,7 +192,7 @@ int CMenuBar::ButtonAtScreenPoint(POINT screen) const
 
 BOOL CMenuBar::OnMenuMessage(MSG* msg)
 {
-    try {
+    return Guarded("CMenuBar::OnMenuMessage", FALSE, [&]() -> BOOL {
         if (!msg || m_nButtonCount <= 0) return FALSE;
         switch (msg->message) {
         case WM_KEYDOWN:
@@ -229,9 +230,7 @@ BOOL CMenuBar::OnMenuMessage(MSG* msg)
         }
         default: return FALSE;
         }
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 LRESULT CALLBACK MenuBarMessageFilter(int code, WPARAM wParam, LPARAM lParam)
@@ -244,38 +243,37 @@ LRESULT CALLBACK MenuBarMessageFilter(int code, WPARAM wParam, LPARAM lParam)
 
 void CMenuBar::OnLButtonDown(UINT flags, POINT pt)
 {
-    try {
+    const bool done = Guarded("CMenuBar::OnLButtonDown", false, [&] {
         int index = (int)SendMessage(TB_HITTEST, 0, (LPARAM)&pt);
         if (index >= 0 && index < m_nButtonCount) {
             TrackMenu(index);
-            return;
+            return true;
         }
-    } catch (...) {
-    }
+        return false;
+    });
+    if (done) return;
     Default();
 }
 
 void CMenuBar::OnMouseMove(UINT flags, POINT pt)
 {
-    try {
+    Guarded("CMenuBar::OnMouseMove", [&] {
         if (m_nState == kButtonMode) {
             int index = (int)SendMessage(TB_HITTEST, 0, (LPARAM)&pt);
             if (index >= 0 && index < m_nButtonCount) SendMessage(TB_SETHOTITEM, (WPARAM)index);
         }
-    } catch (...) {
-    }
+    });
     Default();
 }
 
 LRESULT CMenuBar::OnNcHitTestMsg(WPARAM, LPARAM lParam)
 {
-    try {
+    Guarded("CMenuBar::OnNcHitTestMsg", [&] {
         // The grace moves of the menu loop switch nothing, whichever way they arrive.
         if (m_nState == kMenuOpen && g_nMouseGrace <= 0) {
             int index = ButtonAtScreenPoint(POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
             if (index >= 0) SwitchToMenu(index);
         }
-    } catch (...) {
-    }
+    });
     return Default();
 }

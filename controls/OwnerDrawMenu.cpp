@@ -2,6 +2,7 @@
 #include "controls/ControlCallbacks.h"
 #include <cstring>
 #include <new>
+#include "common/Guard.h"
 
 // ---- The record ------------------------------------------------------------------------
 
@@ -85,21 +86,20 @@ BOOL SetOwnerDrawItemTarget(const char* target, COwnerDrawMenuItem* item)
 BOOL FreeOwnerDrawMenuItem(HMENU menu, UINT item, BOOL byPosition)
 {
     if (!menu || !::IsMenu(menu)) return FALSE;
-    try {
+    Guarded("FreeOwnerDrawMenuItem", [&] {
         MENUITEMINFOA mii;
         if (COwnerDrawMenuItem* record = ReadRecord(menu, item, byPosition, mii)) {
             delete record;
             ClearItemData(menu, item, byPosition);
         }
-    } catch (...) {
-    }
+    });
     return TRUE;
 }
 
 BOOL FreeOwnerDrawMenuItems(HMENU menu, int fromPosition)
 {
     if (!menu || !::IsMenu(menu)) return FALSE;
-    try {
+    return Guarded("FreeOwnerDrawMenuItems", TRUE, [&]() -> BOOL {
         // The count is read again at every step: releasing never removes items, but a
         // caller may share the menu with code that does.
         for (int pos = fromPosition < 0 ? 0 : fromPosition; pos < ::GetMenuItemCount(menu); ++pos) {
@@ -110,9 +110,8 @@ BOOL FreeOwnerDrawMenuItems(HMENU menu, int fromPosition)
             ClearItemData(menu, (UINT)pos, TRUE);
             if (mii.hSubMenu) FreeOwnerDrawMenuItems(mii.hSubMenu, 0);
         }
-    } catch (...) {
-    }
-    return TRUE;
+        return TRUE;
+    });
 }
 
 namespace {
@@ -145,10 +144,9 @@ bool RemoveSubMenuBelow(HMENU menu, HMENU submenu)
 BOOL RemoveOwnerDrawSubMenu(HMENU menu, HMENU submenu)
 {
     if (!menu || !::IsMenu(menu)) return FALSE;
-    try {
+    Guarded("RemoveOwnerDrawSubMenu", [&] {
         RemoveSubMenuBelow(menu, submenu);
-    } catch (...) {
-    }
+    });
     return TRUE;
 }
 
@@ -594,7 +592,7 @@ BOOL COwnerDrawMenu::DestroyMenu()
 
 void COwnerDrawMenu::MeasureItem(LPMEASUREITEMSTRUCT mis)
 {
-    try {
+    Guarded("COwnerDrawMenu::MeasureItem", [&] {
         if (!mis || !mis->itemData) return;
         auto* record = reinterpret_cast<COwnerDrawMenuItem*>(mis->itemData);
         int cx = 16, cy = 16;
@@ -607,8 +605,7 @@ void COwnerDrawMenu::MeasureItem(LPMEASUREITEMSTRUCT mis)
         mis->itemWidth = (UINT)(extent.cx + 2 * cx + 1);
         if (mis->itemID == 0) mis->itemHeight = 5;
         else mis->itemHeight = (UINT)(extent.cy + 4 > cy + 4 ? extent.cy + 4 : cy + 4);
-    } catch (...) {
-    }
+    });
 }
 
 void COwnerDrawMenu::DrawItem(LPDRAWITEMSTRUCT dis)

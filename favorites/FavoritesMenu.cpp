@@ -13,6 +13,7 @@
 #include <shlobj.h>
 #include "res/favorites_res.h"
 #include "res/resource.h"
+#include "common/Guard.h"
 
 const char kFolderName360[] = "360安全浏览器收藏夹";
 const char kFolderNameMaxthon[] = "遨游浏览器3收藏夹";
@@ -233,7 +234,7 @@ BOOL CFavorites::IsLinksFolder(const CString& folderPath)
 
 void CFavorites::RebuildFavoritesMenu()
 {
-    try {
+    Guarded("CFavorites::RebuildFavoritesMenu", [&] {
         HMENU menu = GetFavoritesMenu();
         if (menu) {
             FreeOwnerDrawMenuItems(menu, kFavoritesFixedItems);
@@ -256,8 +257,7 @@ void CFavorites::RebuildFavoritesMenu()
             bar->SetDragMode(TRUE);
             bar->CreateButtonRecords();
         }
-    } catch (...) {
-    }
+    });
 }
 
 // ---- one menu ------------------------------------------------------------------------------
@@ -421,7 +421,7 @@ void CFavorites::FillFavoritesPlaceholder(HMENU popup)
 {
     COwnerDrawMenuItem* holder = nullptr;
     if (!IsFavoritesPlaceholder(popup, &holder)) return;
-    try {
+    Guarded("CFavorites::FillFavoritesPlaceholder", [&] {
         MENUITEMINFOA mii = {};
         mii.cbSize = sizeof mii;
         mii.fMask = MIIM_DATA;
@@ -436,8 +436,7 @@ void CFavorites::FillFavoritesPlaceholder(HMENU popup)
             GetFavItemId(holder, id);
             m_nFavoriteNumber = BuildFavoritesMenu(holder->m_pszText, m_nFavoriteNumber, popup, FALSE, id, nullptr);
         }
-    } catch (...) {
-    }
+    });
     delete holder;
 }
 

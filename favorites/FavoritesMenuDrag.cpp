@@ -5,6 +5,7 @@
 #include "favorites/FavoritesMenu.h"
 #include "controls/FavoritesOrderJob.h"
 #include "common/FrameSeam.h"
+#include "common/Guard.h"
 
 CFavorites::DoDragDropProc CFavorites::s_pfnDoDragDrop = ::DoDragDrop;
 
@@ -218,6 +219,7 @@ STDMETHODIMP CFavoritesMenuDropTarget::Drop(IDataObject* data, DWORD, POINTL, DW
         m_pHovered = nullptr;
         *effect = DROPEFFECT_MOVE;
     } catch (...) {
+        ReportCurrentException("CFavoritesMenuDropTarget::Drop");
         *effect = DROPEFFECT_NONE;
     }
     return S_OK;

@@ -24,6 +24,7 @@
 #include "res/gesture_res.h"
 #include "res/pagecmds_res.h"
 #include "res/session_res.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -276,7 +277,6 @@ void CFavorites::OnIgnoredFavoritesItem(UINT) {}
 // check follows the favorites panel.
 BEGIN_MESSAGE_MAP(CFavorites, CCmdTarget)
     ON_COMMAND_RANGE(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, OnFavoriteCommand)
-    ON_COMMAND_RANGE(ID_GROUP_MEMBER_FIRST, ID_GROUP_MEMBER_LAST, OnFavoriteCommand)
     ON_COMMAND_RANGE(ID_FAVBAR_FOLDER_FIRST, ID_FAVBAR_FOLDER_LAST, OnFavoritesBarFolder)
     ON_COMMAND_RANGE(ID_LINKS_FOLDER_FIRST, ID_LINKS_FOLDER_LAST, OnLinksBarFolder)
     ON_COMMAND_RANGE(ID_FAVORITES_IGNORED_FIRST, ID_FAVORITES_IGNORED_LAST, OnIgnoredFavoritesItem)
@@ -461,7 +461,7 @@ void CFavorites::RemoveFavoriteItem(COwnerDrawMenuItem* item, UINT id, int butto
 
 void CFavorites::OnMenuRButtonUp(UINT position, HMENU menu)
 {
-    try {
+    Guarded("CFavorites::OnMenuRButtonUp", [&] {
         UINT id = ::GetMenuItemID(menu, (int)position);
         POINT cursor;
         ::GetCursorPos(&cursor);
@@ -500,8 +500,7 @@ void CFavorites::OnMenuRButtonUp(UINT position, HMENU menu)
             return;
         }
         ::SendMessage(FrameWindow(), WM_CANCELMODE, 0, 0);
-    } catch (...) {
-    }
+    });
 }
 
 BOOL CFavorites::OnFavoritesBarRightClick(HWND window, POINT screen)
@@ -515,7 +514,7 @@ BOOL CFavorites::OnFavoritesBarRightClick(HWND window, POINT screen)
     UINT id = 0;
     const int index = bar.HitTestButton(client, &id);
     if (index < 0 || !id) return FALSE;
-    try {
+    return Guarded("CFavorites::OnFavoritesBarRightClick", TRUE, [&]() -> BOOL {
         CString path;
         const bool folder = links ? (id >= ID_LINKS_FOLDER_FIRST && id <= ID_LINKS_FOLDER_LAST)
                                   : (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST);
@@ -538,9 +537,8 @@ BOOL CFavorites::OnFavoritesBarRightClick(HWND window, POINT screen)
         UINT chosen = ShowShellContextMenu(FrameWindow(), path, screen.x, screen.y, FALSE, TRUE, state);
         if (chosen == 18 && !PathExists(path)) RemoveFavoriteItem(nullptr, id, index, links ? 1 : 2);
         else if (chosen == ID_VIEW_LINKS || chosen == ID_VIEW_FAVBAR) ::PostMessage(FrameWindow(), WM_COMMAND, chosen, 0);
-    } catch (...) {
-    }
-    return TRUE;
+        return TRUE;
+    });
 }
 
 BOOL CFavorites::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
@@ -549,11 +547,11 @@ BOOL CFavorites::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
     for (CHalvexCustomToolbar* b : {&m_host.LinksBar(), &m_host.FavoritesBar()})
         if (b->m_hWnd && header->hwndFrom == (HWND)b->SendMessage(TB_GETTOOLTIPS)) bar = b;
     if (!bar) return FALSE;
-    try {
+    const bool done = Guarded("CFavorites::OnFavoritesBarToolTip", false, [&] {
         const UINT id = (UINT)header->idFrom;
         const int index = (int)bar->SendMessage(TB_COMMANDTOINDEX, id);
         TBBUTTON b = {};
-        if (index < 0 || !bar->SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b)) return FALSE;
+        if (index < 0 || !bar->SendMessage(TB_GETBUTTON, (WPARAM)index, (LPARAM)&b)) return true;
         const auto* record = reinterpret_cast<const COwnerDrawMenuItem*>(b.dwData);
         CString tip;
         if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
@@ -585,8 +583,9 @@ BOOL CFavorites::OnFavoritesBarToolTip(NMHDR* header, LRESULT* result)
             info->hinst = nullptr;
             info->lpszText = m_wszFavoriteTip;
         }
-    } catch (...) {
-    }
+        return false;
+    });
+    if (done) return FALSE;
     if (result) *result = 0;
     return TRUE;
 }
@@ -644,7 +643,11 @@ UINT ShowShellContextMenu(HWND window, const char* path, int x, int y, BOOL recu
             invoke.nShow = SW_SHOWNORMAL;
             context->InvokeCommand(&invoke);
         }
+    } catch (int) {
+        // The shell refused one of the steps above: no menu, nothing chosen.
+        chosen = 0;
     } catch (...) {
+        ReportCurrentException("ShowShellContextMenu");
         chosen = 0;
     }
     if (popup) ::DestroyMenu(popup);

@@ -6,6 +6,7 @@
 #include "common/FrameSeam.h"
 #include "common/Options.h"
 #include <deque>
+#include "common/Guard.h"
 
 namespace {
 
@@ -19,13 +20,12 @@ int* g_changedFlag = nullptr;
 
 void ApplyJob(FavoritesOrderJob* job)
 {
-    try {
+    Guarded("ApplyJob", [&] {
         CFavoritesDb db;
         db.Init();
         if (db.Open()) db.ApplyReorder(job->id, job->pid, job->newPos);
         db.Close();
-    } catch (...) {
-    }
+    });
     {
         CSingleLock lock(&g_jobLock, TRUE);
         if (g_changedFlag) ::InterlockedExchange((LONG*)g_changedFlag, job->changedFlag);

@@ -6,6 +6,7 @@
 #include "favorites/Favorites.h"
 #include "common/FrameSeam.h"
 #include "res/favorites_res.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ BOOL CFavoritesPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
     } catch (...) {
+        ReportCurrentException("CFavoritesPaneWnd::OnCommand");
         return TRUE;
     }
     return CWnd::OnCommand(wParam, lParam);

@@ -14,6 +14,7 @@
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -169,29 +170,26 @@ void CFavoritesTree::FillFolderItem(HTREEITEM item)
 void CFavoritesTree::OnClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    try {
-        POINT pt;
-        ::GetCursorPos(&pt);
-        ::ScreenToClient(m_hWnd, &pt);
-        UINT flags = 0;
-        HTREEITEM item = HitTest(pt, &flags);
-        if (!item || !(flags & TVHT_ONITEM)) return;
-        if (GetChildItem(item)) {
-            Expand(item, TVE_TOGGLE);
-            return;
-        }
-        int image = -1, selected = -1;
-        GetItemImage(item, image, selected);
-        if (image != 0 && image != 5 && image != 6) {
-            FavoriteEntry* entry = GetEntry(item);
-            if (!entry || !entry->url) return;
-            if (CPlenqExplorerView* view = GetTargetView(1, g_bFavInNewWindow)) view->Navigate(CString(entry->url));
-            return;
-        }
-        FillFolderItem(item);
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWnd, &pt);
+    UINT flags = 0;
+    HTREEITEM item = HitTest(pt, &flags);
+    if (!item || !(flags & TVHT_ONITEM)) return;
+    if (GetChildItem(item)) {
         Expand(item, TVE_TOGGLE);
-    } catch (...) {
+        return;
     }
+    int image = -1, selected = -1;
+    GetItemImage(item, image, selected);
+    if (image != 0 && image != 5 && image != 6) {
+        FavoriteEntry* entry = GetEntry(item);
+        if (!entry || !entry->url) return;
+        if (CPlenqExplorerView* view = GetTargetView(1, g_bFavInNewWindow)) view->Navigate(CString(entry->url));
+        return;
+    }
+    FillFolderItem(item);
+    Expand(item, TVE_TOGGLE);
 }
 
 HMENU CFavoritesTree::BuildItemMenu(HTREEITEM item)
@@ -243,22 +241,19 @@ HMENU CFavoritesTree::BuildItemMenu(HTREEITEM item)
 void CFavoritesTree::OnRClick(NMHDR*, LRESULT* result)
 {
     *result = 1;
-    try {
-        POINT screen, pt;
-        ::GetCursorPos(&screen);
-        pt = screen;
-        ::ScreenToClient(m_hWnd, &pt);
-        HTREEITEM item = HitTest(pt);
-        if (!item) return;
-        m_hContextItem = item;
-        HMENU menu = BuildItemMenu(item);
-        if (!menu) return;
-        UINT id = (UINT)::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y + 1,
-                                         0, m_hWnd, nullptr);
-        ::DestroyMenu(menu);
-        if (id) RunCommand(id);
-    } catch (...) {
-    }
+    POINT screen, pt;
+    ::GetCursorPos(&screen);
+    pt = screen;
+    ::ScreenToClient(m_hWnd, &pt);
+    HTREEITEM item = HitTest(pt);
+    if (!item) return;
+    m_hContextItem = item;
+    HMENU menu = BuildItemMenu(item);
+    if (!menu) return;
+    UINT id = (UINT)::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y + 1,
+                                     0, m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+    if (id) RunCommand(id);
 }
 
 // ---- commands -----------------------------------------------------------------------------
@@ -273,7 +268,7 @@ void CFavoritesTree::RunCommand(UINT id)
     FavoriteEntry* entry = GetEntry(item);
     const CString text = GetItemText(item);
     const CString url = entry && entry->url ? CString(entry->url) : CString();
-    try {
+    Guarded("CFavoritesTree::RunCommand", [&] {
         if (id >= kGroupFirst && id <= kGroupLast) {
             favorites->Host().AddPageToGroup(text, url, id);
             return;
@@ -412,8 +407,7 @@ void CFavoritesTree::RunCommand(UINT id)
         default:
             break;
         }
-    } catch (...) {
-    }
+    });
 }
 
 // ---- label editing ----------------------------------------------------------------------
@@ -440,10 +434,7 @@ void CFavoritesTree::OnEndLabelEdit(NMHDR* nm, LRESULT* result)
     CString text = info->item.pszText;
     text.Trim();
     if (text == m_strOldText) return;
-    try {
-        RenameItem(info->item.hItem, text);
-    } catch (...) {
-    }
+    RenameItem(info->item.hItem, text);
 }
 
 BOOL CFavoritesTree::RenameItem(HTREEITEM item, const CString& newText)

@@ -7,6 +7,7 @@
 #include "common/Utils.h"
 #include "favorites/Favorites.h"
 #include "common/FrameSeam.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -68,33 +69,30 @@ int FavoritesScrollInterval(int distance)
 void CFavoritesTree::OnBeginDrag(NMHDR* nm, LRESULT* result)
 {
     *result = 0;
-    try {
-        NMTREEVIEWA* tv = (NMTREEVIEWA*)nm;
-        HTREEITEM item = tv->itemNew.hItem;
-        if (!item) return;
-        if (IsReadOnlyItem(item)) {
-            ShowMessageBox("对不起，该项目是只读的不能执行拖拽操作!!!");
-            return;
-        }
-        m_hDragItem = item;
-        m_hDropTarget = nullptr;
-        m_bDropInto = FALSE;
-        m_pDragImage = CreateDragImage(item);
-        POINT pt = tv->ptDrag;
-        ::ClientToScreen(m_hWnd, &pt);
-        if (m_pDragImage) {
-            m_pDragImage->BeginDrag(0, POINT{-8, -8});
-            CImageList::DragEnter(nullptr, pt);
-        }
-        ::SetCapture(m_hWnd);
-        m_bDragging = TRUE;
-        RECT rc = {};
-        GetItemRect(item, &rc, FALSE);
-        m_nHalfItemHeight = (rc.bottom - rc.top) / 2;
-        m_nScrollTicks = 0;
-        m_nScrollTimer = SetTimer(kScrollTimer, kScrollMs, nullptr);
-    } catch (...) {
+    NMTREEVIEWA* tv = (NMTREEVIEWA*)nm;
+    HTREEITEM item = tv->itemNew.hItem;
+    if (!item) return;
+    if (IsReadOnlyItem(item)) {
+        ShowMessageBox("对不起，该项目是只读的不能执行拖拽操作!!!");
+        return;
     }
+    m_hDragItem = item;
+    m_hDropTarget = nullptr;
+    m_bDropInto = FALSE;
+    m_pDragImage = CreateDragImage(item);
+    POINT pt = tv->ptDrag;
+    ::ClientToScreen(m_hWnd, &pt);
+    if (m_pDragImage) {
+        m_pDragImage->BeginDrag(0, POINT{-8, -8});
+        CImageList::DragEnter(nullptr, pt);
+    }
+    ::SetCapture(m_hWnd);
+    m_bDragging = TRUE;
+    RECT rc = {};
+    GetItemRect(item, &rc, FALSE);
+    m_nHalfItemHeight = (rc.bottom - rc.top) / 2;
+    m_nScrollTicks = 0;
+    m_nScrollTimer = SetTimer(kScrollTimer, kScrollMs, nullptr);
 }
 
 void CFavoritesTree::UpdateDropTarget(POINT pt)
@@ -120,7 +118,7 @@ void CFavoritesTree::UpdateDropTarget(POINT pt)
 
 void CFavoritesTree::OnMouseMove(UINT flags, POINT pt)
 {
-    try {
+    Guarded("CFavoritesTree::OnMouseMove", [&] {
         if (m_bDragging) {
             POINT screen = pt;
             ::ClientToScreen(m_hWnd, &screen);
@@ -135,14 +133,13 @@ void CFavoritesTree::OnMouseMove(UINT flags, POINT pt)
                 if (entry && entry->url && Favorites()) Favorites()->Frame().PostStatusText(entry->url);
             }
         }
-    } catch (...) {
-    }
+    });
     Default();
 }
 
 void CFavoritesTree::OnTimer(UINT_PTR id)
 {
-    try {
+    const bool done = Guarded("CFavoritesTree::OnTimer", false, [&] {
         if (id == kScrollTimer && m_bDragging) {
             ++m_nScrollTicks;
             POINT screen;
@@ -184,7 +181,7 @@ void CFavoritesTree::OnTimer(UINT_PTR id)
             }
             if (pt.x < rc.left + kEdgeZone) SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
             else if (pt.x > rc.right - kEdgeZone) SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
-            return;
+            return true;
         }
         if (id == kExpandTimer) {
             KillTimer(kExpandTimer);
@@ -196,10 +193,11 @@ void CFavoritesTree::OnTimer(UINT_PTR id)
                 Expand(target, TVE_EXPAND);
                 if (m_pDragImage) CImageList::DragShowNolock(TRUE);
             }
-            return;
+            return true;
         }
-    } catch (...) {
-    }
+        return false;
+    });
+    if (done) return;
     Default();
 }
 
@@ -234,10 +232,7 @@ void CFavoritesTree::OnLButtonUp(UINT flags, POINT pt)
         Default();
         return;
     }
-    try {
-        EndDragAndDrop(pt);
-    } catch (...) {
-    }
+    EndDragAndDrop(pt);
 }
 
 void CFavoritesTree::EndDragAndDrop(POINT)

@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include <shellapi.h>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -50,13 +51,12 @@ UINT FolderFillThreadProc(LPVOID param)
     } done = {pane.m_hFillDone};
 
     HRESULT com = ::CoInitialize(nullptr);
-    try {
+    Guarded("FolderFillThreadProc", [&] {
         UpdateLock lock(pane.m_hWnd);
         pane.m_wndTree.FillTree();
         if (!pane.m_strSelectOnFill.IsEmpty() && !pane.m_wndTree.IsStopping())
             pane.m_wndTree.SelectPath(pane.m_strSelectOnFill);
-    } catch (...) {
-    }
+    });
     if (SUCCEEDED(com)) ::CoUninitialize();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "view/PlenqExplorerView.h"
 #include "res/history_res.h"
 #include <wininet.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -94,12 +95,11 @@ CHistoryPanel::CHistoryPanel(IFrameSeam* frame) : m_pFrame(frame)
 
 CHistoryPanel::~CHistoryPanel()
 {
-    try {
+    Guarded("CHistoryPanel::~CHistoryPanel", [&] {
         if (m_tree.GetSafeHwnd()) m_tree.DeleteAllItems();
         m_tree.m_urls.RemoveAll();
         if (m_tree.GetSafeHwnd()) m_tree.DestroyWindow();
-    } catch (...) {
-    }
+    });
     if (m_pMalloc) m_pMalloc->Release();
     m_pMalloc = nullptr;
 }
@@ -212,7 +212,7 @@ BOOL CHistoryPanel::ReadUrlHistory(bool todayOnly)
             break;
         }
         first = false;
-        try {
+        Guarded("CHistoryPanel::ReadUrlHistory", [&] {
             if (!todayOnly || LocalSecondsOf(entry.ftLastVisited) >= today) {
                 CString url = WideToAnsi(entry.pwcsUrl);
                 if (AddEntry(entry, position, url)) {
@@ -220,8 +220,7 @@ BOOL CHistoryPanel::ReadUrlHistory(bool todayOnly)
                     ++position;
                 }
             }
-        } catch (...) {
-        }
+        });
         FreeShellMemory(entry.pwcsUrl);
         FreeShellMemory(entry.pwcsTitle);
     }
@@ -347,7 +346,7 @@ void CHistoryPanel::FillFromShellFolder(IShellFolder* folder, HTREEITEM parent, 
     LPITEMIDLIST item = nullptr;
     ULONG fetched = 0;
     while (items->Next(1, &item, &fetched) == S_OK && item) {
-        try {
+        Guarded("CHistoryPanel::FillFromShellFolder", [&] {
             STRRET name = {};
             CString text;
             if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_NORMAL, &name))) text = TakeDisplayName(name, item);
@@ -387,8 +386,7 @@ void CHistoryPanel::FillFromShellFolder(IShellFolder* folder, HTREEITEM parent, 
                     }
                 }
             }
-        } catch (...) {
-        }
+        });
         FreeShellMemory(item);
         item = nullptr;
     }
@@ -449,26 +447,23 @@ CString CHistoryTree::GetPageUrl(HTREEITEM item) const
 void CHistoryTree::OnClick(NMHDR* nm, LRESULT* result)
 {
     *result = 0;
-    try {
-        POINT pt;
-        ::GetCursorPos(&pt);
-        ::ScreenToClient(m_hWnd, &pt);
-        HTREEITEM item = HitTest(pt);
-        if (!item || ItemHasChildren(item)) {
-            if (item) Expand(item, TVE_TOGGLE);
-            return;
-        }
-        int image = -1, selected = -1;
-        GetItemImage(item, image, selected);
-        if (image == kHistoryPageImage) {
-            CString url = GetPageUrl(item);
-            if (url.IsEmpty()) return;
-            if (CPlenqExplorerView* view = GetTargetView(1, g_bHisInNewWindow)) view->Navigate(url);
-            return;
-        }
-        FillShellItem(item);
-    } catch (...) {
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWnd, &pt);
+    HTREEITEM item = HitTest(pt);
+    if (!item || ItemHasChildren(item)) {
+        if (item) Expand(item, TVE_TOGGLE);
+        return;
     }
+    int image = -1, selected = -1;
+    GetItemImage(item, image, selected);
+    if (image == kHistoryPageImage) {
+        CString url = GetPageUrl(item);
+        if (url.IsEmpty()) return;
+        if (CPlenqExplorerView* view = GetTargetView(1, g_bHisInNewWindow)) view->Navigate(url);
+        return;
+    }
+    FillShellItem(item);
 }
 
 void CHistoryTree::FillShellItem(HTREEITEM item)
@@ -526,10 +521,9 @@ LPITEMIDLIST CHistoryTree::FindChildByName(IShellFolder* folder, const char* nam
 
 void CHistoryTree::OnMouseMove(UINT flags, POINT pt)
 {
-    try {
+    Guarded("CHistoryTree::OnMouseMove", [&] {
         CString url = GetPageUrl(HitTest(pt));
         if (!url.IsEmpty() && m_pPanel && m_pPanel->m_pFrame) m_pPanel->m_pFrame->PostStatusText(url);
-    } catch (...) {
-    }
+    });
     Default();
 }

@@ -4,6 +4,7 @@
 #include "favorites/Favorites.h"
 #include "common/Language.h"
 #include <cstring>
+#include "common/Guard.h"
 
 namespace {
 
@@ -105,14 +106,13 @@ BOOL CFavorites::WriteMobileFavoriteFile(const CString& path, const MobileFavori
 
 void CFavorites::LoadMobileFavorites()
 {
-    try {
+    Guarded("CFavorites::LoadMobileFavorites", [&] {
         const CString folder = GetMobileFavoritesFolder();
         m_mobileFavoriteList.DeleteRecords();
         ReadFavoritesTree(m_mobileFavoriteList, folder, 0);
         POSITION position = m_mobileFavoriteList.GetHeadPosition();
         WriteFavoritesTree(m_mobileFavoriteList, folder, position, -1);
-    } catch (...) {
-    }
+    });
 }
 
 void CFavorites::OnUploadMobileFavorites()

@@ -6,6 +6,7 @@
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "res/favorites_res.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -78,10 +79,9 @@ void CFavorites::DestroySideBarPanel()
     CSideBarPanel* panel = m_pSideBarPanel;
     if (!panel) return;
     m_pSideBarPanel = nullptr;
-    try {
+    Guarded("CFavorites::DestroySideBarPanel", [&] {
         panel->Clear();
-    } catch (...) {
-    }
+    });
     delete panel;
 }
 
@@ -108,44 +108,41 @@ void CFavorites::OnSideBarPanel(UINT id)
 {
     const PanelKind* kind = FindPanel(id);
     if (!kind) return;
-    try {
-        if (!m_wndSideBar.m_hWnd && !CreateSideBar("")) return;
-        CFrameWnd& frame = m_host.DockingFrame();
-        const BOOL visible = m_wndSideBar.IsVisible();
-        if (m_pSideBarPanel && m_wndSideBar.GetWindowText() == PanelTitle(kind->captionId)) {
-            // The same panel again: shown or hidden.
-            if (kind->command == ID_PANEL_HISTORY && !visible) m_pSideBarPanel->Refresh(FALSE);
-            if (kind->command == ID_PANEL_RESOURCE) m_pSideBarPanel->Refresh(visible);
-            frame.ShowControlBar(&m_wndSideBar, !visible, FALSE);
-            return;
-        }
-        DestroySideBarPanel();
-        CSideBarPanel* panel = kind->make(*this);
-        if (panel && !panel->Create(&m_wndSideBar)) {
-            delete panel;
-            panel = nullptr;
-        }
-        if (!panel) {
-            // Nothing to show: the bar does not stay open on an empty panel.
-            if (visible) frame.ShowControlBar(&m_wndSideBar, FALSE, FALSE);
-            m_wndSideBar.SetWindowText("");
-            return;
-        }
-        m_pSideBarPanel = panel;
-        const CString title = panel->GetTitle();
-        RECT client;
-        m_wndSideBar.GetClientRect(&client);
-        m_wndSideBar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-        m_wndSideBar.SetWindowText(title);
-        if (kind->command == ID_PANEL_HISTORY) {
+    if (!m_wndSideBar.m_hWnd && !CreateSideBar("")) return;
+    CFrameWnd& frame = m_host.DockingFrame();
+    const BOOL visible = m_wndSideBar.IsVisible();
+    if (m_pSideBarPanel && m_wndSideBar.GetWindowText() == PanelTitle(kind->captionId)) {
+        // The same panel again: shown or hidden.
+        if (kind->command == ID_PANEL_HISTORY && !visible) m_pSideBarPanel->Refresh(FALSE);
+        if (kind->command == ID_PANEL_RESOURCE) m_pSideBarPanel->Refresh(visible);
+        frame.ShowControlBar(&m_wndSideBar, !visible, FALSE);
+        return;
+    }
+    DestroySideBarPanel();
+    CSideBarPanel* panel = kind->make(*this);
+    if (panel && !panel->Create(&m_wndSideBar)) {
+        delete panel;
+        panel = nullptr;
+    }
+    if (!panel) {
+        // Nothing to show: the bar does not stay open on an empty panel.
+        if (visible) frame.ShowControlBar(&m_wndSideBar, FALSE, FALSE);
+        m_wndSideBar.SetWindowText("");
+        return;
+    }
+    m_pSideBarPanel = panel;
+    const CString title = panel->GetTitle();
+    RECT client;
+    m_wndSideBar.GetClientRect(&client);
+    m_wndSideBar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    m_wndSideBar.SetWindowText(title);
+    if (kind->command == ID_PANEL_HISTORY) {
+        frame.ShowControlBar(&m_wndSideBar, TRUE, FALSE);
+        panel->Load();
+    } else {
+        panel->Load();
+        if (kind->command != ID_PANEL_RESOURCE || !m_wndSideBar.IsVisible())
             frame.ShowControlBar(&m_wndSideBar, TRUE, FALSE);
-            panel->Load();
-        } else {
-            panel->Load();
-            if (kind->command != ID_PANEL_RESOURCE || !m_wndSideBar.IsVisible())
-                frame.ShowControlBar(&m_wndSideBar, TRUE, FALSE);
-        }
-    } catch (...) {
     }
 }
 

@@ -8,6 +8,7 @@
 #include "res/filter_res.h"
 #include <cstring>
 #include <new>
+#include "common/Guard.h"
 
 // {7D4A199C-0182-4332-95D0-65CD3C74AB86}
 const CLSID CLSID_FilterContent = {0x7D4A199C, 0x0182, 0x4332, {0x95, 0xD0, 0x65, 0xCD, 0x3C, 0x74, 0xAB, 0x86}};
@@ -88,7 +89,7 @@ RequestVerdict JudgeHttpRequest(const wchar_t* url, DWORD bindFlags)
 HRESULT StartFilteredRequest(const wchar_t* url, IInternetProtocolSink* sink, IInternetBindInfo* bindInfo)
 {
     if (!sink || !url) return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
-    try {
+    return Guarded("StartFilteredRequest", INET_E_USE_DEFAULT_PROTOCOLHANDLER, [&]() -> HRESULT {
         DWORD bindFlags = 0;
         if (bindInfo) {
             static_assert(sizeof(BINDINFO) == (sizeof(void*) == 8 ? 128 : 84), "the system's bind information");
@@ -110,9 +111,7 @@ HRESULT StartFilteredRequest(const wchar_t* url, IInternetProtocolSink* sink, II
         default:
             return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
         }
-    } catch (...) {
-        return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
-    }
+    });
 }
 
 HRESULT ReadBlockedImage(void* buffer, ULONG size, ULONG* read, bool* delivered)

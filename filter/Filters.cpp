@@ -18,6 +18,7 @@
 #include <mmsystem.h>
 #include <memory>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 UrlFilterTables g_urlFilterTables;
 CString g_strKillFlyingLanguage;
@@ -55,11 +56,10 @@ UINT FilterFileWriterThread(LPVOID param)
 {
     std::unique_ptr<FilterFileJob> job((FilterFileJob*)param);
     if (!job) return 0;
-    try {
+    Guarded("FilterFileWriterThread", [&] {
         WriteFilterSections(job->strFile, job->nWhich, job->popFilter, job->popUnFilter, job->urlFilter,
                             job->urlUnFilter);
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -174,6 +174,7 @@ void CFilters::RebuildUrlFilterTables()
         o.m_bUrlFilterRebuild = 0;
     } catch (...) {
         // The flag stays set: the namespace handler skips the content test until a rebuild works.
+        ReportCurrentException("CFilters::RebuildUrlFilterTables");
     }
 }
 
@@ -181,7 +182,7 @@ void CFilters::RebuildUrlFilterTables()
 
 BOOL CFilters::ConfirmPopupBlock(const CString& url, int check)
 {
-    try {
+    return Guarded("CFilters::ConfirmPopupBlock", TRUE, [&]() -> BOOL {
         CFrameOptions& o = Options();
         if (o.m_bPlayPopupFilterSound) {
             CString sound = ProgramFolder() + "Resource\\PopFilter.wav";
@@ -206,9 +207,7 @@ BOOL CFilters::ConfirmPopupBlock(const CString& url, int check)
             SaveOptionOf(o, &CFrameOptions::m_bNotConfirmPopupFilter);
         }
         return TRUE;
-    } catch (...) {
-        return TRUE;
-    }
+    });
 }
 
 void CFilters::LogBlockedItem(const CString& url, int kind)
@@ -336,10 +335,9 @@ void CFilters::RunKillFlyingScript(CChildFrame* frame)
     CPageCommands& commands = m_host.PageCommands();
     int notice = commands.m_bScriptErrorNotice;
     commands.m_bScriptErrorNotice = 0;
-    try {
+    Guarded("CFilters::RunKillFlyingScript", [&] {
         commands.ExecScriptInView(g_strKillFlyingScript, g_strKillFlyingLanguage, frame);
-    } catch (...) {
-    }
+    });
     commands.m_bScriptErrorNotice = notice;
 }
 

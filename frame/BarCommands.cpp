@@ -26,6 +26,7 @@
 #include "res/extools_res.h"
 #include "frame/CommandRoute.h"
 #include "pagetools/PageTools.h"
+#include "common/Guard.h"
 
 int g_nEngineMenuMode = 0;
 
@@ -376,7 +377,7 @@ BOOL CMainFrame::IsDropDownSender(HWND window)
 
 LRESULT CMainFrame::OnBarDropDown(NMTOOLBARA* notice)
 {
-    try {
+    return Guarded("CMainFrame::OnBarDropDown", 0, [&]() -> LRESULT {
         if (!notice || !notice->hdr.hwndFrom) return 0;
         HWND bar = notice->hdr.hwndFrom;
         const UINT button = (UINT)notice->iItem;
@@ -389,9 +390,8 @@ LRESULT CMainFrame::OnBarDropDown(NMTOOLBARA* notice)
         UINT flags;
         DropDownPosition(entry->placement, rect, at, flags);
         ShowDropDownMenu(*entry, button, at, flags);
-    } catch (...) {
-    }
-    return 0;
+        return 0;
+    });
 }
 
 void CMainFrame::ShowDropDownMenu(const DropDownEntry& entry, UINT button, POINT at, UINT flags)
@@ -492,7 +492,7 @@ BOOL CMainFrame::OnBarRightClick(HWND window, POINT screen)
         ::GetWindowRect(m_wndTab.m_hWnd, &strip);
         if (::PtInRect(&strip, screen)) return FALSE;
     }
-    try {
+    return Guarded("CMainFrame::OnBarRightClick", TRUE, [&]() -> BOOL {
         // Nothing over the address box or the side bar.
         if (m_pAddressBox && m_pAddressBox->m_hWnd &&
             (window == m_pAddressBox->m_hWnd || ::IsChild(m_pAddressBox->m_hWnd, window)))
@@ -515,9 +515,8 @@ BOOL CMainFrame::OnBarRightClick(HWND window, POINT screen)
         HMENU view = main && main->m_hMenu ? ::GetSubMenu(main->m_hMenu, 2) : nullptr;
         HMENU toolbars = view ? ::GetSubMenu(view, 0) : nullptr;
         if (toolbars) s_pfnTrackBarMenu(toolbars, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_hWnd);
-    } catch (...) {
-    }
-    return TRUE;
+        return TRUE;
+    });
 }
 
 BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)

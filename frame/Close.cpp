@@ -10,6 +10,7 @@
 #include "common/RunState.h"
 #include "common/AppFrame.h"
 #include "frame/hosts/ToolsFrame.h"
+#include "common/Guard.h"
 
 int CMainFrame::s_bSessionEnding = 0;
 
@@ -19,10 +20,9 @@ namespace {
 template <class Stage>
 void RunCloseStage(Stage stage)
 {
-    try {
+    Guarded("RunCloseStage", [&] {
         stage();
-    } catch (...) {
-    }
+    });
 }
 
 bool WindowExists(CWnd* wnd)
@@ -85,6 +85,7 @@ void CMainFrame::OnClose()
             answer = dialog.DoModal();
             noAsk = dialog.m_bNoAsk;
         } catch (...) {
+            ReportCurrentException("CMainFrame::OnClose");
             answer = IDCANCEL;
         }
         m_bConfirmingExit = 0;

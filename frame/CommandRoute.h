@@ -1,6 +1,7 @@
 // The command tables of the features the frame answers for itself; the route that walks them
 // is in frame/Dispatch.cpp.
 #pragma once
+#include <vector>
 #include "platform/CmdTarget.h"
 #include "tabs/Tabs.h"
 #include "gesture/PageGestures.h"
@@ -10,6 +11,15 @@ class CMainFrame;
 const AFX_MSGMAP* FrameMessageTable();
 const AFX_MSGMAP* BarCommandTable();
 const AFX_MSGMAP* ToolsCommandTable();
+
+// The tables of the frame's command route, in the order it asks them (each with its base
+// tables); the first that has a row for a command answers it.
+struct CommandRouteTable
+{
+    const char* name;
+    const AFX_MSGMAP* table;
+};
+std::vector<CommandRouteTable> CommandRouteTables();
 
 // Rows of the frame's feature tables whose handler is a function of the feature's own file,
 // taking the frame: fn(frame), fn(frame, id) for a range, fn(frame, ui) for an update.

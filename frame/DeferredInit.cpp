@@ -13,6 +13,7 @@
 #include "options/HomePage.h"
 #include "frame/hosts/ToolsFrame.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -22,10 +23,9 @@ const int kIniValueSize = 1024;
 template <class Stage>
 void RunStage(Stage stage)
 {
-    try {
+    Guarded("RunStage", [&] {
         stage();
-    } catch (...) {
-    }
+    });
 }
 
 CString ReadIniValue(const char* file, const char* section, const char* key, const char* def = "")

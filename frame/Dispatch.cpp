@@ -7,6 +7,7 @@
 #include "frame/hosts/CleanParts.h"
 #include "pagetools/PageTools.h"
 #include "frame/hosts/ToolsFrame.h"
+#include "common/Guard.h"
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -20,8 +21,8 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     try {
         return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
     } catch (...) {
-        // A handler's failure ends that handler quietly; a frame that failed to be made is
-        // not made.
+        // A handler's failure ends that handler; a frame that failed to be made is not made.
+        ReportCurrentException("CMainFrame::OnWndMsg");
         *result = message == WM_CREATE ? -1 : 0;
         return TRUE;
     }
@@ -31,10 +32,11 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 
 namespace {
 
-// One feature's commands: the object whose table answers them (the frame's own feature
-// tables, or a part's message map when no table is named).
+// One feature's commands: the object whose table answers them (one of the frame's own feature
+// tables, or the part's message map).
 struct CommandRoute
 {
+    const char* name;
     CCmdTarget* (*target)(CMainFrame& frame);
     const AFX_MSGMAP* (*table)();
 };
@@ -60,32 +62,39 @@ CCmdTarget* OptionsCommands(CMainFrame& f) { return &f.OptionsCommands(); }
 
 // In the order the features are asked; the first that knows a command answers it.
 const CommandRoute kCommandRoutes[] = {
-    {Frame, FrameMessageTable},
-    {Tabs, TabMenuCommandTable},
-    {Tabs, TabCommandTable},
-    {AddressInput, nullptr},
-    {Sessions, nullptr},
-    {Filters, nullptr},
-    {Frame, BarCommandTable},
-    {Groups, nullptr},
-    {Favorites, nullptr},
-    {OptionsCommands, nullptr},
-    {PageCommands, nullptr},
-    {AddressInput, SearchCommandTable},
-    {Gestures, GestureCommandTable},
-    {Gestures, DragCommandTable},
-    {Proxies, nullptr},
-    {ExternalTools, nullptr},
-    {ShowHide, nullptr},
-    {Frame, ToolsCommandTable},
-    {PageTools, nullptr},
-    {StatusInfo, nullptr},
-    {LanguageChooser, nullptr},
-    {PrivacyCleaner, nullptr},
-    {Skins, nullptr},
+    {"FrameMessageTable", Frame, FrameMessageTable},
+    {"TabMenuCommandTable", Tabs, TabMenuCommandTable},
+    {"TabCommandTable", Tabs, TabCommandTable},
+    {"CAddressInputPart", AddressInput, &CAddressInputPart::GetThisMessageMap},
+    {"CSessions", Sessions, &CSessions::GetThisMessageMap},
+    {"CFilters", Filters, &CFilters::GetThisMessageMap},
+    {"BarCommandTable", Frame, BarCommandTable},
+    {"CGroups", Groups, &CGroups::GetThisMessageMap},
+    {"CFavorites", Favorites, &CFavorites::GetThisMessageMap},
+    {"COptionsCommands", OptionsCommands, &COptionsCommands::GetThisMessageMap},
+    {"CPageCommands", PageCommands, &CPageCommands::GetThisMessageMap},
+    {"SearchCommandTable", AddressInput, SearchCommandTable},
+    {"GestureCommandTable", Gestures, GestureCommandTable},
+    {"DragCommandTable", Gestures, DragCommandTable},
+    {"CProxies", Proxies, &CProxies::GetThisMessageMap},
+    {"CExternalTools", ExternalTools, &CExternalTools::GetThisMessageMap},
+    {"CShowHide", ShowHide, &CShowHide::GetThisMessageMap},
+    {"ToolsCommandTable", Frame, ToolsCommandTable},
+    {"CPageTools", PageTools, &CPageTools::GetThisMessageMap},
+    {"CStatusInfo", StatusInfo, &CStatusInfo::GetThisMessageMap},
+    {"CLanguageChooser", LanguageChooser, &CLanguageChooser::GetThisMessageMap},
+    {"CPrivacyCleaner", PrivacyCleaner, &CPrivacyCleaner::GetThisMessageMap},
+    {"CSkins", Skins, &CSkins::GetThisMessageMap},
 };
 
 }  // namespace
+
+std::vector<CommandRouteTable> CommandRouteTables()
+{
+    std::vector<CommandRouteTable> tables;
+    for (const CommandRoute& route : kCommandRoutes) tables.push_back({route.name, route.table()});
+    return tables;
+}
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
 {
@@ -94,11 +103,10 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
     for (const CommandRoute& route : kCommandRoutes) {
         try {
             CCmdTarget* target = route.target(*this);
-            if (AfxDispatchCommand(target, route.table ? route.table() : target->GetMessageMap(), nID, nCode, extra,
-                                   result))
-                return TRUE;
+            if (AfxDispatchCommand(target, route.table(), nID, nCode, extra, result)) return TRUE;
         } catch (...) {
-            // A command's failure ends that command quietly.
+            // A command's failure ends that command.
+            ReportCurrentException("CMainFrame::OnCmdMsg");
             return TRUE;
         }
     }

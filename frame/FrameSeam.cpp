@@ -7,6 +7,7 @@
 #include "filter/Filters.h"
 #include "proxy/ProxyList.h"
 #include <new>
+#include "common/Guard.h"
 
 namespace {
 
@@ -73,9 +74,8 @@ void CMainFrame::RunPostedTask(LPARAM argument)
     // neither run nor freed.
     UiTask* task = (UiTask*)argument;
     if (!g_tasks.Take(task)) return;
-    try {
+    Guarded("CMainFrame::RunPostedTask", [&] {
         (*task)();
-    } catch (...) {
-    }
+    });
     delete task;
 }

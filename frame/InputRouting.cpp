@@ -12,6 +12,7 @@
 #include "res/frame_res.h"
 #include "res/tabs_res.h"
 #include "res/favorites_res.h"
+#include "common/Guard.h"
 
 const UINT CMainFrame::s_nWheelRollMessage = ::RegisterWindowMessageA("MSWHEEL_ROLLMSG");
 CString g_strLastMenuTarget;
@@ -106,12 +107,11 @@ void ScrollPage(CPlenqExplorerView* view, long dy)
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
     if (!msg) return FALSE;
-    try {
+    Guarded("CMainFrame::PreTranslateMessage", [&] {
         RelayFrameToolTip(msg);
-    } catch (...) {
-    }
-    try {
-        if (HandleBoxKeys(msg)) return TRUE;
+    });
+    const bool done = Guarded("CMainFrame::PreTranslateMessage", false, [&] {
+        if (HandleBoxKeys(msg)) return true;
 
         if (msg->message == WM_UPDATE_READY) m_update.ShowUpdateDialog();
 
@@ -122,7 +122,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
         if ((msg->message == WM_NCLBUTTONDBLCLK && !IsZoomed()) ||
             (msg->message == WM_NCLBUTTONDOWN && msg->wParam == HTMAXBUTTON)) {
             OnFullScreen();
-            return TRUE;
+            return true;
         }
 
         if (msg->message == WM_LBUTTONUP && m_wndTab.GetSafeHwnd() && m_wndTab.m_bDragging &&
@@ -138,9 +138,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
             }
         }
 
-        if (HandleTabStripMouse(msg)) return TRUE;
-    } catch (...) {
-    }
+        if (HandleTabStripMouse(msg)) return true;
+        return false;
+    });
+    if (done) return TRUE;
     return CXTPMDIFrameWnd::PreTranslateMessage(msg);
 }
 
@@ -349,7 +350,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
 
 BOOL CMainFrame::OnMouseWheel(UINT flags, short delta, POINT pt)
 {
-    try {
+    Guarded("CMainFrame::OnMouseWheel", [&] {
         CChildFrame* active = GetActiveChildFrame();
         CPlenqExplorerView* view = active ? active->m_pView : nullptr;
         if (view && view->GetSafeHwnd()) {
@@ -357,8 +358,7 @@ BOOL CMainFrame::OnMouseWheel(UINT flags, short delta, POINT pt)
             ScrollPage(view, 20 * sign);
             ScrollPage(view, 30 * sign);
         }
-    } catch (...) {
-    }
+    });
     return (BOOL)Default();
 }
 
@@ -372,7 +372,7 @@ LRESULT CMainFrame::OnWheelRollMessage(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnAppCommand(HWND wnd, UINT command, UINT device, UINT keys)
 {
-    try {
+    Guarded("CMainFrame::OnAppCommand", [&] {
         CChildFrame* active = GetActiveChildFrame();
         CPlenqExplorerView* view = active ? active->m_pView : nullptr;
         if (view && view->GetSafeHwnd()) {
@@ -396,8 +396,7 @@ void CMainFrame::OnAppCommand(HWND wnd, UINT command, UINT device, UINT keys)
                 break;
             }
         }
-    } catch (...) {
-    }
+    });
     Default();
 }
 
@@ -434,17 +433,15 @@ BOOL CMainFrame::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
 void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
 {
     Default();
-    try {
+    Guarded("CMainFrame::OnMenuSelect", [&] {
         FrameToolTipMenuSelect(item, flags, menu);
-    } catch (...) {
-    }
+    });
     // A closing menu reports flags 0xFFFF without a menu; the last target stays.
     if (!menu || flags == 0xFFFF) return;
-    try {
+    Guarded("CMainFrame::OnMenuSelect", [&] {
         m_wndMenuBar.OnMenuSelect(menu, (flags & MF_POPUP) ? (int)item : -1);
-    } catch (...) {
-    }
-    try {
+    });
+    Guarded("CMainFrame::OnMenuSelect", [&] {
         // A popup item is known by its position only: it has no target.
         CString target = (flags & MF_POPUP) ? CString() : m_favorites.GetMenuItemTarget(item, menu, TRUE);
         g_strLastMenuTarget = target;
@@ -455,8 +452,7 @@ void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu)
         } else if (item >= (UINT)kUndoFirst && item < (UINT)(kUndoFirst + CTabs::UndoCloseRing::kSlots)) {
             PostStatusText(m_tabs.UndoClosed().strUrl[item - kUndoFirst]);
         }
-    } catch (...) {
-    }
+    });
 }
 
 void CMainFrame::OnActivate(UINT state, HWND other, BOOL minimized)
@@ -464,23 +460,20 @@ void CMainFrame::OnActivate(UINT state, HWND other, BOOL minimized)
     Default();
     m_nActiveState = (int)state;
     if (state != WA_INACTIVE) return;
-    try {
-        if (!m_bUseDialogFilter || m_filters.m_nBlockedDialogs <= 0) return;
-        --m_filters.m_nBlockedDialogs;
-        // The dialog a page opened while its request was blocked: it goes at once.
-        if (!other || !::IsWindow(other)) return;
-        bool ours = ::GetParent(other) == m_hWnd || ::GetWindow(other, GW_OWNER) == m_hWnd;
-        char cls[64] = "";
-        ::GetClassNameA(other, cls, sizeof cls);
-        char title[512] = "";
-        ::GetWindowTextA(other, title, sizeof title);
-        if (!ours || strcmp(cls, "Internet Explorer_TridentDlgFrame") != 0 || !strstr(title, " -- ")) return;
-        ::ShowWindow(other, SW_HIDE);
-        ::SendMessageA(other, WM_CLOSE, 0, 0);
-        if (CChildFrame* active = GetActiveChildFrame())
-            if (active->m_pView) active->PostFocusView();
-    } catch (...) {
-    }
+    if (!m_bUseDialogFilter || m_filters.m_nBlockedDialogs <= 0) return;
+    --m_filters.m_nBlockedDialogs;
+    // The dialog a page opened while its request was blocked: it goes at once.
+    if (!other || !::IsWindow(other)) return;
+    bool ours = ::GetParent(other) == m_hWnd || ::GetWindow(other, GW_OWNER) == m_hWnd;
+    char cls[64] = "";
+    ::GetClassNameA(other, cls, sizeof cls);
+    char title[512] = "";
+    ::GetWindowTextA(other, title, sizeof title);
+    if (!ours || strcmp(cls, "Internet Explorer_TridentDlgFrame") != 0 || !strstr(title, " -- ")) return;
+    ::ShowWindow(other, SW_HIDE);
+    ::SendMessageA(other, WM_CLOSE, 0, 0);
+    if (CChildFrame* active = GetActiveChildFrame())
+        if (active->m_pView) active->PostFocusView();
 }
 
 BOOL CMainFrame::FocusActiveView()

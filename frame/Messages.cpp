@@ -14,6 +14,7 @@
 #include "frame/CommandRoute.h"
 #include "pagetools/PageTools.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 const char kProductHomePage[] = "http://www.plenq.com/";
 const char kHelpPageName[] = "PlenqExplorerHelp.htm";
@@ -53,10 +54,9 @@ LRESULT CMainFrame::OnInternalMessage(WPARAM code, LPARAM argument)
         // is neither read nor freed.
         char* text = (char*)argument;
         if (!TakeStatusTextCopy(text)) break;
-        try {
+        Guarded("CMainFrame::OnInternalMessage", [&] {
             ShowStatusText(text);
-        } catch (...) {
-        }
+        });
         delete[] text;
         break;
     }

@@ -4,6 +4,7 @@
 #include "common/FrameMessages.h"
 #include "common/Options.h"
 #include "res/monitor_res.h"
+#include "common/Guard.h"
 
 BEGIN_MESSAGE_MAP(CMonitorWnd, CDialog)
     ON_WM_CLOSE()
@@ -80,12 +81,11 @@ void CMonitorWnd::OnLButtonDblClk(UINT, POINT)
 void CMonitorWnd::OnDropFiles(HDROP drop)
 {
     if (!drop) return;
-    try {
+    Guarded("CMonitorWnd::OnDropFiles", [&] {
         CWnd* frame = m_owner.Host().GetFrameWnd();
         if (frame && frame->IsWindowVisible() && !frame->IsIconic()) ::SetForegroundWindow(frame->m_hWnd);
         else m_owner.OnHotKey();
-    } catch (...) {
-    }
+    });
     // The frame's drop handler opens the files and frees the drop, once.
     m_owner.Host().OpenDroppedFiles(drop);
 }

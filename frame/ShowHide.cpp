@@ -12,6 +12,7 @@
 #include "res/monitor_res.h"
 #include "frame/Messages.h"
 #include "common/RunState.h"
+#include "common/Guard.h"
 
 ShellNotifyIconProc g_pfnShellNotifyIcon = ::Shell_NotifyIconA;
 
@@ -138,6 +139,7 @@ PasswordAnswer CShowHide::AskPassword(const CString& password)
         answer = dialog.DoModal();
         typed = dialog.m_strPassword;
     } catch (...) {
+        ReportCurrentException("CShowHide::AskPassword");
         answer = IDCANCEL;
     }
     m_bAsking = false;
@@ -184,7 +186,7 @@ BOOL CShowHide::OnHotKey()
         ::SetForegroundWindow(::GetLastActivePopup(frame->m_hWnd));
         return FALSE;
     }
-    try {
+    return Guarded("CShowHide::OnHotKey", FALSE, [&]() -> BOOL {
         CString password;
         const ShowHideState state = CurrentState(&password);
         ShowHidePlan plan = PlanHotKey(state, PasswordAnswer::Cancel);
@@ -199,9 +201,8 @@ BOOL CShowHide::OnHotKey()
             return TRUE;
         }
         if (plan.hide) Hide();
-    } catch (...) {
-    }
-    return FALSE;
+        return FALSE;
+    });
 }
 
 void CShowHide::OnSysCommand(UINT command, LPARAM position)
@@ -237,13 +238,14 @@ void CShowHide::OnSysCommand(UINT command, LPARAM position)
             ::SetForegroundWindow(frame->m_hWnd);
         }
     } catch (...) {
+        ReportCurrentException("CShowHide::OnSysCommand");
         m_bOpenApproved = false;
     }
 }
 
 void CShowHide::OnTrayNotify(WPARAM, LPARAM mouseMessage)
 {
-    try {
+    Guarded("CShowHide::OnTrayNotify", [&] {
         if (mouseMessage == WM_LBUTTONDOWN) {
             OnHotKey();
             return;
@@ -259,8 +261,7 @@ void CShowHide::OnTrayNotify(WPARAM, LPARAM mouseMessage)
         ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, at.x, at.y, 0, frame->m_hWnd, nullptr);
         // The menu of a notification-area icon closes properly only after the next message.
         frame->PostMessage(WM_NULL, 0, 0);
-    } catch (...) {
-    }
+    });
 }
 
 BOOL CShowHide::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -317,7 +318,7 @@ void CShowHide::ToggleMonitorWindow()
 {
     CWnd* frame = m_host.GetFrameWnd();
     if (!frame || !frame->GetSafeHwnd()) return;
-    try {
+    Guarded("CShowHide::ToggleMonitorWindow", [&] {
         if (!m_pMonitor || !m_pMonitor->GetSafeHwnd()) {
             if (!m_pMonitor) m_pMonitor = new CMonitorWnd(*this);
             if (!m_pMonitor->Create(IDD_MONITOR, frame)) return;
@@ -336,8 +337,7 @@ void CShowHide::ToggleMonitorWindow()
         }
         m_pMonitor->ShowWindow(SW_SHOW);
         ::SetForegroundWindow(frame->m_hWnd);
-    } catch (...) {
-    }
+    });
 }
 
 void CShowHide::OnUpdateMonitorWindow(CCmdUI* ui)

@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include <cstring>
 #include <new>
+#include "common/Guard.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void CMainFrame::PostStatusText(const char* text)
     try {
         g_copies.Add(copy);
     } catch (...) {
+        ReportCurrentException("CMainFrame::PostStatusText");
         delete[] copy;
         return;
     }

@@ -2,6 +2,7 @@
 // Visiting.ini up to date, and the two-step countdown that hides the status bar.
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void CMainFrame::HideStatusBarTip() { m_wndStatusBar.HideToolBarTip(); }
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    try {
+    Guarded("CMainFrame::OnTimer", [&] {
         HWND statusBar = m_wndStatusBar.GetSafeHwnd();
         if (id == kFrameTimerId) {
             if (IsWindowVisible() && !IsIconic()) {
@@ -60,7 +61,6 @@ void CMainFrame::OnTimer(UINT_PTR id)
                     SendMessage(WM_COMMAND, ID_STATUS_BAR, (LPARAM)statusBar);
             }
         }
-    } catch (...) {
-    }
+    });
     Default();
 }

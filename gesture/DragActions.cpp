@@ -19,6 +19,7 @@
 #include <shellapi.h>
 #include "res/pagecmds_res.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ void CPageGestures::OpenDraggedText(CString text, BOOL activate, int tabPosition
 
 void CPageGestures::SimulateLinkClick(int mode)
 {
-    try {
+    Guarded("CPageGestures::SimulateLinkClick", [&] {
         CPlenqExplorerView* view = m_frame.GetActivePageView();
         POINT client;
         HWND target = ViewWindowAtPagePoint(view, m_ptLink, client);
@@ -267,8 +268,7 @@ void CPageGestures::SimulateLinkClick(int mode)
         view->m_nLinkOpenFlags = mode;
         ::PostMessageA(target, WM_LBUTTONDOWN, 0, MAKELPARAM(client.x, client.y));
         ::PostMessageA(target, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    } catch (...) {
-    }
+    });
 }
 
 void CPageGestures::OpenJumpUrl(CString address)
@@ -295,6 +295,7 @@ CString CPageGestures::GetImageSrcAt(int x, int y)
         VariantClear(&hit);
         document->Release();
     } catch (...) {
+        ReportCurrentException("CPageGestures::GetImageSrcAt");
         src.Empty();
     }
     return src;
@@ -369,10 +370,9 @@ void CPageGestures::OnDragOpenBackground()
     CFrameOptions& o = Options();
     int activeNew = o.m_bActiveNew;
     o.m_bActiveNew = 0;
-    try {
+    Guarded("CPageGestures::OnDragOpenBackground", [&] {
         OpenDraggedText(g_strDragAddress, FALSE);
-    } catch (...) {
-    }
+    });
     o.m_bActiveNew = activeNew;
 }
 

@@ -9,6 +9,7 @@
 #include "view/PlenqExplorerView.h"
 #include <shellapi.h>
 #include <shlobj.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ BOOL CPageDropTarget::RightButtonDrag(DWORD keys) const
 STDMETHODIMP CPageDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect)
 {
     if (!effect) return E_INVALIDARG;
-    try {
+    return Guarded("CPageDropTarget::DragEnter", S_OK, [&]() -> HRESULT {
         if (!data) {
             *effect = DROPEFFECT_COPY;
             return S_OK;
@@ -112,15 +113,14 @@ STDMETHODIMP CPageDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL pt
         }
         if (m_pControlTarget) return m_pControlTarget->DragEnter(data, keys, pt, effect);
         *effect = DROPEFFECT_NONE;
-    } catch (...) {
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CPageDropTarget::DragOver(DWORD keys, POINTL pt, DWORD* effect)
 {
     if (!effect) return E_INVALIDARG;
-    try {
+    Guarded("CPageDropTarget::DragOver", [&] {
         if (*effect == kOfferedByShell) *effect = DROPEFFECT_COPY;
         const DWORD offered = *effect;
         if (m_pControlTarget) m_pControlTarget->DragOver(keys, pt, effect);
@@ -141,14 +141,13 @@ STDMETHODIMP CPageDropTarget::DragOver(DWORD keys, POINTL pt, DWORD* effect)
             }
             *effect = m_bNoText ? DROPEFFECT_LINK : DROPEFFECT_NONE;
         }
-    } catch (...) {
-    }
+    });
     return S_OK;
 }
 
 STDMETHODIMP CPageDropTarget::DragLeave()
 {
-    try {
+    Guarded("CPageDropTarget::DragLeave", [&] {
         CPageGestures* gestures = m_pGestures;
         if ((m_dwKeyState & MK_RBUTTON) && gestures && gestures->Frame().FrameOptions().m_bRMouseGesture) {
             if (CPlenqExplorerView* view = ActiveView(*gestures)) {
@@ -159,15 +158,14 @@ STDMETHODIMP CPageDropTarget::DragLeave()
             }
         }
         if (m_pControlTarget) m_pControlTarget->DragLeave();
-    } catch (...) {
-    }
+    });
     return S_OK;
 }
 
 STDMETHODIMP CPageDropTarget::Drop(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect)
 {
     if (!effect) return E_INVALIDARG;
-    try {
+    return Guarded("CPageDropTarget::Drop", S_OK, [&]() -> HRESULT {
         BOOL outside = FALSE;
         if (*effect == kOfferedByShell) {
             *effect = DROPEFFECT_COPY;
@@ -181,9 +179,8 @@ STDMETHODIMP CPageDropTarget::Drop(IDataObject* data, DWORD keys, POINTL pt, DWO
         CPageGestures* gestures = m_pGestures;
         if (!gestures || !data) return S_OK;
         return DropAction(*gestures, data, pt, effect, outside);
-    } catch (...) {
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 HRESULT CPageDropTarget::DropAction(CPageGestures& gestures, IDataObject* data, POINTL pt, DWORD* effect,

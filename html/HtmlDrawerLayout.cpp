@@ -5,6 +5,7 @@
 #include "html/HtmlDrawer.h"
 #include <algorithm>
 #include <cstring>
+#include "common/Guard.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ void CHtmlDrawer::Measure(HDC dc, const char* html, SIZE* out)
         try {
             size = LayoutDocument(dc, rect);
         } catch (...) {
+            ReportCurrentException("CHtmlDrawer::Measure");
             size.cx = size.cy = 0;
         }
         if (size.cx <= 0 || size.cy <= 0) {
@@ -208,10 +210,9 @@ void CHtmlDrawer::Draw(HDC dc, const RECT* rect)
 {
     if (!dc || !rect || m_text.IsEmpty()) return;
     m_pass = 0;
-    try {
+    Guarded("CHtmlDrawer::Draw", [&] {
         LayoutDocument(dc, *rect);
-    } catch (...) {
-    }
+    });
 }
 
 BOOL CHtmlDrawer::OnAnimationTick()
@@ -259,6 +260,7 @@ SIZE CHtmlDrawer::LayoutDocument(HDC dc, const RECT& rect)
     try {
         size = LayoutContent(m_text, m_text.GetLength(), rect);
     } catch (...) {
+        ReportCurrentException("CHtmlDrawer::LayoutDocument");
         size.cx = size.cy = 0;
     }
 

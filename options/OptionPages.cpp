@@ -21,6 +21,7 @@
 #include "skin/Skins.h"
 #include "view/ChildFrame.h"
 #include <mbstring.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -635,9 +636,9 @@ void ApplyOptionPages(COptionPages& pages, IFrameSeam& frame, IOptionPagesHost& 
 {
     RowScope scope{pages, frame.FrameOptions(), frame, host};
     for (const PageRow& row : kRows) {
-        try {
+        // One page value that fails to apply leaves the others to apply.
+        Guarded("ApplyOptionPages", [&] {
             ApplyRow(row, scope);
-        } catch (...) {
-        }
+        });
     }
 }

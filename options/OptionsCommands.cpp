@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include <memory>
 #include "res/frame_res.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void COptionsCommands::OnOptions()
         if (CurrentTheme() != shown) m_host.RefreshAfterThemeChange();
         LastOptionsPage = dlg.m_nCurPage;
     } catch (...) {
+        ReportCurrentException("COptionsCommands::OnOptions");
         g_pOpenOptionsDlg = nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "options/OptionsDlg.h"
 #include "common/Language.h"
 #include "res/tools_res.h"
+#include "common/Guard.h"
 
 int LastOptionsPage = 0;
 
@@ -127,10 +128,9 @@ BOOL COptionsDlg::ShowPage(int index)
 
 LRESULT COptionsDlg::OnShowPageMessage(WPARAM index, LPARAM)
 {
-    try {
+    Guarded("COptionsDlg::OnShowPageMessage", [&] {
         if (ShowPage((int)index)) m_nCurPage = (int)index;
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -201,6 +201,7 @@ void COptionsDlg::OnOK()
             if (page && page->m_hWnd) page->OnOK();
         }
     } catch (...) {
+        ReportCurrentException("COptionsDlg::OnOK");
         return;
     }
     EndDialog(IDOK);
@@ -208,13 +209,12 @@ void COptionsDlg::OnOK()
 
 void COptionsDlg::OnCancel()
 {
-    try {
+    Guarded("COptionsDlg::OnCancel", [&] {
         for (int i = 0; i < m_pages.GetSize(); ++i) {
             CSAPrefsSubDlg* page = ((OptionsPageEntry*)m_pages[i])->pPage;
             if (page && page->m_hWnd) page->OnCancel();
         }
-    } catch (...) {
-    }
+    });
     EndDialog(IDCANCEL);
 }
 

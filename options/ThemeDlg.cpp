@@ -148,26 +148,17 @@ void CThemeDlg::ApplyChoice()
 
 void CThemeDlg::OnLocationClicked()
 {
-    try {
-        LoadPage();
-    } catch (...) {
-    }
+    LoadPage();
 }
 
 void CThemeDlg::OnThemeSelChange()
 {
-    try {
-        m_nKeepIndex = m_listThemes.GetCurSel();
-        LoadPage();
-        ApplyChoice();
-    } catch (...) {
-    }
+    m_nKeepIndex = m_listThemes.GetCurSel();
+    LoadPage();
+    ApplyChoice();
 }
 
 void CThemeDlg::OnChoiceChange()
 {
-    try {
-        ApplyChoice();
-    } catch (...) {
-    }
+    ApplyChoice();
 }

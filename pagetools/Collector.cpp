@@ -11,6 +11,7 @@
 #include "res/tools_res.h"
 #include <shlobj.h>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ LRESULT CCollectorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         }
     } catch (...) {
+        ReportCurrentException("CCollectorDlg::WindowProc");
         return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);
@@ -192,6 +194,7 @@ BOOL CCollectorDlg::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
         case ID_COLLECTOR_SELECT_ALL: OnSelectAll(); return TRUE;
         }
     } catch (...) {
+        ReportCurrentException("CCollectorDlg::OnCmdMsg");
         return TRUE;
     }
     return CDialog::OnCmdMsg(nID, nCode, extra, result);

@@ -10,6 +10,7 @@
 #include "res/tools_res.h"
 #include "view/PageDocument.h"
 #include <time.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -367,6 +368,7 @@ BOOL CLinkListDlg::OnCmdMsg(UINT nID, int nCode, void* extra, LRESULT* result)
         case ID_LINKS_SAVE: SaveCheckedLinks(); return TRUE;
         }
     } catch (...) {
+        ReportCurrentException("CLinkListDlg::OnCmdMsg");
         return TRUE;
     }
     return CDialog::OnCmdMsg(nID, nCode, extra, result);

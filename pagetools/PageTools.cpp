@@ -1,6 +1,7 @@
 #include "pagetools/PageTools.h"
 #include "res/pagetools_res.h"
 #include "view/PlenqExplorerView.h"
+#include "common/Guard.h"
 
 BEGIN_MESSAGE_MAP(CPageTools, CCmdTarget)
     ON_COMMAND(ID_SAVE_WHOLE_CONTENT, m_saveSend.OnSaveWholeContent)
@@ -21,6 +22,7 @@ void CPageTools::OnUpdateAutoSaveAll(CCmdUI* ui)
         m_autoSave.UpdateSortSaveMenu();
     } catch (...) {
         // The submenu stays as it was; the item is still offered.
+        ReportCurrentException("CPageTools::OnUpdateAutoSaveAll");
     }
     ui->Enable(TRUE);
 }

@@ -1,4 +1,4 @@
-// Resource ids of the privacy cleaning and the language chooser (tools/).
+// Resource ids of the privacy cleaning and the language chooser (privacy/, language/).
 #pragma once
 
 // The cleaning commands, in the order the close and the clean-all dialog run them; 33026

@@ -1,4 +1,4 @@
-// Resource ids of the external tools: their dialog, strings and commands (tools/).
+// Resource ids of the external tools: their dialog, strings and commands (exttools/).
 #pragma once
 
 // Commands (the Tools submenu "扩展工具栏" and the status bar's button).

@@ -1,4 +1,4 @@
-// Resource ids of downloads, saving and sending pages, and automatic saving (tools/, view/).
+// Resource ids of downloads, saving and sending pages, and automatic saving (pagetools/, view/).
 #pragma once
 
 // Commands of the frame.

@@ -1,4 +1,4 @@
-// Resource ids of the proxy lists, their dialogs and commands (tools/).
+// Resource ids of the proxy lists, their dialogs and commands (proxy/).
 #pragma once
 
 // Commands.

@@ -1,4 +1,4 @@
-// Resource ids of the options dialog and its pages (tools/).
+// Resource ids of the options dialog and its pages (options/).
 #pragma once
 
 // The options dialog: the tree of pages and the frame whose rectangle the pages take.

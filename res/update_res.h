@@ -1,4 +1,4 @@
-// Resource ids of the online update (app/).
+// Resource ids of the online update (update/).
 #pragma once
 
 // The update question.

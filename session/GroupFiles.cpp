@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ CString NewGroupName(const std::vector<CString>& texts, const CString& base)
 
 void RunGroupOpening(const char* path, IGroupOpener& opener)
 {
-    try {
+    Guarded("RunGroupOpening", [&] {
         GroupKeys keys(path);
         for (int i = 0;; ++i) {
             if (keys.GetState(i) == 0) continue;
@@ -328,6 +329,5 @@ void RunGroupOpening(const char* path, IGroupOpener& opener)
             }
             opener.OpenPage(url, keys.GetDownload(i));
         }
-    } catch (...) {
-    }
+    });
 }

@@ -14,6 +14,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "res/session_res.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ END_MESSAGE_MAP()
 
 void CGroups::BuildGroupsMenu()
 {
-    try {
+    Guarded("CGroups::BuildGroupsMenu", [&] {
         CString folder = GroupFolder();
         if (!GroupFolderExists(folder)) CreateDirectoryChain(folder);
         HMENU menu = GroupsPopup(m_frame);
@@ -165,8 +166,7 @@ void CGroups::BuildGroupsMenu()
             FillAddToGroupMenu(&popup, TRUE);
             popup.Detach();
         }
-    } catch (...) {
-    }
+    });
 }
 
 void CGroups::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw)

@@ -12,6 +12,7 @@
 #include "view/PlenqExplorerView.h"
 #include "res/frame_res.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -207,11 +208,10 @@ void CPageManagerDlg::OpenCheckedRows()
 {
     if (!m_pSessions || m_nPage == kOpenTabs) return;
     // The checked pages go to the end of the strip, in the list's order.
-    try {
+    Guarded("CPageManagerDlg::OpenCheckedRows", [&] {
         for (int row = 0; row < m_list.GetItemCount(); ++row)
             if (m_list.GetCheck(row)) OpenRow(row, FALSE, kNewTabAtEnd);
-    } catch (...) {
-    }
+    });
 }
 
 void CPageManagerDlg::CloseRowTab(int row)
@@ -326,7 +326,7 @@ void CPageManagerDlg::OnListRightDoubleClick(NMHDR* nm, LRESULT* result)
 
 void CPageManagerDlg::OnOK()
 {
-    try {
+    Guarded("CPageManagerDlg::OnOK", [&] {
         OpenCheckedRows();
         if (m_pSessions && m_nPage == kOpenTabs) m_pSessions->SaveOpenTabs(TRUE);
         if (m_pSessions && m_nPage == kClosedInMemory) {
@@ -337,7 +337,6 @@ void CPageManagerDlg::OnOK()
                 ring.Push(m_list.GetItemText(row, 1), m_list.GetItemText(row, 0));
             m_pSessions->BuildUndoCloseMenu();
         }
-    } catch (...) {
-    }
+    });
     CDialog::OnOK();
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ BOOL WriteSessionSnapshot(const SessionFileSnapshot& snapshot)
             if (ok) writers.written[key] = snapshot.nSequence;
         }
     } catch (...) {
+        ReportCurrentException("WriteSessionSnapshot");
         ok = FALSE;
     }
     ::LeaveCriticalSection(&writers.lock);
@@ -159,10 +161,9 @@ void CSessions::SaveOpenTabs(BOOL visiting)
 UINT CSessions::SaveVisitingThreadProc(LPVOID record)
 {
     std::unique_ptr<OpenTabsSnapshot> snapshot((OpenTabsSnapshot*)record);
-    try {
+    Guarded("CSessions::SaveVisitingThreadProc", [&] {
         if (snapshot) WriteOpenTabs(*snapshot);
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -204,10 +205,9 @@ void CSessions::SaveClosedPages()
 UINT CSessions::SaveClosedPagesThreadProc(LPVOID record)
 {
     std::unique_ptr<SessionFileSnapshot> snapshot((SessionFileSnapshot*)record);
-    try {
+    Guarded("CSessions::SaveClosedPagesThreadProc", [&] {
         if (snapshot) WriteSessionSnapshot(*snapshot);
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -219,7 +219,7 @@ void CSessions::StartSaveClosedPages()
 
 void CSessions::LoadClosedPages()
 {
-    try {
+    Guarded("CSessions::LoadClosedPages", [&] {
         if (!ProgramPaths().userFolder.IsEmpty()) {
             CString file = ProgramPaths().userFolder + "LastClose.ini";
             for (int n = 0;; ++n) {
@@ -232,7 +232,6 @@ void CSessions::LoadClosedPages()
                 m_host.ClosedPages().Push(url, name);
             }
         }
-    } catch (...) {
-    }
+    });
     BuildUndoCloseMenu();
 }

@@ -10,6 +10,7 @@
 #include "res/clean_res.h"
 #include "view/OpenTabRequest.h"
 #include <cstring>
+#include "common/Guard.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ HMENU CSessions::GetUndoCloseMenu()
 
 void CSessions::BuildUndoCloseMenu()
 {
-    try {
+    Guarded("CSessions::BuildUndoCloseMenu", [&] {
         HMENU popup = GetUndoCloseMenu();
         if (popup) {
             FreeOwnerDrawMenuItems(popup, kFixedUndoItems);
@@ -97,13 +98,11 @@ void CSessions::BuildUndoCloseMenu()
                 if (!::AppendMenuA(popup, MF_OWNERDRAW, item->m_nID, (LPCSTR)item)) delete item;
             }
         }
-    } catch (...) {
-    }
+    });
     // Every rebuild rewrites LastClose.ini, on a worker.
-    try {
+    Guarded("CSessions::BuildUndoCloseMenu", [&] {
         StartSaveClosedPages();
-    } catch (...) {
-    }
+    });
 }
 
 // ---- Commands ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 CFrameOptions& CSkins::Options() { return m_frame.FrameOptions(); }
 
@@ -361,7 +362,7 @@ void CSkins::OnMenuButton(UINT id)
 void CSkins::OnSkinCommand(UINT id)
 {
     if (id < ID_SKIN_FIRST || id > ID_SKIN_LAST) return;
-    try {
+    Guarded("CSkins::OnSkinCommand", [&] {
         CThemeRecord record;
         CThemeEntry* entry = nullptr;
         int location = 0;
@@ -375,8 +376,7 @@ void CSkins::OnSkinCommand(UINT id)
             options.m_strSkinFontSize = entry->m_strSize;
             RefreshAfterThemeChange();
         }
-    } catch (...) {
-    }
+    });
     WriteThemeSettings();
 }
 
@@ -388,7 +388,7 @@ END_MESSAGE_MAP()
 
 void CSkins::FindAndLoadSkin()
 {
-    try {
+    Guarded("CSkins::FindAndLoadSkin", [&] {
         const CFrameOptions& options = Options();
         if (options.m_bLocalSkins != 0 && options.m_bLocalSkins != 1) return;
         BOOL system = options.m_bLocalSkins == 1;
@@ -406,8 +406,7 @@ void CSkins::FindAndLoadSkin()
             }
             return TRUE;
         });
-    } catch (...) {
-    }
+    });
 }
 
 void CSkins::ApplyThemeColors()

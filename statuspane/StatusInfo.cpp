@@ -8,6 +8,7 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "controls/StatusBarWithProgress.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -505,15 +506,14 @@ void CloseRasCounter()
 // The source's opening and first reading, away from the user-interface thread.
 UINT StartRasCounterThread(LPVOID)
 {
-    try {
+    Guarded("StartRasCounterThread", [&] {
         OpenRasCounter();
         int reading = kRasFailed;
         ReadRasBytesReceived(reading);
         ::InterlockedExchange(&g_rasState.nLastReading, reading);
         if (reading >= 0) ::InterlockedExchange(&g_rasState.nLastGood, reading);
         ::InterlockedExchange64(&g_rasState.llReadTimeUs, ToMicroseconds(PerformanceSeconds()));
-    } catch (...) {
-    }
+    });
     // Last: the pane reads the source again only once everything above is in place.
     ::InterlockedExchange(&g_rasState.bOpening, 0);
     return 0;

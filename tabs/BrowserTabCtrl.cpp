@@ -10,6 +10,7 @@
 #include <gdiplus.h>
 #include <string>
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -318,7 +319,7 @@ void CBaseTabCtrl::OnPaint()
         ::EndPaint(m_hWnd, &ps);
         return;
     }
-    try {
+    Guarded("CBaseTabCtrl::OnPaint", [&] {
         RECT client;
         GetClientRect(&client);
         if (screen && client.right > 0 && client.bottom > 0) {
@@ -345,8 +346,7 @@ void CBaseTabCtrl::OnPaint()
             }
             if (mem) ::DeleteDC(mem);
         }
-    } catch (...) {
-    }
+    });
     ::EndPaint(m_hWnd, &ps);
 }
 
@@ -548,7 +548,7 @@ void CBrowserTabCtrl::ShowDragThumbnail(POINT screen)
 
 void CBrowserTabCtrl::OnMouseMove(UINT flags, POINT pt)
 {
-    try {
+    Guarded("CBrowserTabCtrl::OnMouseMove", [&] {
         int selection = GetCurSel();
         int hit = HitTest(ShiftedPoint(pt));
         m_nHoverTab = hit == selection ? -1 : hit;
@@ -572,8 +572,7 @@ void CBrowserTabCtrl::OnMouseMove(UINT flags, POINT pt)
             m_bDragging = 0;
             PostMessage(WM_LBUTTONUP, flags, 0);
         }
-    } catch (...) {
-    }
+    });
     Default();
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
@@ -591,7 +590,7 @@ void CBrowserTabCtrl::OnMouseMove(UINT flags, POINT pt)
 
 void CBrowserTabCtrl::OnLButtonDown(UINT flags, POINT pt)
 {
-    try {
+    Guarded("CBrowserTabCtrl::OnLButtonDown", [&] {
         if (IsInRealTab(pt) && (!m_bCloseHover || !ArmCloseButton(pt)) && !m_bDragging &&
             (flags & MK_LBUTTON)) {
             m_bDragging = 1;
@@ -610,8 +609,7 @@ void CBrowserTabCtrl::OnLButtonDown(UINT flags, POINT pt)
                 m_bDragSelected = m_nDragSource == GetCurSel() ? 1 : 0;
             }
         }
-    } catch (...) {
-    }
+    });
     Default();
 }
 
@@ -688,7 +686,7 @@ void CBrowserTabCtrl::DropDraggedTab(POINT pt)
 
 void CBrowserTabCtrl::OnLButtonUp(UINT flags, POINT pt)
 {
-    try {
+    Guarded("CBrowserTabCtrl::OnLButtonUp", [&] {
         if (m_bCloseArmed && !(m_bCloseHover && IsInRealTab(pt))) {
             // The press on the close button ends here without a close.
             DisarmCloseButton();
@@ -709,8 +707,7 @@ void CBrowserTabCtrl::OnLButtonUp(UINT flags, POINT pt)
             m_bDragging = 0;
             m_wndDragImage.ClearImage();
         }
-    } catch (...) {
-    }
+    });
     Default();
 }
 

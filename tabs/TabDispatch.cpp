@@ -11,7 +11,7 @@
 #include "view/ChildFrame.h"
 #include "res/tabs_res.h"
 #include "res/resource.h"
-
+#include "common/Guard.h"
 
 CFrameOptions& CTabs::Options() { return m_frame.FrameOptions(); }
 CWnd* CTabs::FrameWnd() { return m_frame.GetFrameWnd(); }
@@ -90,6 +90,7 @@ BOOL CTabs::HandleTabMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         }
     } catch (...) {
         // A handler's failure ends that handler quietly.
+        ReportCurrentException("CTabs::HandleTabMessage");
         *result = 0;
         return TRUE;
     }

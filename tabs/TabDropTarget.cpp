@@ -9,6 +9,7 @@
 #include "view/ChildFrame.h"
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
+#include "common/Guard.h"
 
 TabDropDecision DecideTabDrop(const CString& dropped, BOOL onTab, BOOL useAlias, const CMapStringToString& aliases)
 {
@@ -41,7 +42,7 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
     if (!main || !data ||
         !data->ReadGlobalData(CF_TEXT, [&text](const void* p, SIZE_T size) { text = TextFromAnsiBlock(p, size); }))
         return FALSE;
-    try {
+    return Guarded("CTabDropTarget::OnDrop", TRUE, [&]() -> BOOL {
         CChildFrame* tab = nullptr;
         if (m_pStrip && m_pStrip->GetSafeHwnd()) {
             int index = m_pStrip->HitTest(point);
@@ -62,9 +63,8 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
             RunTextAction(d.strText);
             break;
         }
-    } catch (...) {
-    }
-    return TRUE;
+        return TRUE;
+    });
 }
 
 void CTabDropTarget::RunTextAction(const CString& text)

@@ -15,6 +15,7 @@
 #include "common/Utils.h"
 #include "res/tabs_res.h"
 #include <shellapi.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool EndsWithNoCase(const CString& text, const char* end)
 CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
 {
     CChildFrame* frame = nullptr;
-    try {
+    return Guarded("CTabs::OpenUrlInNewTab", frame, [&]() -> CChildFrame* {
         // 1. The text as one line without surrounding blanks.
         CString text = request.strText;
         text.Trim();
@@ -161,9 +162,8 @@ CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
 
         // 7. The page.
         if (request.nOpenMode != kOpenTabOnly) view->OpenInView(viewMode, text);
-    } catch (...) {
-    }
-    return frame;
+        return frame;
+    });
 }
 
 CPlenqExplorerView* OpenBlankTabView()

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 #include "res/resource.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ UINT CTabs::FaviconDownloadThread(LPVOID param)
 {
     FaviconRequest* request = (FaviconRequest*)param;
     if (!request) return 0;
-    try {
+    Guarded("CTabs::FaviconDownloadThread", [&] {
         HINTERNET session = ::InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         if (session) {
             HINTERNET file = ::InternetOpenUrlA(session, request->pszUrl, nullptr, 0,
@@ -359,8 +360,7 @@ UINT CTabs::FaviconDownloadThread(LPVOID param)
             }
             ::InternetCloseHandle(session);
         }
-    } catch (...) {
-    }
+    });
     // The site goes back to the frame, which loads the icon where it is wanted.
     size_t length = strlen(request->pszUrl);
     char* site = new char[length + 1];
@@ -380,7 +380,7 @@ LRESULT CTabs::OnFaviconLoaded(WPARAM, LPARAM lParam)
     char* record = (char*)lParam;
     if (!g_faviconRecords.Take(record)) return 0;
     std::unique_ptr<char[]> owned(record);
-    try {
+    return Guarded("CTabs::OnFaviconLoaded", 0, [&]() -> LRESULT {
         CString site(record);
         SiteIconState& state = SiteIcons();
         auto running = state.downloads.find(std::string(record));
@@ -396,9 +396,8 @@ LRESULT CTabs::OnFaviconLoaded(WPARAM, LPARAM lParam)
             if (w.table) w.table->SetIndex(site, i);
             if (w.list && w.list == stripList && i >= kStateIconCount) UpdateSiteTabIcons(site, i);
         }
-    } catch (...) {
-    }
-    return 0;
+        return 0;
+    });
 }
 
 void CTabs::UpdateSiteTabIcons(const CString& site, int index)

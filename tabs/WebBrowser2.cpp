@@ -2,6 +2,7 @@
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
 #include <exdisp.h>
+#include "common/Guard.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ void CPanelWebBrowser::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
 BOOL CPanelWebBrowser::OnBrowserNewWindow2(UINT id, IDispatch** dispOut, BOOL* cancel)
 {
     if (id != kPanelBrowserId && id != kSpareBrowserId) return FALSE;
-    try {
+    Guarded("CPanelWebBrowser::OnBrowserNewWindow2", [&] {
         OnNewWindow2(dispOut, cancel);
-    } catch (...) {
-    }
+    });
     return TRUE;
 }

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <mutex>
 #include <vector>
+#include "common/Guard.h"
 
 // ---- Limits of what the network may hand us ---------------------------------------------------
 
@@ -630,10 +631,9 @@ UINT CUpdate::UpdateCheckThread(LPVOID param)
     std::unique_ptr<UpdateCheckJob> job((UpdateCheckJob*)param);
     if (!job || !job->shared) return 0;
     if (job->shared->stop && ::WaitForSingleObject(job->shared->stop, kStartDelayMs) == WAIT_OBJECT_0) return 0;
-    try {
+    Guarded("CUpdate::UpdateCheckThread", [&] {
         CheckForUpdate(*job);
-    } catch (...) {
-    }
+    });
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "common/RunState.h"
 #include "common/FrameSeam.h"
 #include <new>
+#include "common/Guard.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ STDMETHODIMP CCustomControlSite::QueryStatus(const GUID*, ULONG, OLECMD*, OLECMD
 
 STDMETHODIMP CCustomControlSite::Exec(const GUID* group, DWORD id, DWORD, VARIANT* in, VARIANT* out)
 {
-    try {
+    return Guarded("CCustomControlSite::Exec", OLECMDERR_E_NOTSUPPORTED, [&]() -> HRESULT {
         IViewHost* host = GetHost();
         if (!group || *group != kCGID_DocHostCommandHandler || (id != kShowScriptError && id != kShowMessage) ||
             !host || !g_bSilent)
@@ -78,9 +79,7 @@ STDMETHODIMP CCustomControlSite::Exec(const GUID* group, DWORD id, DWORD, VARIAN
         // Any other message is the control's to show.
         SetBoolResult(out, false);
         return OLECMDERR_E_NOTSUPPORTED;
-    } catch (...) {
-        return OLECMDERR_E_NOTSUPPORTED;
-    }
+    });
 }
 
 // ---- IDocHostUIHandler -----------------------------------------------------------------------
@@ -136,6 +135,7 @@ STDMETHODIMP CCustomControlSite::GetDropTarget(IDropTarget* controlTarget, IDrop
         *out = target;
         return S_OK;
     } catch (...) {
+        ReportCurrentException("CCustomControlSite::GetDropTarget");
         *out = nullptr;
         return E_NOTIMPL;
     }

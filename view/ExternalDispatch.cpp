@@ -9,6 +9,7 @@
 #include "common/FrameSeam.h"
 #include "res/tools_res.h"
 #include "res/view_res.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -341,6 +342,7 @@ HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, 
             return S_OK;
         }
     } catch (...) {
+        ReportCurrentException("CExternalDispatch::Call");
         return S_OK;
     }
 }

@@ -9,6 +9,7 @@
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "res/pagecmds_res.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int CPageCommands::CountMatches(const CString& wordIn)
     CString word = wordIn;
     word.Trim();
     if (word.IsEmpty()) return 0;
-    try {
+    return Guarded("CPageCommands::CountMatches", 0, [&]() -> int {
         PageRef<IHTMLDocument2> document;
         PageRef<IHTMLTxtRange> range;
         if (!GetPageDocument(GetActivePageView(), document) || !GetPageBodyRange(document, range)) return 0;
@@ -75,9 +76,7 @@ int CPageCommands::CountMatches(const CString& wordIn)
             range->collapse(VARIANT_FALSE);
         }
         return count;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 void CPageCommands::OnFindInPage()
@@ -168,7 +167,7 @@ void CPageCommands::OnHighlight()
         view->m_bHighlighted = 0;
     }
     BOOL takeOff = view->m_bHighlighted;
-    try {
+    Guarded("CPageCommands::OnHighlight", [&] {
         PageRef<IHTMLDocument2> document;
         PageRef<IHTMLTxtRange> range;
         if (GetPageDocument(view, document) && GetPageBodyRange(document, range)) {
@@ -185,8 +184,7 @@ void CPageCommands::OnHighlight()
             status.Format("%s%s%d", (const char*)LangText(IDS_HIGHLIGHT_COUNT), takeOff && count > 0 ? "-" : "", count);
             m_frame.PostStatusText(status);
         }
-    } catch (...) {
-    }
+    });
     HWND search = m_host.SearchBoxWindow();
     HWND focus = ::GetFocus();
     if (search && focus && (focus == search || ::IsChild(search, focus))) {
@@ -207,6 +205,7 @@ void CPageCommands::GetSelectedText(CString& out)
         out = text.Text();
         out.Trim();
     } catch (...) {
+        ReportCurrentException("CPageCommands::GetSelectedText");
         out.Empty();
     }
 }

@@ -13,6 +13,7 @@
 #include <windowsx.h>
 #include "res/gesture_res.h"
 #include "res/tabs_res.h"
+#include "common/Guard.h"
 
 UINT CFixedHtmlView::s_nLastEnterMessage = 0;
 BOOL CFixedHtmlView::s_bEnterWithCtrl = FALSE;
@@ -290,7 +291,7 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
 void CFixedHtmlView::Navigate2(const char* url, DWORD flags, const char* targetFrameName, const char* headers,
                                const void* postData, DWORD postDataLength)
 {
-    try {
+    Guarded("CFixedHtmlView::Navigate2", [&] {
         if (!m_pBrowser || !url) return;
         if (IsActiveChild(GetChildFrame()))
             if (m_pHost) m_pHost->SetAddressText(url);
@@ -314,8 +315,7 @@ void CFixedHtmlView::Navigate2(const char* url, DWORD flags, const char* targetF
         VariantClear(&vTarget);
         VariantClear(&vHeaders);
         VariantClear(&vPost);
-    } catch (...) {
-    }
+    });
 }
 
 void CFixedHtmlView::GetLocationURL(CString& out) const
@@ -510,7 +510,7 @@ void CFixedHtmlView::OnNewWindow2(IDispatch**, BOOL* cancel)
 
 void CFixedHtmlView::NavigateComplete2(IDispatch* dispatch, const wchar_t* url)
 {
-    try {
+    Guarded("CFixedHtmlView::NavigateComplete2", [&] {
         m_bUserInput = 0;
         m_nClickState = 0;
         m_strEventUrl = CString(url);
@@ -522,8 +522,7 @@ void CFixedHtmlView::NavigateComplete2(IDispatch* dispatch, const wchar_t* url)
         // nothing is.
         if (IsTopLevel(dispatch) || !m_pTopDispatch) SetTopDispatch(dispatch);
         OnNavigateComplete2(m_strEventUrl);
-    } catch (...) {
-    }
+    });
 }
 
 void CFixedHtmlView::BeforeNavigate2(IDispatch* dispatch, const wchar_t* url, long flags,
@@ -532,7 +531,7 @@ void CFixedHtmlView::BeforeNavigate2(IDispatch* dispatch, const wchar_t* url, lo
 {
     BOOL dummy = FALSE;
     if (!cancel) cancel = &dummy;
-    try {
+    Guarded("CFixedHtmlView::BeforeNavigate2", [&] {
         m_strEventUrl = CString(url);
         IViewHost* host = m_pHost;
 
@@ -577,18 +576,16 @@ void CFixedHtmlView::BeforeNavigate2(IDispatch* dispatch, const wchar_t* url, lo
 
         // A new top-level page: whatever frame was still pending belongs to the old one.
         if (!*cancel && IsTopLevel(dispatch)) SetTopDispatch(nullptr);
-    } catch (...) {
-    }
+    });
 }
 
 void CFixedHtmlView::DocumentComplete(IDispatch* dispatch, const wchar_t* url)
 {
-    try {
+    Guarded("CFixedHtmlView::DocumentComplete", [&] {
         if (m_pTopDispatch && SameComObject(m_pTopDispatch, dispatch)) SetTopDispatch(nullptr);
         m_strEventUrl = CString(url);
         OnDocumentComplete(m_strEventUrl);
-    } catch (...) {
-    }
+    });
 }
 
 // ---- The control's events, as the platform delivers them --------------------------------------
@@ -601,10 +598,9 @@ template <class Handler>
 BOOL ForBrowserControl(UINT id, Handler&& handler)
 {
     if (id != kBrowserControlId) return FALSE;
-    try {
+    Guarded("ForBrowserControl", [&] {
         handler();
-    } catch (...) {
-    }
+    });
     return TRUE;
 }
 

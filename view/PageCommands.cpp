@@ -20,6 +20,7 @@
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
 #include "res/view_res.h"
+#include "common/Guard.h"
 
 CPageCommands::RunColorDialogProc CPageCommands::s_pfnRunColorDialog = nullptr;
 
@@ -435,15 +436,13 @@ void CPageCommands::OnOpenTabInIE()
 
 HRESULT CPageCommands::ExecBrowserCommand(int id, CPlenqExplorerView* view)
 {
-    try {
+    return Guarded("CPageCommands::ExecBrowserCommand", 0, [&]() -> HRESULT {
         PageRef<IHTMLDocument2> document;
         if (!GetPageDocument(view, document)) return 0;
         PageRef<IOleCommandTarget> target;
         if (!target.From(document, IID_IOleCommandTarget)) return 0;
         return target->Exec(&CGID_IWebBrowser, (DWORD)id, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 void CPageCommands::OnViewSource() { ExecBrowserCommand(2, GetActivePageView()); }
@@ -482,7 +481,7 @@ void CPageCommands::OnUpdateNeedTab(CCmdUI* ui)
 
 void CPageCommands::SetPageBackground(CPlenqExplorerView* view, const CString& color)
 {
-    try {
+    Guarded("CPageCommands::SetPageBackground", [&] {
         PageRef<IHTMLDocument2> document;
         if (!GetPageDocument(view, document)) return;
         PageRef<IHTMLElement> element;
@@ -497,8 +496,7 @@ void CPageCommands::SetPageBackground(CPlenqExplorerView* view, const CString& c
         value.vt = VT_BSTR;
         value.bstrVal = text;
         body->put_bgColor(value);
-    } catch (...) {
-    }
+    });
 }
 
 void CPageCommands::OnSetBackgroundColor()

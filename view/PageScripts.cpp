@@ -6,6 +6,7 @@
 #include "view/PageDocument.h"
 #include "common/Language.h"
 #include "res/filter_res.h"
+#include "common/Guard.h"
 
 BOOL CPageCommands::ParseScriptBlock(CString& text, CString& language)
 {
@@ -38,7 +39,7 @@ BOOL CPageCommands::ParseScriptBlock(CString& text, CString& language)
 
 void CPageCommands::RunScriptInTabs(const CString& block)
 {
-    try {
+    Guarded("CPageCommands::RunScriptInTabs", [&] {
         if (!GetActivePageView()) return;
         CString code(block), language;
         if (!ParseScriptBlock(code, language)) return;
@@ -48,17 +49,15 @@ void CPageCommands::RunScriptInTabs(const CString& block)
         } else {
             ExecScriptInView(code, language, m_frame.GetActiveChildFrame());
         }
-    } catch (...) {
-    }
+    });
 }
 
 void CPageCommands::RunScriptInView(const CString& block, CChildFrame* frame)
 {
-    try {
+    Guarded("CPageCommands::RunScriptInView", [&] {
         CString code(block), language;
         if (ParseScriptBlock(code, language)) ExecScriptInView(code, language, frame);
-    } catch (...) {
-    }
+    });
 }
 
 BOOL CPageCommands::ExecScriptInView(const CString& code, const CString& language, CChildFrame* frame)
@@ -80,6 +79,7 @@ BOOL CPageCommands::ExecScriptInView(const CString& code, const CString& languag
             VariantClear(&result);
         }
     } catch (...) {
+        ReportCurrentException("CPageCommands::ExecScriptInView");
         view->m_nClickState = 0;
         hr = E_FAIL;
     }

@@ -16,6 +16,7 @@
 #include "res/view_res.h"
 #include "res/pagecmds_res.h"
 #include "res/pagetools_res.h"
+#include "common/Guard.h"
 
 char CPlenqExplorerView::s_gestureRing[9] = {};
 int CPlenqExplorerView::s_nGestureWrite = 0;
@@ -805,10 +806,9 @@ LRESULT CPlenqExplorerView::OnParentNotify(WPARAM wParam, LPARAM lParam)
     LRESULT result = CFixedHtmlView::OnParentNotify(wParam, lParam);
     UINT event = LOWORD(wParam);
     if (event == WM_LBUTTONDOWN || event == WM_RBUTTONDOWN || event == WM_MBUTTONDOWN || event == WM_XBUTTONDOWN) {
-        try {
+        Guarded("CPlenqExplorerView::OnParentNotify", [&] {
             OnPagePress(event, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        } catch (...) {
-        }
+        });
     }
     return result;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 #include "res/gesture_res.h"
 #include "res/pagecmds_res.h"
+#include "common/Guard.h"
 
 // {ED016940-BD5B-11CF-BA4E-00C04FD70816}
 const GUID CGID_IWebBrowser = {0xED016940, 0xBD5B, 0x11CF, {0xBA, 0x4E, 0x00, 0xC0, 0x4F, 0xD7, 0x08, 0x16}};
@@ -156,13 +157,12 @@ void CPlenqExplorerView::Reload()
 CString CPlenqExplorerView::GetLinkAt(int x, int y)
 {
     CString link;
-    try {
+    Guarded("CPlenqExplorerView::GetLinkAt", [&] {
         if (IDispatch* document = GetHtmlDocument()) {
             link = LinkAtPoint(document, x, y);
             document->Release();
         }
-    } catch (...) {
-    }
+    });
     return link;
 }
 
@@ -474,10 +474,9 @@ void CPlenqExplorerView::OnZoom(UINT id)
     CPageCommands& commands = host->PageCommands();
     int notice = commands.m_bScriptErrorNotice;
     commands.m_bScriptErrorNotice = 0;
-    try {
+    Guarded("CPlenqExplorerView::OnZoom", [&] {
         commands.RunScriptInTabs(kScripts[id - 33151]);
-    } catch (...) {
-    }
+    });
     commands.m_bScriptErrorNotice = notice;
 }
 
@@ -494,7 +493,7 @@ void CPlenqExplorerView::OnTimer(UINT_PTR id)
     }
     IViewHost* host = m_pHost;
     CFrameOptions* options = host ? &host->FrameOptions() : nullptr;
-    try {
+    Guarded("CPlenqExplorerView::OnTimer", [&] {
         if (id == kScrollTimerId && (m_bAutoScroll || AutoScrollAllOn())) {
             if (m_nScrollInterval < kMouseSpeedIdleInterval) ScrollStep();
             if (options && options->m_bMouseCtrlSpeed) {
@@ -512,8 +511,7 @@ void CPlenqExplorerView::OnTimer(UINT_PTR id)
                    (!m_bActive || (options && options->m_bAutoRefreshActive))) {
             Reload();
         }
-    } catch (...) {
-    }
+    });
     Default();
 }
 

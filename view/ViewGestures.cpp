@@ -6,6 +6,7 @@
 #include "controls/LanguageMenus.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
     IViewHost* host = m_pHost;
     if (m_bGestureCapture && host && host->FrameOptions().m_nRButtonDown == 0) {
         const CFrameOptions& options = host->FrameOptions();
-        try {
+        const bool done = Guarded("CPlenqExplorerView::OnMouseMove", false, [&] {
             POINT page = pt;
             if (HWND pageWindow = GetPageWindow()) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
             if (options.m_bRMouseDrag && (page.x != m_gesturePoint.x || page.y != m_gesturePoint.y)) {
@@ -79,7 +80,7 @@ void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
                 ScrollBy(m_gesturePoint.x - page.x, m_gesturePoint.y - page.y);
                 m_gesturePoint = page;
                 host->SetGestureStarted(FALSE);
-                return;
+                return true;
             }
             if (options.m_bRMouseGesture && flags == MK_RBUTTON) {
                 if (char letter = GetGestureDirection(page)) {
@@ -87,8 +88,9 @@ void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
                     m_gestureStart = page;
                 }
             }
-        } catch (...) {
-        }
+            return false;
+        });
+        if (done) return;
     }
     Default();
 }
@@ -99,7 +101,7 @@ void CPlenqExplorerView::OnRButtonUp(UINT flags, POINT pt)
     if (m_bGestureCapture) {
         m_bGestureCapture = 0;
         ::ReleaseCapture();
-        try {
+        Guarded("CPlenqExplorerView::OnRButtonUp", [&] {
             bool drawn = false;
             if (host && host->FrameOptions().m_nRButtonDown == 0 && host->FrameOptions().m_bRMouseDrag == 0) {
                 drawn = CopyGestureLetters() > 0;
@@ -121,8 +123,7 @@ void CPlenqExplorerView::OnRButtonUp(UINT flags, POINT pt)
                     ::PostMessageA(under, WM_RBUTTONUP, flags, MAKELPARAM(client.x, client.y));
                 }
             }
-        } catch (...) {
-        }
+        });
     }
     Default();
 }

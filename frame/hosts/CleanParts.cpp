@@ -13,6 +13,7 @@
 #include "res/history_res.h"
 #include "res/pagecmds_res.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
 {
     CMainFrame& f = m_frame;
     // 1. The main menu, loaded again and owner-drawn in the new language.
-    try {
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.GetMainMenu();
         const bool windowMenu = f.m_hWnd && ::GetMenu(f.m_hWnd) && ::GetMenu(f.m_hWnd) == f.m_mainMenu.m_hMenu;
         if (windowMenu) ::SetMenu(f.m_hWnd, nullptr);
@@ -140,46 +141,38 @@ void CFrameLanguageHost::RebuildLanguageMenus()
             f.m_mainMenu.Attach(menu);
             if (windowMenu) ::SetMenu(f.m_hWnd, menu);
         }
-    } catch (...) {
-    }
+    });
     // 2. The tab menu.
-    try {
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.Tabs().ReloadTabMenu();
-    } catch (...) {
-    }
+    });
     // 3. The tray menu (also the rebar's context menu).
-    try {
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         if (f.m_menuReBar.m_hMenu) {
             if (::IsMenu(f.m_menuReBar.m_hMenu)) FreeOwnerDrawMenuItems(f.m_menuReBar.m_hMenu, 0);
             f.m_menuReBar.DestroyMenu();
         }
         if (f.m_menuReBar.LoadMenu(IDR_REBAR_MENU))
             TranslateOwnerDrawMenu(f.m_menuReBar.GetSubMenuHandle(0), "MenuTray", &f.Skins().m_imgMenu);
-    } catch (...) {
-    }
+    });
     // 4. The band titles.
-    try {
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         if (f.m_bToolbarTextLabel) UpdateBandTitles(f);
-    } catch (...) {
-    }
+    });
     // 5. What the main menu gets at run time: the closed pages, the favorites (at idle), the
     // groups, the external tools and the check of the page encoding.
-    try {
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.Sessions().BuildUndoCloseMenu();
-    } catch (...) {
-    }
+    });
     f.m_nFavoritesChanged = 1;
-    try {
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.Groups().BuildGroupsMenu();
-    } catch (...) {
-    }
-    try {
+    });
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.ExternalTools().BuildMenu();
-    } catch (...) {
-    }
-    try {
+    });
+    Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         if (f.m_mainMenu.m_hMenu && f.m_nEncodingCommand >= (int)ID_ENCODING_WESTERN)
             ::CheckMenuItem(f.m_mainMenu.m_hMenu, (UINT)f.m_nEncodingCommand, MF_BYCOMMAND | MF_CHECKED);
-    } catch (...) {
-    }
+    });
 }

@@ -7,6 +7,7 @@
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
 #include "common/Paths.h"
+#include "common/Guard.h"
 
 namespace {
 // The Tools popup of the main menu, and its submenu "扩展工具栏".
@@ -96,8 +97,7 @@ HINSTANCE CFrameExternalToolsHost::ShellOpen(const char* file, const char* param
 // The tab views' call (IViewHost): the script plug-ins only, as a page load does.
 void CMainFrame::RunToolsAfterPageLoad(CChildFrame* frame)
 {
-    try {
+    Guarded("CMainFrame::RunToolsAfterPageLoad", [&] {
         m_externalTools.RunToolsAfterPageLoad(frame, TRUE);
-    } catch (...) {
-    }
+    });
 }

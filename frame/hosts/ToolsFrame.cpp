@@ -10,6 +10,7 @@
 #include "view/PlenqExplorerView.h"
 #include "res/gesture_res.h"
 #include "res/tools_res.h"
+#include "common/Guard.h"
 
 // ---- The host ---------------------------------------------------------------------------------
 
@@ -84,10 +85,9 @@ BOOL CToolParts::HandleToolsMessage(UINT message, WPARAM, LPARAM lParam, LRESULT
 {
     if (message != WM_COLLECTOR_LINE) return FALSE;
     CollectorLineRecord* record = reinterpret_cast<CollectorLineRecord*>(lParam);
-    try {
+    Guarded("CToolParts::HandleToolsMessage", [&] {
         if (record) collector.AddLine(record->strText, record->nKind);
-    } catch (...) {
-    }
+    });
     delete record;
     if (result) *result = 0;
     return TRUE;
