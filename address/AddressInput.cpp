@@ -59,17 +59,6 @@ CString FillSearchTemplate(const CString& templ, const CString& keyword)
     return url;
 }
 
-CString CleanProfileText(const CString& text)
-{
-    // Control characters go wherever they stand: no trail byte of a double-byte character is
-    // one, so a lead byte just before one pairs with nothing that may stay.
-    std::string clean;
-    clean.reserve((size_t)text.GetLength());
-    for (unsigned char c : text.str())
-        if (c >= 0x20 && c != 0x7F) clean += (char)c;
-    return CString(std::move(clean));
-}
-
 CString TypedUrlKey(const CString& address)
 {
     CString key = CleanProfileText(address);

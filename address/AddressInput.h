@@ -9,6 +9,7 @@
 // title; every reader takes the address as the part before the first run of four spaces.
 #pragma once
 #include "platform/Afx.h"
+#include "common/Utils.h"  // CleanProfileText
 #include "res/addrbar_res.h"
 #include "res/search_res.h"
 
@@ -35,10 +36,6 @@ CString ApplyErrorPageRule(const CString& text, BOOL* isErrorPage = nullptr);
 // percent-encoding in place of every "%u" (its "%s" stay); any other template gets the
 // system code page's percent-encoding in place of every "%s".
 CString FillSearchTemplate(const CString& templ, const CString& keyword);
-
-// Text bound for a profile value (page titles among them): carriage returns, line feeds and
-// every other control character are removed, so that it can add no line or section.
-CString CleanProfileText(const CString& text);
 
 // The profile key under which an address keeps its title in section "urlsettings": "="
 // (which a key cannot hold) becomes "(", a leading "[" (which would start a section) too, and

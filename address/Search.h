@@ -6,10 +6,7 @@
 #include "platform/Afx.h"
 #include "res/search_res.h"
 #include "gesture/DragActions.h"  // g_strPageText
-
-// Where the next search takes its words: 1 the search box, 2 the address box, 3 the text
-// last selected or dragged in a page (g_strPageText).
-extern int g_nSearchTextSource;
+#include "common/RunState.h"      // g_nSearchTextSource
 
 namespace SearchCommand {
 const UINT kSearch = ID_SEARCH;

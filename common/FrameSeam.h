@@ -211,6 +211,18 @@ public:
     // The program folder with a trailing backslash.
     virtual CString GetProgramFolder() = 0;
 
+    // ---- what a page's window.external asks ----
+    // The shell's add-favorite dialog for an address and a title.
+    virtual void AddFavoriteViaShell(BSTR address, VARIANT title) = 0;
+    // The question before a command that cleans or resets something: TRUE for Yes.
+    virtual BOOL ConfirmCommand(UINT id) = 0;
+    // addProxy on the program's proxy lists (Proxy.ini): kind 1 the web-proxy category, any
+    // other kind above 0 the translation category; marks the lists changed for any kind above
+    // 0. TRUE when a new entry went in.
+    virtual BOOL AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind) = 0;
+    // The URL filter's verdict on an address (compared as given).
+    virtual BOOL IsBlockedUrl(const char* address) = 0;
+
 protected:
     ~IViewHost() = default;
 };

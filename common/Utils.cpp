@@ -552,3 +552,21 @@ CString CutToBytes(const CString& text, int limit)
     }
     return text.Left(end);
 }
+
+CString CleanProfileText(const CString& text)
+{
+    // Control characters go wherever they stand: no trail byte of a double-byte character is
+    // one, so a lead byte just before one pairs with nothing that may stay.
+    std::string clean;
+    clean.reserve((size_t)text.GetLength());
+    for (unsigned char c : text.str())
+        if (c >= 0x20 && c != 0x7F) clean += (char)c;
+    return CString(std::move(clean));
+}
+
+CString QuotedUrlArgument(const CString& text)
+{
+    CString inner = text;
+    inner.Replace("\"", "%22");
+    return "\"" + inner + "\"";
+}

@@ -113,3 +113,11 @@ CString MapSingleByteChars(const CString& text, const char* (*single)(unsigned c
 // (a character whose two bytes would not both fit is left out whole); the text itself when it
 // fits, empty for a limit of 0 or less. Stops at a null byte inside the text.
 CString CutToBytes(const CString& text, int limit);
+
+// Text bound for a profile value (page titles among them): carriage returns, line feeds and
+// every other control character are removed, so that it can add no line or section.
+CString CleanProfileText(const CString& text);
+
+// Page text as one argument of a command line: in double quotes, any double quote inside as
+// "%22".
+CString QuotedUrlArgument(const CString& text);

@@ -3,6 +3,9 @@
 #include "frame/MainFrame.h"
 #include "common/PostedRecords.h"
 #include "options/HomePage.h"
+#include "common/RunState.h"
+#include "filter/Filters.h"
+#include "proxy/ProxyList.h"
 #include <new>
 #include "common/Guard.h"
 
@@ -23,6 +26,11 @@ CFrameOptions& CMainFrame::FrameOptions() { return *this; }
 CStatusBarWithProgress* CMainFrame::GetStatusBar() { return &m_wndStatusBar; }
 CPageGestures& CMainFrame::Gestures() { return m_gestures; }
 CProxyList& CMainFrame::ProxyList() { return m_proxies.List(); }
+BOOL CMainFrame::AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind)
+{
+    return ::AddPageProxy(ProxyList(), alias, address, speed, kind, g_bProxyListChanged) == kPageProxyAdded;
+}
+BOOL CMainFrame::IsBlockedUrl(const char* address) { return ::IsUrlBlocked(address); }
 BOOL CMainFrame::OpenDroppedFavorite(IDataObject* data, UINT format)
 {
     return m_favorites.OpenDroppedFavorite(data, format);

@@ -407,6 +407,8 @@ public:
     void SetAddressText(const CString& url) override;
     BOOL PostToUiThread(std::function<void()> task) override;
     CPageGestures& Gestures() override;
+    BOOL AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind) override;
+    BOOL IsBlockedUrl(const char* address) override;
     CProxyList& ProxyList() override;
     // The favorites' (favorites/Favorites.h).
     BOOL OpenDroppedFavorite(IDataObject* data, UINT format) override;

@@ -83,13 +83,6 @@ CString FtpClientAddress(const CString& url)
     return address;
 }
 
-CString QuotedUrlArgument(const CString& text)
-{
-    CString inner = text;
-    inner.Replace("\"", "%22");
-    return "\"" + inner + "\"";
-}
-
 CString ProgramFolderOf(const CString& path)
 {
     int slash = path.ReverseFind('\\');

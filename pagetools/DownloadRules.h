@@ -3,6 +3,7 @@
 // them.
 #pragma once
 #include "platform/Afx.h"
+#include "common/Utils.h"  // QuotedUrlArgument
 
 // TRUE when the address's extension (its text from the last "." on, upper-cased) occurs in the
 // watched types followed by the end of the list, a blank or ";". The extension is taken from
@@ -22,9 +23,6 @@ CString FillDownloadScript(const CString& templ, const CString& url, const CStri
 // The address the FTP client gets: a leading "http://" goes, and "ftp://" is put in front
 // when the address does not begin with it.
 CString FtpClientAddress(const CString& url);
-// Page text as one argument of a command line: in double quotes, any double quote inside as
-// "%22".
-CString QuotedUrlArgument(const CString& text);
 // The folder of a program path: up to and including its last backslash (empty without one).
 CString ProgramFolderOf(const CString& path);
 

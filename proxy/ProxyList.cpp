@@ -416,3 +416,14 @@ int CProfileSection::GetInt(const char* key, int defaultValue) const
     if (end == p) return 0;
     return (int)v;
 }
+
+PageProxyResult AddPageProxy(CProxyList& list, const CString& alias, const CString& address, int speed, int kind,
+                             int& changed)
+{
+    if (kind <= 0) return kPageProxyIgnored;
+    changed = 1;
+    CProxyCategory* category = list.FindSpecialCategory(kind != 1);
+    const CString cleanAddress = CleanProfileText(address);
+    if (!category || category->FindEntry(cleanAddress) >= 0) return kPageProxyUnchanged;
+    return category->AddEntry(cleanAddress, CleanProfileText(alias), speed) ? kPageProxyAdded : kPageProxyUnchanged;
+}

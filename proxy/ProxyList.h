@@ -140,3 +140,16 @@ private:
     std::vector<std::pair<std::string, std::string>> m_sorted;  // lower-case name, value
     const std::string* Find(const char* key) const;
 };
+
+// What a page's addProxy did to the proxy lists.
+enum PageProxyResult
+{
+    kPageProxyIgnored = 0,   // kind 0 or below: nothing
+    kPageProxyUnchanged = 1, // no such category, the address is there already, or refused
+    kPageProxyAdded = 2,     // a new entry
+};
+// A page's addProxy (window.external) on a list: kind 1 the web-proxy category, any other
+// kind above 0 the translation category; the alias and address as the profile keeps them.
+// Sets changed to 1 for any kind above 0.
+PageProxyResult AddPageProxy(CProxyList& list, const CString& alias, const CString& address, int speed, int kind,
+                             int& changed);

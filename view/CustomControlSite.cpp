@@ -59,7 +59,7 @@ STDMETHODIMP CCustomControlSite::QueryStatus(const GUID*, ULONG, OLECMD*, OLECMD
 STDMETHODIMP CCustomControlSite::Exec(const GUID* group, DWORD id, DWORD, VARIANT* in, VARIANT* out)
 {
     return Guarded("CCustomControlSite::Exec", OLECMDERR_E_NOTSUPPORTED, [&]() -> HRESULT {
-        IViewHost* host = GetViewHost();
+        IViewHost* host = GetHost();
         if (!group || *group != kCGID_DocHostCommandHandler || (id != kShowScriptError && id != kShowMessage) ||
             !host || !g_bSilent)
             return OLECMDERR_E_NOTSUPPORTED;
@@ -145,11 +145,28 @@ STDMETHODIMP CCustomControlSite::GetExternal(IDispatch** out)
 {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (!m_pExternal) m_pExternal = new (std::nothrow) CExternalDispatch(this);
+    if (!m_pExternal) m_pExternal = new (std::nothrow) CExternalDispatch(this, GetHost());
     if (!m_pExternal) return E_NOTIMPL;  // no scripting object: the page's external stays null
     m_pExternal->AddRef();
     *out = m_pExternal;
     return S_OK;
+}
+
+void CCustomControlSite::SetHost(IViewHost* host)
+{
+    m_pHost = host;
+    m_bHostGiven = true;
+    if (m_pExternal) m_pExternal->SetHost(host);
+}
+
+IViewHost* CCustomControlSite::GetHost() const
+{
+    if (m_bHostGiven) return m_pHost;
+    // No view handed its host: the main window that holds the control's window, if any.
+    COleControlContainer* container = GetControlContainer();
+    HWND window = container ? container->GetHwnd() : nullptr;
+    HWND root = window ? ::GetAncestor(window, GA_ROOT) : nullptr;
+    return root ? dynamic_cast<IViewHost*>(CWnd::FromHandlePermanent(root)) : nullptr;
 }
 
 CCustomControlSite::~CCustomControlSite()

@@ -12,6 +12,7 @@
 #include <docobj.h>
 
 class CExternalDispatch;
+class IViewHost;
 
 // The host flags given to the control: DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE.
 const DWORD kDocHostFlags = 0x44000;
@@ -53,6 +54,12 @@ public:
     STDMETHODIMP TranslateUrl(DWORD translate, LPWSTR url, LPWSTR* out) override;
     STDMETHODIMP FilterDataObject(IDataObject* data, IDataObject** out) override;
 
+    // The main window that script errors and the pages' scripting object report to: a tab
+    // view hands its host, any other window (the side bar's browser) the main window that
+    // holds it. Null: nothing is reported, and the scripting object does nothing.
+    void SetHost(IViewHost* host);
+    IViewHost* GetHost() const;
+
     // The control site's TranslateAccelerator (IOleControlSite) shares the name: keep it.
     using COleControlSite::TranslateAccelerator;
 
@@ -62,4 +69,6 @@ protected:
 private:
     // The pages' scripting object, made on first request; the site keeps one reference.
     CExternalDispatch* m_pExternal = nullptr;
+    IViewHost* m_pHost = nullptr;
+    bool m_bHostGiven = false;  // SetHost was called: m_pHost holds, even when null
 };

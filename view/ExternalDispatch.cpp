@@ -3,14 +3,12 @@
 #include <mshtml.h>
 #include <urlmon.h>
 #include <new>
-#include "address/AddressInput.h"
 #include "common/RunState.h"
 #include "common/Language.h"
-#include "filter/Filters.h"
+#include "common/Utils.h"
 #include "common/FrameSeam.h"
 #include "res/tools_res.h"
 #include "res/view_res.h"
-#include "proxy/ProxyList.h"
 #include "common/Guard.h"
 
 namespace {
@@ -174,17 +172,6 @@ bool IsCleaningCommand(UINT id)
     return false;
 }
 
-PageProxyResult AddPageProxy(CProxyList& list, const CString& alias, const CString& address, int speed, int kind,
-                             int& changed)
-{
-    if (kind <= 0) return kPageProxyIgnored;
-    changed = 1;
-    CProxyCategory* category = list.FindSpecialCategory(kind != 1);
-    const CString cleanAddress = CleanProfileText(address);
-    if (!category || category->FindEntry(cleanAddress) >= 0) return kPageProxyUnchanged;
-    return category->AddEntry(cleanAddress, CleanProfileText(alias), speed) ? kPageProxyAdded : kPageProxyUnchanged;
-}
-
 // ---- IUnknown and IDispatch --------------------------------------------------------------------
 
 STDMETHODIMP CExternalDispatch::QueryInterface(REFIID iid, void** out)
@@ -293,8 +280,8 @@ bool CExternalDispatch::IsTrustedCaller(IServiceProvider* caller) const
 HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, IServiceProvider* caller)
 {
     try {
-        IFrameSeam* frame = GetFrameSeam();
-        if (!frame) return S_OK;  // before the main frame: nothing to do
+        IViewHost* host = m_host;
+        if (!host) return S_OK;  // no main window: nothing to do
         const UINT count = ArgCount(params);
         switch (id) {
         case kDispAddFavorite: {
@@ -304,7 +291,7 @@ HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, 
             VariantInit(&title);
             title.vt = VT_BSTR;
             title.bstrVal = SysAllocString(ArgText(params, count == 2 ? 1 : 0).c_str());
-            frame->AddFavoriteViaShell(address, title);
+            host->AddFavoriteViaShell(address, title);
             VariantClear(&title);
             SysFreeString(address);
             return S_OK;
@@ -313,8 +300,7 @@ HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, 
             if (count != 4 || !IsTrustedCaller(caller)) return S_OK;
             const int kind = ArgInt(params, 3);
             if (kind <= 0) return S_OK;
-            if (AddPageProxy(frame->ProxyList(), ArgAnsi(params, 0), ArgAnsi(params, 1), ArgInt(params, 2), kind,
-                             g_bProxyListChanged) == kPageProxyAdded)
+            if (host->AddProxyFromPage(ArgAnsi(params, 0), ArgAnsi(params, 1), ArgInt(params, 2), kind))
                 LangMessageBox(IDS_PROXY_ADDED, MB_OK);
             return S_OK;
         }
@@ -323,20 +309,20 @@ HRESULT CExternalDispatch::Call(DISPID id, DISPPARAMS* params, VARIANT* result, 
             // A command id is 16 bits: a larger number would reach another command unasked.
             const int command = ArgInt(params, 0);
             if (command <= 0 || command > 0xFFFF) return S_OK;
-            if (IsCleaningCommand((UINT)command) && !frame->ConfirmCommand((UINT)command)) return S_OK;
-            CWnd* wnd = frame->GetFrameWnd();
+            if (IsCleaningCommand((UINT)command) && !host->ConfirmCommand((UINT)command)) return S_OK;
+            CWnd* wnd = host->GetFrameWnd();
             if (wnd && wnd->m_hWnd) ::SendMessageA(wnd->m_hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
             return S_OK;
         }
         case kDispIsAdContent:
-            if (result) SetBool(result, count >= 1 && IsUrlBlocked(ArgAnsi(params, 0)) != FALSE);
+            if (result) SetBool(result, count >= 1 && host->IsBlockedUrl(ArgAnsi(params, 0)) != FALSE);
             return S_OK;
         case kDispIsPlenqE:
             SetBool(result, true);
             return S_OK;
         case kDispSaveSetting: {
             SetBool(result, false);
-            if (!frame->GetActivePageView()) return S_FALSE;
+            if (!host->GetActivePageView()) return S_FALSE;
             if (count < 2 || !IsTrustedCaller(caller)) return S_OK;
             const CString key = ArgAnsi(params, 0);
             if (!IsWritableSettingKey(key)) return S_OK;

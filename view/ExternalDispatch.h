@@ -13,14 +13,15 @@
 // addProxy, gZezuvezExec, SaveSetting and GetSetting serve only a trusted caller: the frame
 // whose script calls (InvokeEx's caller), or without a caller the site's top-level document
 // when it has no frames, must lie in the local-machine, intranet or trusted-sites zone.
-// A detached object trusts nobody. Without a main frame every call succeeds doing nothing.
+// A detached object trusts nobody. Without a host (the main window the site reports to) every
+// call succeeds doing nothing.
 #pragma once
 #include "platform/Afx.h"
 #include <oaidl.h>
 #include <dispex.h>
 
 class COleControlSite;
-class CProxyList;
+class IViewHost;
 
 enum ExternalDispid : DISPID
 {
@@ -48,32 +49,21 @@ bool IsWritableSettingKey(const CString& key);
 // The commands that clean private data, asked before a page runs them.
 bool IsCleaningCommand(UINT id);
 
-// What addProxy did to the proxy lists.
-enum PageProxyResult
-{
-    kPageProxyIgnored = 0,   // kind 0 or below: nothing
-    kPageProxyUnchanged = 1, // no such category, the address is there already, or refused
-    kPageProxyAdded = 2,     // a new entry
-};
-// addProxy on a list: kind 1 the web-proxy category, any other kind above 0 the translation
-// category; the alias and address as the profile keeps them. Sets changed to 1 for any kind
-// above 0.
-PageProxyResult AddPageProxy(CProxyList& list, const CString& alias, const CString& address, int speed, int kind,
-                             int& changed);
-
 // ---- The object ---------------------------------------------------------------------------
 
 class CExternalDispatch : public IDispatchEx
 {
 public:
-    // Starts with one reference, the site's.
-    explicit CExternalDispatch(COleControlSite* site) : m_site(site) {}
+    // Starts with one reference, the site's; host may be null.
+    CExternalDispatch(COleControlSite* site, IViewHost* host) : m_site(site), m_host(host) {}
     CExternalDispatch(const CExternalDispatch&) = delete;
     CExternalDispatch& operator=(const CExternalDispatch&) = delete;
 
     // The site goes: from now on no caller is trusted.
     void Detach() { m_site = nullptr; }
     bool IsAttached() const { return m_site != nullptr; }
+    // The main window the calls go to; null for none.
+    void SetHost(IViewHost* host) { m_host = host; }
     LONG GetRefCount() const { return m_ref; }
 
     // IUnknown
@@ -106,4 +96,5 @@ private:
 
     volatile LONG m_ref = 1;
     COleControlSite* m_site;  // no reference: the site owns the object and detaches it
+    IViewHost* m_host;        // as the site hands it
 };

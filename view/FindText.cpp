@@ -6,7 +6,7 @@
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
-#include "address/Search.h"
+#include "common/RunState.h"
 #include "common/Language.h"
 #include "res/pagecmds_res.h"
 #include "common/Guard.h"

@@ -1,5 +1,6 @@
 #include "view/FixedHtmlView.h"
 #include "view/ControlServices.h"
+#include "view/CustomControlSite.h"
 #include "common/Language.h"
 #include "common/RunState.h"
 #include "common/FrameSeam.h"
@@ -135,6 +136,9 @@ BOOL CFixedHtmlView::Create(const char* className, const char* windowName, DWORD
     BOOL created = m_wndBrowser.CreateControl(CLSID_WebBrowser, nullptr, kBrowserControlStyle, r, this,
                                               kBrowserControlId);
     if (created) {
+        // The site reports script errors and the page's scripting calls to the view's host.
+        CCustomControlSite* site = dynamic_cast<CCustomControlSite*>(m_wndBrowser.GetControlSite());
+        if (site && host) site->SetHost(host);
         IUnknown* control = m_wndBrowser.GetControlUnknown();
         if (!control || FAILED(control->QueryInterface(IID_IWebBrowser2, (void**)&m_pBrowser))) m_pBrowser = nullptr;
         if (m_pBrowser) return TRUE;

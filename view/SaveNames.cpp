@@ -1,7 +1,6 @@
 #include "view/SaveNames.h"
 #include "common/Utils.h"
 #include "common/ShellStart.h"
-#include "pagetools/DownloadRules.h"
 #include <string.h>
 
 namespace {

@@ -6,7 +6,6 @@
 #include "view/PlenqExplorerView.h"
 #include "view/SaveContent.h"
 #include "view/SaveNames.h"
-#include "pagetools/DownloadRules.h"
 #include "pagetools/PageToolsHost.h"
 #include "common/ShellStart.h"
 #include "common/SystemLibrary.h"

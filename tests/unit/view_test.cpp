@@ -792,8 +792,10 @@ TEST_F(ViewTest, ScriptErrorsAndMessagesStayOffTheScreenWhileSilent)
         SCOPED_TRACE(c.what);
         TakeStatusTexts();
         g_bSilent = c.silent;
-        CMainFrame* saved = g_pMainFrame;
-        if (!c.mainFrame) g_pMainFrame = nullptr;
+        CCustomControlSite* site = dynamic_cast<CCustomControlSite*>(Site());
+        ASSERT_TRUE(site);
+        IViewHost* saved = site->GetHost();
+        if (!c.mainFrame) site->SetHost(nullptr);
         VARIANT in, out;
         VariantInit(&in);
         VariantInit(&out);
@@ -802,7 +804,7 @@ TEST_F(ViewTest, ScriptErrorsAndMessagesStayOffTheScreenWhileSilent)
             in.punkVal = MessageDocument(c.message);
         }
         HRESULT hr = commands->Exec(c.group, c.id, OLECMDEXECOPT_DODEFAULT, &in, &out);
-        g_pMainFrame = saved;
+        site->SetHost(saved);
         EXPECT_EQ(c.hr, hr);
         EXPECT_EQ(c.outType, out.vt);
         if (out.vt == VT_BOOL) {
@@ -1177,12 +1179,15 @@ TEST_F(ViewTest, SaveSettingWritesOneCleanValueWhileATabIsActive)
     EXPECT_EQ("42", Setting("Theme"));
     VariantClear(&arg);
 
-    // Before the main frame exists every call does nothing and succeeds.
-    CMainFrame* frame = g_pMainFrame;
-    g_pMainFrame = nullptr;
+    // Before the main frame exists (a site without a host) every call does nothing and succeeds.
+    CCustomControlSite* site = dynamic_cast<CCustomControlSite*>(Site());
+    ASSERT_TRUE(site);
+    IViewHost* host = site->GetHost();
+    ASSERT_TRUE(host);
+    site->SetHost(nullptr);
     EXPECT_EQ(L"0x00000000,", CallExternal(caller, 0, L"SaveSetting", {L"Early", L"v"}));
     EXPECT_EQ(L"0x00000000,", CallExternal(caller, 0, L"IsPlenqE"));
-    g_pMainFrame = frame;
+    site->SetHost(host);
     EXPECT_EQ("", Setting("Early"));
 }
 
