@@ -226,7 +226,3 @@ public:
 protected:
     ~IViewHost() = default;
 };
-
-// The main window's two faces; null while there is no main window.
-IFrameSeam* GetFrameSeam();
-IViewHost* GetViewHost();

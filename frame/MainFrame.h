@@ -481,3 +481,8 @@ extern CMainFrame* g_pMainFrame;
 void WireControlCallbacks();
 // The target of the menu item selected last (kept after the menu closes).
 extern CString g_strLastMenuTarget;
+
+// The main window's two faces, for the frame's own files and the tests; null while there is
+// no main window. Parts and views are handed theirs when they are made.
+IFrameSeam* GetFrameSeam();
+IViewHost* GetViewHost();

@@ -12,7 +12,7 @@
 #include "view/PlenqExplorerView.h"
 #include "view/SaveContent.h"
 #include "view/SaveNames.h"
-#include "view/SaveSendPart.h"
+#include "pagetools/SaveSendPart.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "pagetools/AutoSavePart.h"
 #include "pagetools/DownloadPart.h"
 #include "pagetools/PageToolsHost.h"
-#include "view/SaveSendPart.h"
+#include "pagetools/SaveSendPart.h"
 
 class CPageTools : public CCmdTarget
 {

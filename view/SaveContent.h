@@ -1,6 +1,6 @@
 // Save Whole Content: the page file with its pictures, backgrounds, scripts and style sheets
 // copied from the internet cache into a companion folder, and the page's references to them
-// rewritten. The command (view/SaveSendPart.cpp) writes the page and fills the job; the worker
+// rewritten. The command (pagetools/SaveSendPart.cpp) writes the page and fills the job; the worker
 // owns the job and deletes it.
 #pragma once
 #include "platform/Afx.h"

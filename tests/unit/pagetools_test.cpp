@@ -21,7 +21,7 @@
 #include "view/MemoryDC.h"
 #include "view/SaveContent.h"
 #include "view/SaveNames.h"
-#include "view/SaveSendPart.h"
+#include "pagetools/SaveSendPart.h"
 #include "TestSupport.h"
 
 using namespace plenqtest;

@@ -1,4 +1,4 @@
-#include "view/SaveSendPart.h"
+#include "pagetools/SaveSendPart.h"
 #include "platform/FileDialog.h"
 #include "view/HtmlTagEditor.h"
 #include "view/MemoryDC.h"
