@@ -22,7 +22,6 @@
 class CChildFrame;
 class CPlenqExplorerView;
 class CStatusBarWithProgress;
-class CPageGestures;
 class CPageCommands;
 class CProxyList;
 class CNavigationPolicy;
@@ -124,8 +123,6 @@ public:
     virtual void PostStatusText(const char* text) = 0;
     virtual CPlenqExplorerView* GetActivePageView() = 0;
     virtual CFrameOptions& FrameOptions() = 0;
-    // The right button's part, for the pages' drop target.
-    virtual CPageGestures& Gestures() = 0;
     // The text of tab item index, cut to TabSize bytes.
     virtual void SetTabText(const CString& text, int index) = 0;
     // Shows state icon state on tab item index of view; returns the image now shown.

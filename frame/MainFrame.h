@@ -210,8 +210,7 @@ public:
     // ---- end of messages, timers and close ----
 
     // ---- page view callbacks (view/) ----
-    // What the tab views ask of the frame (least versions in view/FrameCallbacks.cpp until
-    // the status bar, tab strip, filter and tool features define them).
+    // What the tab views ask of the frame through their host (frame/hosts/ViewHost.cpp).
     // Shows a text in pane 0 of the status bar.
     void PostStatusText(const char* text);
     // The popup filter's confirmation (kind 0 popup, 1 popup tab) and its log (the filters'
@@ -406,7 +405,8 @@ public:
     void SearchText(const CString& text, int openMode) override;
     void SetAddressText(const CString& url) override;
     BOOL PostToUiThread(std::function<void()> task) override;
-    CPageGestures& Gestures() override;
+    // The right button's part.
+    CPageGestures& Gestures();
     BOOL AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind) override;
     BOOL IsBlockedUrl(const char* address) override;
     CProxyList& ProxyList() override;
