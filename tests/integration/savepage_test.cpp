@@ -182,7 +182,9 @@ TEST_F(SavePage, SaveWholeContentWritesThePageWhereTheRealDialogSays)
     ASSERT_NE(nullptr, dialog);
     const std::string target = m_out / "chosen.htm";
     Choose(dialog, target);
-    ASSERT_TRUE(WaitFor([&] { return FileExists(target); }, kWait)) << "the page is saved";
+    // The file appears before its bytes are written: wait for both.
+    ASSERT_TRUE(WaitFor([&] { return FileExists(target) && !ReadFileText(target).empty(); }, kWait))
+        << "the page is saved";
     EXPECT_EQ("<html><body>saved \xE4\xB8\xAD\xE6\x96\x87</body></html>", ReadFileText(target));
     const std::wstring saves = m_page->Get("saves");
     EXPECT_EQ(std::wstring(target.begin(), target.end()), saves);
