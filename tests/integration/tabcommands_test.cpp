@@ -291,4 +291,55 @@ TEST_F(TabCommandsTest, ARightClickOnATabShowsOneMenuOrOnlyTheRefusal)
     EXPECT_TRUE(m_process.Running());
 }
 
+// The list of open tabs at the end of View's Window popup, as a user reaches it: the address
+// bar's View button, then the keys of the menu. The popup lists the tabs from its item 9 on
+// (what the items say, the unit tests read in-process: menus cannot be read from another
+// process), so its last item is the last tab's, and choosing it shows that tab.
+TEST_F(TabCommandsTest, TheViewMenuReachesTheListOfOpenTabs)
+{
+    const std::string a = "http://a.test/", b = "http://b.test/", c = "http://c.test/";
+    ASSERT_TRUE(StartOn({{a, 9}, {b, 9}, {c, 9}}));
+    ASSERT_TRUE(WaitFor([&] { return Texts() == std::vector<std::string>({a, b, c}); }, kWait));
+    // The top menu window of the program once there are count of them, or null.
+    auto menus = [&](size_t count) {
+        HWND top = nullptr;
+        WaitFor([&] {
+            std::vector<HWND> found;
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == m_process.Id() && IsWindowVisible(w) && ClassName(w) == "#32768") found.push_back(w);
+            }
+            top = found.size() == count ? found.front() : nullptr;
+            return top != nullptr;
+        }, kWait);
+        return top;
+    };
+    const struct
+    {
+        std::vector<WORD> keys;  // in the open Window popup, before Enter
+        std::string page;
+        int index;
+    } cases[] = {{{VK_UP}, c, 2}, {{VK_UP, VK_UP}, b, 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.page);
+        PostMessageA(m_main, WM_COMMAND, 32939, 0);  // Ctrl+1
+        ASSERT_TRUE(WaitFor([&] { return ShownPage() == a && TabSelection(m_strip) == 0; }, kWait));
+        PostMessageA(m_main, WM_COMMAND, 65001, 0);  // the View button
+        HWND view = menus(1);
+        ASSERT_TRUE(view);
+        PostMessageA(view, WM_KEYDOWN, VK_UP, 0);     // View's last item: the Window popup
+        PostMessageA(view, WM_KEYDOWN, VK_RIGHT, 0);  // opens it
+        HWND window = menus(2);
+        ASSERT_TRUE(window) << "the Window popup opens from View";
+        for (WORD key : k.keys) PostMessageA(window, WM_KEYDOWN, key, 0);
+        PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_TRUE(WaitFor([&] { return ShownPage() == k.page && TabSelection(m_strip) == k.index; }, kWait))
+            << "shown " << ShownPage();
+        ASSERT_TRUE(WaitFor([&] { return !FindProcessWindow(m_process.Id(), "#32768"); }, kWait));
+        EXPECT_EQ(3, TabCount(m_strip)) << "choosing a tab opens or closes none";
+    }
+    EXPECT_TRUE(m_process.Running());
+}
+
 }  // namespace

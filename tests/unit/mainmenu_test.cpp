@@ -12,11 +12,15 @@
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "res/session_res.h"
 #include "TestSupport.h"
 
 namespace {
 
 const int kMainMenu = 127;
+// The Window popup, and its copy at the end of View.
+const std::vector<int> kWindowPopup = {6};
+const std::vector<int> kViewWindowCopy = {2, 21};
 
 struct MenuEntry
 {
@@ -85,6 +89,13 @@ protected:
         CopyAcceleratorTableA(table, m_keys.data(), (int)m_keys.size());
         std::vector<int> path;
         ReadEntries(m_menu, path, m_entries);
+        // The View menu's copy of the Window popup is checked against the popup by itself;
+        // the other cases see every command where it stands first.
+        auto inCopy = [](const MenuEntry& e) {
+            return e.path.size() > kViewWindowCopy.size() &&
+                   std::equal(kViewWindowCopy.begin(), kViewWindowCopy.end(), e.path.begin());
+        };
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), inCopy), m_entries.end());
     }
     void TearDown() override
     {
@@ -149,6 +160,7 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
         {{2, 3}, "文字大小(&X)"}, {{2, 4}, "编码(&D)"}, {{2, 4, 9}, "&More"},
         {{2, 1}, "浏览器栏(&E)"}, {{0, 7}, "保存(&S)"}, {{0, 11}, "关闭所有... &A"},
         {{5, 0}, "自动滚屏(&S)"}, {{5, 3}, "背景色(&B)"}, {{5, 4}, "下载控制(&D)"},
+        {kViewWindowCopy, "窗口(&W)"},
     };
     EXPECT_EQ(9, GetMenuItemCount(m_menu));
     for (int i = 0; i < GetMenuItemCount(m_menu); ++i) EXPECT_NE(nullptr, GetSubMenu(m_menu, i)) << i;
@@ -161,6 +173,30 @@ TEST_F(MainMenuTest, PopupsStandAtTheirPositions)
     for (const MenuEntry& e : m_entries) {
         if (e.path.size() == 1) continue;
         EXPECT_NE(8, e.path[0]) << e.id << " " << e.text;
+    }
+}
+
+// The open tabs follow the Window popup's nine fixed items, 33120 among them, whose update
+// lists them. View ends with the same popup, so that the list opens from the address bar's
+// buttons while the menu bar stays hidden.
+TEST_F(MainMenuTest, TheWindowPopupHoldsNineFixedItemsAndViewRepeatsIt)
+{
+    HMENU window = GetSubMenu(m_menu, kWindowPopup[0]);
+    HMENU view = GetSubMenu(m_menu, kViewWindowCopy[0]);
+    ASSERT_TRUE(window && view);
+    EXPECT_EQ(kViewWindowCopy[1] + 1, GetMenuItemCount(view)) << "the copy is View's last item";
+    HMENU copy = GetSubMenu(view, kViewWindowCopy[1]);
+    ASSERT_NE(nullptr, copy);
+    ASSERT_EQ(9, GetMenuItemCount(window)) << "the list starts at item 9";
+    EXPECT_EQ((UINT)ID_PAGE_MANAGER_TABS, GetMenuItemID(window, 7));
+    ASSERT_EQ(GetMenuItemCount(window), GetMenuItemCount(copy));
+    for (int i = 0; i < GetMenuItemCount(window); ++i) {
+        char a[256] = "", b[256] = "";
+        GetMenuStringA(window, (UINT)i, a, sizeof a, MF_BYPOSITION);
+        GetMenuStringA(copy, (UINT)i, b, sizeof b, MF_BYPOSITION);
+        EXPECT_EQ(GetMenuItemID(window, i), GetMenuItemID(copy, i)) << i;
+        EXPECT_EQ(GetMenuState(window, (UINT)i, MF_BYPOSITION), GetMenuState(copy, (UINT)i, MF_BYPOSITION)) << i;
+        EXPECT_STREQ(a, b) << i;
     }
 }
 
@@ -316,6 +352,11 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32833, {5, 4}, "Enable Active&X"},
         {32963, {6}, "隐藏/显示Plenq浏览器"},
         {32962, {6}, "停止打开窗口"},
+        {32934, {6}, "上一窗口\tAlt+Up"},
+        {32935, {6}, "下一窗口\tAlt+Down"},
+        {32876, {6}, "全部刷新\tShift+F5"},
+        {32879, {6}, "全部停止\tShift+Esc"},
+        {33120, {6}, "当前访问...\tAlt+W"},
         {32853, {7}, "Plenq浏览器帮助 (&H)"},
         {57664, {7}, "关于 Plenq浏览器(&A)..."},
     };
@@ -395,10 +436,9 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
             EXPECT_TRUE(items.empty());
             continue;
         }
-        // The tab keys act without an item of the main menu (Ctrl+K has one among the
-        // closing commands).
-        bool tabKey = (a.cmd >= 32934 && a.cmd <= 32948) || a.cmd == 33008 || a.cmd == 33136 ||
-                      a.cmd == 33120 || a.cmd == 32876 || a.cmd == 32879;
+        // The tab keys act without an item of the main menu, but Ctrl+K among the closing
+        // commands and the switching, refreshing, stopping and open-pages keys in Window.
+        bool tabKey = (a.cmd >= 32939 && a.cmd <= 32948) || a.cmd == 33008 || a.cmd == 33136;
         // So do the page keys but text size's, whose items are in the View menu.
         bool pageKey = a.cmd == 33157 || a.cmd == 32778 || a.cmd == 33113 || a.cmd == 33221 ||
                        a.cmd == 57607 || a.cmd == 33047 || a.cmd == 33122 || a.cmd == 33125 || a.cmd == 33124;

@@ -15,7 +15,9 @@
 #include "res/tabs_res.h"
 #include "res/session_res.h"
 #include "res/addrbar_res.h"
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -654,6 +656,83 @@ TEST_F(TabCommandsTest, TheWindowListShowsTheFirst250Tabs)
     for (int i = 299; i >= 2; --i) m_frame->m_wndTab.SendMessage(TCM_DELETEITEM, i);
 }
 
+// What the open Window popup of the program's main menu holds, read while it is tracked, and
+// the key that then chooses an item.
+struct OpenWindowList
+{
+    HMENU popup = nullptr;
+    UINT chooseKeys[3] = {};  // pressed in the open menu, in order, the last one Enter
+    int count = -1;
+    std::vector<UINT> ids;
+    std::vector<std::string> texts;
+    UINT defaultId = 0;
+};
+OpenWindowList g_open;
+
+VOID CALLBACK ReadOpenWindowList(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND menuWindow = nullptr;
+    while ((menuWindow = FindWindowExA(nullptr, menuWindow, "#32768", nullptr)) && !IsWindowVisible(menuWindow)) {}
+    if (!menuWindow) return;
+    KillTimer(nullptr, timer);
+    g_open.count = GetMenuItemCount(g_open.popup);
+    for (int i = 9; i < g_open.count; ++i) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA | MIIM_FTYPE | MIIM_ID;
+        GetMenuItemInfoA(g_open.popup, (UINT)i, TRUE, &info);
+        auto* item = (info.fType & MFT_OWNERDRAW) ? (COwnerDrawMenuItem*)info.dwItemData : nullptr;
+        g_open.ids.push_back(info.wID);
+        g_open.texts.push_back(item && item->m_pszText ? item->m_pszText : "?");
+    }
+    g_open.defaultId = GetMenuDefaultItem(g_open.popup, FALSE, 0);
+    for (UINT key : g_open.chooseKeys)
+        if (key) PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
+}
+
+// The main menu's Window popup and its copy at the end of View, opened as a menu: from item 9
+// on they list the open tabs by title, the selected tab's item the default one, and choosing an
+// item shows its tab.
+TEST_F(TabCommandsTest, TheWindowPopupsOfTheMainMenuListTheTabsAndChooseOne)
+{
+    std::vector<CChildFrame*> tabs = OpenTabs({"http://a.test/", "http://b.test/", "http://c.test/"});
+    ASSERT_EQ(3u, tabs.size());
+    HMENU main = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
+    ASSERT_NE(nullptr, main);
+    HMENU view = GetSubMenu(main, 2);
+    const struct
+    {
+        HMENU popup;
+        int from;
+        UINT keys[3];
+        int to;
+    } cases[] = {
+        {GetSubMenu(main, 6), 1, {VK_UP, VK_RETURN, 0}, 2},                         // the last item
+        {view ? GetSubMenu(view, GetMenuItemCount(view) - 1) : nullptr, 2, {VK_UP, VK_UP, VK_RETURN}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        ASSERT_NE(nullptr, c.popup);
+        Activate(tabs[c.from]);
+        m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, c.from);
+        g_open = OpenWindowList();
+        g_open.popup = c.popup;
+        std::copy(std::begin(c.keys), std::end(c.keys), g_open.chooseKeys);
+        UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadOpenWindowList);
+        TrackPopupMenu(c.popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, 100, 100, 0, m_hwnd, nullptr);
+        KillTimer(nullptr, timer);
+        Settle();
+        EXPECT_EQ(12, g_open.count);
+        EXPECT_EQ((std::vector<UINT>{ID_WINDOW_LIST_FIRST, ID_WINDOW_LIST_FIRST + 1, ID_WINDOW_LIST_FIRST + 2}), g_open.ids);
+        EXPECT_EQ((std::vector<std::string>{"T:http://a.test/", "T:http://b.test/", "T:http://c.test/"}), g_open.texts);
+        EXPECT_EQ((UINT)(ID_WINDOW_LIST_FIRST + c.from), g_open.defaultId);
+        EXPECT_EQ(tabs[c.to], m_frame->MDIGetActive());
+        EXPECT_EQ(c.to, m_frame->Tabs().CurrentTabIndex());
+        FreeOwnerDrawMenuItems(c.popup, 9);
+    }
+    DestroyMenu(main);
+}
+
 TEST_F(TabCommandsTest, SwitchesAndHelpers)
 {
     std::vector<CChildFrame*> tabs = OpenTabs({"http://a.test/", "http://b.test/"});
@@ -760,8 +839,9 @@ struct MenuSeen
 MenuSeen g_menuSeen;
 VOID CALLBACK ReadAndCloseMenu(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND menuWindow = FindWindowA("#32768", nullptr);
-    if (!menuWindow || !IsWindowVisible(menuWindow)) return;
+    HWND menuWindow = nullptr;
+    while ((menuWindow = FindWindowExA(nullptr, menuWindow, "#32768", nullptr)) && !IsWindowVisible(menuWindow)) {}
+    if (!menuWindow) return;
     HMENU menu = (HMENU)SendMessageA(menuWindow, MN_GETHMENU, 0, 0);
     if (!menu) return;
     g_menuSeen.opened = true;
