@@ -1,7 +1,9 @@
 // The first eight option pages and what OK does with them: the folder rule, the favorites and
-// links rule, one row per control (changed then OK writes exactly its keys and registry
-// values; unchanged writes only the theme values), the dialog-init lists of the templates,
-// and the pages through their windows in the options dialog of the running program.
+// links rule, one row per control of these pages and of the gesture, drag, popup-filter and
+// content-filter pages (changed then OK writes exactly its keys and registry values, and the
+// value filled from the program that took it carries over to a fresh start; unchanged writes
+// only the theme values), the dialog-init lists of the templates, and the pages through their
+// windows in the options dialog of the running program.
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
@@ -181,7 +183,8 @@ TEST_F(DialogInitTest, RecordsFillTheirListsAndABadRecordEndsTheData)
 int* const kGlobals[] = {&g_bSilent, &g_bForbidMult, &g_bLockHomepage, &g_bConfirmExit, &g_bConfirmExitDowning,
                          &g_bConfirmCloseAll, &g_bConfirmCloseAllKeepCur, &g_bConfirmCloseLock, &g_nMaxWins,
                          &g_bAddressInNewWindow, &g_bFavInNewWindow, &g_bHisInNewWindow, &g_bLinkInNewWindow,
-                         &g_bFileInNewWindow, &g_bHomeInNewWindow, &g_bSingleMenu, &g_bCompactFavBar};
+                         &g_bFileInNewWindow, &g_bHomeInNewWindow, &g_bSingleMenu, &g_bCompactFavBar,
+                         &g_bKillPop, &g_bKillAutoWin, &g_bKillDupWin, &g_bKillListWin};
 
 std::string RegValue(HKEY root, const char* key, const char* name)
 {
@@ -233,9 +236,20 @@ protected:
     void MakeFrame()
     {
         m_frame.reset();
-        for (size_t i = 0; i < m_savedGlobals.size(); ++i) *kGlobals[i] = m_savedGlobals[i];
         m_folder.reset(new plenqtest::TempFolder("plenq_pages"));
         m_profile = *m_folder / "PlenqExplorer.ini";
+        RestartFrame();
+    }
+
+    // The frame of a fresh start in the same program folder: the old frame goes, the profile
+    // is deleted, the folders and process-wide values are as at the start.
+    void RestartFrame()
+    {
+        m_frame.reset();
+        DeleteFileA(m_profile.c_str());
+        for (size_t i = 0; i < m_savedGlobals.size(); ++i) *kGlobals[i] = m_savedGlobals[i];
+        for (int* g : {&g_bKillPop, &g_bKillAutoWin, &g_bKillDupWin, &g_bKillListWin})
+            *g = OptionDefaultInt(*FindOptionOf(g));
         plenqtest::AppFoldersGuard::PointAt(m_folder->Path(), m_profile);
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
@@ -252,6 +266,23 @@ protected:
         COptionPages pages;
         FillOptionPages(pages, *m_frame);
         if (change) change(pages);
+        return WrittenByOk(pages);
+    }
+
+    // The pages filled from the running program, then OK on a fresh start of the same folder:
+    // every value they carry over was filled from where the program keeps it. (The pages'
+    // links to the old frame are not used by OK.)
+    std::set<std::string> WrittenAfterRestart()
+    {
+        COptionPages pages;
+        FillOptionPages(pages, *m_frame);
+        RestartFrame();
+        return WrittenByOk(pages);
+    }
+
+    // OK on the pages: the profile's entries afterwards but the theme values.
+    std::set<std::string> WrittenByOk(COptionPages& pages)
+    {
         ApplyOptionPages(pages, *m_frame);
         std::set<std::string> written = plenqtest::ProfileEntries(m_profile);
         // The theme values are written at every OK.
@@ -283,17 +314,32 @@ struct ControlRow
     const char* debugger;              // "Disable Script Debugger" afterwards (null: untouched)
     bool runValue;                     // the run value holds the quoted path afterwards
     int favoritesChanged;              // the pending favorites change afterwards
+    std::vector<std::string> held;     // "section/key=value" the program holds but OK does not write
 };
+
+// What the program holds under a key, as "section/key=value".
+std::string HeldEntry(const std::string& entry, CFrameOptions& values)
+{
+    size_t slash = entry.find('/'), equals = entry.find('=');
+    std::string section = entry.substr(0, slash), key = entry.substr(slash + 1, equals - slash - 1);
+    const OptionRow* row = FindOption(section.c_str(), key.c_str());
+    if (!row || !row->place) return "no value under " + section + "/" + key;
+    const void* place = row->place(&values);
+    return section + "/" + key + "=" +
+           (row->type == kOptionInt ? std::to_string(*(const int*)place) : ((const CString*)place)->str());
+}
 
 TEST_F(OptionPagesTest, EachControlChangedWritesExactlyItsKeysAndRegistryValues)
 {
     std::vector<ControlRow> rows = {
         {"unchanged", nullptr, {}, nullptr, false, 0},
         // General
-        {"1142", [](COptionPages& p) { p.general.m_bAnimateIcon = 1; }, {}, nullptr, false, 0},
+        {"1142", [](COptionPages& p) { p.general.m_bAnimateIcon = 1; }, {}, nullptr, false, 0,
+         {"settings/AnimateIcon=1"}},
         {"1079", [](COptionPages& p) { p.general.m_bSilent = 0; }, {"settings/Silent=0"}, "no", false, 0},
         {"1090", [](COptionPages& p) { p.general.m_bForbidMult = 1; }, {"settings/ForbidMult=1"}, nullptr, false, 0},
-        {"1174", [](COptionPages& p) { p.general.m_bLockHomepage = 1; }, {}, nullptr, false, 0},
+        {"1174", [](COptionPages& p) { p.general.m_bLockHomepage = 1; }, {}, nullptr, false, 0,
+         {"settings/LockHomepage=1"}},
         {"1063", [](COptionPages& p) { p.general.m_strSkinPath = ""; }, {"settings/SkinPath=.\\"}, nullptr, false, 0},
         {"1109", [](COptionPages& p) { p.general.m_strGroupPath = ".\\g"; }, {"settings/GroupPath=.\\g\\"}, nullptr,
          false, 0},
@@ -347,8 +393,9 @@ TEST_F(OptionPagesTest, EachControlChangedWritesExactlyItsKeysAndRegistryValues)
          0},
         {"1222", [](COptionPages& p) { p.window.m_bOpenFolderOut = 0; }, {"settings/OpenFolderOut=0"}, nullptr, false,
          0},
-        {"1154", [](COptionPages& p) { p.window.m_bActiveNew = 0; }, {}, nullptr, false, 0},
-        {"1156", [](COptionPages& p) { p.window.m_nNewSequence = 0; }, {}, nullptr, false, 0},
+        {"1154", [](COptionPages& p) { p.window.m_bActiveNew = 0; }, {}, nullptr, false, 0, {"settings/ActiveNew=0"}},
+        {"1156", [](COptionPages& p) { p.window.m_nNewSequence = 0; }, {}, nullptr, false, 0,
+         {"settings/NewSequence=0"}},
         {"1248", [](COptionPages& p) { p.window.m_nCollectorTrans = 100; }, {"settings/CollectorTrans=100"}, nullptr,
          false, 0},
         {"1248 below 5", [](COptionPages& p) { p.window.m_nCollectorTrans = 4; }, {}, nullptr, false, 0},
@@ -368,7 +415,8 @@ TEST_F(OptionPagesTest, EachControlChangedWritesExactlyItsKeysAndRegistryValues)
          false, 0},
         {"1207", [](COptionPages& p) { p.window.m_bActiveFileNew = 0; }, {"settings/ActiveFileNew=0"}, nullptr, false,
          0},
-        {"1223", [](COptionPages& p) { p.window.m_bAutoRefreshActive = 0; }, {}, nullptr, false, 0},
+        {"1223", [](COptionPages& p) { p.window.m_bAutoRefreshActive = 0; }, {}, nullptr, false, 0,
+         {"settings/AutoRefreshActive=0"}},
         {"1224", [](COptionPages& p) { p.window.m_bKeepOnePage = 0; }, {"settings/KeepOnePage=0"}, nullptr, false, 0},
         {"1225w", [](COptionPages& p) { p.window.m_bBlankMonitorClip = 0; }, {"settings/BlankMonitorClip=0"}, nullptr,
          false, 0},
@@ -406,26 +454,81 @@ TEST_F(OptionPagesTest, EachControlChangedWritesExactlyItsKeysAndRegistryValues)
          false, 0},
         {"1279-1280", [](COptionPages& p) { p.collector.m_nCollectorAddtoBottom = 1; },
          {"collector/CollectorAddtoBottom=1"}, nullptr, false, 0},
+        // Gestures: the mouse-button actions of the list's six fixed rows
+        {"1258 row 0", [](COptionPages& p) { p.gesture.m_nButtonCommands[0] = 32801; }, {"mouse/LButtonDown=32801"},
+         nullptr, false, 0},
+        {"1258 row 1", [](COptionPages& p) { p.gesture.m_nButtonCommands[1] = 32802; }, {"mouse/LDbClick=32802"},
+         nullptr, false, 0},
+        {"1258 row 2", [](COptionPages& p) { p.gesture.m_nButtonCommands[2] = 32803; }, {"mouse/MButtonDown=32803"},
+         nullptr, false, 0},
+        {"1258 row 3", [](COptionPages& p) { p.gesture.m_nButtonCommands[3] = 32804; }, {"mouse/RButtonDown=32804"},
+         nullptr, false, 0},
+        {"1258 row 4", [](COptionPages& p) { p.gesture.m_nButtonCommands[4] = 32805; }, {"mouse/LeftRight=32805"},
+         nullptr, false, 0},
+        {"1258 row 5", [](COptionPages& p) { p.gesture.m_nButtonCommands[5] = 32806; }, {"mouse/RightLeft=32806"},
+         nullptr, false, 0},
+        {"1222g", [](COptionPages& p) { p.gesture.m_bShowGesture = 0; }, {"mouse/ShowGesture=0"}, nullptr, false, 0},
+        // Drag
+        {"1170", [](COptionPages& p) { p.mouse.m_nImgUp = 8; }, {"mouse/ImgUp=8"}, nullptr, false, 0},
+        {"1174d", [](COptionPages& p) { p.mouse.m_nImgDown = 5; }, {"mouse/ImgDown=5"}, nullptr, false, 0},
+        {"1171", [](COptionPages& p) { p.mouse.m_nImgLeft = 4; }, {"mouse/ImgLeft=4"}, nullptr, false, 0},
+        {"1177", [](COptionPages& p) { p.mouse.m_nImgRight = 7; }, {"mouse/ImgRight=7"}, nullptr, false, 0},
+        {"1172d", [](COptionPages& p) { p.mouse.m_nTextUp = 13; }, {"mouse/TextUp=13"}, nullptr, false, 0},
+        {"1179", [](COptionPages& p) { p.mouse.m_nTextDown = 11; }, {"mouse/TextDown=11"}, nullptr, false, 0},
+        {"1173", [](COptionPages& p) { p.mouse.m_nTextLeft = 10; }, {"mouse/TextLeft=10"}, nullptr, false, 0},
+        {"1176", [](COptionPages& p) { p.mouse.m_nTextRight = 12; }, {"mouse/TextRight=12"}, nullptr, false, 0},
+        {"1167", [](COptionPages& p) { p.mouse.m_nLinkUp = 16; }, {"mouse/LinkUp=16"}, nullptr, false, 0},
+        {"1175d", [](COptionPages& p) { p.mouse.m_nLinkDown = 14; }, {"mouse/LinkDown=14"}, nullptr, false, 0},
+        {"1169", [](COptionPages& p) { p.mouse.m_nLinkLeft = 15; }, {"mouse/LinkLeft=15"}, nullptr, false, 0},
+        {"1178", [](COptionPages& p) { p.mouse.m_nLinkRight = 6; }, {"mouse/LinkRight=6"}, nullptr, false, 0},
+        {"1466", [](COptionPages& p) { p.mouse.m_bSimuDragLink = 0; }, {"mouse/SimuDragLink=0"}, nullptr, false, 0},
+        // Content filter: UseUrlFilter is written by the settings save
+        {"1181", [](COptionPages& p) { p.urlFilter.m_bUseUrlFilter = 1; }, {}, nullptr, false, 0,
+         {"settings/UseUrlFilter=1"}},
+        {"1467", [](COptionPages& p) { p.urlFilter.m_bKillBlank = 0; }, {"filter/KillBlank=0"}, nullptr, false, 0},
+        {"1468", [](COptionPages& p) { p.urlFilter.m_strBlankContent = "<X>"; }, {"filter/BlankContent=<X>"}, nullptr,
+         false, 0},
+        // Popup filter: the four switches are written by the settings save
+        {"1203p", [](COptionPages& p) { p.popup.m_bKillPop = 1; }, {}, nullptr, false, 0, {"settings/KillPop=1"}},
+        {"1222p", [](COptionPages& p) { p.popup.m_bKillAutoWin = 0; }, {}, nullptr, false, 0,
+         {"settings/KillAutoWin=0"}},
+        {"1127", [](COptionPages& p) { p.popup.m_bKillDupWin = 0; }, {}, nullptr, false, 0, {"settings/KillDupWin=0"}},
+        {"1000", [](COptionPages& p) { p.popup.m_bKillListWin = 0; }, {}, nullptr, false, 0,
+         {"settings/KillListWin=0"}},
+        {"1223p", [](COptionPages& p) { p.popup.m_bNotConfirmPopupFilter = 0; }, {"settings/NotConfirmPopupFilter=0"},
+         nullptr, false, 0},
+        {"1297", [](COptionPages& p) { p.popup.m_bPlayPopupFilterSound = 0; }, {"settings/PlayPopupFilterSound=0"},
+         nullptr, false, 0},
+        {"1298", [](COptionPages& p) { p.popup.m_bFilterRefresh = 1; }, {"settings/FilterRefresh=1"}, nullptr, false,
+         0},
+        {"1299", [](COptionPages& p) { p.popup.m_bNotFilterClickDialog = 0; }, {"settings/NotFilterClickDialog=0"},
+         nullptr, false, 0},
+        {"1463", [](COptionPages& p) { p.popup.m_nPopupBound = 140; }, {"settings/PopupBound=140"}, nullptr, false, 0},
     };
     for (const ControlRow& row : rows) {
         MakeFrame();
         const std::string folder = m_folder->Path();
-        std::string debuggerBefore = RegValue(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger");
-        std::set<std::string> written = WrittenAfterOk(row.change);
         std::set<std::string> expected;
         for (std::string e : row.written) {
             size_t at = e.find("{F}");
             if (at != std::string::npos) e.replace(at, 3, folder);
             expected.insert(e);
         }
-        EXPECT_EQ(expected, written) << row.control;
-        EXPECT_EQ(row.debugger ? std::string(row.debugger) : debuggerBefore,
-                  RegValue(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"))
-            << row.control;
-        EXPECT_EQ(row.runValue ? "\"" + ExePath() + "\"" : std::string("<none>"),
-                  RegValue(HKEY_LOCAL_MACHINE, kRunKey, kRunValue))
-            << row.control;
-        EXPECT_EQ(row.favoritesChanged, m_frame->m_nFavoritesChanged) << row.control;
+        // Changed on its page; then carried by pages filled from the program that took it.
+        for (bool restarted : {false, true}) {
+            std::string debuggerBefore = RegValue(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger");
+            std::set<std::string> written = restarted ? WrittenAfterRestart() : WrittenAfterOk(row.change);
+            std::string control = std::string(row.control) + (restarted ? " (filled from it)" : "");
+            EXPECT_EQ(expected, written) << control;
+            EXPECT_EQ(row.debugger ? std::string(row.debugger) : debuggerBefore,
+                      RegValue(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"))
+                << control;
+            EXPECT_EQ(row.runValue ? "\"" + ExePath() + "\"" : std::string("<none>"),
+                      RegValue(HKEY_LOCAL_MACHINE, kRunKey, kRunValue))
+                << control;
+            EXPECT_EQ(row.favoritesChanged, m_frame->m_nFavoritesChanged) << control;
+            for (const std::string& entry : row.held) EXPECT_EQ(entry, HeldEntry(entry, *m_frame)) << control;
+        }
         DeleteRunValue();
     }
 }
