@@ -1,13 +1,16 @@
 // Skins in the running program: the configured theme is loaded when the main window is
 // created, a Skins command applies its entry and writes the theme keys at once, and the rebar
 // takes each applied theme's colours; the skin pictures follow the skin folder that the
-// options dialog's OK gives.
+// options dialog's OK gives; skin and group folders given from ".\" are in the program folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "ClientCapture.h"
 #include "ColourSkin.h"
+#include "FakeBrowser.h"
 #include "TabReader.h"
 #include "TestSupport.h"
 
@@ -78,7 +81,37 @@ TEST(Themes, ConfiguredThemeAtStartThenSkinsCommands)
 struct Shown
 {
     int addressBar, searchStrip, tabStrip;
+    bool Everywhere() const { return addressBar > 0 && searchStrip > 0 && tabStrip > 0; }
+    bool Nowhere() const { return addressBar == 0 && searchStrip == 0 && tabStrip == 0; }
 };
+
+// The bars that show skin pictures, read from the screen.
+struct SkinBars
+{
+    HWND bar = nullptr, search = nullptr, strip = nullptr;
+    Shown Count(COLORREF c) const
+    {
+        return Shown{CaptureClientFromScreen(bar).Count(c), CaptureClientFromScreen(search).Count(c),
+                     CaptureClientFromScreen(strip).Count(c)};
+    }
+};
+
+// The pixels are read from the screen: the window restored and small enough to show whole
+// (a maximised one is cut here, see the notes on Wine). False when the bars do not show.
+bool ShowSkinBars(HWND main, SkinBars& bars)
+{
+    ShowWindow(main, SW_RESTORE);
+    SetWindowPos(main, nullptr, 0, 0, 900, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    return WaitFor([&] {
+        bars.bar = FindDescendant(main, "ToolbarWindow32", kAddressBar);
+        bars.search = bars.bar ? FindDescendant(bars.bar, "ToolbarWindow32", kSearchStrip) : nullptr;
+        bars.strip = FindTabStrip(main);
+        RECT r = {};
+        if (bars.search) GetWindowRect(bars.search, &r);
+        return bars.search && IsWindowVisible(bars.search) && r.right > 0 && r.right <= 900 && bars.strip &&
+               TabCount(bars.strip) >= 1;
+    }, 15000);
+}
 
 TEST(SkinPictures, OkOfTheOptionsDialogShowsThePicturesOfTheNewSkinFolderEverywhere)
 {
@@ -91,27 +124,10 @@ TEST(SkinPictures, OkOfTheOptionsDialogShowsThePicturesOfTheNewSkinFolderEverywh
     ASSERT_TRUE(p.Start(folder.Exe(), "", folder.Path()));
     HWND main = WaitForProcessWindow(p.Id(), kMainClass, 20000);
     ASSERT_NE(nullptr, main);
-    // The pixels are read from the screen: the window restored and small enough to show whole
-    // (a maximised one is cut here, see the notes on Wine).
-    ShowWindow(main, SW_RESTORE);
-    SetWindowPos(main, nullptr, 0, 0, 900, 600, SWP_NOZORDER | SWP_NOACTIVATE);
-    HWND bar = nullptr, search = nullptr, strip = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        bar = FindDescendant(main, "ToolbarWindow32", kAddressBar);
-        search = bar ? FindDescendant(bar, "ToolbarWindow32", kSearchStrip) : nullptr;
-        strip = FindTabStrip(main);
-        RECT r = {};
-        if (search) GetWindowRect(search, &r);
-        return search && IsWindowVisible(search) && r.right > 0 && r.right <= 900 && strip &&
-               TabCount(strip) >= 1;
-    }, 15000));
-    auto shown = [&](COLORREF c) {
-        return Shown{CaptureClientFromScreen(bar).Count(c), CaptureClientFromScreen(search).Count(c), CaptureClientFromScreen(strip).Count(c)};
-    };
-    auto everywhere = [](const Shown& s) { return s.addressBar > 0 && s.searchStrip > 0 && s.tabStrip > 0; };
-    auto nowhere = [](const Shown& s) { return s.addressBar == 0 && s.searchStrip == 0 && s.tabStrip == 0; };
-    ASSERT_TRUE(WaitFor([&] { return everywhere(shown(first)); }, kWait)) << "the skin folder of the start";
-    EXPECT_TRUE(nowhere(shown(second)));
+    SkinBars bars;
+    ASSERT_TRUE(ShowSkinBars(main, bars));
+    ASSERT_TRUE(WaitFor([&] { return bars.Count(first).Everywhere(); }, kWait)) << "the skin folder of the start";
+    EXPECT_TRUE(bars.Count(second).Nowhere());
 
     // The options dialog with a skin folder typed on its General page, the page it opens on.
     auto runOptions = [&](const char* skinPath, int closeWith) {
@@ -133,14 +149,59 @@ TEST(SkinPictures, OkOfTheOptionsDialogShowsThePicturesOfTheNewSkinFolderEverywh
     };
     runOptions(".\\skinB\\", IDOK);
     EXPECT_EQ(".\\skinB\\", IniRead(folder.UserFile("PlenqExplorer.ini"), "Settings", "SkinPath"));
-    EXPECT_TRUE(WaitFor([&] { return everywhere(shown(second)) && nowhere(shown(first)); }, kWait))
+    EXPECT_TRUE(WaitFor([&] { return bars.Count(second).Everywhere() && bars.Count(first).Nowhere(); }, kWait))
         << "the pictures of the new skin folder, at once";
 
     // Cancel leaves the pictures as they were.
     runOptions(".\\skinA\\", IDCANCEL);
     PumpMessages(500);
-    EXPECT_TRUE(everywhere(shown(second)));
-    EXPECT_TRUE(nowhere(shown(first)));
+    EXPECT_TRUE(bars.Count(second).Everywhere());
+    EXPECT_TRUE(bars.Count(first).Nowhere());
+}
+
+// SkinPath and GroupPath ".\X" are X in the program folder, wherever the program is started
+// from: folders of the same names in the current folder are not them. The start group shows
+// which groups folder was read.
+TEST(StartFolders, SkinAndGroupFoldersFromDotAreInTheProgramFolderNotTheCurrentOne)
+{
+    FakeBrowserRegistration fake;
+    ASSERT_TRUE(fake.Ok());
+    ProgramFolder folder;
+    TempFolder elsewhere("plenq_cwd");
+    const COLORREF meant = RGB(10, 200, 30), decoy = RGB(200, 30, 10);
+    ASSERT_TRUE(WriteColourSkin(folder.Path() + "Look\\", meant));
+    ASSERT_TRUE(WriteColourSkin(elsewhere / "Look\\", decoy));
+    auto writeGroup = [](const std::string& groups, const char* page) {
+        return CreateDirectoryA(groups.c_str(), nullptr) &&
+               WriteFileText(groups + "Start.cgp", std::string("[Group]\r\nname0=Start\r\nurl0=") + page + "\r\n");
+    };
+    ASSERT_TRUE(writeGroup(folder.Path() + "Sets\\", "http://meant.example/"));
+    ASSERT_TRUE(writeGroup(elsewhere / "Sets\\", "http://decoy.example/"));
+    PrepareProfile(folder, {{"Settings",
+                             {{"SkinPath", ".\\Look\\"},
+                              {"GroupPath", ".\\Sets"},
+                              {"StartupMode", "5"},
+                              {"StartGroup", "Start"},
+                              {"Running", "0"},
+                              {"ConfirmExit", "0"}}}});
+
+    Process p;
+    ASSERT_TRUE(p.Start(folder.Exe(), "", elsewhere.Path()));
+    HWND main = WaitForProcessWindow(p.Id(), kMainClass, 20000);
+    ASSERT_NE(nullptr, main);
+    SkinBars bars;
+    ASSERT_TRUE(ShowSkinBars(main, bars));
+    EXPECT_TRUE(WaitFor([&] { return bars.Count(meant).Everywhere(); }, kWait)) << "the program folder's skin";
+    EXPECT_TRUE(bars.Count(decoy).Nowhere()) << "the current folder's skin";
+
+    std::vector<std::string> pages;
+    auto has = [&](const char* page) { return std::find(pages.begin(), pages.end(), page) != pages.end(); };
+    WaitFor([&] {
+        pages = TabPages(main);
+        return has("http://meant.example/") || has("http://decoy.example/");
+    }, kWait);
+    EXPECT_TRUE(has("http://meant.example/")) << "the program folder's group";
+    EXPECT_FALSE(has("http://decoy.example/")) << "the current folder's group";
 }
 
 }  // namespace

@@ -698,11 +698,20 @@ TEST_F(ViewCommandsTest, LinkUnderThePointAndTheMouseCommands)
     }
     m_frame->m_gestures.m_ptLink = POINT{0, 0};
     ASSERT_TRUE(fake.Command(L"elements", {L"B", L"A=http://link.test/"}));
-    for (UINT id : {33225u, 33226u, 33227u}) {
+    // Each command clicks the page with its link-open kind: open, in front, behind.
+    const struct
+    {
+        UINT id;
+        int kind;
+    } commands[] = {{33225, 1}, {33226, 2}, {33227, 4}};
+    for (const auto& c : commands) {
         g_bFromTabMenu = 1;
-        EXPECT_TRUE(view->RunMouseCommand((int)id)) << id;
+        view->m_nLinkOpenFlags = 0;
+        EXPECT_TRUE(view->RunMouseCommand((int)c.id)) << c.id;
         EXPECT_EQ(0, g_bFromTabMenu);
+        EXPECT_EQ(c.kind, view->m_nLinkOpenFlags) << c.id;
     }
+    view->m_nLinkOpenFlags = 0;
     EXPECT_EQ(expected.x, m_frame->m_gestures.m_ptLink.x);
     EXPECT_EQ(expected.y, m_frame->m_gestures.m_ptLink.y);
     EXPECT_EQ(std::to_wstring(expected.x) + L"," + std::to_wstring(expected.y), fake.Get("elementpoint"));
