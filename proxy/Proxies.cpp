@@ -97,7 +97,7 @@ void CProxies::ApplyProxy()
         LangMessageBox(IDS_PROXY_SET_FAILED, MB_OK);
 }
 
-void CProxies::ReadIeProxy()
+void CProxies::ReadSystemProxy()
 {
     m_strIeProxy = ReadRegString(HKEY_CURRENT_USER, kInternetSettings, "ProxyServer");
     m_strIeByPass = ReadRegString(HKEY_CURRENT_USER, kInternetSettings, "ProxyOverride");
@@ -115,6 +115,11 @@ void CProxies::ReadIeProxy()
             }
         }
     }
+}
+
+void CProxies::ReadIeProxy()
+{
+    ReadSystemProxy();
     CFrameOptions& o = m_host.FrameOptions();
     if (o.m_strCurrentProxyName.IsEmpty()) {
         o.m_strCurrentProxy = m_strIeProxy;
@@ -231,6 +236,9 @@ void CProxies::OnUpdateEnableProxy(CCmdUI* ui) { m_host.SetCmdUICheck(ui, m_host
 
 void CProxies::OnUseIeProxy()
 {
+    // The command is also in the Tools menu, so the drop-down that reads the system proxy may
+    // never have opened: decide on the setting as it is now.
+    ReadSystemProxy();
     CFrameOptions& o = m_host.FrameOptions();
     if (m_strIeProxy.IsEmpty()) {
         LangMessageBox(IDS_IE_PROXY_EMPTY, MB_OK);

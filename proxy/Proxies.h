@@ -74,8 +74,10 @@ public:
 
     // Sets the process's proxy from the switch; message 145 when that fails.
     void ApplyProxy();
-    // The system proxy from the registry (else the process's proxy option); follows it when
-    // it is the one chosen.
+    // The system proxy from the registry (else the process's proxy option) into m_strIeProxy
+    // and m_strIeByPass; nothing else changes.
+    void ReadSystemProxy();
+    // ReadSystemProxy, then follows the system proxy when it is the one chosen.
     void ReadIeProxy();
     // The alias of the proxy with that address; empty for none and for the system proxy.
     CString GetProxyDisplayName(const CString& address);

@@ -1,13 +1,16 @@
 // The proxy lists in the running program: the Set Proxy dialog opened by its command shows
 // Proxy.ini's categories and entries, edits them (insert, delete, label edits, the bypass box,
 // a new category) and its OK writes Proxy.ini at once, kept across a clean restart, while Cancel
-// changes nothing; export and import go through the system's file dialogs.
+// changes nothing; export and import go through the system's file dialogs. Use IE Proxy goes by
+// the system's proxy as it is when the command runs.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <cstddef>
+#include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include "FakeBrowser.h"
 #include "RemoteBuffer.h"
@@ -21,6 +24,8 @@ const char kMainClass[] = "XTPMainFrame";
 const DWORD kWait = 20000;
 
 const UINT kSetProxy = 32829;
+const UINT kUseIeProxy = 33059;
+const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 const UINT kImportProxy = 33195;
 const UINT kExportProxy = 33196;
 
@@ -398,4 +403,59 @@ TEST_F(SetProxyRun, ExportAndImportGoThroughTheFileDialogs)
     EXPECT_EQ("3", second["speed3"]);
     EXPECT_EQ("", second["proxy4"]);
     EXPECT_EQ("10.0.0.2:3128", ini["Proxy"]["proxy2"]) << "the other category is untouched";
+}
+
+// Use IE Proxy from the main window, the proxy drop-down never opened: without a system proxy it
+// says so and switches nothing on; with one set it goes through it, as the profile written at a
+// clean close shows.
+TEST_F(SetProxyRun, UseIeProxyGoesByTheSystemProxyOfTheMoment)
+{
+    RegValueGuard keepServer(HKEY_CURRENT_USER, kInternetSettings, "ProxyServer");
+    RegValueGuard keepBypass(HKEY_CURRENT_USER, kInternetSettings, "ProxyOverride");
+    // The system's proxy and bypass list; null removes the value.
+    auto setSystemProxy = [](const char* server, const char* bypass) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kInternetSettings, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
+            return false;
+        bool ok = true;
+        for (auto value : {std::make_pair("ProxyServer", server), std::make_pair("ProxyOverride", bypass)}) {
+            if (value.second)
+                ok = ok && !RegSetValueExA(key, value.first, 0, REG_SZ, (const BYTE*)value.second,
+                                           (DWORD)strlen(value.second) + 1);
+            else
+                RegDeleteValueA(key, value.first);
+        }
+        RegCloseKey(key);
+        return ok;
+    };
+    const std::string profile = m_folder.UserFile("PlenqExplorer.ini");
+    // The text of the program's message box, answered; empty when none shows within ms.
+    auto boxText = [&](DWORD ms) {
+        HWND box = WaitForDialog(IDOK, {}, ms);
+        if (!box) return std::string();
+        std::string text = WindowText(GetDlgItem(box, 0xFFFF));
+        Click(box, IDOK);
+        Gone(box);
+        return text;
+    };
+
+    ASSERT_TRUE(setSystemProxy(nullptr, nullptr));
+    ASSERT_TRUE(Start());
+    PostMessageA(m_main, WM_COMMAND, kUseIeProxy, 0);
+    EXPECT_EQ("IE代理服务器为空!", boxText(kWait));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(CloseCleanly());
+    EXPECT_EQ("0", IniRead(profile, "Settings", "EnableProxy"));
+    EXPECT_EQ("", IniRead(profile, "Settings", "CurrentProxy"));
+
+    ASSERT_TRUE(setSystemProxy("10.9.8.7:3128", "*.lan;<local>"));
+    ASSERT_TRUE(Start());
+    PostMessageA(m_main, WM_COMMAND, kUseIeProxy, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ("", boxText(1000)) << "no message: the system proxy is set and taken";
+    ASSERT_TRUE(CloseCleanly());
+    EXPECT_EQ("1", IniRead(profile, "Settings", "EnableProxy"));
+    EXPECT_EQ("10.9.8.7:3128", IniRead(profile, "Settings", "CurrentProxy"));
+    EXPECT_EQ("", IniRead(profile, "Settings", "CurrentProxyName"));
+    EXPECT_EQ("*.lan;<local>", IniRead(profile, "Settings", "ProxyByPass"));
 }

@@ -348,15 +348,27 @@ BOOL WINAPI RecordSetOption(HINTERNET handle, DWORD option, LPVOID buffer, DWORD
                       info->lpszProxyBypass ? (const char*)info->lpszProxyBypass : ""});
     return g_setResult;
 }
-BOOL WINAPI DirectQuery(HINTERNET, DWORD, LPVOID buffer, LPDWORD length)
+// The process's proxy option as the query reports it: direct while the proxy is empty.
+std::string g_optionProxy, g_optionBypass;
+BOOL WINAPI QueryOption(HINTERNET, DWORD, LPVOID buffer, LPDWORD length)
 {
-    if (!buffer || *length < sizeof(INTERNET_PROXY_INFO)) {
-        *length = sizeof(INTERNET_PROXY_INFO);
+    // The texts follow the record in the same buffer, as the system gives them.
+    const DWORD size = (DWORD)(sizeof(INTERNET_PROXY_INFO) + g_optionProxy.size() + g_optionBypass.size() + 2);
+    if (!buffer || *length < size) {
+        *length = size;
         return FALSE;
     }
     auto* info = (INTERNET_PROXY_INFO*)buffer;
     *info = {};
-    info->dwAccessType = INTERNET_OPEN_TYPE_DIRECT;
+    info->dwAccessType = g_optionProxy.empty() ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PROXY;
+    if (!g_optionProxy.empty()) {
+        char* text = (char*)(info + 1);
+        lstrcpyA(text, g_optionProxy.c_str());
+        lstrcpyA(text + g_optionProxy.size() + 1, g_optionBypass.c_str());
+        info->lpszProxy = (LPCTSTR)text;
+        info->lpszProxyBypass = (LPCTSTR)(text + g_optionProxy.size() + 1);
+    }
+    *length = size;
     return TRUE;
 }
 
@@ -451,7 +463,9 @@ protected:
         m_savedSet = CProxies::s_pfnSetOption;
         m_savedQuery = CProxies::s_pfnQueryOption;
         CProxies::s_pfnSetOption = RecordSetOption;
-        CProxies::s_pfnQueryOption = DirectQuery;
+        CProxies::s_pfnQueryOption = QueryOption;
+        g_optionProxy.clear();
+        g_optionBypass.clear();
         AfxSetMessageBoxHook(RecordBox);
         m_host.folder = m_folder.Path();
         g_bProxyListChanged = 0;
@@ -576,14 +590,24 @@ TEST_F(ProxiesTest, TheSwitchMachine)
     EXPECT_EQ(3u, g_sets.size());
     EXPECT_EQ(1, o.m_bEnableProxy);
 
-    // With a system proxy: on, then off again.
-    m_proxies.m_strIeProxy = "ie:8080";
-    m_proxies.m_strIeByPass = "<local>";
+    // A system proxy set since, with no menu built in between: the command reads it itself and
+    // goes through it, then off again; one setting each, nothing applied by the reading.
+    g_optionProxy = "ie:8080";
+    g_optionBypass = "<local>";
+    g_sets.clear();
     m_proxies.OnUseIeProxy();
+    EXPECT_EQ(1, o.m_bEnableProxy);
     EXPECT_EQ("ie:8080", Str(o.m_strCurrentProxy));
     EXPECT_EQ("", Str(o.m_strCurrentProxyName));
+    EXPECT_EQ("<local>", Str(o.m_strProxyByPass));
     m_proxies.OnUseIeProxy();
     EXPECT_EQ(0, o.m_bEnableProxy);
+    ASSERT_EQ(2u, g_sets.size());
+    EXPECT_EQ((DWORD)INTERNET_OPEN_TYPE_PROXY, g_sets[0].access);
+    EXPECT_EQ("ie:8080", g_sets[0].proxy);
+    EXPECT_EQ("<local>", g_sets[0].bypass);
+    EXPECT_EQ((DWORD)INTERNET_OPEN_TYPE_DIRECT, g_sets[1].access);
+    EXPECT_EQ(1u, g_boxes.size()) << "only the empty system proxy's message";
 
     // The switch on without any proxy goes off, and the process goes direct.
     m_proxies.m_strIeProxy.Empty();
