@@ -56,15 +56,24 @@ TEST(Themes, ConfiguredThemeAtStartThenSkinsCommands)
     const std::string profile = folder.UserFile("PlenqExplorer.ini");
     std::string inis;
     for (UINT id = 32256; id <= 32258; ++id) {
+        // The program writes its four theme keys one after another, each write rewriting the
+        // file: the keys are read together once the last of them (the location) is there, and
+        // again whenever a read met the file half-written.
         IniWrite(profile, "settings", "skinRCIniName", "");
+        IniWrite(profile, "settings", "skinLocalSkins", "");
         PostMessageA(main, WM_COMMAND, id, 0);
-        ASSERT_TRUE(WaitFor([&] { return !IniRead(profile, "settings", "skinRCIniName").empty(); }, kWait)) << id;
-        std::string ini = IniRead(profile, "settings", "skinRCIniName");
+        std::string ini, size, local;
+        ASSERT_TRUE(WaitFor([&] {
+            local = IniRead(profile, "settings", "skinLocalSkins");
+            ini = IniRead(profile, "settings", "skinRCIniName");
+            size = IniRead(profile, "settings", "skinRCFontSize");
+            return !local.empty() && !ini.empty() && !size.empty();
+        }, kWait)) << id;
         inis += ini + " ";
         COLORREF expected = ini == "NormalBlue.ini" ? RGB(200, 220, 255) : ini == "NormalBlack.ini" ? RGB(40, 40, 40) : RGB(210, 210, 215);
         EXPECT_TRUE(WaitFor([&] { return face() == expected; }, kWait)) << ini;
-        EXPECT_EQ("0", IniRead(profile, "settings", "skinLocalSkins")) << ini;
-        EXPECT_EQ(ini == "NormalSilver.ini" ? "LargeSize" : "NormalSize", IniRead(profile, "settings", "skinRCFontSize"));
+        EXPECT_EQ("0", local) << ini;
+        EXPECT_EQ(ini == "NormalSilver.ini" ? "LargeSize" : "NormalSize", size) << ini;
     }
     // Every entry of the program folder was reached once.
     EXPECT_NE(std::string::npos, inis.find("NormalBlue.ini")) << inis;
