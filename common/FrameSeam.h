@@ -43,6 +43,8 @@ public:
     virtual CWnd* GetFrameWnd() = 0;
     // The frame's options (the values of the profile keys it keeps).
     virtual CFrameOptions& FrameOptions() = 0;
+    // The program folder, with a trailing backslash.
+    virtual CString ProgramFolder() = 0;
 
     // ---- tabs ----
     // The active tab and its view; null without one.
@@ -70,6 +72,12 @@ public:
     virtual void AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text) = 0;
     virtual void AppendOwnerDrawItemEx(CMenu* menu, UINT flags, UINT_PTR id, const char* text,
                                        const char* target) = 0;
+    // Appends an owner-drawn separator (its record freed with the menu's other records).
+    virtual void AppendOwnerDrawSeparator(CMenu* menu) = 0;
+    // Cuts a menu item's text to the menu width the options give (MenuWidth).
+    virtual void CutMenuText(CString& text) = 0;
+    // Breaks a long menu into columns that fit the screen's height.
+    virtual void SplitMenuColumns(HMENU menu) = 0;
     // Fills a submenu that another feature owns.
     virtual void FillFeatureMenu(FeatureMenu which, CMenu* menu) = 0;
     // Runs a command through the frame's command route at once, as a menu item would; FALSE

@@ -6,6 +6,8 @@
 #include "common/RunState.h"
 #include "filter/Filters.h"
 #include "proxy/ProxyList.h"
+#include "favorites/Favorites.h"
+#include "common/FrameUtils.h"
 #include <new>
 #include "common/Guard.h"
 
@@ -23,6 +25,9 @@ IViewHost* GetViewHost() { return g_pMainFrame; }
 
 CWnd* CMainFrame::GetFrameWnd() { return this; }
 CFrameOptions& CMainFrame::FrameOptions() { return *this; }
+CString CMainFrame::ProgramFolder() { return m_strAppPath; }
+void CMainFrame::CutMenuText(CString& text) { ::CutMenuText(text); }
+void CMainFrame::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
 CStatusBarWithProgress* CMainFrame::GetStatusBar() { return &m_wndStatusBar; }
 CPageGestures& CMainFrame::Gestures() { return m_gestures; }
 CProxyList& CMainFrame::ProxyList() { return m_proxies.List(); }

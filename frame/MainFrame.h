@@ -82,7 +82,7 @@ public:
     // and the id; the Ex form also stores the item's target.
     void AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text);
     void AppendOwnerDrawItemEx(CMenu* menu, UINT flags, UINT_PTR id, const char* text, const char* target);
-    void AppendOwnerDrawSeparator(CMenu* menu);
+    void AppendOwnerDrawSeparator(CMenu* menu) override;
 
     // The bar of a band (or of the menu and status bars) by its command id; null for none.
     CWnd* GetBandBar(UINT id);
@@ -399,6 +399,9 @@ public:
     }
     CWnd* GetFrameWnd() override;
     CFrameOptions& FrameOptions() override;
+    CString ProgramFolder() override;
+    void CutMenuText(CString& text) override;
+    void SplitMenuColumns(HMENU menu) override;
     CStatusBarWithProgress* GetStatusBar() override;
     void FillFeatureMenu(FeatureMenu which, CMenu* menu) override;
     BOOL RouteCommand(UINT id) override;

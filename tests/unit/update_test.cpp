@@ -230,6 +230,10 @@ public:
     CMenu* GetMainMenu() override { return nullptr; }
     void AppendOwnerDrawItem(CMenu*, UINT, UINT_PTR, const char*) override {}
     void AppendOwnerDrawItemEx(CMenu*, UINT, UINT_PTR, const char*, const char*) override {}
+    void AppendOwnerDrawSeparator(CMenu*) override {}
+    void CutMenuText(CString&) override {}
+    void SplitMenuColumns(HMENU) override {}
+    CString ProgramFolder() override { return CString(); }
     void FillFeatureMenu(FeatureMenu, CMenu*) override {}
     BOOL RouteCommand(UINT) override { return FALSE; }
     void SetCmdUICheck(CCmdUI*, int) override {}
