@@ -9,6 +9,7 @@
 #include "controls/IconIndexCache.h"
 #include "view/OpenTabRequest.h"
 #include "tabs/TabsHost.h"
+#include "tabs/TabList.h"
 #include "view/ChildFrame.h"
 
 class IFrameSeam;
@@ -17,7 +18,7 @@ class CChildFrame;
 class CPlenqExplorerView;
 struct CFrameOptions;
 
-class CTabs : public CCmdTarget, public ITabSet
+class CTabs : public CCmdTarget, public ITabSet, public ITabList
 {
 public:
     CTabs(IFrameSeam& frame, ITabsHost& host, IViewHost& views) : m_frame(frame), m_host(host), m_views(views) {}
@@ -240,7 +241,10 @@ public:
     // The index of the frame's tab item; -2 when it has none.
     int FindTabIndex(CChildFrame* frame) override;
     // Closes a tab (index -1: the frame's own item); FALSE when the tab refused.
-    BOOL RequestCloseTab(CChildFrame* frame, int index);
+    BOOL RequestCloseTab(CChildFrame* frame, int index) override;
+    // The tab item the tab menu was last opened on; the tab lock.
+    int MenuTabIndex() override { return m_nCurSel; }
+    CCriticalSection& TabLock() override { return m_host.TabLock(); }
     // The last other tab whose view carries the window name, or null.
     CChildFrame* FindFrameByName(CChildFrame* excluded, const CString& name);
 
