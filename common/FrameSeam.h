@@ -228,6 +228,13 @@ public:
     // The URL filter's verdict on an address (compared as given).
     virtual BOOL IsBlockedUrl(const char* address) = 0;
 
+    // ---- the page tools ----
+    // Saves the view's page automatically (command 33025).
+    virtual void AutoSavePage(CPlenqExplorerView* view) = 0;
+    // Hands an FTP address to the configured program; TRUE when it was handed on (the tab then
+    // does not browse it).
+    virtual BOOL OpenFtpUrl(const CString& url) = 0;
+
 protected:
     ~IViewHost() = default;
 };

@@ -7,7 +7,6 @@
 #include "filter/FilterDlgs.h"
 #include "common/Options.h"
 #include "view/PageCommands.h"
-#include "pagetools/Collector.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "address/AddressInput.h"
@@ -219,10 +218,10 @@ void CFilters::LogBlockedItem(const CString& url, int kind)
     else if (kind == kBlockedDialog) prefixId = IDS_FILTER_LOG_DIALOG;
     CString line;
     if (prefixId) LoadLangString(line, prefixId);
-    AddToCollector(line + url, kCollectorFilterLine);
+    m_frame.AddFilterLogLine(line + url, kCollectorFilterLine);
 }
 
-void CFilters::AddFilterLogLine(const CString& text, int kind) { AddToCollector(text, kind); }
+void CFilters::AddFilterLogLine(const CString& text, int kind) { m_frame.AddFilterLogLine(text, kind); }
 
 // ---- Dialogs that add entries ------------------------------------------------------------
 

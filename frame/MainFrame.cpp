@@ -102,7 +102,7 @@ const DWORD kSkinApplyAll = 0x0F;
 
 // ---- Construction ----------------------------------------------------------------------
 
-CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
+CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this, m_dragTools)
 {
     g_pMainFrame = this;
     SetActiveOptions(this);

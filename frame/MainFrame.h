@@ -18,6 +18,7 @@
 #include "controls/SizingControlBar.h"
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
+#include "frame/hosts/DragToolsHost.h"
 #include "frame/hosts/ProxyHost.h"
 #include "update/Update.h"
 #include "frame/hosts/ExternalToolsHost.h"
@@ -307,7 +308,9 @@ public:
     CFrameSkinsHost m_skinsHost{*this};
     CSkins m_skins{*this, m_skinsHost};
     CSkins& Skins() { return m_skins; }
-    // Mouse gestures, page dragging and the drag actions on pages (gesture/).
+    // Mouse gestures, page dragging and the drag actions on pages (gesture/), which hand drops
+    // and FTP addresses to the page tools (frame/hosts/ToolsFrame.cpp).
+    CFrameDragTools m_dragTools{*this};
     CPageGestures m_gestures;
     // Proxy lists and switching (proxy/Proxies.cpp; the frame's side in frame/hosts/ProxyHost.cpp).
     CFrameProxyHost m_proxyHost{*this};
@@ -357,8 +360,9 @@ public:
     CFrameFiltersHost m_filtersHost{*this};
     CFilters m_filters{*this, m_filtersHost};
     CFilters& Filters() { return m_filters; }
-    // A ready line into the collector's output with a collector kind.
-    void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
+    // A ready line into the collector's output with a collector kind; off the user-interface
+    // thread it is posted to the frame (frame/hosts/ToolsFrame.cpp).
+    void AddFilterLogLine(const CString& text, int kind) override;
     // What the application object's settings passes and plug-in scan ask of the frame
     // (common/AppFrame.h; frame/hosts/AppFrameHost.cpp).
     CFrameAppHost m_appHost{*this};
@@ -455,6 +459,9 @@ public:
     void GetIeStartPage(CString& startPage) override;
     void MarkTabsChanged() override;
     void HandOffDownload(const CString& url, CChildFrame* frame) override;
+    // The page tools' calls of the views (frame/hosts/PageToolsHost.cpp).
+    void AutoSavePage(CPlenqExplorerView* view) override;
+    BOOL OpenFtpUrl(const CString& url) override;
     // ---- end of the tab views' host ----
 
     // ---- form filler, collector and link list (frame/hosts/ToolsFrame.cpp) ----

@@ -7,12 +7,14 @@
 #include "view/OpenTabRequest.h"
 
 class IFrameSeam;
+class IDragTools;
 struct CFrameOptions;
 
 class CPageGestures : public CCmdTarget
 {
 public:
-    explicit CPageGestures(IFrameSeam& frame) : m_frame(frame) {}
+    // tools: the page tools that the collector and FTP drag commands hand to.
+    CPageGestures(IFrameSeam& frame, IDragTools& tools) : m_frame(frame), m_tools(tools) {}
     CPageGestures(const CPageGestures&) = delete;
     CPageGestures& operator=(const CPageGestures&) = delete;
 
@@ -88,6 +90,7 @@ private:
     CFrameOptions& Options();
 
     IFrameSeam& m_frame;
+    IDragTools& m_tools;
 };
 
 // The right button's rows of the command route: the gesture commands and the drag actions

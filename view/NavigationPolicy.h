@@ -80,11 +80,6 @@ struct NewWindowState
 // TRUE when the window may open; otherwise the popup filter blocks it.
 BOOL DecideNewWindow(NewWindowState& state, INewWindowLinks& links);
 
-// ---- What other features do for the policy ------------------------------------------------------
-// Hands an FTP address to the configured program; TRUE when it was handed on (the tab then
-// does not browse it).
-BOOL OpenFtpUrl(const CString& url);
-
 // ---- The part ------------------------------------------------------------------------------------
 class IFrameSeam;
 class CChildFrame;

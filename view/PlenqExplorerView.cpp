@@ -278,7 +278,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     }
     // 3. FTP addresses go to the FTP program unless Ctrl is held.
     const bool ftp = BeginsWith(url, "ftp://") || BeginsWith(url, "ftp.");
-    if (options.m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && OpenFtpUrl(url)) {
+    if (options.m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && host->OpenFtpUrl(url)) {
         *cancel = TRUE;
         return;
     }

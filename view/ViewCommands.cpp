@@ -236,6 +236,11 @@ void CPlenqExplorerView::ExecDocumentCommand(DWORD id)
     }
 }
 
+void CPlenqExplorerView::AutoSavePage()
+{
+    if (m_pHost) m_pHost->AutoSavePage(this);
+}
+
 void CPlenqExplorerView::OnAutoSortSave()
 {
     m_bSortSave = 1;

@@ -1,6 +1,6 @@
 // The frame's side of the download, save-and-send and automatic-save parts.
 #include "frame/MainFrame.h"
-#include "gesture/PageGestures.h"
+#include "frame/hosts/SeamRelay.h"
 #include "controls/OwnerDrawMenu.h"
 #include "view/ChildFrame.h"
 #include "pagetools/PageTools.h"
@@ -12,13 +12,12 @@ namespace {
 const int kFileMenuPosition = 0;
 const int kSaveMenuPosition = 7;
 
-class CFramePageToolsHost : public IPageToolsHost
+class CFramePageToolsHost : public CSeamRelay<IPageToolsHost>
 {
 public:
-    explicit CFramePageToolsHost(CMainFrame* frame) : m_frame(frame) {}
+    explicit CFramePageToolsHost(CMainFrame* frame) : CSeamRelay<IPageToolsHost>(*frame), m_frame(frame) {}
 
     CFrameOptions& Options() override { return *m_frame; }
-    CString ProgramFolder() override { return ProgramPaths().programFolder; }
     CString SaveFolder() override { return ProgramPaths().saveFolder; }
     CString SortSaveFolder() override { return ProgramPaths().sortSaveFolder; }
     HWND FrameWindow() override { return m_frame->m_hWnd; }
@@ -40,12 +39,6 @@ public:
     CChildFrame* OpenTab(const OpenTabRequest& request) override { return m_frame->OpenUrlInNewTab(request); }
     BOOL CloseTab(CChildFrame* frame) override { return m_frame->RequestCloseTab(frame, -1); }
     void RunScriptInView(const CString& block, CChildFrame* frame) override { m_frame->PageCommands().RunScriptInView(block, frame); }
-    void SetTabStateIcon(int state, CPlenqExplorerView* view) override
-    {
-        if (!view) return;
-        view->m_nTabImage = m_frame->SetTabStateIcon(state, view->GetTabIndex(), view);
-    }
-    void AddLogLine(const CString& text, int kind) override { m_frame->AddFilterLogLine(text, kind); }
     BOOL IsFullScreen() override { return m_frame->m_bFullScreen; }
     void ToggleFullScreen() override { m_frame->OnFullScreen(); }
     CString DragActionAddress() override { return m_frame->m_gestures.GetDragActionAddress(); }
@@ -56,15 +49,7 @@ public:
         HMENU file = menu && menu->m_hMenu ? ::GetSubMenu(menu->m_hMenu, kFileMenuPosition) : nullptr;
         return file ? ::GetSubMenu(file, kSaveMenuPosition) : nullptr;
     }
-    void AppendOwnerDrawItem(HMENU menu, UINT id, const char* text) override
-    {
-        CMenu wrapper;
-        wrapper.Attach(menu);
-        m_frame->AppendOwnerDrawItem(&wrapper, MF_STRING, id, text);
-        wrapper.Detach();
-    }
     void FreeOwnerDrawItems(HMENU menu, int from) override { FreeOwnerDrawMenuItems(menu, from); }
-    void SplitMenuColumns(HMENU menu) override { ::SplitMenuColumns(menu, 0); }
 
 private:
     CMainFrame* m_frame;
@@ -74,27 +59,16 @@ private:
 
 CPageTools& CMainFrame::PageTools()
 {
-    if (!m_pPageTools) m_pPageTools = new CPageTools(new CFramePageToolsHost(this));
+    if (!m_pPageTools) m_pPageTools = new CPageTools(new CFramePageToolsHost(this), m_tabs);
     return *m_pPageTools;
 }
 
 void CMainFrame::SetPageToolsHost(IPageToolsHost* host)
 {
     delete m_pPageTools;
-    m_pPageTools = host ? new CPageTools(host) : nullptr;
+    m_pPageTools = host ? new CPageTools(host, m_tabs) : nullptr;
 }
 
-void CPageGestures::OnOpenFtpUrl()
-{
-    if (g_pMainFrame) g_pMainFrame->PageTools().Downloads().OnOpenFtpUrl();
-}
+void CMainFrame::AutoSavePage(CPlenqExplorerView* view) { PageTools().AutoSave().AutoSavePage(view); }
 
-BOOL OpenFtpUrl(const CString& url)
-{
-    return g_pMainFrame ? g_pMainFrame->PageTools().Downloads().OpenFtpUrl(url) : FALSE;
-}
-
-void CPlenqExplorerView::AutoSavePage()
-{
-    if (g_pMainFrame) g_pMainFrame->PageTools().AutoSave().AutoSavePage(this);
-}
+BOOL CMainFrame::OpenFtpUrl(const CString& url) { return PageTools().Downloads().OpenFtpUrl(url); }
