@@ -150,7 +150,7 @@ public:
     static BSTR s_bstrYes;
     // ---- end of creation ----
 
-    // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
+    // ---- start-up hand-over and boss key (frame/HandOff.cpp, frame/BossKey.cpp) ----
     afx_msg LRESULT OnUrlHandOff(WPARAM, LPARAM);
     // Shows or hides the frame (the boss key, command 32963, the tray icon, the monitor
     // window, full screen, the hand-over); TRUE when the frame came back.
