@@ -141,12 +141,7 @@ void CPlenqExplorerApp::KillProcess(DWORD processId)
 
 void CPlenqExplorerApp::BuildPaths()
 {
-    char path[MAX_PATH + 1] = "";
-    if (!::GetModuleFileNameA(nullptr, path, MAX_PATH)) return;
-    CString exe(path);
-    int slash = exe.ReverseFind('\\');
-    if (slash < 0) return;
-    m_strAppPath = exe.Left(slash + 1);
+    if (m_strAppPath.IsEmpty()) return;
     m_strUserPath = m_strAppPath + "PlenqUser\\";
     m_strProfile = m_strUserPath + "PlenqExplorer.ini";
     m_strFormDataFile = m_strUserPath + "FormData.ini";

@@ -4,8 +4,8 @@
 - No include cycle among folders (a folder's subfolders count as the folder).
 - The lower floors include nothing above them: platform < common < html < controls < view < tabs,
   then the features, then frame/, then app/. No feature includes frame/ or app/.
-- Outside app/ and frame/ nobody names theApp; outside frame/ nobody looks the frame up
-  (GetViewHost, GetFrameSeam, g_pMainFrame).
+- Outside app/ and frame/ nobody names theApp or looks the frame up (g_pMainFrame); nowhere
+  does the product keep a global look-up of its seam (GetViewHost, GetFrameSeam).
 - A body lives in the folder of its declaration: a method X::f is defined in the folder of the
   header that declares class X, a free function in the folder of the header with its prototype.
   Functions in an unnamed namespace, static functions and classes of a .cpp file are nobody's
@@ -131,10 +131,9 @@ def main():
             code = re.sub(r'//[^\n]*', '', text)
             if folder not in ('app', 'frame') and re.search(r'\btheApp\b', code):
                 problems.append('%s names theApp' % rel)
-            if folder != 'frame' and folder != 'app':
-                for name in ('GetViewHost', 'GetFrameSeam', 'g_pMainFrame'):
-                    if re.search(r'\b%s\b' % name, code):
-                        problems.append('%s looks the frame up (%s)' % (rel, name))
+            for name in ('GetViewHost', 'GetFrameSeam', 'g_pMainFrame'):
+                if (folder not in ('app', 'frame') or name != 'g_pMainFrame') and re.search(r'\b%s\b' % name, code):
+                    problems.append('%s looks the frame up (%s)' % (rel, name))
             for m in EMPTY_CATCH.finditer(text):
                 line_start = text.rfind('\n', 0, m.start()) + 1
                 line_end = text.find('\n', m.end())
