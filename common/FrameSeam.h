@@ -4,13 +4,16 @@
 // A feature arrives as a part:
 // - Its state and its methods are one class in the feature's own folder (gesture/PageGestures.h
 //   is the example). The class keeps the names its handlers have always had.
-// - The frame owns it as a member and constructs it with the frame's IFrameSeam; the part
-//   keeps that reference and reaches the window only through it, never through
-//   frame/MainFrame.h or g_pMainFrame.
-// - Its commands are rows of one table in the part's folder (ON_COMMAND and friends with the
-//   part as ThisClass; the part derives from CCmdTarget). The part offers one
-//   Handle...Command(id, code, extra, result) that runs AfxDispatchCommand on that table
-//   inside a catch, and the frame's command route (frame/Dispatch.cpp) asks it in turn.
+// - The frame owns it as a member and constructs it with the frame's IFrameSeam, or with a host
+//   interface of the part's own that extends IFrameSeam by the part's own calls (the frame's
+//   adapter derives from CSeamRelay, frame/hosts/SeamRelay.h). The part keeps that reference
+//   and reaches the window only through it, never through frame/MainFrame.h or g_pMainFrame.
+// - The peers it needs (the tab set, the address box, the gestures ...) are handed to it as
+//   their narrow interfaces when the frame builds it, not relayed by a host method.
+// - Its commands are rows of one table in the part's folder: its message map (ON_COMMAND and
+//   friends with the part as ThisClass; the part derives from CCmdTarget) or a table function
+//   of its own. The frame's command route (frame/Dispatch.cpp) lists each part with its table
+//   and runs AfxDispatchCommand on them in turn, inside a catch.
 // - What other features need of it is a method of the part; the frame hands the part out
 //   (a member; for the tab views, narrow calls of IViewHost) rather than copying its state.
 // - A new call goes into the seam only when several features need it; a call for one

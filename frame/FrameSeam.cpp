@@ -20,9 +20,6 @@ typedef std::function<void()> UiTask;
 
 }  // namespace
 
-IFrameSeam* GetFrameSeam() { return g_pMainFrame; }
-IViewHost* GetViewHost() { return g_pMainFrame; }
-
 CWnd* CMainFrame::GetFrameWnd() { return this; }
 CFrameOptions& CMainFrame::FrameOptions() { return *this; }
 CString CMainFrame::ProgramFolder() { return m_strAppPath; }

@@ -113,10 +113,6 @@ CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this, m_dragTools)
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
     if (!s_bstrYes) s_bstrYes = ::SysAllocString(L"yes");
     LoadFrameConstructorSettings(this);
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    m_strAppPath = path;
-    m_strAppPath = m_strAppPath.Left(m_strAppPath.ReverseFind('\\') + 1);
     WireAddressBar(m_wndAddressBar);
 }
 

@@ -1,9 +1,12 @@
-// The main window: an MDI frame whose children are the tabs. Its methods are defined in the
-// folder of the feature they belong to; each block below names its feature.
+// The main window: an MDI frame whose children are the tabs. It owns the features as parts,
+// each a class of its own folder, and wires them to each other; its own methods are all
+// defined in frame/ (the frame's answers to the parts' hosts in frame/hosts/), and each block
+// below names the file of its bodies or the part it holds.
 #pragma once
 #include "platform/Afx.h"
 #include <urlmon.h>
 #include "common/Options.h"
+#include "common/Paths.h"
 #include "common/FrameMessages.h"
 #include "view/OpenTabRequest.h"
 #include "platform/Bars.h"
@@ -102,7 +105,7 @@ public:
     void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
 
-    CString m_strAppPath;  // program folder with a trailing backslash
+    CString& m_strAppPath = ProgramPaths().programFolder;  // program folder with a trailing backslash
 
     // Locks: the tab items and the URL-filter tables; a second one.
     CCriticalSection m_csTab;
@@ -151,7 +154,7 @@ public:
     static BSTR s_bstrYes;
     // ---- end of creation ----
 
-    // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
+    // ---- start-up hand-over and boss key (frame/HandOff.cpp, frame/BossKey.cpp) ----
     afx_msg LRESULT OnUrlHandOff(WPARAM, LPARAM);
     // Shows or hides the frame (the boss key, command 32963, the tray icon, the monitor
     // window, full screen, the hand-over); TRUE when the frame came back.
@@ -492,7 +495,3 @@ void WireControlCallbacks();
 // The target of the menu item selected last (kept after the menu closes).
 extern CString g_strLastMenuTarget;
 
-// The main window's two faces, for the frame's own files and the tests; null while there is
-// no main window. Parts and views are handed theirs when they are made.
-IFrameSeam* GetFrameSeam();
-IViewHost* GetViewHost();

@@ -2,8 +2,6 @@
 #include "frame/MainFrame.h"
 #include "frame/hosts/AppFrameHost.h"
 
-IAppFrame* GetAppFrame() { return g_pMainFrame ? &g_pMainFrame->m_appHost : nullptr; }
-
 IFrameSeam& CFrameAppHost::Seam() { return m_frame; }
 void CFrameAppHost::LoadKillFlyingScript() { m_frame.Filters().LoadKillFlyingScript(); }
 void CFrameAppHost::BuildKillTagScript() { m_frame.Filters().BuildKillTagScript(); }

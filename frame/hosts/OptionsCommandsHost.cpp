@@ -38,7 +38,6 @@ private:
 // ---- The Delete records page's lists in the frame --------------------------------------------
 
 const int kItemBytes = 261;
-const char kTitleSection[] = "urlsettings";
 const char kNoTitle[] = "_";
 
 class CFrameTypedRecords : public ITypedRecords
@@ -89,12 +88,12 @@ public:
             CString row = rows[i].Left(kItemBytes - 1);
             CString key = row;
             key.Replace('=', '(');
-            CString stored = AfxGetApp()->GetProfileString(kTitleSection, key, kNoTitle);
+            CString stored = AfxGetApp()->GetProfileString(kTypedUrlTitleSection, key, kNoTitle);
             if (box) box->InsertItem(i, TypedAddressItemText(row, stored), 1);
             // The table that the typed addresses are saved from holds exactly the rows.
             CString address = GetAddressPart(row);
             if (address.IsEmpty()) continue;
-            m_frame.AddressInputPart().m_typedUrlTitles[address] = AfxGetApp()->GetProfileString(kTitleSection, TypedUrlKey(address), kNoTitle);
+            m_frame.AddressInputPart().m_typedUrlTitles[address] = AfxGetApp()->GetProfileString(kTypedUrlTitleSection, TypedUrlKey(address), kNoTitle);
         }
         m_frame.AddressInputPart().SaveTypedUrls();
     }

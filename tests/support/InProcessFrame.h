@@ -34,6 +34,9 @@ public:
     std::vector<std::string> TabUrls();
 };
 
+// The seam of the main frame made last, as the parts are handed it; null while there is none.
+inline IFrameSeam* GetFrameSeam() { return g_pMainFrame; }
+
 // What a page opened in a tab of its own asks for: open mode 1, view mode 2, shown at once.
 inline OpenTabRequest PageTabRequest(const char* url)
 {

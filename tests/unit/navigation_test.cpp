@@ -9,6 +9,7 @@
 #include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "common/RunState.h"
+#include "common/Paths.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "view/ChildFrame.h"
@@ -378,6 +379,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
+        m_oldProgramFolder = ProgramPaths().programFolder;
         g_bKillPop = 0;
         g_bKillAutoWin = 0;
         g_bKillDupWin = 0;
@@ -403,6 +405,7 @@ protected:
         Settle();
         SetFrameShellExecute(nullptr);
         SetFramePlaySound(nullptr);
+        ProgramPaths().programFolder = m_oldProgramFolder;
     }
 
     // A tab whose page has loaded, its item on the strip.
@@ -442,6 +445,7 @@ protected:
     SavedSwitches m_saved;
     plenqtest::TabsOnlyFrame* m_frame = nullptr;
     HWND m_hwnd = nullptr;
+    CString m_oldProgramFolder;
 };
 
 TEST_F(NavigationTabsTest, PopupsWithoutAClickAreBlockedCountedAndSounded)

@@ -1,5 +1,5 @@
-// The option values of the profile: what the frame's constructor reads, what LoadSettings
-// reads before the frame's window exists, and the fixed set that SaveSettings writes.
+// The application's settings passes: what LoadSettings reads before the frame's window exists,
+// and the fixed set that SaveSettings writes.
 #include "favorites/SideBarPanel.h"
 #include "app/PlenqExplorerApp.h"
 #include "common/RunState.h"
@@ -8,7 +8,6 @@
 #include "common/AppFrame.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
-#include "frame/Settings.h"
 #include "common/Guard.h"
 
 namespace {
@@ -26,61 +25,9 @@ void SyncScriptDebugger(int silent)
 
 }  // namespace
 
-RECT ComputeStartWindowRect(int left, int top, int right, int bottom, int screenWidth)
-{
-    if (left < -29) {
-        left = kDefaultWindowLeft;
-        right = kDefaultWindowLeft + kDefaultWindowWidth;
-    }
-    if (top < -29) {
-        top = kDefaultWindowTop;
-        bottom = kDefaultWindowTop + kDefaultWindowHeight;
-    }
-    // A window as wide as the screen, or an inverted or empty one from a hand-edited
-    // profile, starts at the fallback place and size instead.
-    long long width = (long long)right - left;
-    long long height = (long long)bottom - top;
-    if (width >= (long long)screenWidth - 50 || width <= 0 || height <= 0) {
-        left = kDefaultWindowLeft;
-        top = kDefaultWindowTop;
-        right = kDefaultWindowLeft + kDefaultWindowWidth;
-        bottom = kDefaultWindowTop + kDefaultWindowHeight;
-    }
-    RECT r = {left, top, right, bottom};
-    return r;
-}
-
-CString ExpandProgramFolder(const CString& value, const CString& programFolder)
-{
-    if (value.Left(2) == ".\\") return programFolder + value.Mid(2);
-    return value;
-}
-
-void LoadFrameConstructorSettings(CFrameOptions* frame)
-{
-    if (!frame) return;
-    LoadOptions(kReadAtConstruction, frame);
-    frame->m_rectWindow = ComputeStartWindowRect(frame->m_nWindLeft, frame->m_nWindTop, frame->m_nWindRight,
-                                                 frame->m_nWindBottom, ::GetSystemMetrics(SM_CXSCREEN));
-}
-
-CString RemoveTrailingBackslash(const CString& path)
-{
-    int last = path.GetLength() - 1;
-    if (last >= 0 && path.GetAt(last) == '\\' && IsCharBoundary(path, last)) return path.Left(last);
-    return path;
-}
-
-void LoadFavoritesBarSettings(CFrameOptions* frame)
-{
-    if (!frame) return;
-    LoadOptions(kReadAtFavoritesBars, frame);
-    frame->m_strFavPath = RemoveTrailingBackslash(frame->m_strFavPath);
-}
-
 void CPlenqExplorerApp::LoadSettings()
 {
-    IAppFrame* app = GetAppFrame();
+    IAppFrame* app = Frame();
     if (!app) return;
     CFrameOptions* f = &app->Seam().FrameOptions();
 
@@ -118,7 +65,7 @@ void CPlenqExplorerApp::LoadSettings()
 
 void CPlenqExplorerApp::SaveSettings()
 {
-    IAppFrame* app = GetAppFrame();
+    IAppFrame* app = Frame();
     if (!app) return;
     CFrameOptions* f = &app->Seam().FrameOptions();
     Guarded("CPlenqExplorerApp::SaveSettings", [&] {

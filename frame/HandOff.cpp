@@ -1,16 +1,41 @@
-// The address hand-over between a second start and the instance already running: the
-// sender writes the address into the shared memory "PLENQSHARE" while it holds the mutex
+// The start address, and its hand-over between a second start and the instance already running:
+// the sender writes the address into the shared memory "PLENQSHARE" while it holds the mutex
 // "PlenqExplorerMutex" and sends WM_URL_HANDOFF; the running frame reads it inside that send.
+#include "frame/HandOff.h"
 #include "frame/MainFrame.h"
-#include "app/PlenqExplorerApp.h"
 #include "common/Language.h"
+#include "common/Utils.h"
 
 namespace {
 
 const char kHandOffMemory[] = "PLENQSHARE";
 const char kHandOffMutex[] = "PlenqExplorerMutex";
 
+bool EndsWithNoCase(const CString& text, const char* tail)
+{
+    int n = (int)strlen(tail);
+    return text.GetLength() >= n && text.Right(n).CompareNoCase(tail) == 0;
+}
+
 }  // namespace
+
+CString NormalizeStartAddress(const CString& address)
+{
+    CString a = address;
+    if (EndsWithNoCase(a, ".url")) a = ReadInternetShortcutUrl(a);
+    if (a.GetLength() > 11) {
+        a.MakeLower();
+        static const char* const prefixes[] = {"zelvo:/url/", "zelvo://url/", "zelvo:"};
+        for (const char* p : prefixes) {
+            int n = (int)strlen(p);
+            if (a.Left(n) == p) {
+                a = a.Mid(n);
+                break;
+            }
+        }
+    }
+    return a;
+}
 
 void SendAddressToWindow(HWND window, const CString& address)
 {
