@@ -49,7 +49,7 @@
 
 class CChildFrame;
 
-class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions, public IFrameSeam, public IViewHost
+class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions, public IViewHost
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -394,11 +394,11 @@ public:
         return m_tabs.ActivateTabShowingUrl(address);
     }
     void SetTabText(const CString& text, int index) override { m_tabs.SetTabText(text, index); }
-    int SetTabStateIcon(int state, int index, CPlenqExplorerView* view) override
+    int SetTabStateIcon(int state, int index, CPlenqExplorerView* view)
     {
         return m_tabs.SetTabStateIcon(state, index, view);
     }
-    int FindTabIndex(CChildFrame* frame) override { return m_tabs.FindTabIndex(frame); }
+    int FindTabIndex(CChildFrame* frame) { return m_tabs.FindTabIndex(frame); }
     BOOL RequestCloseTab(CChildFrame* frame, int index) override { return m_tabs.RequestCloseTab(frame, index); }
     CChildFrame* FindFrameByName(CChildFrame* excluded, const CString& name) override
     {
@@ -415,8 +415,9 @@ public:
     void SearchText(const CString& text, int openMode) override;
     void SetAddressText(const CString& url) override;
     BOOL PostToUiThread(std::function<void()> task) override;
-    // The right button's part.
+    // The right button's part; the views' right button is its.
     CPageGestures& Gestures();
+    IRightButton& RightButton() override;
     BOOL AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind) override;
     BOOL IsBlockedUrl(const char* address) override;
     CProxyList& ProxyList() override;
@@ -434,27 +435,15 @@ public:
 
     // ---- the tab views' host (frame/hosts/ViewHost.cpp) ----
     // What the views ask of the frame beyond the calls above (see IViewHost).
-    CChildFrame* GetTabFrame(int index) override;
-    int GetTabCount() override;
     void ShowNewTab(CChildFrame* frame) override;
     void ActivateTabWindow(CChildFrame* frame) override;
     BOOL IsActiveChildWindow(CChildFrame* frame) override;
     void SetCaptionOfTab(const CString& title, int index) override;
     BOOL GetTabAreaRect(RECT& rect) override;
-    void SetShownProgress(int progress) override;
     void ShowPageStatusText(const CString& text) override;
     BOOL FocusesPageAfterLoad() override;
     BOOL InputBoxHasFocus() override;
     SIZE GetScrollBarSize() override;
-    CString GetProgramFolder() override;
-    int GestureCommand(const char* letters) override;
-    BOOL IsGestureStarted() override;
-    void SetGestureStarted(BOOL started) override;
-    BOOL IsGestureReleased() override;
-    void SetGestureReleased(BOOL released) override;
-    void SetPressPoint(POINT page) override;
-    POINT GetLinkPoint() override;
-    void ClickLinkAt(POINT page, int mode) override;
     BOOL FocusAddressInput() override;
     BOOL GetAddressBoxText(CString& text) override;
     void NoteTypedUrlTitle(const CString& address, const CString& title) override;

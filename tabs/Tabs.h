@@ -37,7 +37,6 @@ public:
     BOOL IsStripActivating() override { return m_bStripActivating; }
     int GetShownProgress() override { return m_host.GetShownProgress(); }
     void SetShownProgress(int progress) override { m_host.SetShownProgress(progress); }
-    void SetAddressText(const CString& url) override { m_host.SetAddressText(url); }
     void SetSecurePage(BOOL secure) override { m_host.SetSecurePage(secure); }
     void FocusAddressBox() override { m_host.FocusAddressBox(); }
     BOOL IsAutoScrollAll() override { return m_host.IsAutoScrollAll(); }
@@ -52,7 +51,7 @@ public:
     // Opening (tabs/TabOpen.cpp). OpenUrlInNewTab is the one way in which every feature opens
     // a page in a tab of its own: a reused blank tab, a spare frame from the pool or a new one;
     // null when nothing opened.
-    CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) override;
+    CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request);
     afx_msg void OnNewBlank();              // 32772: a fresh blank tab
     afx_msg void OnNewCurrentPage();        // 32773: the active tab's address in a new tab
     afx_msg void OnGoHome();                // 32852: the home page in a new tab

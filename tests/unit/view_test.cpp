@@ -676,7 +676,7 @@ TEST_F(ViewTest, FailedCreationLeavesNoWindowAndTheObjectToTheCaller)
     for (HWND h = GetWindow(frame->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) ++childrenBefore;
     long liveBefore = FakeBrowserLiveControls();
 
-    CPlenqExplorerView* view = new CPlenqExplorerView(&frame->ViewHost());
+    CPlenqExplorerView* view = new CPlenqExplorerView(frame);
     EXPECT_FALSE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, frame, 1));
     InstallOccManager();
     EXPECT_FALSE(view->m_hWnd);
