@@ -9,7 +9,7 @@
 #include "common/RunState.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
-#include "controls/OpenDlg.h"
+#include "address/OpenDlg.h"
 #include "view/ChildFrame.h"
 #include "view/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
@@ -195,7 +195,7 @@ void CAddressInputPart::OnUpdateToggleUseAlias(CCmdUI* cmdUI)
 void CAddressInputPart::OnOpenAddress()
 {
     CFrameOptions& options = Options();
-    COpenFileDlg dlg(m_frame.GetFrameWnd());
+    COpenFileDlg dlg(m_frame.GetFrameWnd(), m_frame.LoadSkinBitmap("FavBar.bmp"));
     dlg.m_bOpenInNew = options.m_bOpenInNew;
     dlg.m_bDirectOpenFile = options.m_bDirectOpenFile;
     if (dlg.DoModal() != IDOK) return;

@@ -5,6 +5,7 @@
 #include "frame/MainFrame.h"
 #include "address/AddressInput.h"
 #include "frame/BandLayout.h"
+#include "frame/ControlWiring.h"
 #include "pagetools/PageTools.h"
 #include "frame/Settings.h"
 #include "common/SystemLibrary.h"
@@ -108,6 +109,7 @@ CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this, m_dragTools)
     SetActiveOptions(this);
     m_wndTab.m_pTabs = &m_tabs;
     WireControlCallbacks();
+    m_wndStatusBar.SetToolButtons(kFrameStatusButtons, kFrameStatusButtonCount);
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);

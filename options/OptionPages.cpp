@@ -12,7 +12,6 @@
 #include "common/Paths.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
-#include "controls/LanguageMenus.h"
 #include "favorites/Favorites.h"
 #include "filter/FiltersPart.h"
 #include "gesture/GestureList.h"
@@ -90,9 +89,16 @@ HMENU FindNewSubmenu(HMENU menu, int depth = 0)
     return nullptr;
 }
 
-void MarkNewWindowDefault(int choice)
+// The main menu's handle, or null.
+HMENU MainMenuOf(IFrameSeam& frame)
 {
-    HMENU main = GetFrameMainMenu();
+    CMenu* menu = frame.GetMainMenu();
+    return menu ? menu->m_hMenu : nullptr;
+}
+
+void MarkNewWindowDefault(IFrameSeam& frame, int choice)
+{
+    HMENU main = MainMenuOf(frame);
     HMENU file = main ? ::GetSubMenu(main, 0) : nullptr;
     HMENU submenu = FindNewSubmenu(file);
     if (!submenu) return;
@@ -135,7 +141,7 @@ void RebuildFavoritesWithBarImages(RowScope& s)
 }
 
 void ShowTrayIcon(RowScope& s) { s.host.ShowTrayIcon(s.values.m_bShowTrayIcon != 0); }
-void NewWindowDefault(RowScope& s) { MarkNewWindowDefault(s.values.m_nNewWindow); }
+void NewWindowDefault(RowScope& s) { MarkNewWindowDefault(s.frame, s.values.m_nNewWindow); }
 void CollectorAlpha(RowScope& s) { s.host.SetCollectorAlpha(s.values.m_nCollectorTrans); }
 void MonitorAlpha(RowScope& s) { ApplyMonitorTransparency(s.host.GetMonitorWindow(), s.values.m_nMonitorTrans); }
 void RegisterContentFilter(RowScope& s) { s.host.Filters().RegisterContentFilter(); }
@@ -294,7 +300,7 @@ void FillOtherPageHost(RowScope& s) { s.pages.other.m_pHost = s.host.MakeOtherPa
 void FillGestureList(RowScope& s)
 {
     s.pages.gesture.m_pGestureList = &s.host.GestureList();
-    s.pages.gesture.m_hCommandMenu = GetFrameMainMenu();
+    s.pages.gesture.m_hCommandMenu = MainMenuOf(s.frame);
 }
 
 void FillUrlFilterLists(RowScope& s)

@@ -11,7 +11,6 @@
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "common/Language.h"
-#include "controls/LanguageMenus.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "common/RunState.h"
@@ -209,6 +208,15 @@ BOOL GetPageBodyRange(IHTMLDocument2* document, PageRef<IHTMLTxtRange>& range)
     return SUCCEEDED(body->createTextRange(&range)) && range;
 }
 
+namespace {
+// The main menu's handle, or null.
+HMENU MainMenuOf(IFrameSeam& frame)
+{
+    CMenu* menu = frame.GetMainMenu();
+    return menu ? menu->m_hMenu : nullptr;
+}
+}  // namespace
+
 // ---- Views ----------------------------------------------------------------------------------
 
 CFrameOptions& CPageCommands::Options() { return m_frame.FrameOptions(); }
@@ -314,7 +322,7 @@ void CPageCommands::OnTextSizeDecrease()
 
 void CPageCommands::OnTextSizeButton()
 {
-    HMENU main = GetFrameMainMenu();
+    HMENU main = MainMenuOf(m_frame);
     HMENU view = main ? ::GetSubMenu(main, 2) : nullptr;
     HMENU sizes = view ? ::GetSubMenu(view, 3) : nullptr;
     if (!sizes) return;
@@ -336,7 +344,7 @@ void CPageCommands::OnEncoding(UINT id)
         document->put_charset(text);
         view->Refresh2(REFRESH_IFEXPIRED);
     }
-    if (HMENU menu = GetFrameMainMenu()) {
+    if (HMENU menu = MainMenuOf(m_frame)) {
         ::CheckMenuItem(menu, (UINT)Options().m_nEncodingCommand, MF_BYCOMMAND | MF_UNCHECKED);
         ::CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
     }

@@ -16,6 +16,7 @@
 #include "options/OptionPages.h"
 #include "options/OptionsDlg.h"
 #include "TestSupport.h"
+#include "InProcessFrame.h"
 #include "OptionsScript.h"
 
 namespace {
@@ -153,11 +154,11 @@ protected:
         AppendMenuA(file, MF_STRING, 32772, "Blank Page");
         AppendMenuA(file, MF_STRING, 32773, "Current Page");
         AppendMenuA(m_menu, MF_POPUP, (UINT_PTR)file, "File");
-        SetFrameMainMenuOverride(m_menu);
+        m_mainMenu.reset(new plenqtest::FrameMainMenu(*m_frame, m_menu));
     }
     void TearDown() override
     {
-        SetFrameMainMenuOverride(nullptr);
+        m_mainMenu.reset();
         DestroyMenu(m_menu);
         AfxSetResourceHandle(nullptr);
         AfxSetMessageBoxHook(nullptr);
@@ -198,6 +199,7 @@ protected:
     std::vector<int> m_saved;
     std::unique_ptr<CMainFrame> m_frame;
     HMENU m_menu = nullptr;
+    std::unique_ptr<plenqtest::FrameMainMenu> m_mainMenu;
 };
 
 TEST_F(FilterPagesTest, TheGesturePageEditsRowsAndOkReplacesTheGestures)

@@ -1084,7 +1084,7 @@ TEST_F(ViewTest, CleaningCommandsFromAPageAreAskedFirst)
     AppendMenuA(popup, MF_STRING, 32824, "&Clean Cookies(&K)\tCtrl+K");
     AppendMenuA(menu, MF_POPUP, (UINT_PTR)popup, "&Tools");
     TranslateOwnerDrawMenu(menu, "MenuMain", nullptr);
-    SetFrameMainMenuOverride(menu);
+    auto mainMenu = std::make_unique<plenqtest::FrameMainMenu>(*m_main, menu);
     AfxSetMessageBoxHook(AnswerBox);
     ASSERT_TRUE(Load(m_view, "file:///C:/t.htm"));
     const std::wstring caller = L"file:///C:/t.htm";
@@ -1119,7 +1119,7 @@ TEST_F(ViewTest, CleaningCommandsFromAPageAreAskedFirst)
     EXPECT_EQ(8, g_boxCount);
     EXPECT_EQ((std::vector<UINT>{32824, 32772}), g_commands);
 
-    SetFrameMainMenuOverride(nullptr);
+    mainMenu.reset();
     FreeOwnerDrawMenuItems(menu, 0);
     DestroyMenu(menu);
 }

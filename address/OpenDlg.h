@@ -13,7 +13,8 @@ class COpenFileDlg : public CDialog
     DECLARE_MESSAGE_MAP()
 public:
     enum { IDD = IDD_OPEN_FILE };
-    explicit COpenFileDlg(CWnd* parent = nullptr);
+    // pictures: the skin's "FavBar.bmp" for the address list, deleted by the dialog; null for none.
+    explicit COpenFileDlg(CWnd* parent = nullptr, HBITMAP pictures = nullptr);
     ~COpenFileDlg() override;
 
     CString m_strAddress;       // the combo's text
@@ -31,6 +32,7 @@ protected:
     static CString GetFilter();
 
 private:
+    HBITMAP m_hPictures;
     HIMAGELIST m_hImages = nullptr;
 };
 

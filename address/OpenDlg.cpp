@@ -1,9 +1,8 @@
-#include "controls/OpenDlg.h"
+#include "address/OpenDlg.h"
 #include "platform/FileDialog.h"
 #include <commdlg.h>
 #include "common/Language.h"
 #include "common/SystemLibrary.h"
-#include "controls/ControlCallbacks.h"
 
 BEGIN_MESSAGE_MAP(COpenFileDlg, CDialog)
     ON_BN_CLICKED(IDC_OPEN_BROWSE, OnBrowse)
@@ -33,11 +32,12 @@ void ReadTypedUrlValues(HKEY key, CStringArray& out)
     }
 }
 
-COpenFileDlg::COpenFileDlg(CWnd* parent) : CDialog(IDD, parent) {}
+COpenFileDlg::COpenFileDlg(CWnd* parent, HBITMAP pictures) : CDialog(IDD, parent), m_hPictures(pictures) {}
 
 COpenFileDlg::~COpenFileDlg()
 {
     if (m_hImages) ImageList_Destroy(m_hImages);
+    if (m_hPictures) ::DeleteObject(m_hPictures);
 }
 
 void COpenFileDlg::DoDataExchange(CDataExchange* dx)
@@ -53,7 +53,8 @@ BOOL COpenFileDlg::OnInitDialog()
     TranslateDialog(this, "DialogOpenFile");
     HWND combo = ::GetDlgItem(m_hWnd, IDC_OPEN_ADDRESS);
     if (combo) {
-        HBITMAP bitmap = g_controlCallbacks.pfnLoadSkinBitmap ? g_controlCallbacks.pfnLoadSkinBitmap("FavBar.bmp") : nullptr;
+        HBITMAP bitmap = m_hPictures;
+        m_hPictures = nullptr;
         if (bitmap) {
             m_hImages = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4);
             if (m_hImages) {
