@@ -1,8 +1,10 @@
-// The frame's side of the popup, URL and content filters: the switches and their commands,
-// the dialogs that add entries, the confirmation and log of a blocked item, the URL tables'
-// rebuild, the namespace handler's registration and the page scripts. Owned by the main
-// frame; it reaches the window only through the frame seam and its own host. The lists,
-// tables and tests that the views and the namespace handler ask are in filter/Filters.h.
+// The popup, URL and content filters as a part: the lists of "Filter.ini" and the URL tables
+// built from them, the tests that the views (as the navigation policy's popup verdict) and
+// the namespace handler ask, the switches and their commands, the dialogs that add entries,
+// the confirmation and log of a blocked item, the namespace handler's registration and the
+// page scripts. Owned by the main frame; it reaches the window only through the frame seam,
+// its own host and the peers it is handed (the open tabs, the gestures part). The lists' type,
+// reader and writer are in filter/Filters.h.
 #pragma once
 #include "platform/Afx.h"
 #include <urlmon.h>
