@@ -32,7 +32,7 @@ BOOL CMainFrame::AddProxyFromPage(const CString& alias, const CString& address, 
 {
     return ::AddPageProxy(ProxyList(), alias, address, speed, kind, g_bProxyListChanged) == kPageProxyAdded;
 }
-BOOL CMainFrame::IsBlockedUrl(const char* address) { return ::IsUrlBlocked(address); }
+BOOL CMainFrame::IsBlockedUrl(const char* address) { return m_filters.IsUrlBlocked(address); }
 BOOL CMainFrame::OpenDroppedFavorite(IDataObject* data, UINT format)
 {
     return m_favorites.OpenDroppedFavorite(data, format);

@@ -361,7 +361,7 @@ public:
     // The popup, URL and content filters (filter/FiltersPart.h; the frame's side in
     // frame/hosts/FiltersHost.cpp).
     CFrameFiltersHost m_filtersHost{*this};
-    CFilters m_filters{*this, m_filtersHost};
+    CFilters m_filters{*this, m_filtersHost, m_tabs, m_gestures};
     CFilters& Filters() { return m_filters; }
     // A ready line into the collector's output with a collector kind; off the user-interface
     // thread it is posted to the frame (frame/hosts/ToolsFrame.cpp).
@@ -372,7 +372,7 @@ public:
     // The navigation policy's answers and the state the tab views share (view/NavigationPolicy.h;
     // the frame's side in frame/hosts/NavigationPolicyHost.cpp).
     CFrameNavigationPolicyHost m_navigationHost{*this};
-    CNavigationPolicy m_navigation{*this, m_navigationHost};
+    CNavigationPolicy m_navigation{*this, m_navigationHost, m_tabs, m_filters};
     CNavigationPolicy& Navigation() override { return m_navigation; }
     // The commands that open the options dialog (options/OptionsCommands.h; the frame's side in
     // frame/hosts/OptionsCommandsHost.cpp).

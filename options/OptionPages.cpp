@@ -306,12 +306,12 @@ void FillGestureList(RowScope& s)
 void FillUrlFilterLists(RowScope& s)
 {
     CUrlFilterProp& c = s.pages.urlFilter;
-    c.m_pUrlFilter = &s.values.m_urlFilter;
-    c.m_pUrlUnFilter = &s.values.m_urlUnFilter;
-    CFrameOptions* values = &s.values;
+    FilterLists& lists = s.host.Filters().Lists();
+    c.m_pUrlFilter = &lists.m_urlFilter;
+    c.m_pUrlUnFilter = &lists.m_urlUnFilter;
     IOptionPagesHost* host = &s.host;
-    c.m_listsStored = [values, host] {
-        values->m_bUrlFilterRebuild = 1;
+    c.m_listsStored = [host] {
+        host->Filters().Lists().m_bUrlFilterRebuild = 1;
         host->Filters().RebuildUrlFilterTables();
         host->Filters().StartFilterFileWriter(1);
     };
@@ -345,8 +345,9 @@ void ApplyKillBlank(RowScope& s)
 void FillPopupFilterLists(RowScope& s)
 {
     CPopupDlg& d = s.pages.popup;
-    d.m_pPopFilter = &s.values.m_popFilter;
-    d.m_pPopUnFilter = &s.values.m_popUnFilter;
+    FilterLists& lists = s.host.Filters().Lists();
+    d.m_pPopFilter = &lists.m_popFilter;
+    d.m_pPopUnFilter = &lists.m_popUnFilter;
     IOptionPagesHost* host = &s.host;
     d.m_writeLists = [host] { host->Filters().StartFilterFileWriter(0); };
 }

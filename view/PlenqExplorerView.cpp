@@ -1,7 +1,6 @@
 #include "view/PlenqExplorerView.h"
 #include "view/ControlServices.h"
 #include "common/DownloadControl.h"
-#include "view/FrameCallbacks.h"
 #include "view/NavigationPolicy.h"
 #include "view/PageText.h"
 #include "common/ShellStart.h"
@@ -358,7 +357,8 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     bool listBlocked = false;
     if (g_bKillPop) {
         const bool page = !url.IsEmpty() && url != "about:blank";
-        if (g_bKillListWin && page && form == m_strUrl && IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
+        if (g_bKillListWin && page && form == m_strUrl && host->Navigation().PopupVerdict().IsPopupBlocked(form) &&
+            host->ConfirmPopupBlock(form, 0)) {
             *cancel = TRUE;
             m_bListFiltered = 1;
             m_strBlockedUrl = form;
@@ -396,7 +396,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     // 12. A popup tab is checked against the popup lists at its first navigation.
     if (m_bPopupTab) {
         m_bPopupTab = 0;
-        if (IsPopupNotExcepted(form) && host->ConfirmPopupBlock(form, 1)) {
+        if (host->Navigation().PopupVerdict().IsPopupNotExcepted(form) && host->ConfirmPopupBlock(form, 1)) {
             *cancel = TRUE;
             m_bListFiltered = 1;
             m_strBlockedUrl = form;
@@ -710,7 +710,7 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
 
     // The popup list applied to the tab's own page once it has loaded.
     if (host && g_bKillPop && g_bKillListWin && !m_bListFiltered && !address.IsEmpty() && form == m_strUrl &&
-        IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
+        host->Navigation().PopupVerdict().IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
         m_bListFiltered = 1;
         m_strBlockedUrl = form;
         m_nProgress = -10;

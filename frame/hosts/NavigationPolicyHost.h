@@ -10,8 +10,6 @@ public:
     explicit CFrameNavigationPolicyHost(CMainFrame& frame) : m_frame(frame) {}
     CCriticalSection& TabLock() override;
     BOOL HasTabStrip() override;
-    int TabItemCount() override;
-    CChildFrame* GetTabFrame(int index) override;
 
 private:
     CMainFrame& m_frame;

@@ -14,7 +14,6 @@
 #include "frame/Messages.h"
 #include "view/ChildFrame.h"
 #include "view/NavigationPolicy.h"
-#include "view/FrameCallbacks.h"
 #include "view/PlenqExplorerView.h"
 #include <string>
 #include <vector>
@@ -700,8 +699,8 @@ TEST_F(NavigationTabsTest, ATabSentToAListedAddressClosesAtOnce)
     CChildFrame* keep = Open("http://page.test/");
     CChildFrame* tab = Open("http://other.test/");
     ASSERT_TRUE(keep && tab);
-    m_frame->m_popFilter.AddTail("http://ad.test/*");
-    if (!IsPopupBlocked("http://ad.test/x")) GTEST_SKIP() << "the popup lists are not matched yet";
+    m_frame->Filters().Lists().m_popFilter.AddTail("http://ad.test/*");
+    if (!m_frame->Filters().IsPopupBlocked("http://ad.test/x")) GTEST_SKIP() << "the popup lists are not matched yet";
     g_bKillPop = g_bKillListWin = 1;
     m_frame->m_bNotConfirmPopupFilter = 1;
     FakeBrowserDriver fake(Control(tab));
@@ -720,8 +719,8 @@ TEST_F(NavigationTabsTest, APopupTabIsCheckedAtItsFirstNavigationOnly)
 {
     CChildFrame* page = Open("http://page.test/");
     ASSERT_TRUE(page);
-    m_frame->m_popUnFilter.AddTail("http://allowed.test/*");
-    if (IsPopupNotExcepted("http://allowed.test/x")) GTEST_SKIP() << "the popup exceptions are not matched yet";
+    m_frame->Filters().Lists().m_popUnFilter.AddTail("http://allowed.test/*");
+    if (m_frame->Filters().IsPopupNotExcepted("http://allowed.test/x")) GTEST_SKIP() << "the popup exceptions are not matched yet";
     g_bKillPop = g_bKillAutoWin = 1;
     m_frame->m_bOutputSaveFilter = 1;
     m_frame->m_bNotConfirmPopupFilter = 1;

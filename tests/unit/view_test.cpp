@@ -974,8 +974,8 @@ TEST_F(ViewTest, PrivilegedExternalMethodsServeOnlyTrustedCallingFrames)
     CProxyCategory* web = proxies.FindSpecialCategory(FALSE);
     ASSERT_TRUE(web);
     ASSERT_TRUE(theApp.WriteProfileString("Settings", "Known", "k"));
-    m_main->m_urlFilter.Add("http://ads.example/*");
-    m_main->m_bUrlFilterRebuild = 1;
+    m_main->Filters().Lists().m_urlFilter.Add("http://ads.example/*");
+    m_main->Filters().Lists().m_bUrlFilterRebuild = 1;
     m_main->Filters().RebuildUrlFilterTables();
     ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)m_view->GetChildFrame()->m_hWnd, 0);
     ASSERT_EQ(m_view, m_main->GetActivePageView());
