@@ -4,7 +4,7 @@
 
 CFilters* GetMainFilters() { return g_pMainFrame ? &g_pMainFrame->Filters() : nullptr; }
 
-CCriticalSection& CFrameFiltersHost::TabLock() { return m_frame.m_tabLock; }
+CCriticalSection& CFrameFiltersHost::TabLock() { return m_frame.m_tabs.TabLock(); }
 BOOL CFrameFiltersHost::IsLiveChildFrame(CChildFrame* frame) { return m_frame.Tabs().IsLiveChildFrame(frame); }
 CChildFrame* CFrameFiltersHost::GetTabFrame(int index) { return m_frame.Tabs().GetTabFrame(index); }
 

@@ -35,7 +35,7 @@ BOOL CMainFrame::GetTabAreaRect(RECT& rect)
     return m_hWndMDIClient && ::GetClientRect(m_hWndMDIClient, &rect);
 }
 
-void CMainFrame::SetShownProgress(int progress) { m_nShownProgress = progress; }
+void CMainFrame::SetShownProgress(int progress) { m_tabs.SetShownProgress(progress); }
 
 void CMainFrame::ShowPageStatusText(const CString& text)
 {
