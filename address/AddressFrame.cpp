@@ -10,6 +10,7 @@
 #include "common/Options.h"
 #include "common/FrameSeam.h"
 #include "address/OpenDlg.h"
+#include "common/LinkHandOff.h"
 #include "view/ChildFrame.h"
 #include "view/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
@@ -84,7 +85,7 @@ void CAddressInputPart::EnterAddress(bool ctrl, bool shift, bool alt)
         CString text = CutAddressText(box->GetText());
         if (text.IsEmpty()) return;
         box->SetFocus();
-        if (m_host.OpenLinkTarget(text)) return;
+        if (m_links.OpenLinkTarget(text, TRUE)) return;
 
         AddressInputContext context;
         context.pOptions = &Options();
@@ -121,7 +122,7 @@ void CAddressInputPart::OnAddressSelEndOk()
         text = GetAddressPart(text);
     else
         text = box->GetText();
-    if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
+    if (text.IsEmpty() || m_links.OpenLinkTarget(text, TRUE)) return;
     text = ApplyErrorPageRule(text);
     OpenAddressInTab(text, g_bAddressInNewWindow);
     box->SetText(text);
@@ -132,7 +133,7 @@ void CAddressInputPart::OnAddressItemActivate()
     IAddressBox* box = AddressInput();
     if (!box) return;
     CString text = box->GetText();
-    if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
+    if (text.IsEmpty() || m_links.OpenLinkTarget(text, TRUE)) return;
     OpenAddressInTab(ApplyErrorPageRule(text), g_bAddressInNewWindow);
 }
 
@@ -203,7 +204,7 @@ void CAddressInputPart::OnOpenAddress()
     options.m_bDirectOpenFile = dlg.m_bDirectOpenFile;
     CString address = dlg.m_strAddress;
     address.Trim();
-    if (address.IsEmpty() || m_host.OpenLinkTarget(address)) return;
+    if (address.IsEmpty() || m_links.OpenLinkTarget(address, TRUE)) return;
     CChildFrame* tab = m_frame.GetActiveChildFrame();
     if (!tab || options.m_bOpenInNew) {
         // A tab created for the address, not brought to the front by itself.

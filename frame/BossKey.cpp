@@ -7,8 +7,7 @@
 
 // ---- The host -------------------------------------------------------------------------------
 
-CWnd* CFrameShowHideHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameShowHideHost::FrameOptions() { return m_frame; }
+CFrameShowHideHost::CFrameShowHideHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
 BOOL CFrameShowHideHost::IsBossKeyRegistered() { return m_frame.m_bBossKeyRegistered; }
 
 BOOL CFrameShowHideHost::GetProtectedTabPassword(CString& password)
@@ -21,7 +20,6 @@ BOOL CFrameShowHideHost::GetProtectedTabPassword(CString& password)
 }
 
 CMenu* CFrameShowHideHost::GetTrayMenu() { return &m_frame.m_menuReBar; }
-BOOL CFrameShowHideHost::RouteCommand(UINT id) { return m_frame.RouteCommand(id); }
 void CFrameShowHideHost::OpenDroppedFiles(HDROP drop) { m_frame.OnDropFiles(drop); }
 
 void CFrameShowHideHost::DefaultSysCommand(UINT command, LPARAM position)

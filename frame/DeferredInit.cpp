@@ -121,7 +121,7 @@ void CMainFrame::SetSaveFolders(const CString& programFolder)
 
 LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 {
-    const CString programFolder = ProgramFolder();
+    const CString programFolder = ::ProgramFolder();
     const CString userFolder = ProgramPaths().userFolder;
 
     // The window and its first tab paint first: nothing below is needed to show them.

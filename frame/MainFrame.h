@@ -31,6 +31,7 @@
 #include "frame/hosts/FavoritesHost.h"
 #include "favorites/Favorites.h"
 #include "frame/hosts/TabsHost.h"
+#include "frame/hosts/DownloadHandOff.h"
 #include "tabs/Tabs.h"
 #include "frame/hosts/AddressInputHost.h"
 #include "address/AddressInputPart.h"
@@ -107,9 +108,7 @@ public:
 
     CString& m_strAppPath = ProgramPaths().programFolder;  // program folder with a trailing backslash
 
-    // Locks: the tab items and the URL-filter tables; a second one.
-    CCriticalSection m_csTab;
-    CCriticalSection& m_tabLock = m_csTab;  // the tab lock: insertion, removal, index search
+    // A second lock (the tab lock is the tabs' own: m_tabs.TabLock()).
     CCriticalSection m_csSecond;
 
     // Bars, all children of the frame (the band bars inside the rebar).
@@ -227,7 +226,6 @@ public:
     // Writes the system browser's start page (options/HomePage.h).
     void SetIeStartPage(const CString& startPage) override;
 
-    int m_nShownProgress = -1;       // the progress of the shown tab, for the status bar
     int m_bLastStatusEmpty = 0;      // the last status text posted was empty
     int m_bFocusAfterLoad = 1;       // a finished load gives the focus to the page (or the address box)
     // ---- end of page view callbacks ----
@@ -332,30 +330,33 @@ public:
     CFrameShowHideHost m_showHideHost{*this};
     CShowHide m_showHide{m_showHideHost};
     CShowHide& ShowHide() { return m_showHide; }
+    // The downloads' hand-off of an address about to open, as the tabs, the favorites, the
+    // address input and the groups get it (frame/hosts/DownloadHandOff.h).
+    CFrameDownloadHandOff m_linkHandOff{*this};
+    // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/TabsHost.cpp).
+    CFrameTabsHost m_tabsHost{*this};
+    CTabs m_tabs{*this, m_tabsHost, *this, m_linkHandOff};
+    CTabs& Tabs() { return m_tabs; }
     // The commands on the pages of the tabs (view/PageCommands.h; the frame's side in
     // frame/hosts/PageCommandsHost.cpp).
     CFramePageCommandsHost m_pageCommandsHost{*this};
-    CPageCommands m_pageCommands{*this, m_pageCommandsHost};
+    CPageCommands m_pageCommands{*this, m_pageCommandsHost, m_tabs};
     CPageCommands& PageCommands() { return m_pageCommands; }
-    // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/TabsHost.cpp).
-    CFrameTabsHost m_tabsHost{*this};
-    CTabs m_tabs{*this, m_tabsHost, *this};
-    CTabs& Tabs() { return m_tabs; }
     // The favorites menus and bars, adding and organizing favorites, the mobile favorites and
     // the side bar (favorites/Favorites.h; the frame's side in frame/hosts/FavoritesHost.cpp).
     CFrameFavoritesHost m_favoritesHost{*this};
-    CFavorites m_favorites{*this, m_favoritesHost};
+    CFavorites m_favorites{*this, m_favoritesHost, m_linkHandOff, m_gestures};
     CFavorites& Favorites() { return m_favorites; }
     // The address input, the search box, the search engines and the quick keys
     // (address/AddressInputPart.h; the frame's side in frame/hosts/AddressInputHost.cpp).
     CFrameAddressInputHost m_addressInputHost{*this};
-    CAddressInputPart m_addressInput{*this, m_addressInputHost};
+    CAddressInputPart m_addressInput{*this, m_addressInputHost, m_linkHandOff};
     CAddressInputPart& AddressInputPart() { return m_addressInput; }
     // The session files, undo-close and the page manager, and the tab groups (session/; the
     // frame's side in frame/hosts/SessionHost.cpp).
     CFrameSessionHost m_sessionHost{*this};
-    CSessions m_sessions{*this, m_sessionHost};
-    CGroups m_groups{*this, m_sessionHost};
+    CSessions m_sessions{*this, m_sessionHost, m_tabs};
+    CGroups m_groups{*this, m_sessionHost, m_tabs, m_linkHandOff, m_gestures};
     CSessions& Sessions() { return m_sessions; }
     CGroups& Groups() { return m_groups; }
     // The popup, URL and content filters (filter/FiltersPart.h; the frame's side in

@@ -225,7 +225,7 @@ CPlenqExplorerView* CPageCommands::GetActivePageView() { return m_frame.GetActiv
 
 CPlenqExplorerView* CPageCommands::GetMenuTabView()
 {
-    CChildFrame* frame = m_host.GetTabFrame(m_host.MenuTabIndex());
+    CChildFrame* frame = m_tabs.GetTabFrame(m_host.MenuTabIndex());
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view || !view->m_hWnd) return nullptr;
     // A protected tab in the background is reached only through its password.
@@ -256,7 +256,7 @@ void CPageCommands::OnStop()
 {
     CChildFrame* frame = m_frame.GetActiveChildFrame();
     if (!frame || !frame->m_pView) return;
-    int index = m_host.FindTabIndex(frame);
+    int index = m_tabs.FindTabIndex(frame);
     if (index >= 0) m_host.StopTab(index);
 }
 
@@ -277,7 +277,7 @@ void CPageCommands::OnToggleTabAutoRefresh()
 
 void CPageCommands::OnUpdateToggleTabAutoRefresh(CCmdUI* ui)
 {
-    CChildFrame* frame = m_host.GetTabFrame(m_host.MenuTabIndex());
+    CChildFrame* frame = m_tabs.GetTabFrame(m_host.MenuTabIndex());
     m_frame.SetCmdUICheck(ui, frame && frame->m_pView && frame->m_pView->m_bAutoRefresh);
 }
 
@@ -528,7 +528,7 @@ void CPageCommands::OnShowBackgroundColorAll()
 {
     const int tabs = m_host.TabCount();
     for (int i = 0; i < tabs; ++i) {
-        CChildFrame* frame = m_host.GetTabFrame(i);
+        CChildFrame* frame = m_tabs.GetTabFrame(i);
         if (frame && frame->m_pView && frame->m_pView->m_hWnd)
             SetPageBackground(frame->m_pView, Options().m_strBGColor);
     }

@@ -8,6 +8,7 @@
 #include "view/PageCommandsHost.h"
 
 class IFrameSeam;
+class ITabSet;
 class CChildFrame;
 class CColorDialog;
 class CPlenqExplorerView;
@@ -18,7 +19,7 @@ class CPageCommands : public CCmdTarget
     DECLARE_MESSAGE_MAP()
 
 public:
-    CPageCommands(IFrameSeam& frame, IPageCommandsHost& host) : m_frame(frame), m_host(host) {}
+    CPageCommands(IFrameSeam& frame, IPageCommandsHost& host, ITabSet& tabs) : m_frame(frame), m_host(host), m_tabs(tabs) {}
     CPageCommands(const CPageCommands&) = delete;
     CPageCommands& operator=(const CPageCommands&) = delete;
 
@@ -134,4 +135,5 @@ private:
 
     IFrameSeam& m_frame;
     IPageCommandsHost& m_host;
+    ITabSet& m_tabs;
 };

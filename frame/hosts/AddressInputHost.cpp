@@ -4,7 +4,6 @@
 #include "common/FrameUtils.h"
 #include "frame/hosts/AddressInputHost.h"
 #include "res/resource.h"
-#include "pagetools/PageTools.h"
 
 namespace {
 
@@ -61,8 +60,4 @@ void CFrameAddressInputHost::InvalidateTabStrip()
     if (m_frame.m_wndTab.GetSafeHwnd()) m_frame.m_wndTab.Invalidate();
 }
 
-void CFrameAddressInputHost::AppendOwnerDrawSeparator(CMenu* menu) { m_frame.AppendOwnerDrawSeparator(menu); }
-void CFrameAddressInputHost::CutMenuText(CString& text) { ::CutMenuText(text); }
-void CFrameAddressInputHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
-BOOL CFrameAddressInputHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
 void CFrameAddressInputHost::GetSelectedText(CString& out) { m_frame.PageCommands().GetSelectedText(out); }

@@ -16,10 +16,6 @@ public:
     CChildFrame* GetMenuTab() override;
     CChildFrame* GetCommandTarget() override;
     void InvalidateTabStrip() override;
-    void AppendOwnerDrawSeparator(CMenu* menu) override;
-    void CutMenuText(CString& text) override;
-    void SplitMenuColumns(HMENU menu) override;
-    BOOL OpenLinkTarget(const CString& url) override;
     void GetSelectedText(CString& out) override;
 
 private:

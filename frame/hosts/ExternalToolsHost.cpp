@@ -7,6 +7,7 @@
 #include "view/PlenqExplorerView.h"
 #include "res/resource.h"
 #include "common/Paths.h"
+#include "common/ShellStart.h"
 #include "common/Guard.h"
 
 namespace {
@@ -15,9 +16,8 @@ const int kToolsPopup = 5;
 const int kExternalToolsSubmenu = 7;
 }  // namespace
 
-CWnd* CFrameExternalToolsHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameExternalToolsHost::FrameOptions() { return m_frame; }
-CString CFrameExternalToolsHost::GetProgramFolder() { return ProgramFolder(); }
+CFrameExternalToolsHost::CFrameExternalToolsHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
+CString CFrameExternalToolsHost::ProgramFolder() { return ::ProgramFolder(); }
 
 CString CFrameExternalToolsHost::GetProfilePath()
 {
@@ -36,16 +36,6 @@ HMENU CFrameExternalToolsHost::GetToolsSubmenu()
 
 CImageList* CFrameExternalToolsHost::GetMenuImageList() { return &m_frame.Skins().m_imgMenu; }
 
-void CFrameExternalToolsHost::AppendOwnerDrawSeparator(HMENU menu)
-{
-    CMenu wrapper;
-    wrapper.Attach(menu);
-    m_frame.AppendOwnerDrawSeparator(&wrapper);
-    wrapper.Detach();
-}
-
-void CFrameExternalToolsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
-void CFrameExternalToolsHost::SetCmdUICheck(CCmdUI* ui, int check) { m_frame.SetCmdUICheck(ui, check); }
 CToolBar* CFrameExternalToolsHost::GetExternalBar() { return &m_frame.m_wndExternalBar; }
 
 void CFrameExternalToolsHost::FitExternalBand()
@@ -62,7 +52,7 @@ void CFrameExternalToolsHost::FitExternalBand()
     rebar.SendMessage(RB_SETBANDINFOA, (WPARAM)index, (LPARAM)&info);
 }
 
-CChildFrame* CFrameExternalToolsHost::GetActiveChildFrame()
+CChildFrame* CFrameExternalToolsHost::ActivePageFrame()
 {
     CChildFrame* frame = m_frame.m_hWnd ? m_frame.GetActiveChildFrame() : nullptr;
     return frame && frame->m_pView ? frame : nullptr;

@@ -1,27 +1,24 @@
 // The main window as the external tools see it (exttools/ExternalTools.h).
 #pragma once
 #include "exttools/ExternalTools.h"
+#include "frame/hosts/SeamRelay.h"
 #include "address/AddressBar.h"
 
 class CMainFrame;
 
-class CFrameExternalToolsHost : public IExternalToolsHost
+class CFrameExternalToolsHost : public CSeamRelay<IExternalToolsHost>
 {
 public:
-    explicit CFrameExternalToolsHost(CMainFrame& frame) : m_frame(frame) {}
-    CWnd* GetFrameWnd() override;
-    CFrameOptions& FrameOptions() override;
-    CString GetProgramFolder() override;
+    explicit CFrameExternalToolsHost(CMainFrame& frame);
+    // The tools and plug-ins are found in the run's program folder (common/Paths.h).
+    CString ProgramFolder() override;
     CString GetProfilePath() override;
     HMENU GetToolsSubmenu() override;
     CImageList* GetMenuImageList() override;
     CIconIndexCache& MenuIconCache() override { return m_menuIcons; }
-    void AppendOwnerDrawSeparator(HMENU menu) override;
-    void SplitMenuColumns(HMENU menu) override;
-    void SetCmdUICheck(CCmdUI* ui, int check) override;
     CToolBar* GetExternalBar() override;
     void FitExternalBand() override;
-    CChildFrame* GetActiveChildFrame() override;
+    CChildFrame* ActivePageFrame() override;
     CString GetActivePageUrl() override;
     void RunScriptInView(const CString& block, CChildFrame* frame) override;
     void RunScriptInTabs(const CString& block) override;

@@ -1,7 +1,6 @@
 // The frame's side of the favorites and the side bar.
 #include "frame/MainFrame.h"
 #include "frame/hosts/FavoritesHost.h"
-#include "pagetools/PageTools.h"
 #include "common/AppFrame.h"
 
 CHalvexCustomToolbar& CFrameFavoritesHost::LinksBar() { return m_frame.m_wndLinksBar; }
@@ -17,7 +16,6 @@ UINT CFrameFavoritesHost::TrackBarMenu(HMENU menu, UINT flags, int x, int y)
     return CMainFrame::s_pfnTrackBarMenu(menu, flags, x, y, m_frame.m_hWnd);
 }
 BOOL CFrameFavoritesHost::ToggleBand(UINT id) { return m_frame.ToggleBand(id); }
-CString CFrameFavoritesHost::ProgramFolder() { return m_frame.m_strAppPath; }
 CFrameWnd& CFrameFavoritesHost::DockingFrame() { return m_frame; }
 
 BOOL CFrameFavoritesHost::RunFrameMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -33,8 +31,6 @@ int CFrameFavoritesHost::FaviconIndex(const CString& address, HIMAGELIST list, C
 
 CChildFrame* CFrameFavoritesHost::MenuTabFrame() { return m_frame.Tabs().GetTabFrame(m_frame.Tabs().m_nCurSel); }
 BOOL CFrameFavoritesHost::IsOnlyOpenTab(CChildFrame* frame) { return m_frame.Tabs().IsOnlyOpenTab(frame); }
-BOOL CFrameFavoritesHost::OpenLinkTarget(const CString& url) { return m_frame.PageTools().Downloads().OpenLinkTarget(url, TRUE); }
-void CFrameFavoritesHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
 void CFrameFavoritesHost::ShowGroupMemberPopup(int index, POINT point) { m_frame.Groups().ShowGroupMemberPopup(index, point); }
 void CFrameFavoritesHost::AddPageToGroup(const CString& name, const CString& url, UINT id)
 {
@@ -42,7 +38,6 @@ void CFrameFavoritesHost::AddPageToGroup(const CString& name, const CString& url
 }
 void CFrameFavoritesHost::SaveAliases() { m_frame.AddressInputPart().SaveAliases(); }
 void CFrameFavoritesHost::SetQuickKeys(const CString& preset) { m_frame.AddressInputPart().OnSetQuickKeys(preset); }
-CPageGestures& CFrameFavoritesHost::Gestures() { return m_frame.m_gestures; }
 void CFrameFavoritesHost::ResetIdlePasses()
 {
     if (IApplication* app = GetApplication()) app->ResetIdlePasses();

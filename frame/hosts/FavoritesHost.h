@@ -17,20 +17,16 @@ public:
     BOOL GetAddressBarRect(RECT& screen) override;
     UINT TrackBarMenu(HMENU menu, UINT flags, int x, int y) override;
     BOOL ToggleBand(UINT id) override;
-    CString ProgramFolder() override;
     CFrameWnd& DockingFrame() override;
     BOOL RunFrameMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     int FaviconIndex(const CString& address, HIMAGELIST list, CIconIndexCache* table, int fallback,
                      BOOL download) override;
     CChildFrame* MenuTabFrame() override;
     BOOL IsOnlyOpenTab(CChildFrame* frame) override;
-    BOOL OpenLinkTarget(const CString& url) override;
-    void SetAddressText(const CString& url) override;
     void ShowGroupMemberPopup(int index, POINT point) override;
     void AddPageToGroup(const CString& name, const CString& url, UINT id) override;
     void SaveAliases() override;
     void SetQuickKeys(const CString& preset) override;
-    CPageGestures& Gestures() override;
     void ResetIdlePasses() override;
 
 private:

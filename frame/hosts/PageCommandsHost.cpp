@@ -13,8 +13,6 @@ int CFramePageCommandsHost::TabCount()
     return m_frame.Tabs().m_nTabCount;
 }
 
-CChildFrame* CFramePageCommandsHost::GetTabFrame(int index) { return m_frame.Tabs().GetTabFrame(index); }
-int CFramePageCommandsHost::FindTabIndex(CChildFrame* frame) { return m_frame.FindTabIndex(frame); }
 int CFramePageCommandsHost::MenuTabIndex() { return m_frame.Tabs().m_nCurSel; }
 BOOL CFramePageCommandsHost::CanCommandTab(int index) { return m_frame.Tabs().CanCommandTab(index); }
 void CFramePageCommandsHost::StopTab(int index) { m_frame.Tabs().StopTab(index); }

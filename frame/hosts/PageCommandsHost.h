@@ -9,8 +9,6 @@ class CFramePageCommandsHost : public IPageCommandsHost
 public:
     explicit CFramePageCommandsHost(CMainFrame& frame) : m_frame(frame) {}
     int TabCount() override;
-    CChildFrame* GetTabFrame(int index) override;
-    int FindTabIndex(CChildFrame* frame) override;
     int MenuTabIndex() override;
     BOOL CanCommandTab(int index) override;
     void StopTab(int index) override;

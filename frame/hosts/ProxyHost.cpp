@@ -6,10 +6,8 @@
 #include "view/PlenqExplorerView.h"
 #include "common/Paths.h"
 
-CWnd* CFrameProxyHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameProxyHost::FrameOptions() { return m_frame; }
+CFrameProxyHost::CFrameProxyHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
 CString CFrameProxyHost::GetUserFolder() { return ProgramPaths().userFolder; }
-CPlenqExplorerView* CFrameProxyHost::GetActivePageView() { return m_frame.GetActivePageView(); }
 
 void CFrameProxyHost::GetTabWebProxy(CPlenqExplorerView* view, int& on, CString& proxyTemplate)
 {
@@ -34,14 +32,6 @@ void CFrameProxyHost::ReloadThroughWebProxy(CPlenqExplorerView* view)
 void CFrameProxyHost::RunAddressEnter() { m_frame.AddressInputPart().OnAddressEnter(); }
 UINT CFrameProxyHost::GetLastDropDownButton() { return m_frame.m_nWebProxyButton; }
 
-void CFrameProxyHost::AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text)
-{
-    m_frame.AppendOwnerDrawItem(menu, flags, id, text);
-}
-
-void CFrameProxyHost::AppendOwnerDrawSeparator(CMenu* menu) { m_frame.AppendOwnerDrawSeparator(menu); }
-void CFrameProxyHost::CutMenuText(CString& text) { ::CutMenuText(text); }
-void CFrameProxyHost::SetCmdUICheck(CCmdUI* ui, int check) { m_frame.SetCmdUICheck(ui, check); }
 void CFrameProxyHost::SaveSettings()
 {
     if (IApplication* app = GetApplication()) app->SaveSettings();

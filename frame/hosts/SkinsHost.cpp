@@ -2,7 +2,6 @@
 #include "frame/MainFrame.h"
 #include "frame/hosts/SkinsHost.h"
 
-CString CFrameSkinsHost::ProgramFolder() { return m_frame.m_strAppPath; }
 HWND CFrameSkinsHost::ReBarWindow() { return m_frame.m_wndReBar.GetSafeHwnd(); }
 HWND CFrameSkinsHost::TabStripWindow() { return m_frame.m_wndTab.GetSafeHwnd(); }
 HWND CFrameSkinsHost::AddressBarWindow() { return m_frame.m_wndAddressBar.GetSafeHwnd(); }

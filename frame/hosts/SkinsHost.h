@@ -8,7 +8,6 @@ class CFrameSkinsHost : public ISkinsHost
 {
 public:
     explicit CFrameSkinsHost(CMainFrame& frame) : m_frame(frame) {}
-    CString ProgramFolder() override;
     HWND ReBarWindow() override;
     HWND TabStripWindow() override;
     HWND AddressBarWindow() override;

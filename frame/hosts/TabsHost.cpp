@@ -6,7 +6,6 @@
 #include "pagetools/PageTools.h"
 
 CBrowserTabCtrl& CFrameTabsHost::Strip() { return m_frame.m_wndTab; }
-CCriticalSection& CFrameTabsHost::TabLock() { return m_frame.m_tabLock; }
 HWND CFrameTabsHost::MdiClient() { return m_frame.m_hWndMDIClient; }
 CWnd* CFrameTabsHost::MDIGetActive() { return m_frame.MDIGetActive(); }
 void CFrameTabsHost::MDIActivate(CWnd* child) { m_frame.MDIActivate(child); }
@@ -31,12 +30,6 @@ BOOL CFrameTabsHost::AddressBoxIcons(HIMAGELIST& list, CIconIndexCache*& cache)
     cache = &box->m_iconCache;
     return TRUE;
 }
-void CFrameTabsHost::SetAddressText(const CString& url) { m_frame.SetAddressText(url); }
-
-BOOL CFrameTabsHost::OpenLinkTarget(const CString& url, BOOL userInput)
-{
-    return m_frame.PageTools().Downloads().OpenLinkTarget(url, userInput);
-}
 
 int CFrameTabsHost::FindTabByUrl(const CString& url, CChildFrame* excluded)
 {
@@ -46,11 +39,6 @@ int CFrameTabsHost::FindTabByUrl(const CString& url, CChildFrame* excluded)
 void CFrameTabsHost::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw) { m_frame.Groups().FillAddToGroupMenu(menu, ownerDraw); }
 CImageList* CFrameTabsHost::MenuImages() { return &m_frame.Skins().m_imgMenu; }
 CImageList* CFrameTabsHost::TabStripImages() { return &m_frame.Skins().m_imgTabStrip; }
-void CFrameTabsHost::CutMenuText(CString& text) { ::CutMenuText(text); }
-void CFrameTabsHost::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }
-void CFrameTabsHost::ResetShownProgress() { m_frame.m_nShownProgress = -1; }
-int CFrameTabsHost::GetShownProgress() { return m_frame.m_nShownProgress; }
-void CFrameTabsHost::SetShownProgress(int progress) { m_frame.m_nShownProgress = progress; }
 void CFrameTabsHost::SetSecurePage(BOOL secure) { m_frame.Navigation().m_bSecurePage = secure; }
 void CFrameTabsHost::FocusAddressBox() { m_frame.AddressInputPart().OnAddressFocus(); }
 BOOL CFrameTabsHost::IsAutoScrollAll() { return m_frame.PageCommands().m_bAutoScrollAll != 0; }

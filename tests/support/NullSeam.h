@@ -1,5 +1,6 @@
-// A frame seam that answers every call with nothing: for parts whose tests look only at the
-// part's own host.
+// A part's host whose interface extends the frame seam, as a test's fake starts from: every
+// call of the seam answers "nothing" (no window, no tab, no menu, FALSE), and the fake
+// overrides the calls its test looks at.
 #pragma once
 #include "common/FrameSeam.h"
 #include "common/Options.h"
@@ -7,15 +8,13 @@
 
 namespace plenqtest {
 
-class NullSeam : public IFrameSeam
+template <class Host>
+class CNullSeam : public Host
 {
 public:
     CWnd* GetFrameWnd() override { return nullptr; }
-    CFrameOptions& FrameOptions() override
-    {
-        static CFrameOptions options;
-        return options;
-    }
+    CFrameOptions& FrameOptions() override { return m_nullOptions; }
+    CString ProgramFolder() override { return CString(); }
     CChildFrame* GetActiveChildFrame() override { return nullptr; }
     CPlenqExplorerView* GetActivePageView() override { return nullptr; }
     CChildFrame* OpenUrlInNewTab(const OpenTabRequest&) override { return nullptr; }
@@ -29,7 +28,6 @@ public:
     void AppendOwnerDrawSeparator(CMenu*) override {}
     void CutMenuText(CString&) override {}
     void SplitMenuColumns(HMENU) override {}
-    CString ProgramFolder() override { return CString(); }
     void FillFeatureMenu(FeatureMenu, CMenu*) override {}
     BOOL RouteCommand(UINT) override { return FALSE; }
     void SetCmdUICheck(CCmdUI*, int) override {}
@@ -37,14 +35,17 @@ public:
     void SetAddressText(const CString&) override {}
     BOOL OpenDroppedFavorite(IDataObject*, UINT) override { return FALSE; }
     HBITMAP LoadSkinBitmap(const char*) override { return nullptr; }
-    BOOL PostToUiThread(std::function<void()>) override { return FALSE; }
     BOOL ConfirmCommand(UINT) override { return FALSE; }
     void AddFavoriteViaShell(BSTR, VARIANT) override {}
-    CProxyList& ProxyList() override
-    {
-        static CProxyList list;
-        return list;
-    }
+    CProxyList& ProxyList() override { return m_nullProxies; }
+    BOOL PostToUiThread(std::function<void()>) override { return FALSE; }
+
+private:
+    CFrameOptions m_nullOptions;
+    CProxyList m_nullProxies;
 };
+
+// The seam alone, for parts whose tests look only at the part's own host.
+using NullSeam = CNullSeam<IFrameSeam>;
 
 }  // namespace plenqtest
