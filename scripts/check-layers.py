@@ -4,8 +4,13 @@
 - No include cycle among folders (a folder's subfolders count as the folder).
 - The lower floors include nothing above them: platform < common < html < controls < view < tabs,
   then the features, then frame/, then app/. No feature includes frame/ or app/.
-- Outside app/ and frame/ nobody names theApp or looks the frame up (g_pMainFrame); nowhere
-  does the product keep a global look-up of its seam (GetViewHost, GetFrameSeam).
+- Outside app/ and frame/ nobody names theApp or looks the frame up (g_pMainFrame), and the
+  frame's adapters (frame/hosts/) do not either: they reach the frame they were made with;
+  nowhere does the product keep a global look-up of its seam (GetViewHost, GetFrameSeam).
+- controls/ includes no feature's command ids (res/*_res.h other than its own).
+- A service is declared once: no method name is declared (pure virtual) in three or more
+  interfaces; what many parts need is the seam's, which their hosts extend, and a peer's
+  calls are that peer's interface, handed to the parts that need it.
 - A body lives in the folder of its declaration: a method X::f is defined in the folder of the
   header that declares class X, a free function in the folder of the header with its prototype.
   Functions in an unnamed namespace, static functions and classes of a .cpp file are nobody's
@@ -110,6 +115,51 @@ def misplaced_bodies(folders):
                 report(m, m.group(2), homes)
     return ['%s:%d: %s has its body outside %s, the folder of its declaration' % p for p in sorted(problems)]
 
+# ---- Interfaces: a service is declared once --------------------------------------------------
+
+def interface_methods(folders):
+    """The pure virtual methods of the product's headers, by class: {class: (header, [names])}."""
+    found = {}
+    for folder in folders:
+        for path in sources(folder):
+            if not path.endswith('.h'):
+                continue
+            text = open(path, encoding='utf-8', errors='replace').read()
+            text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
+            text = re.sub(r'//[^\n]*', '', text)
+            stack, statement = [], []
+            for ch in text:
+                if ch == '{':
+                    head = ''.join(statement).strip()
+                    m = re.search(r'\b(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::[^{;()]*)?$', head)
+                    stack.append(m.group(1) if m else None)
+                    statement = []
+                elif ch == '}':
+                    if stack:
+                        stack.pop()
+                    statement = []
+                elif ch == ';':
+                    s = ''.join(statement).strip()
+                    if stack and stack[-1] and 'virtual' in s and re.search(r'=\s*0$', s):
+                        m = re.search(r'(~?\w+)\s*\(', s)
+                        if m:
+                            rel = os.path.relpath(path, ROOT).replace(os.sep, '/')
+                            found.setdefault(stack[-1], (rel, []))[1].append(m.group(1))
+                    statement = []
+                else:
+                    statement.append(ch)
+    return found
+
+def repeated_services(folders):
+    """Problems: a method name declared in three or more interfaces."""
+    by_name = {}
+    for cls, (header, names) in interface_methods(folders).items():
+        for name in set(names):
+            by_name.setdefault(name, []).append('%s (%s)' % (cls, header))
+    return ['%s is declared in %d interfaces: %s; declare it once and hand the part that offers it'
+            % (name, len(where), ', '.join(sorted(where)))
+            for name, where in sorted(by_name.items()) if len(where) >= 3]
+
 def main():
     folders = product_folders()
     rank = {f: i for i, f in enumerate(BASE)}
@@ -132,8 +182,14 @@ def main():
             if folder not in ('app', 'frame') and re.search(r'\btheApp\b', code):
                 problems.append('%s names theApp' % rel)
             for name in ('GetViewHost', 'GetFrameSeam', 'g_pMainFrame'):
-                if (folder not in ('app', 'frame') or name != 'g_pMainFrame') and re.search(r'\b%s\b' % name, code):
+                allowed = folder in ('app', 'frame') and name == 'g_pMainFrame' and not rel.startswith('frame/hosts/')
+                if not allowed and re.search(r'\b%s\b' % name, code):
                     problems.append('%s looks the frame up (%s)' % (rel, name))
+            if folder == 'controls':
+                for n, line in enumerate(text.split('\n'), 1):
+                    m = INCLUDE.match(line)
+                    if m and re.search(r'(^|/)\w+_res\.h$', m.group(1)) and not m.group(1).endswith('controls_res.h'):
+                        problems.append('%s:%d: controls include a feature\'s command ids (%s)' % (rel, n, m.group(1)))
             for m in EMPTY_CATCH.finditer(text):
                 line_start = text.rfind('\n', 0, m.start()) + 1
                 line_end = text.find('\n', m.end())
@@ -175,6 +231,7 @@ def main():
     for group in cycles:
         arrows = ['%s -> %s (%s)' % (a, b, edges[a][b]) for a in group for b in edges[a] if b in group]
         problems.append('include cycle among %s: %s' % (', '.join(group), '; '.join(arrows)))
+    problems.extend(repeated_services(folders))
     for p in problems:
         print(p)
     return 1 if problems else 0
