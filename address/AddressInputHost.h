@@ -1,6 +1,6 @@
 // What the address input and the search ask of the main window beyond the frame seam: the
 // address toolbar's two boxes and its engine buttons, the tab menu's tab and the active page's
-// selection. The frame gives them one of these (frame/hosts/AddressInputHost.h).
+// selection. The frame gives them one of these (frame/hosts/FrameAddressInputHost.h).
 #pragma once
 #include "platform/Afx.h"
 

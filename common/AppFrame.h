@@ -1,6 +1,6 @@
 // What the application object's start and close passes ask of the main frame: the frame seam
 // for the option values, the window and the proxy lists, and the few parts that the settings
-// passes and the plug-in scan reach. The frame implements it (frame/hosts/AppFrameHost.h), and
+// passes and the plug-in scan reach. The frame implements it (frame/hosts/FrameAppHost.h), and
 // the application asks the frame it made for it.
 #pragma once
 #include "platform/Afx.h"

@@ -1,7 +1,7 @@
 // What the favorites and the side bar ask of the main window beyond the frame seam: the bars
 // the window makes and lays out, its icon list, the tab and address features they open pages
 // with, and the frame's own docking and message map. The frame gives them one of these
-// (frame/hosts/FavoritesHost.h).
+// (frame/hosts/FrameFavoritesHost.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -1,7 +1,7 @@
 // What the popup, URL and content filters ask of the main window beyond the frame seam and
 // the peers they are handed (the open tabs, the gestures part): the tabs' liveness and
 // selection, the page commands that run scripts and the counter of the navigation policy.
-// The frame gives them one of these (frame/hosts/FiltersHost.h).
+// The frame gives them one of these (frame/hosts/FrameFiltersHost.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -1,7 +1,7 @@
 // The frame's side of hiding and showing: the part's host and the frame's names for the
 // part's methods that the start, the close, the commands and the option pages call.
 #include "frame/MainFrame.h"
-#include "frame/hosts/ShowHideHost.h"
+#include "frame/hosts/FrameShowHideHost.h"
 #include "view/ChildFrame.h"
 #include "res/tabs_res.h"
 

@@ -21,31 +21,31 @@
 #include "controls/SizingControlBar.h"
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
-#include "frame/hosts/DragToolsHost.h"
-#include "frame/hosts/ProxyHost.h"
+#include "frame/hosts/FrameDragTools.h"
+#include "frame/hosts/FrameProxyHost.h"
 #include "update/Update.h"
-#include "frame/hosts/ExternalToolsHost.h"
-#include "frame/hosts/ShowHideHost.h"
-#include "frame/hosts/PageCommandsHost.h"
+#include "frame/hosts/FrameExternalToolsHost.h"
+#include "frame/hosts/FrameShowHideHost.h"
+#include "frame/hosts/FramePageCommandsHost.h"
 #include "view/PageCommands.h"
-#include "frame/hosts/FavoritesHost.h"
+#include "frame/hosts/FrameFavoritesHost.h"
 #include "favorites/Favorites.h"
-#include "frame/hosts/TabsHost.h"
-#include "frame/hosts/DownloadHandOff.h"
+#include "frame/hosts/FrameTabsHost.h"
+#include "frame/hosts/FrameDownloadHandOff.h"
 #include "tabs/Tabs.h"
-#include "frame/hosts/AddressInputHost.h"
+#include "frame/hosts/FrameAddressInputHost.h"
 #include "address/AddressInputPart.h"
 #include "tabs/UndoCloseRing.h"
-#include "frame/hosts/SessionHost.h"
+#include "frame/hosts/FrameSessionHost.h"
 #include "session/Sessions.h"
 #include "session/GroupsPart.h"
-#include "frame/hosts/FiltersHost.h"
+#include "frame/hosts/FrameFiltersHost.h"
 #include "filter/FiltersPart.h"
-#include "frame/hosts/AppFrameHost.h"
-#include "frame/hosts/NavigationPolicyHost.h"
-#include "frame/hosts/SkinsHost.h"
+#include "frame/hosts/FrameAppHost.h"
+#include "frame/hosts/FrameNavigationPolicyHost.h"
+#include "frame/hosts/FrameSkinsHost.h"
 #include "skin/Skins.h"
-#include "frame/hosts/OptionsCommandsHost.h"
+#include "frame/hosts/FrameOptionsCommandsHost.h"
 #include "options/OptionsCommands.h"
 
 class CChildFrame;
@@ -304,7 +304,7 @@ public:
 
     // ---- the parts: features owned by the frame, reaching it through the seam ----
     // The skin pictures, the theme folders, the Skins menu and the theme's colours
-    // (skin/Skins.h; the frame's side in frame/hosts/SkinsHost.cpp). First of the parts: the others'
+    // (skin/Skins.h; the frame's side in frame/hosts/FrameSkinsHost.cpp). First of the parts: the others'
     // menus and bars use its pictures until they are gone.
     CFrameSkinsHost m_skinsHost{*this};
     CSkins m_skins{*this, m_skinsHost};
@@ -313,7 +313,7 @@ public:
     // and FTP addresses to the page tools (frame/hosts/ToolsFrame.cpp).
     CFrameDragTools m_dragTools{*this};
     CPageGestures m_gestures;
-    // Proxy lists and switching (proxy/Proxies.cpp; the frame's side in frame/hosts/ProxyHost.cpp).
+    // Proxy lists and switching (proxy/Proxies.cpp; the frame's side in frame/hosts/FrameProxyHost.cpp).
     CFrameProxyHost m_proxyHost{*this};
     CProxies m_proxies{m_proxyHost};
     // The online update and the default-browser registration (update/Update.cpp).
@@ -321,7 +321,7 @@ public:
     // Question 760 of the registration (the Other options page runs it too).
     void RegisterFileTypes() { m_update.RegisterFileTypes(); }
     // The external tools and plug-ins (exttools/ExternalTools.cpp; the frame's side in
-    // frame/hosts/ExternalToolsHost.cpp).
+    // frame/hosts/FrameExternalToolsHost.cpp).
     CFrameExternalToolsHost m_externalToolsHost{*this};
     CExternalTools m_externalTools{m_externalToolsHost};
     CExternalTools& ExternalTools() { return m_externalTools; }
@@ -331,36 +331,36 @@ public:
     CShowHide m_showHide{m_showHideHost};
     CShowHide& ShowHide() { return m_showHide; }
     // The downloads' hand-off of an address about to open, as the tabs, the favorites, the
-    // address input and the groups get it (frame/hosts/DownloadHandOff.h).
+    // address input and the groups get it (frame/hosts/FrameDownloadHandOff.h).
     CFrameDownloadHandOff m_linkHandOff{*this};
-    // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/TabsHost.cpp).
+    // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/FrameTabsHost.cpp).
     CFrameTabsHost m_tabsHost{*this};
     CTabs m_tabs{*this, m_tabsHost, *this, m_linkHandOff};
     CTabs& Tabs() { return m_tabs; }
     // The commands on the pages of the tabs (view/PageCommands.h; the frame's side in
-    // frame/hosts/PageCommandsHost.cpp).
+    // frame/hosts/FramePageCommandsHost.cpp).
     CFramePageCommandsHost m_pageCommandsHost{*this};
     CPageCommands m_pageCommands{*this, m_pageCommandsHost, m_tabs};
     CPageCommands& PageCommands() { return m_pageCommands; }
     // The favorites menus and bars, adding and organizing favorites, the mobile favorites and
-    // the side bar (favorites/Favorites.h; the frame's side in frame/hosts/FavoritesHost.cpp).
+    // the side bar (favorites/Favorites.h; the frame's side in frame/hosts/FrameFavoritesHost.cpp).
     CFrameFavoritesHost m_favoritesHost{*this};
     CFavorites m_favorites{*this, m_favoritesHost, m_linkHandOff, m_gestures};
     CFavorites& Favorites() { return m_favorites; }
     // The address input, the search box, the search engines and the quick keys
-    // (address/AddressInputPart.h; the frame's side in frame/hosts/AddressInputHost.cpp).
+    // (address/AddressInputPart.h; the frame's side in frame/hosts/FrameAddressInputHost.cpp).
     CFrameAddressInputHost m_addressInputHost{*this};
     CAddressInputPart m_addressInput{*this, m_addressInputHost, m_linkHandOff};
     CAddressInputPart& AddressInputPart() { return m_addressInput; }
     // The session files, undo-close and the page manager, and the tab groups (session/; the
-    // frame's side in frame/hosts/SessionHost.cpp).
+    // frame's side in frame/hosts/FrameSessionHost.cpp).
     CFrameSessionHost m_sessionHost{*this};
     CSessions m_sessions{*this, m_sessionHost, m_tabs};
     CGroups m_groups{*this, m_sessionHost, m_tabs, m_linkHandOff, m_gestures};
     CSessions& Sessions() { return m_sessions; }
     CGroups& Groups() { return m_groups; }
     // The popup, URL and content filters (filter/FiltersPart.h; the frame's side in
-    // frame/hosts/FiltersHost.cpp).
+    // frame/hosts/FrameFiltersHost.cpp).
     CFrameFiltersHost m_filtersHost{*this};
     CFilters m_filters{*this, m_filtersHost, m_tabs, m_gestures};
     CFilters& Filters() { return m_filters; }
@@ -368,15 +368,15 @@ public:
     // thread it is posted to the frame (frame/hosts/ToolsFrame.cpp).
     void AddFilterLogLine(const CString& text, int kind) override;
     // What the application object's settings passes and plug-in scan ask of the frame
-    // (common/AppFrame.h; frame/hosts/AppFrameHost.cpp).
+    // (common/AppFrame.h; frame/hosts/FrameAppHost.cpp).
     CFrameAppHost m_appHost{*this};
     // The navigation policy's answers and the state the tab views share (view/NavigationPolicy.h;
-    // the frame's side in frame/hosts/NavigationPolicyHost.cpp).
+    // the frame's side in frame/hosts/FrameNavigationPolicyHost.cpp).
     CFrameNavigationPolicyHost m_navigationHost{*this};
     CNavigationPolicy m_navigation{*this, m_navigationHost, m_tabs, m_filters};
     CNavigationPolicy& Navigation() override { return m_navigation; }
     // The commands that open the options dialog (options/OptionsCommands.h; the frame's side in
-    // frame/hosts/OptionsCommandsHost.cpp).
+    // frame/hosts/FrameOptionsCommandsHost.cpp).
     CFrameOptionsCommandsHost m_optionsCommandsHost{*this};
     COptionsCommands m_optionsCommands{*this, m_optionsCommandsHost};
     COptionsCommands& OptionsCommands() { return m_optionsCommands; }
@@ -452,7 +452,7 @@ public:
     void GetIeStartPage(CString& startPage) override;
     void MarkTabsChanged() override;
     void HandOffDownload(const CString& url, CChildFrame* frame) override;
-    // The page tools' calls of the views (frame/hosts/PageToolsHost.cpp).
+    // The page tools' calls of the views (frame/hosts/FramePageToolsHost.cpp).
     void AutoSavePage(CPlenqExplorerView* view) override;
     BOOL OpenFtpUrl(const CString& url) override;
     // ---- end of the tab views' host ----

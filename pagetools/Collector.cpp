@@ -8,7 +8,7 @@
 #include "gesture/DragActions.h"
 #include "res/controls_res.h"
 #include "res/gesture_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include <shlobj.h>
 #include "common/Paths.h"
 #include "common/Guard.h"

@@ -1,5 +1,5 @@
 // What the download, save-and-send and automatic-save parts ask of the main window beyond the
-// seam. The frame gives them one of these (frame/hosts/PageToolsHost.cpp); a test may give them
+// seam. The frame gives them one of these (frame/hosts/FramePageToolsHost.cpp); a test may give them
 // its own.
 #pragma once
 #include "platform/Afx.h"

@@ -1,7 +1,7 @@
 // What the session files, the undo-close commands, the page manager and the tab groups ask of
 // the main window beyond the frame seam and the tab list: the tabs' closed pages, the tab
 // strip's selection and the menu images. The frame gives them one of these
-// (frame/hosts/SessionHost.h).
+// (frame/hosts/FrameSessionHost.h).
 #pragma once
 #include "platform/Afx.h"
 

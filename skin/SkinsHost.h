@@ -1,6 +1,6 @@
 // What the skins ask of the main window beyond the frame seam: the bars whose pictures and
 // colours follow the skin. The frame gives them one of these
-// (frame/hosts/SkinsHost.h).
+// (frame/hosts/FrameSkinsHost.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -1,6 +1,6 @@
 // What the tabs ask of the main window beyond the frame seam: the strip and the MDI client
 // they live in, the bars around them, and a few calls of the address, group, skin and menu
-// features. The frame gives them one of these (frame/hosts/TabsHost.h).
+// features. The frame gives them one of these (frame/hosts/FrameTabsHost.h).
 #pragma once
 #include "platform/Afx.h"
 

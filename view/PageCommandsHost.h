@@ -1,6 +1,6 @@
 // What the page commands ask of the main window beyond the frame seam and the tab set: the
 // tab strip's count, the tab menu's tab, the search box and the system browser's settings.
-// The frame gives them one of these (frame/hosts/PageCommandsHost.h).
+// The frame gives them one of these (frame/hosts/FramePageCommandsHost.h).
 #pragma once
 #include "platform/Afx.h"
 

@@ -1,14 +1,14 @@
 // The frame's side of the form filler, the collector and the link list: their commands, the
 // collector lines from other threads, and the host that answers the tools' calls.
 #include "frame/hosts/ToolsFrame.h"
-#include "frame/hosts/DragToolsHost.h"
+#include "frame/hosts/FrameDragTools.h"
 #include "frame/CommandRoute.h"
 #include "pagetools/CollectorRules.h"
 #include "frame/MainFrame.h"
 #include "pagetools/PageTools.h"
 #include "view/PlenqExplorerView.h"
 #include "res/gesture_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "common/Guard.h"
 
 // ---- The host ---------------------------------------------------------------------------------

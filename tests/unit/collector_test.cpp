@@ -9,7 +9,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "pagetools/Collector.h"
 #include "pagetools/CollectorRules.h"
 #include "pagetools/LinkList.h"

@@ -1,6 +1,6 @@
 // The frame's side of the favorites and the side bar.
 #include "frame/MainFrame.h"
-#include "frame/hosts/FavoritesHost.h"
+#include "frame/hosts/FrameFavoritesHost.h"
 #include "common/AppFrame.h"
 
 CHalvexCustomToolbar& CFrameFavoritesHost::LinksBar() { return m_frame.m_wndLinksBar; }

@@ -1,5 +1,5 @@
 // The main window's side of the proxies: options, the active tab, menus and the settings.
-#include "frame/hosts/ProxyHost.h"
+#include "frame/hosts/FrameProxyHost.h"
 #include "frame/MainFrame.h"
 #include "common/FrameUtils.h"
 #include "common/AppFrame.h"

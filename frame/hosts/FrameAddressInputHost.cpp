@@ -2,7 +2,7 @@
 // tabs and the menus.
 #include "frame/MainFrame.h"
 #include "common/FrameUtils.h"
-#include "frame/hosts/AddressInputHost.h"
+#include "frame/hosts/FrameAddressInputHost.h"
 #include "res/resource.h"
 
 namespace {

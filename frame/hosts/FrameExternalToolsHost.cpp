@@ -1,5 +1,5 @@
 // The main window's side of the external tools, and the frame's entry points into them.
-#include "frame/hosts/ExternalToolsHost.h"
+#include "frame/hosts/FrameExternalToolsHost.h"
 #include "frame/MainFrame.h"
 #include "frame/BandLayout.h"
 #include "frame/Messages.h"

@@ -1,6 +1,6 @@
 // The frame's side of the session files, the undo-close commands and the tab groups.
 #include "frame/MainFrame.h"
-#include "frame/hosts/SessionHost.h"
+#include "frame/hosts/FrameSessionHost.h"
 
 UndoCloseRing& CFrameSessionHost::ClosedPages() { return m_frame.Tabs().m_undoCloseRing; }
 

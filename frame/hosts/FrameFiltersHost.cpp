@@ -1,6 +1,6 @@
 // The frame's side of the popup, URL and content filters.
 #include "frame/MainFrame.h"
-#include "frame/hosts/FiltersHost.h"
+#include "frame/hosts/FrameFiltersHost.h"
 
 BOOL CFrameFiltersHost::IsLiveChildFrame(CChildFrame* frame) { return m_frame.Tabs().IsLiveChildFrame(frame); }
 

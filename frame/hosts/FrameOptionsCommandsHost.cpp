@@ -2,7 +2,7 @@
 // apply their values to, the Other page's hot key, and the Delete records page's lists in the
 // address and search boxes.
 #include "frame/MainFrame.h"
-#include "frame/hosts/OptionsCommandsHost.h"
+#include "frame/hosts/FrameOptionsCommandsHost.h"
 #include "frame/hosts/ToolsFrame.h"
 #include "address/AddressInput.h"
 #include "options/OptionPages.h"

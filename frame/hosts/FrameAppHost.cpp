@@ -1,6 +1,6 @@
 // The frame's side of the application object's start and close passes.
 #include "frame/MainFrame.h"
-#include "frame/hosts/AppFrameHost.h"
+#include "frame/hosts/FrameAppHost.h"
 
 IFrameSeam& CFrameAppHost::Seam() { return m_frame; }
 void CFrameAppHost::LoadKillFlyingScript() { m_frame.Filters().LoadKillFlyingScript(); }

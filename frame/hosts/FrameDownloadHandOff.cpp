@@ -1,5 +1,5 @@
 // The frame's side of the downloads' hand-off.
-#include "frame/hosts/DownloadHandOff.h"
+#include "frame/hosts/FrameDownloadHandOff.h"
 #include "frame/MainFrame.h"
 #include "pagetools/PageTools.h"
 

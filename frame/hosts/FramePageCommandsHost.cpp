@@ -1,6 +1,6 @@
 // The frame's side of the page commands.
 #include "frame/MainFrame.h"
-#include "frame/hosts/PageCommandsHost.h"
+#include "frame/hosts/FramePageCommandsHost.h"
 #include "address/AddressInput.h"
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"

@@ -1,7 +1,7 @@
 // The frame's side of the tabs.
 #include "frame/MainFrame.h"
 #include "common/FrameUtils.h"
-#include "frame/hosts/TabsHost.h"
+#include "frame/hosts/FrameTabsHost.h"
 #include "view/ChildFrame.h"
 #include "pagetools/PageTools.h"
 

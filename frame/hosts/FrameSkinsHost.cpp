@@ -1,6 +1,6 @@
 // The frame's side of the skins.
 #include "frame/MainFrame.h"
-#include "frame/hosts/SkinsHost.h"
+#include "frame/hosts/FrameSkinsHost.h"
 
 HWND CFrameSkinsHost::ReBarWindow() { return m_frame.m_wndReBar.GetSafeHwnd(); }
 HWND CFrameSkinsHost::TabStripWindow() { return m_frame.m_wndTab.GetSafeHwnd(); }
