@@ -5,7 +5,7 @@
 #include "common/Utils.h"
 #include "controls/OwnerDrawMenu.h"
 #include "address/AddressBar.h"
-#include "res/exoptions_res.h"
+#include "res/extools_res.h"
 #include <shellapi.h>
 #include <mutex>
 

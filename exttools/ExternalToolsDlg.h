@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "exttools/ExternalTool.h"
-#include "res/exoptions_res.h"
+#include "res/extools_res.h"
 #include <functional>
 
 class CExternalToolsDlg : public CDialog

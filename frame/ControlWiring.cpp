@@ -14,10 +14,10 @@
 #include "res/session_res.h"
 #include "res/favorites_res.h"
 #include "res/options_res.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 #include "res/clean_res.h"
 #include "res/frame_res.h"
-#include "res/exoptions_res.h"
+#include "res/extools_res.h"
 #include "res/filter_res.h"
 #include "res/gesture_res.h"
 

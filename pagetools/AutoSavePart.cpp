@@ -6,7 +6,7 @@
 #include "common/Language.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 #include "view/ChildFrame.h"
 #include "view/PageDocument.h"
 #include "view/PlenqExplorerView.h"

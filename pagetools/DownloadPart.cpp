@@ -4,7 +4,7 @@
 #include "common/Options.h"
 #include "common/ShellStart.h"
 #include "common/Language.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 #include "view/ChildFrame.h"
 #include "view/PageDocument.h"
 #include "view/PlenqExplorerView.h"

@@ -1,5 +1,5 @@
 #include "pagetools/PageTools.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Guard.h"
 

@@ -11,7 +11,7 @@
 #include "common/SystemLibrary.h"
 #include "common/Language.h"
 #include "common/Utils.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 #include <commdlg.h>
 #include <gdiplus.h>
 #include <mshtml.h>

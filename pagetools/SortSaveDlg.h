@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "platform/Controls.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 
 struct CFrameOptions;
 

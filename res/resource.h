@@ -14,7 +14,7 @@
 #include "folderpanel_res.h"
 #include "gesture_res.h"
 #include "proxy_res.h"
-#include "pageoptions_res.h"
+#include "pagetools_res.h"
 #include "clean_res.h"
 #include "monitor_res.h"
 

@@ -17,7 +17,7 @@
 #include "platform/ColorDialog.h"
 #include <docobj.h>
 #include "res/pagecmds_res.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 #include "res/view_res.h"
 #include "common/Guard.h"
 

@@ -15,7 +15,7 @@
 #include "res/proxy_res.h"
 #include "res/view_res.h"
 #include "res/pagecmds_res.h"
-#include "res/pageoptions_res.h"
+#include "res/pagetools_res.h"
 #include "common/Guard.h"
 
 char CPlenqExplorerView::s_gestureRing[9] = {};
