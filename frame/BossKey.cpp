@@ -8,7 +8,7 @@
 // ---- The host -------------------------------------------------------------------------------
 
 CWnd* CFrameShowHideHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameShowHideHost::FrameOptions() { return m_frame; }
+CFrameOptions& CFrameShowHideHost::FrameOptions() { return m_frame.FrameOptions(); }
 BOOL CFrameShowHideHost::IsBossKeyRegistered() { return m_frame.m_bBossKeyRegistered; }
 
 BOOL CFrameShowHideHost::GetProtectedTabPassword(CString& password)

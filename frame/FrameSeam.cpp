@@ -24,7 +24,7 @@ IFrameSeam* GetFrameSeam() { return g_pMainFrame; }
 IViewHost* GetViewHost() { return g_pMainFrame; }
 
 CWnd* CMainFrame::GetFrameWnd() { return this; }
-CFrameOptions& CMainFrame::FrameOptions() { return *this; }
+CFrameOptions& CMainFrame::FrameOptions() { return m_options; }
 CString CMainFrame::ProgramFolder() { return m_strAppPath; }
 void CMainFrame::CutMenuText(CString& text) { ::CutMenuText(text); }
 void CMainFrame::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }

@@ -42,9 +42,6 @@ CString ResolveSaveFolder(const CString& value, const CString& programFolder,
 // tables for rebuilding.
 void ReadFilterLists(const char* filterIni, CFrameOptions& options);
 
-// Reads the URL aliases of section Alias into the table (emptied first).
-void LoadUrlAliases(CMapStringToString& aliases);
-
 // Reads the chosen download manager of DownManager.ini: its index, its script template and
 // the watched file types. An empty template means no manager.
 void LoadDownloadManager(const char* downManagerIni, CFrameOptions& options);

@@ -5,6 +5,7 @@
 #include "platform/Afx.h"
 #include "gesture/GestureList.h"
 #include "view/OpenTabRequest.h"
+#include "view/TabMenuTarget.h"
 
 class IFrameSeam;
 struct CFrameOptions;
@@ -15,6 +16,8 @@ public:
     explicit CPageGestures(IFrameSeam& frame) : m_frame(frame) {}
     CPageGestures(const CPageGestures&) = delete;
     CPageGestures& operator=(const CPageGestures&) = delete;
+    // The tab set's target of the tab commands, handed in while the frame is built.
+    void SetTabMenuTarget(CTabMenuTarget& target) { m_pMenuTarget = &target; }
 
     IFrameSeam& Frame() { return m_frame; }
 
@@ -87,7 +90,10 @@ public:
 private:
     CFrameOptions& Options();
 
+    CTabMenuTarget& MenuTarget() { return WiredTabMenuTarget(m_pMenuTarget); }
+
     IFrameSeam& m_frame;
+    CTabMenuTarget* m_pMenuTarget = nullptr;
 };
 
 // The right button's rows of the command route: the gesture commands and the drag actions

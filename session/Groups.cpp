@@ -286,13 +286,12 @@ void CGroups::OnOpenGroup(UINT id)
 void CGroups::OnAddToGroup(UINT id)
 {
     CString name, url;
-    int source = g_bFromTabMenu;
-    g_bFromTabMenu = 0;
-    if (source == 2) {
+    const CTabMenuTarget::Source source = MenuTarget().Take();
+    if (source == CTabMenuTarget::kDragLinkMenu) {
         url = m_host.Gestures().GetDragActionAddress();
         name = m_host.Gestures().GetDragActionText();
     } else {
-        CChildFrame* tab = source == 1 ? m_host.GetTabFrame(m_host.MenuTabIndex()) : m_frame.GetActiveChildFrame();
+        CChildFrame* tab = source == CTabMenuTarget::kTabMenu ? m_host.GetTabFrame(m_host.MenuTabIndex()) : m_frame.GetActiveChildFrame();
         if (!tab || !tab->m_pView) return;
         name = tab->GroupTitle();
         url = tab->m_pView->GetLocationURL();

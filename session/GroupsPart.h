@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "session/SessionHost.h"
+#include "view/TabMenuTarget.h"
 
 class IFrameSeam;
 
@@ -16,6 +17,8 @@ public:
     CGroups(IFrameSeam& frame, ISessionHost& host) : m_frame(frame), m_host(host) {}
     CGroups(const CGroups&) = delete;
     CGroups& operator=(const CGroups&) = delete;
+    // The tab set's target of the tab commands, handed in while the frame is built.
+    void SetTabMenuTarget(CTabMenuTarget& target) { m_pMenuTarget = &target; }
 
     IFrameSeam& Frame() { return m_frame; }
     ISessionHost& Host() { return m_host; }
@@ -50,6 +53,9 @@ public:
     int m_nGroupMemberCount = 0;  // member ids handed out since the last Groups menu build
 
 private:
+    CTabMenuTarget& MenuTarget() { return WiredTabMenuTarget(m_pMenuTarget); }
+
     IFrameSeam& m_frame;
     ISessionHost& m_host;
+    CTabMenuTarget* m_pMenuTarget = nullptr;
 };

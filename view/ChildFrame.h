@@ -5,6 +5,7 @@
 #include "platform/Afx.h"
 
 class CChildFrame;
+class CTabMenuTarget;
 class CPlenqExplorerView;
 class IViewHost;
 struct OpenTabRequest;
@@ -62,6 +63,8 @@ public:
     // A frame's window goes: every pointer to it is forgotten, a protected one is counted no
     // more, and it leaves the pool and the strip.
     virtual void FrameDestroyed(CChildFrame* frame) = 0;
+    // The tab that the tab commands act on, as the last menu chose it.
+    virtual CTabMenuTarget& MenuTarget() = 0;
 
 protected:
     ~ITabSet() = default;
@@ -75,6 +78,8 @@ public:
     // becomes the frame's and its view's.
     explicit CChildFrame(ITabSet& tabs);
     IViewHost& ViewHost() const { return m_host; }
+    // The set of tabs the frame belongs to.
+    ITabSet& Tabs() const { return m_tabs; }
     ~CChildFrame() override;
 
     // Creates the frame, hidden, as an MDI child of main with its view. A non-empty address

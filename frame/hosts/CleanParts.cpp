@@ -59,7 +59,7 @@ void CMainFrame::DeleteCleanParts()
 
 // ---- The status information pane -------------------------------------------------------------
 
-CFrameOptions& CFrameStatusInfoHost::FrameOptions() { return m_frame; }
+CFrameOptions& CFrameStatusInfoHost::FrameOptions() { return m_frame.FrameOptions(); }
 int CFrameStatusInfoHost::GetTabCount() { return m_frame.Tabs().m_nTabCount; }
 int CFrameStatusInfoHost::GetBlockedCount() { return m_frame.Navigation().m_nBlockedPopups; }
 CStatusBarWithProgress* CFrameStatusInfoHost::GetStatusBar() { return &m_frame.m_wndStatusBar; }
@@ -74,7 +74,7 @@ int CFrameStatusInfoHost::GetFreeSystemResources()
 // ---- The cleaning ----------------------------------------------------------------------------
 
 CWnd* CFrameCleanHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameCleanHost::FrameOptions() { return m_frame; }
+CFrameOptions& CFrameCleanHost::FrameOptions() { return m_frame.FrameOptions(); }
 BOOL CFrameCleanHost::RouteCommand(UINT id) { return m_frame.RouteCommand(id); }
 
 void CFrameCleanHost::ClearAddressBoxItems()
@@ -164,7 +164,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
     Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.Sessions().BuildUndoCloseMenu();
     });
-    f.m_nFavoritesChanged = 1;
+    f.Favorites().m_nFavoritesChanged = 1;
     Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.Groups().BuildGroupsMenu();
     });
@@ -172,7 +172,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
         f.ExternalTools().BuildMenu();
     });
     Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
-        if (f.m_mainMenu.m_hMenu && f.m_nEncodingCommand >= (int)ID_ENCODING_WESTERN)
-            ::CheckMenuItem(f.m_mainMenu.m_hMenu, (UINT)f.m_nEncodingCommand, MF_BYCOMMAND | MF_CHECKED);
+        if (f.m_mainMenu.m_hMenu && f.PageCommands().m_nEncodingCommand >= (int)ID_ENCODING_WESTERN)
+            ::CheckMenuItem(f.m_mainMenu.m_hMenu, (UINT)f.PageCommands().m_nEncodingCommand, MF_BYCOMMAND | MF_CHECKED);
     });
 }

@@ -16,7 +16,7 @@ const int kExternalToolsSubmenu = 7;
 }  // namespace
 
 CWnd* CFrameExternalToolsHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameExternalToolsHost::FrameOptions() { return m_frame; }
+CFrameOptions& CFrameExternalToolsHost::FrameOptions() { return m_frame.FrameOptions(); }
 CString CFrameExternalToolsHost::GetProgramFolder() { return ProgramFolder(); }
 
 CString CFrameExternalToolsHost::GetProfilePath()

@@ -28,7 +28,7 @@ public:
     void SetAddressText(const CString& url) override;
     void ShowGroupMemberPopup(int index, POINT point) override;
     void AddPageToGroup(const CString& name, const CString& url, UINT id) override;
-    void SaveAliases() override;
+    void SetAlias(const CString& alias, const CString& url) override;
     void SetQuickKeys(const CString& preset) override;
     CPageGestures& Gestures() override;
     void ResetIdlePasses() override;

@@ -17,7 +17,7 @@ class CFramePageToolsHost : public IPageToolsHost
 public:
     explicit CFramePageToolsHost(CMainFrame* frame) : m_frame(frame) {}
 
-    CFrameOptions& Options() override { return *m_frame; }
+    CFrameOptions& Options() override { return m_frame->FrameOptions(); }
     CString ProgramFolder() override { return ProgramPaths().programFolder; }
     CString SaveFolder() override { return ProgramPaths().saveFolder; }
     CString SortSaveFolder() override { return ProgramPaths().sortSaveFolder; }
@@ -46,7 +46,7 @@ public:
         view->m_nTabImage = m_frame->SetTabStateIcon(state, view->GetTabIndex(), view);
     }
     void AddLogLine(const CString& text, int kind) override { m_frame->AddFilterLogLine(text, kind); }
-    BOOL IsFullScreen() override { return m_frame->m_bFullScreen; }
+    BOOL IsFullScreen() override { return m_frame->FrameOptions().m_bFullScreen; }
     void ToggleFullScreen() override { m_frame->OnFullScreen(); }
     CString DragActionAddress() override { return m_frame->m_gestures.GetDragActionAddress(); }
     BOOL IsKeyDown(int key) override { return ::GetKeyState(key) < 0; }

@@ -7,7 +7,7 @@
 #include "common/Paths.h"
 
 CWnd* CFrameProxyHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameProxyHost::FrameOptions() { return m_frame; }
+CFrameOptions& CFrameProxyHost::FrameOptions() { return m_frame.FrameOptions(); }
 CString CFrameProxyHost::GetUserFolder() { return ProgramPaths().userFolder; }
 CPlenqExplorerView* CFrameProxyHost::GetActivePageView() { return m_frame.GetActivePageView(); }
 

@@ -137,15 +137,15 @@ protected:
         m_oldUserPath = theApp.m_strUserPath;
         theApp.m_strUserPath = m_dir.Path().c_str();
         m_frame.reset(new CMainFrame);
-        m_frame->m_bPlayPopupFilterSound = 0;
-        m_frame->m_urlFilter.Add("*/ADS/*");
-        m_frame->m_urlFilter.Add("http://127.0.0.1:" + CString(std::to_string(m_server.Port()).c_str()) + "/exact.gif");
-        m_frame->m_urlUnFilter.Add("*/ads/allowed/*");
-        m_frame->m_bUrlFilterRebuild = 1;
+        m_frame->FrameOptions().m_bPlayPopupFilterSound = 0;
+        m_frame->FrameOptions().m_urlFilter.Add("*/ADS/*");
+        m_frame->FrameOptions().m_urlFilter.Add("http://127.0.0.1:" + CString(std::to_string(m_server.Port()).c_str()) + "/exact.gif");
+        m_frame->FrameOptions().m_urlUnFilter.Add("*/ads/allowed/*");
+        m_frame->FrameOptions().m_bUrlFilterRebuild = 1;
         m_frame->Filters().RebuildUrlFilterTables();
-        m_frame->m_bUseUrlFilter = 1;
+        m_frame->FrameOptions().m_bUseUrlFilter = 1;
         ASSERT_EQ(S_OK, m_frame->Filters().RegisterContentFilter());
-        StartCollectorLog(*m_frame);
+        StartCollectorLog(m_frame->FrameOptions());
     }
     void TearDown() override
     {
@@ -170,7 +170,7 @@ protected:
 
 TEST_F(ContentFilterTest, ListedAddressGetsTheTransparentImageAndNoServer)
 {
-    m_frame->m_bOutputSaveUrlFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 1;
     for (const char* path : {"/ads/banner.gif?1", "/Ads/Banner.GIF?2", "/exact.gif"}) {
         BindResult r = Bind(m_server.Url(path));
         EXPECT_EQ(S_OK, r.hr) << path;
@@ -182,7 +182,7 @@ TEST_F(ContentFilterTest, ListedAddressGetsTheTransparentImageAndNoServer)
               CollectorLogLines()[1])
         << "the address is logged lower-cased";
     // Without the collector's switch nothing is logged.
-    m_frame->m_bOutputSaveUrlFilter = 0;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 0;
     EXPECT_EQ(kImage, Bind(m_server.Url("/ads/banner.gif?3")).data);
     EXPECT_EQ(3u, CollectorLogLines().size());
 }
@@ -194,20 +194,20 @@ TEST_F(ContentFilterTest, ExceptedOffOrWaitingForARebuildNeverGivesTheImage)
     BindResult other = Bind(m_server.Url("/news/a.gif"));
     EXPECT_TRUE(PassedOn(other)) << std::hex << other.hr;
 
-    m_frame->m_bUrlFilterRebuild = 1;  // the tables wait for a rebuild: content requests pass
+    m_frame->FrameOptions().m_bUrlFilterRebuild = 1;  // the tables wait for a rebuild: content requests pass
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/ads/b.gif?1"))));
-    m_frame->m_bUrlFilterRebuild = 0;
-    m_frame->m_bUseUrlFilter = 0;
+    m_frame->FrameOptions().m_bUrlFilterRebuild = 0;
+    m_frame->FrameOptions().m_bUseUrlFilter = 0;
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/ads/b.gif?2"))));
-    m_frame->m_bUseUrlFilter = 1;
+    m_frame->FrameOptions().m_bUseUrlFilter = 1;
     EXPECT_EQ(kImage, Bind(m_server.Url("/ads/b.gif?3")).data);
 }
 
 TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
 {
-    m_frame->m_bUseUrlFilter = 0;
-    m_frame->m_bUseDialogFilter = 1;
-    m_frame->m_bNotConfirmPopupFilter = 1;
+    m_frame->FrameOptions().m_bUseUrlFilter = 0;
+    m_frame->FrameOptions().m_bUseDialogFilter = 1;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 1;
     BindResult dialog = Bind(m_server.Url("/dialog.htm"));
     EXPECT_EQ(S_OK, dialog.hr);
     EXPECT_EQ("", dialog.data);
@@ -220,7 +220,7 @@ TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
     // Never a dialog: a style sheet, a component or XML file, a part of the address being
     // navigated to, an excepted address, or a bind with other flags.
     m_frame->Navigation().SetLatestNavigationUrl(CString(m_server.Url("/frameset.htm").c_str()) + "#x");
-    m_frame->m_popUnFilter.AddTail("*/excepted/*");
+    m_frame->FrameOptions().m_popUnFilter.AddTail("*/excepted/*");
     for (const char* path : {"/a.xsl", "/a.htc", "/a.xml", "/frameset.htm", "/excepted/a.htm"})
         EXPECT_TRUE(PassedOn(Bind(m_server.Url(path)))) << path;
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/dialog2.htm"), kPageBindFlags | BINDF_GETNEWESTVERSION)));

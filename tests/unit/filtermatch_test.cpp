@@ -161,7 +161,7 @@ protected:
     void SetUp() override { ASSERT_EQ(&m_frame, g_pMainFrame); }
     void Rebuild()
     {
-        m_frame.m_bUrlFilterRebuild = 1;
+        m_frame.FrameOptions().m_bUrlFilterRebuild = 1;
         m_frame.Filters().RebuildUrlFilterTables();
     }
     CMainFrame m_frame;
@@ -169,12 +169,12 @@ protected:
 
 TEST_F(UrlTablesTest, ExceptionsWinAndAddressesAreComparedAsGiven)
 {
-    m_frame.m_urlFilter.Add("HTTP://ADS.EXAMPLE/*");
-    m_frame.m_urlFilter.Add("http://tracker.example/pixel.gif");
-    m_frame.m_urlUnFilter.Add("*/allowed/*");
-    m_frame.m_urlUnFilter.Add("http://tracker.example/pixel.gif");
+    m_frame.FrameOptions().m_urlFilter.Add("HTTP://ADS.EXAMPLE/*");
+    m_frame.FrameOptions().m_urlFilter.Add("http://tracker.example/pixel.gif");
+    m_frame.FrameOptions().m_urlUnFilter.Add("*/allowed/*");
+    m_frame.FrameOptions().m_urlUnFilter.Add("http://tracker.example/pixel.gif");
     Rebuild();
-    EXPECT_EQ(0, m_frame.m_bUrlFilterRebuild);
+    EXPECT_EQ(0, m_frame.FrameOptions().m_bUrlFilterRebuild);
     struct Case
     {
         const char* address;
@@ -194,16 +194,16 @@ TEST_F(UrlTablesTest, ExceptionsWinAndAddressesAreComparedAsGiven)
 
 TEST_F(UrlTablesTest, RebuildRunsOnlyWhenTheListsChanged)
 {
-    m_frame.m_urlFilter.Add("*.swf");
+    m_frame.FrameOptions().m_urlFilter.Add("*.swf");
     Rebuild();
     EXPECT_TRUE(IsUrlBlocked("http://x/a.swf"));
-    m_frame.m_urlFilter.RemoveAll();
-    m_frame.m_urlFilter.Add("*");
+    m_frame.FrameOptions().m_urlFilter.RemoveAll();
+    m_frame.FrameOptions().m_urlFilter.Add("*");
     m_frame.Filters().RebuildUrlFilterTables();  // flag clear: the old tables stay
     EXPECT_FALSE(IsUrlBlocked("http://x/a.htm"));
     Rebuild();
     EXPECT_TRUE(IsUrlBlocked("http://x/a.htm"));  // "*" blocks every request
-    m_frame.m_urlFilter.RemoveAll();
+    m_frame.FrameOptions().m_urlFilter.RemoveAll();
     Rebuild();
     EXPECT_FALSE(IsUrlBlocked("http://x/a.swf"));
 }

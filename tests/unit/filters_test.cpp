@@ -122,7 +122,7 @@ protected:
         SoundsPlayed.clear();
         g_dialogsSeen = 0;
         m_frame.reset(new CMainFrame);
-        StartCollectorLog(*m_frame);
+        StartCollectorLog(m_frame->FrameOptions());
     }
     void TearDown() override
     {
@@ -151,10 +151,10 @@ protected:
 
 TEST_F(FiltersTest, PopupListsBlockAndExceptionsWin)
 {
-    m_frame->m_popFilter.AddTail("http://pop.example/exact.htm");
-    m_frame->m_popFilter.AddTail("*adserver*");
-    m_frame->m_popFilter.AddTail("*");  // matches nothing in the popup rule
-    m_frame->m_popUnFilter.AddTail("*adserver.example/ok*");
+    m_frame->FrameOptions().m_popFilter.AddTail("http://pop.example/exact.htm");
+    m_frame->FrameOptions().m_popFilter.AddTail("*adserver*");
+    m_frame->FrameOptions().m_popFilter.AddTail("*");  // matches nothing in the popup rule
+    m_frame->FrameOptions().m_popUnFilter.AddTail("*adserver.example/ok*");
     struct Case
     {
         const char* address;
@@ -176,7 +176,7 @@ TEST_F(FiltersTest, PopupListsBlockAndExceptionsWin)
 
 TEST_F(FiltersTest, ConfirmationWithoutDialog)
 {
-    m_frame->m_popFilter.AddTail("*listed*");
+    m_frame->FrameOptions().m_popFilter.AddTail("*listed*");
     struct Case
     {
         const char* address;
@@ -191,7 +191,7 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
     };
     UINT_PTR timer = WhenDialogOpens();
     for (const Case& c : cases) {
-        m_frame->m_bNotConfirmPopupFilter = c.notConfirm;
+        m_frame->FrameOptions().m_bNotConfirmPopupFilter = c.notConfirm;
         EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock(c.address, c.check)) << c.address;
     }
     PumpMessages(100);
@@ -202,9 +202,9 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
     EXPECT_EQ(m_folder.Path() + "Resource\\PopFilter.wav", SoundsPlayed[0]);
 
     SoundsPlayed.clear();
-    m_frame->m_bPlayPopupFilterSound = 0;
+    m_frame->FrameOptions().m_bPlayPopupFilterSound = 0;
     m_frame->Filters().ConfirmPopupBlock("http://any.example/", 0);
-    m_frame->m_bPlayPopupFilterSound = 1;
+    m_frame->FrameOptions().m_bPlayPopupFilterSound = 1;
     DeleteFileA((m_folder.Path() + "Resource\\PopFilter.wav").c_str());
     m_frame->Filters().ConfirmPopupBlock("http://any.example/", 0);
     EXPECT_TRUE(SoundsPlayed.empty()) << "switched off, or no file: nothing plays";
@@ -212,7 +212,7 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
 
 TEST_F(FiltersTest, ConfirmationDialogDecides)
 {
-    m_frame->m_bNotConfirmPopupFilter = 0;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 0;
     std::string preset;
     // Cancel lets the popup through and adds nothing.
     UINT_PTR timer = WhenDialogOpens([&](HWND d) {
@@ -224,8 +224,8 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     EXPECT_FALSE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/a.htm", 1));
     StopWatchingDialogs(timer);
     EXPECT_EQ("http://pop.example/a.htm", preset);
-    EXPECT_EQ(0, m_frame->m_popFilter.GetCount());
-    EXPECT_EQ(0, m_frame->m_bNotConfirmPopupFilter);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_popFilter.GetCount());
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bNotConfirmPopupFilter);
 
     // OK blocks; the edited text joins the list without its line breaks; "don't show again"
     // takes the switch and writes it at once.
@@ -234,33 +234,33 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     });
     EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/b.htm", 1));
     StopWatchingDialogs(timer);
-    EXPECT_EQ(std::vector<std::string>{"http://pop.example/*"}, ListOf(m_frame->m_popFilter));
+    EXPECT_EQ(std::vector<std::string>{"http://pop.example/*"}, ListOf(m_frame->FrameOptions().m_popFilter));
     EXPECT_EQ(1, m_frame->Filters().m_bFilterListsChanged);
-    EXPECT_EQ(1, m_frame->m_bNotConfirmPopupFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bNotConfirmPopupFilter);
     EXPECT_EQ("1", IniRead(UserFile("PlenqExplorer.ini"), "Settings", "NotConfirmPopupFilter"));
 
     // The same entry is not added twice.
-    m_frame->m_bNotConfirmPopupFilter = 0;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 0;
     timer = WhenDialogOpens([&](HWND d) {
         Answer(d, "http://pop.example/*", 1, 0, IDOK, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
     EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/c.htm", 1));
     StopWatchingDialogs(timer);
-    EXPECT_EQ(1, m_frame->m_popFilter.GetCount());
+    EXPECT_EQ(1, m_frame->FrameOptions().m_popFilter.GetCount());
 
     // A text that is empty after trimming never joins the list (the loader would stop there).
-    m_frame->m_popFilter.RemoveAll();
+    m_frame->FrameOptions().m_popFilter.RemoveAll();
     timer = WhenDialogOpens([&](HWND d) {
         Answer(d, " \r\n\t ", 1, 0, IDOK, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
     EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/c.htm", 1));
     StopWatchingDialogs(timer);
-    EXPECT_EQ(0, m_frame->m_popFilter.GetCount());
+    EXPECT_EQ(0, m_frame->FrameOptions().m_popFilter.GetCount());
 }
 
 TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
 {
-    m_frame->m_bOutputSaveUrlFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 1;
     m_frame->Filters().LogBlockedItem("http://a/", kBlockedAutoPopup);
     m_frame->Filters().LogBlockedItem("http://b/", kBlockedByList);
     m_frame->Filters().LogBlockedItem("http://c/", kBlockedDialog);
@@ -276,12 +276,12 @@ TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
     EXPECT_EQ("Content Filter => http://e/", lines[4]);
     // The kinds: the blocked items follow the popup filter's switch, the content filter's line
     // the URL filter's.
-    StartCollectorLog(*m_frame);
-    m_frame->m_bOutputSaveFilter = 0;
+    StartCollectorLog(m_frame->FrameOptions());
+    m_frame->FrameOptions().m_bOutputSaveFilter = 0;
     m_frame->Filters().LogBlockedItem("http://f/", kBlockedAutoPopup);
     m_frame->AddFilterLogLine("Content Filter => http://g/", kCollectorContentFilterLine);
-    m_frame->m_bOutputSaveFilter = 1;
-    m_frame->m_bOutputSaveUrlFilter = 0;
+    m_frame->FrameOptions().m_bOutputSaveFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 0;
     m_frame->Filters().LogBlockedItem("http://h/", kBlockedAutoPopup);
     m_frame->AddFilterLogLine("Content Filter => http://i/", kCollectorContentFilterLine);
     EXPECT_EQ((std::vector<std::string>{"Content Filter => http://g/", "Auto Popup Filter => http://h/"}),
@@ -321,9 +321,9 @@ TEST_F(FiltersTest, SwitchesToggleWithCheckMarks)
         int* value;
     } switches[] = {
         {ID_FILTER_POPUP, &g_bKillPop},
-        {ID_FILTER_CONTENT, &m_frame->m_bUseUrlFilter},
-        {ID_FILTER_DIALOG, &m_frame->m_bUseDialogFilter},
-        {ID_FILTER_FLYING, &m_frame->m_bUseFlyingFilter},
+        {ID_FILTER_CONTENT, &m_frame->FrameOptions().m_bUseUrlFilter},
+        {ID_FILTER_DIALOG, &m_frame->FrameOptions().m_bUseDialogFilter},
+        {ID_FILTER_FLYING, &m_frame->FrameOptions().m_bUseFlyingFilter},
     };
     for (const auto& s : switches) {
         ASSERT_TRUE(Command(s.id));
@@ -345,13 +345,13 @@ TEST_F(FiltersTest, SwitchesToggleWithCheckMarks)
 TEST_F(FiltersTest, MasterSwitchRestoresTheFiltersThatWereOn)
 {
     g_bKillPop = 0;
-    m_frame->m_nEnableFilter = 15;
+    m_frame->FrameOptions().m_nEnableFilter = 15;
     // All off: the master switch turns on what EnableFilter names.
     ASSERT_TRUE(Command(ID_FILTER_ALL));
     EXPECT_EQ(1, g_bKillPop);
-    EXPECT_EQ(1, m_frame->m_bUseUrlFilter);
-    EXPECT_EQ(1, m_frame->m_bUseDialogFilter);
-    EXPECT_EQ(1, m_frame->m_bUseFlyingFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseUrlFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseDialogFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseFlyingFilter);
     EXPECT_TRUE(CheckMarks(*m_frame)[ID_FILTER_ALL]);
     EXPECT_NE(nullptr, m_frame->Filters().m_pFilterContent);
 
@@ -359,14 +359,14 @@ TEST_F(FiltersTest, MasterSwitchRestoresTheFiltersThatWereOn)
     ASSERT_TRUE(Command(ID_FILTER_CONTENT));
     ASSERT_TRUE(Command(ID_FILTER_FLYING));
     ASSERT_TRUE(Command(ID_FILTER_ALL));
-    EXPECT_EQ(kFilterPopup | kFilterDialog, m_frame->m_nEnableFilter);
-    EXPECT_EQ(0, g_bKillPop + m_frame->m_bUseUrlFilter + m_frame->m_bUseDialogFilter + m_frame->m_bUseFlyingFilter);
+    EXPECT_EQ(kFilterPopup | kFilterDialog, m_frame->FrameOptions().m_nEnableFilter);
+    EXPECT_EQ(0, g_bKillPop + m_frame->FrameOptions().m_bUseUrlFilter + m_frame->FrameOptions().m_bUseDialogFilter + m_frame->FrameOptions().m_bUseFlyingFilter);
     EXPECT_FALSE(CheckMarks(*m_frame)[ID_FILTER_ALL]);
     ASSERT_TRUE(Command(ID_FILTER_ALL));
     EXPECT_EQ(1, g_bKillPop);
-    EXPECT_EQ(0, m_frame->m_bUseUrlFilter);
-    EXPECT_EQ(1, m_frame->m_bUseDialogFilter);
-    EXPECT_EQ(0, m_frame->m_bUseFlyingFilter);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bUseUrlFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseDialogFilter);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bUseFlyingFilter);
 }
 
 TEST_F(FiltersTest, FlyingKillerNeedsItsScript)
@@ -382,9 +382,9 @@ TEST_F(FiltersTest, FlyingKillerNeedsItsScript)
         std::string path = m_folder.Path() + "Resource\\KillFlying.htm";
         DeleteFileA(path.c_str());
         if (present) WriteFileText(path, "<script language=vbscript></script>");
-        m_frame->m_bUseFlyingFilter = 1;
+        m_frame->FrameOptions().m_bUseFlyingFilter = 1;
         m_frame->Filters().LoadKillFlyingScript();
-        EXPECT_EQ(0, m_frame->m_bUseFlyingFilter);
+        EXPECT_EQ(0, m_frame->FrameOptions().m_bUseFlyingFilter);
         EXPECT_TRUE(g_strKillFlyingScript.IsEmpty());
         EXPECT_TRUE(g_strKillFlyingLanguage.IsEmpty());
     }
@@ -509,16 +509,16 @@ TEST_F(FiltersTest, AdditionsSurviveTheClose)
 {
     std::string file = UserFile("Filter.ini");
     WriteFileText(file, "[PopFilter]\r\npop1=http://old/*\r\n[UrlFilter]\r\nurl1=*.old\r\n");
-    ReadFilterLists(file.c_str(), *m_frame);
+    ReadFilterLists(file.c_str(), m_frame->FrameOptions());
     // Nothing added: the close writes nothing.
     m_frame->Filters().SaveChangedFilterLists();
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("[PopFilter]\r\npop1=http://old/*\r\n[UrlFilter]\r\nurl1=*.old\r\n", ReadFileText(file));
 
-    m_frame->m_popFilter.AddTail("http://new/*");
+    m_frame->FrameOptions().m_popFilter.AddTail("http://new/*");
     m_frame->Filters().m_bFilterListsChanged = 1;
     m_frame->Filters().SaveChangedFilterLists();
-    m_frame->m_popFilter.AddTail("added after the copy was taken");
+    m_frame->FrameOptions().m_popFilter.AddTail("added after the copy was taken");
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("http://new/*", IniRead(file, "PopFilter", "pop2"));
     EXPECT_EQ("", IniRead(file, "PopFilter", "pop3"));
@@ -549,10 +549,10 @@ TEST_F(FiltersTest, ContentCommandAddsACleanEntryAndRebuilds)
     ASSERT_TRUE(Command(ID_FILTER_DRAG_ADD_CONTENT));
     StopWatchingDialogs(timer);
     EXPECT_EQ("链接 Add to Content Filter List ( Can Modify With * ):", prompt);
-    ASSERT_EQ(1, m_frame->m_urlFilter.GetSize());
+    ASSERT_EQ(1, m_frame->FrameOptions().m_urlFilter.GetSize());
     // The line breaks are gone: the entry cannot start a section of its own in Filter.ini.
-    EXPECT_EQ(CString("HTTP://ADS.example/*[Other]"), m_frame->m_urlFilter[0]);
-    EXPECT_EQ(0, m_frame->m_bUrlFilterRebuild);
+    EXPECT_EQ(CString("HTTP://ADS.example/*[Other]"), m_frame->FrameOptions().m_urlFilter[0]);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bUrlFilterRebuild);
     EXPECT_TRUE(IsUrlBlocked("http://ads.example/x[other]"));
 
     // The same entry again, or one that is empty after trimming, is not added.
@@ -563,7 +563,7 @@ TEST_F(FiltersTest, ContentCommandAddsACleanEntryAndRebuilds)
         });
         ASSERT_TRUE(Command(ID_FILTER_DRAG_ADD_CONTENT));
         StopWatchingDialogs(timer);
-        EXPECT_EQ(1, m_frame->m_urlFilter.GetSize()) << text;
+        EXPECT_EQ(1, m_frame->FrameOptions().m_urlFilter.GetSize()) << text;
     }
 }
 
@@ -585,8 +585,8 @@ protected:
         m_hwnd = m_tabs->m_hWnd;
         m_tabs->ShowWindow(SW_SHOWNA);
         m_tabs->RecalcLayout(TRUE);
-        m_tabs->m_bKeepOnePage = 0;
-        StartCollectorLog(*m_tabs);
+        m_tabs->FrameOptions().m_bKeepOnePage = 0;
+        StartCollectorLog(m_tabs->FrameOptions());
         m_oldKillListWin = g_bKillListWin;
     }
     void TearDown() override
@@ -635,7 +635,7 @@ TEST_F(FilterTabsTest, CtrlQAddsThePageAndClosesItsTab)
     StopWatchingDialogs(timer);
     EXPECT_EQ("http://ads.example/pop.htm", preset);
     EXPECT_EQ(BST_CHECKED, closeChecked);
-    EXPECT_EQ(std::vector<std::string>{"http://ads.example/*"}, ListOf(m_tabs->m_popFilter));
+    EXPECT_EQ(std::vector<std::string>{"http://ads.example/*"}, ListOf(m_tabs->FrameOptions().m_popFilter));
     EXPECT_EQ(1, m_tabs->Filters().m_bFilterListsChanged);
     PumpUntil([&] { return Count() == 1; }, 2000);
     EXPECT_EQ(1, Count());
@@ -654,7 +654,7 @@ TEST_F(FilterTabsTest, CtrlQAddsThePageAndClosesItsTab)
     StopWatchingDialogs(timer);
     PumpMessages(100);
     EXPECT_EQ(2, Count());
-    EXPECT_EQ(1, m_tabs->m_popFilter.GetCount());
+    EXPECT_EQ(1, m_tabs->FrameOptions().m_popFilter.GetCount());
     EXPECT_EQ(0, again->m_pView->m_bClosing);
 }
 
@@ -691,17 +691,17 @@ TEST_F(FilterTabsTest, DialogRequestsJustAfterAClickAreSpared)
     CChildFrame* tab = Open("http://page.example/");
     ASSERT_NE(nullptr, tab);
     m_tabs->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)m_tabs->FindTabIndex(tab));
-    m_tabs->m_bUseDialogFilter = 1;
-    m_tabs->m_bNotConfirmPopupFilter = 1;
-    m_tabs->m_dPopupBound = 1.2;
+    m_tabs->FrameOptions().m_bUseDialogFilter = 1;
+    m_tabs->FrameOptions().m_bNotConfirmPopupFilter = 1;
+    m_tabs->FrameOptions().m_dPopupBound = 1.2;
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
     tab->m_pView->m_inputTime = now.QuadPart;  // a click just now
     EXPECT_EQ(kRequestPass, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
-    m_tabs->m_bNotFilterClickDialog = 0;
+    m_tabs->FrameOptions().m_bNotFilterClickDialog = 0;
     EXPECT_EQ(kRequestEmpty, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
-    m_tabs->m_bNotFilterClickDialog = 1;
+    m_tabs->FrameOptions().m_bNotFilterClickDialog = 1;
     tab->m_pView->m_inputTime = now.QuadPart - 2 * frequency.QuadPart;  // two seconds ago
     EXPECT_EQ(kRequestEmpty, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
     EXPECT_EQ(2, m_tabs->Filters().m_nBlockedDialogs);
@@ -711,7 +711,7 @@ TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
 {
     g_bKillPop = 1;
     g_bKillListWin = 1;
-    m_tabs->m_popFilter.AddTail("*ads.example*");
+    m_tabs->FrameOptions().m_popFilter.AddTail("*ads.example*");
     CChildFrame* keep = Open("http://news.example/");
     ASSERT_NE(nullptr, keep);
     CChildFrame* listed = m_tabs->OpenUrlInNewTab(plenqtest::PageTabRequest("http://ads.example/list.htm"));
