@@ -161,8 +161,6 @@ struct CFrameOptions
 
     // ---- Status information pane ----
     CString m_strStatusDispFormat;  // StatusDispFormat
-    time_t m_tStartTime = 0;        // when the deferred start ran
-    CString m_strHostName;          // the computer's host name
 
     // ---- Groups ----
     int m_bGroupMenuShowMember;     // GroupMenuShowMember

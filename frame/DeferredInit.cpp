@@ -12,6 +12,7 @@
 #include "res/pagecmds_res.h"
 #include "options/HomePage.h"
 #include "frame/hosts/ToolsFrame.h"
+#include "frame/hosts/CleanParts.h"
 #include "common/Paths.h"
 #include "common/Guard.h"
 
@@ -190,7 +191,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 
     // 7. The network counters count from now; the frame timer starts.
     RunStage([&] {
-        m_options.m_tStartTime = time(nullptr);
+        CleanParts().status.m_tStartTime = time(nullptr);
         if (GetSafeHwnd()) SetTimer(kFrameTimerId, kFrameTimerPeriod);
     });
 
@@ -218,7 +219,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
                 char host[256] = "";
                 if (::gethostname(host, 255) == 0) {
                     host[255] = '\0';
-                    m_options.m_strHostName = host;
+                    CleanParts().status.m_strHostName = host;
                 }
             });
             RunStage([&] { m_navigation.GetLanPrefix(); });

@@ -16,6 +16,7 @@
 #include "frame/MainFrame.h"
 #include "filter/Filters.h"
 #include "frame/Settings.h"
+#include "frame/hosts/CleanParts.h"
 #include "TestSupport.h"
 #include "SavedOptions.h"
 
@@ -667,7 +668,7 @@ TEST_F(SettingsTest, DeferredStartGivesDefaultsForMissingKeys)
     EXPECT_EQ(0, g_bLinkInNewWindow);
     EXPECT_EQ(1, g_bFavInNewWindow);
     EXPECT_EQ(32837, f->PageCommands().m_nEncodingCommand);
-    EXPECT_NE(0, f->FrameOptions().m_tStartTime);
+    EXPECT_NE(0, f->CleanParts().status.m_tStartTime);
     EXPECT_GE(g_nTrayIconOffset, 0);
     EXPECT_LE(g_nTrayIconOffset, 2047);
     // No Filter.ini: empty lists, and the (empty) tables built from them.
