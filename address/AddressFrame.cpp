@@ -9,7 +9,8 @@
 #include "common/RunState.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
-#include "controls/OpenDlg.h"
+#include "address/OpenDlg.h"
+#include "common/LinkHandOff.h"
 #include "view/ChildFrame.h"
 #include "view/OpenTabRequest.h"
 #include "view/PlenqExplorerView.h"
@@ -84,7 +85,7 @@ void CAddressInputPart::EnterAddress(bool ctrl, bool shift, bool alt)
         CString text = CutAddressText(box->GetText());
         if (text.IsEmpty()) return;
         box->SetFocus();
-        if (m_host.OpenLinkTarget(text)) return;
+        if (m_links.OpenLinkTarget(text, TRUE)) return;
 
         AddressInputContext context;
         context.pOptions = &Options();
@@ -122,7 +123,7 @@ void CAddressInputPart::OnAddressSelEndOk()
         text = GetAddressPart(text);
     else
         text = box->GetText();
-    if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
+    if (text.IsEmpty() || m_links.OpenLinkTarget(text, TRUE)) return;
     text = ApplyErrorPageRule(text);
     OpenAddressInTab(text, g_bAddressInNewWindow);
     box->SetText(text);
@@ -133,7 +134,7 @@ void CAddressInputPart::OnAddressItemActivate()
     IAddressBox* box = AddressInput();
     if (!box) return;
     CString text = box->GetText();
-    if (text.IsEmpty() || m_host.OpenLinkTarget(text)) return;
+    if (text.IsEmpty() || m_links.OpenLinkTarget(text, TRUE)) return;
     OpenAddressInTab(ApplyErrorPageRule(text), g_bAddressInNewWindow);
 }
 
@@ -196,7 +197,7 @@ void CAddressInputPart::OnUpdateToggleUseAlias(CCmdUI* cmdUI)
 void CAddressInputPart::OnOpenAddress()
 {
     CFrameOptions& options = Options();
-    COpenFileDlg dlg(m_frame.GetFrameWnd());
+    COpenFileDlg dlg(m_frame.GetFrameWnd(), m_frame.LoadSkinBitmap("FavBar.bmp"));
     dlg.m_bOpenInNew = options.m_bOpenInNew;
     dlg.m_bDirectOpenFile = options.m_bDirectOpenFile;
     if (dlg.DoModal() != IDOK) return;
@@ -204,7 +205,7 @@ void CAddressInputPart::OnOpenAddress()
     options.m_bDirectOpenFile = dlg.m_bDirectOpenFile;
     CString address = dlg.m_strAddress;
     address.Trim();
-    if (address.IsEmpty() || m_host.OpenLinkTarget(address)) return;
+    if (address.IsEmpty() || m_links.OpenLinkTarget(address, TRUE)) return;
     CChildFrame* tab = m_frame.GetActiveChildFrame();
     if (!tab || options.m_bOpenInNew) {
         // A tab created for the address, not brought to the front by itself.

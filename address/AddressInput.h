@@ -37,6 +37,9 @@ CString ApplyErrorPageRule(const CString& text, BOOL* isErrorPage = nullptr);
 // system code page's percent-encoding in place of every "%s".
 CString FillSearchTemplate(const CString& templ, const CString& keyword);
 
+// The profile section that keeps the titles of the typed addresses.
+inline constexpr char kTypedUrlTitleSection[] = "urlsettings";
+
 // The profile key under which an address keeps its title in section "urlsettings": "="
 // (which a key cannot hold) becomes "(", a leading "[" (which would start a section) too, and
 // control characters are removed.

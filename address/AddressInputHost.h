@@ -1,7 +1,6 @@
 // What the address input and the search ask of the main window beyond the frame seam: the
-// address toolbar's two boxes and its engine buttons, the tab menu's tab, the menu helpers and
-// the hand-off of addresses to the downloads. The frame gives them one of these
-// (frame/hosts/AddressInputHost.h).
+// address toolbar's two boxes and its engine buttons, the tab menu's tab and the active page's
+// selection. The frame gives them one of these (frame/hosts/FrameAddressInputHost.h).
 #pragma once
 #include "platform/Afx.h"
 
@@ -31,17 +30,7 @@ public:
     // Repaints the tab strip.
     virtual void InvalidateTabStrip() = 0;
 
-    // ---- menus ----
-    virtual void AppendOwnerDrawSeparator(CMenu* menu) = 0;
-    // A menu text cut to the MenuSize option.
-    virtual void CutMenuText(CString& text) = 0;
-    // Breaks a long menu into columns.
-    virtual void SplitMenuColumns(HMENU menu) = 0;
-
-    // ---- pages and downloads ----
-    // Hands an address typed or chosen by the user to the download monitor or the shell;
-    // TRUE when it was handled.
-    virtual BOOL OpenLinkTarget(const CString& url) = 0;
+    // ---- pages ----
     // The trimmed text of the active page's selection; empty without one.
     virtual void GetSelectedText(CString& out) = 0;
 

@@ -7,6 +7,7 @@
 #include "address/AddressInputHost.h"
 
 class IFrameSeam;
+class ILinkHandOff;
 class IAddressBox;
 class CAddressBoxLink;
 class CSearchEngineList;
@@ -18,7 +19,10 @@ class CAddressInputPart : public CCmdTarget
     DECLARE_MESSAGE_MAP()
 
 public:
-    CAddressInputPart(IFrameSeam& frame, IAddressInputHost& host) : m_frame(frame), m_host(host) {}
+    CAddressInputPart(IFrameSeam& frame, IAddressInputHost& host, ILinkHandOff& links)
+        : m_frame(frame), m_host(host), m_links(links)
+    {
+    }
     ~CAddressInputPart() override;
     CAddressInputPart(const CAddressInputPart&) = delete;
     CAddressInputPart& operator=(const CAddressInputPart&) = delete;
@@ -132,6 +136,7 @@ private:
 
     IFrameSeam& m_frame;
     IAddressInputHost& m_host;
+    ILinkHandOff& m_links;  // the downloads' hand-off of a typed or chosen address
     // The search-engine list and the link to the bar's boxes, made on first use.
     CSearchEngineList* m_pEngines = nullptr;
     CAddressBoxLink* m_pBoxLink = nullptr;

@@ -318,11 +318,11 @@ void CAddressInputPart::BuildSearchEngineMenu(CMenu* menu)
         SearchEngineEntry entry;
         if (!engines.GetAt(i, entry)) break;
         if (entry.strName == "--") {
-            m_host.AppendOwnerDrawSeparator(menu);
+            m_frame.AppendOwnerDrawSeparator(menu);
             continue;
         }
         CString text = entry.strName;
-        m_host.CutMenuText(text);
+        m_frame.CutMenuText(text);
         m_frame.AppendOwnerDrawItem(menu, entry.nCheck ? MF_CHECKED : MF_UNCHECKED, ID_ENGINE_FIRST + (UINT)i,
                             text);
     }
@@ -345,11 +345,11 @@ void CAddressInputPart::BuildSearchEngineDropMenu(CMenu* menu)
             continue;
         }
         CString text = entry.strName;
-        m_host.CutMenuText(text);
+        m_frame.CutMenuText(text);
         ::AppendMenuA(handle, MF_STRING | (entry.nCheck ? MF_CHECKED : MF_UNCHECKED),
                       ID_DROP_ENGINE_FIRST + (UINT)i, text);
     }
-    m_host.SplitMenuColumns(handle);
+    m_frame.SplitMenuColumns(handle);
 }
 
 // ---- Quick keys ---------------------------------------------------------------------------------
@@ -489,7 +489,7 @@ void CAddressInputPart::OnUpdateSetEngines(CCmdUI* ui)
     if (ui->m_pMenu && ui->m_pMenu->m_hMenu) {
         BOOL last = ui->m_nIndex + 1 >= ui->m_nIndexMax;
         BuildSearchEngineMenu(ui->m_pMenu);
-        if (last) m_host.SplitMenuColumns(ui->m_pMenu->m_hMenu);
+        if (last) m_frame.SplitMenuColumns(ui->m_pMenu->m_hMenu);
     }
     ui->Enable(TRUE);
 }

@@ -3,7 +3,7 @@
 #include "address/Search.h"
 #include "common/Language.h"
 #include "controls/ColumnSortListCtrl.h"
-#include "controls/OpenDlg.h"
+#include "address/OpenDlg.h"
 #include "common/Guard.h"
 
 namespace {

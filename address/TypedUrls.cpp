@@ -10,7 +10,6 @@
 namespace {
 
 const char kTypedUrlsKey[] = "Software\\Microsoft\\Internet Explorer\\TypedUrls";
-const char kTitleSection[] = "urlsettings";
 const char kNoTitle[] = "_";
 const char kFourSpaces[] = "    ";
 // Longest item text read when the drop-down is searched for an address or a title.
@@ -32,7 +31,7 @@ int FindAddressItem(IAddressBox* box, const CString& address)
 void WriteTitle(const CString& address, const CString& title)
 {
     CString key = TypedUrlKey(address);
-    if (!key.IsEmpty()) AfxGetApp()->WriteProfileString(kTitleSection, key, CleanProfileText(title));
+    if (!key.IsEmpty()) AfxGetApp()->WriteProfileString(kTypedUrlTitleSection, key, CleanProfileText(title));
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ void CAddressInputPart::LoadTypedUrls()
             if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
             CString address(value);
             if (address.IsEmpty()) continue;
-            CString title = AfxGetApp()->GetProfileString(kTitleSection, TypedUrlKey(address), kNoTitle);
+            CString title = AfxGetApp()->GetProfileString(kTypedUrlTitleSection, TypedUrlKey(address), kNoTitle);
             CString normal = NormalizeTypedAddress(address);
             CString itemText = title != kNoTitle ? normal + kFourSpaces + title : address;
             if (box) box->InsertItem(n - 1, itemText, box->GetSiteIconIndex(address));

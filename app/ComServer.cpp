@@ -1,6 +1,7 @@
 #include "app/ComServer.h"
 #include "app/PlenqExplorerApp.h"
 #include "filter/NSHandle.h"
+#include "frame/MainFrame.h"
 #include "common/Registry.h"
 
 const CLSID CLSID_PlenqExplorerNSHandle = {0x04010E46, 0xD5AF, 0x4DFF, {0xB4, 0xD5, 0x8C, 0xE8, 0xEB, 0xC6, 0x26, 0xE0}};
@@ -52,7 +53,8 @@ public:
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
-        IUnknown* obj = CreateNSHandleObject();
+        // The twin judges with the filters of this process's main window, if it has one.
+        IUnknown* obj = CreateNSHandleObject(g_pMainFrame ? &g_pMainFrame->Filters() : nullptr);
         if (!obj) return E_OUTOFMEMORY;
         HRESULT hr = obj->QueryInterface(riid, ppv);  // really the interface asked for
         obj->Release();

@@ -8,6 +8,7 @@
 #include "common/Version.h"
 #include "controls/ControlCallbacks.h"
 #include "frame/MainFrame.h"
+#include "frame/HandOff.h"
 #include "view/ChildFrame.h"
 #include "gesture/PageDropTarget.h"
 #include "view/CustomOccManager.h"
@@ -55,12 +56,6 @@ CPlenqExplorerApp::CPlenqExplorerApp() { SetPageDropTargetMaker(&MakePageDropTar
 
 namespace {
 
-bool EndsWithNoCase(const CString& text, const char* tail)
-{
-    int n = (int)strlen(tail);
-    return text.GetLength() >= n && text.Right(n).CompareNoCase(tail) == 0;
-}
-
 // A top-level window carrying the window property named after the application title.
 HWND FindRunningMainWindow(const CString& title)
 {
@@ -85,24 +80,6 @@ void BringForward(HWND h)
 }
 
 }  // namespace
-
-CString NormalizeStartAddress(const CString& address)
-{
-    CString a = address;
-    if (EndsWithNoCase(a, ".url")) a = ReadInternetShortcutUrl(a);
-    if (a.GetLength() > 11) {
-        a.MakeLower();
-        static const char* const prefixes[] = {"zelvo:/url/", "zelvo://url/", "zelvo:"};
-        for (const char* p : prefixes) {
-            int n = (int)strlen(p);
-            if (a.Left(n) == p) {
-                a = a.Mid(n);
-                break;
-            }
-        }
-    }
-    return a;
-}
 
 bool RemoveUserAgentToken()
 {
@@ -164,12 +141,7 @@ void CPlenqExplorerApp::KillProcess(DWORD processId)
 
 void CPlenqExplorerApp::BuildPaths()
 {
-    char path[MAX_PATH + 1] = "";
-    if (!::GetModuleFileNameA(nullptr, path, MAX_PATH)) return;
-    CString exe(path);
-    int slash = exe.ReverseFind('\\');
-    if (slash < 0) return;
-    m_strAppPath = exe.Left(slash + 1);
+    if (m_strAppPath.IsEmpty()) return;
     m_strUserPath = m_strAppPath + "PlenqUser\\";
     m_strProfile = m_strUserPath + "PlenqExplorer.ini";
     m_strFormDataFile = m_strUserPath + "FormData.ini";
@@ -432,6 +404,8 @@ BOOL CPlenqExplorerApp::BringForwardRunningInstance()
     BringForward(running);
     return TRUE;
 }
+
+IAppFrame* CPlenqExplorerApp::Frame() { return g_pMainFrame ? &g_pMainFrame->m_appHost : nullptr; }
 
 // ---- Idle and exit -----------------------------------------------------------------------
 

@@ -5,9 +5,6 @@
 #include "platform/Afx.h"
 #include "common/Language.h"
 
-// Size of the shared memory "PLENQSHARE" that carries a handed-over address.
-const int HANDOFF_SIZE = 2560;
-
 class CPageDropTarget;
 class CMainFrame;
 
@@ -72,6 +69,9 @@ private:
     void OpenFirstPages(CMainFrame* frame, const CString& address, int shellCommand, int startupMode,
                         int running);
     void ExitComServer();
+    // The main frame's side for the settings passes and the plug-in scan; null while there
+    // is no frame.
+    IAppFrame* Frame();
 
     void NoteUserAgentWritten() override { m_wroteUserAgent = true; }
     void ResetIdlePasses() override { m_nIdlePasses = 0; }
@@ -81,18 +81,5 @@ private:
 
 extern CPlenqExplorerApp theApp;
 
-// The application title (string 57344), which names the semaphore and the window property.
-// Normalises an address from the command line or a hand-over: a ".url" file becomes its
-// URL value; a text longer than 11 characters is lower-cased and loses a leading
-// "zelvo:/url/", "zelvo://url/" or "zelvo:".
-CString NormalizeStartAddress(const CString& address);
-// The sending side of the hand-over: under the mutex "PlenqExplorerMutex", writes the address
-// (cut to 2559 bytes, never inside a double-byte character) into the shared memory
-// "PLENQSHARE" and sends WM_URL_HANDOFF to the window. A failure is shown as a message and
-// nothing is sent.
-void SendAddressToWindow(HWND window, const CString& address);
-// The receiving side: copies the address out of "PLENQSHARE". FALSE, after a message, when
-// the shared memory cannot be created or mapped.
-BOOL ReadHandedOverAddress(CString& address);
 // Opens HKLM\...\User Agent\Post Platform and deletes the value "PlenqExplorer".
 bool RemoveUserAgentToken();

@@ -1,8 +1,7 @@
 // The plug-in folders of the program folder (its "plugin\" folder) into the frame's external tools.
 #include "app/PlenqExplorerApp.h"
-#include "common/AppFrame.h"
 
 void CPlenqExplorerApp::ScanPlugins()
 {
-    if (IAppFrame* frame = GetAppFrame()) frame->ScanPlugins();
+    if (IAppFrame* frame = Frame()) frame->ScanPlugins();
 }

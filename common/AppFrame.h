@@ -1,6 +1,7 @@
 // What the application object's start and close passes ask of the main frame: the frame seam
 // for the option values, the window and the proxy lists, and the few parts that the settings
-// passes and the plug-in scan reach. The frame hands one out (frame/hosts/AppFrameHost.h).
+// passes and the plug-in scan reach. The frame implements it (frame/hosts/FrameAppHost.h), and
+// the application asks the frame it made for it.
 #pragma once
 #include "platform/Afx.h"
 
@@ -25,9 +26,6 @@ public:
 protected:
     ~IAppFrame() = default;
 };
-
-// The main frame as the application object sees it; null while there is none.
-IAppFrame* GetAppFrame();
 
 // What the main frame asks of the application object, which implements it; the frame finds
 // it as the platform's application object (AfxGetApp), null when that is not the program's.

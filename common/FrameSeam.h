@@ -4,13 +4,16 @@
 // A feature arrives as a part:
 // - Its state and its methods are one class in the feature's own folder (gesture/PageGestures.h
 //   is the example). The class keeps the names its handlers have always had.
-// - The frame owns it as a member and constructs it with the frame's IFrameSeam; the part
-//   keeps that reference and reaches the window only through it, never through
-//   frame/MainFrame.h or g_pMainFrame.
-// - Its commands are rows of one table in the part's folder (ON_COMMAND and friends with the
-//   part as ThisClass; the part derives from CCmdTarget). The part offers one
-//   Handle...Command(id, code, extra, result) that runs AfxDispatchCommand on that table
-//   inside a catch, and the frame's command route (frame/Dispatch.cpp) asks it in turn.
+// - The frame owns it as a member and constructs it with the frame's IFrameSeam, or with a host
+//   interface of the part's own that extends IFrameSeam by the part's own calls (the frame's
+//   adapter derives from CSeamRelay, frame/hosts/SeamRelay.h). The part keeps that reference
+//   and reaches the window only through it, never through frame/MainFrame.h or g_pMainFrame.
+// - The peers it needs (the tab set, the address box, the gestures ...) are handed to it as
+//   their narrow interfaces when the frame builds it, not relayed by a host method.
+// - Its commands are rows of one table in the part's folder: its message map (ON_COMMAND and
+//   friends with the part as ThisClass; the part derives from CCmdTarget) or a table function
+//   of its own. The frame's command route (frame/Dispatch.cpp) lists each part with its table
+//   and runs AfxDispatchCommand on them in turn, inside a catch.
 // - What other features need of it is a method of the part; the frame hands the part out
 //   (a member; for the tab views, narrow calls of IViewHost) rather than copying its state.
 // - A new call goes into the seam only when several features need it; a call for one
@@ -25,6 +28,7 @@ class CStatusBarWithProgress;
 class CPageCommands;
 class CProxyList;
 class CNavigationPolicy;
+class IRightButton;
 struct CFrameOptions;
 struct OpenTabRequest;
 
@@ -114,29 +118,14 @@ protected:
     ~IFrameSeam() = default;
 };
 
-// What a tab view may ask of the window that hosts its tab. The tabs hand it to each tab's
-// frame when they make it, and the frame to its view.
-class IViewHost
+// What a tab view may ask of the window that hosts its tab, beyond what every feature may ask.
+// The tabs hand it to each tab's frame when they make it, and the frame to its view; what the
+// view asks of the tabs themselves it asks its frame's set of tabs (view/ChildFrame.h).
+class IViewHost : public IFrameSeam
 {
 public:
-    // The main window: owner of dialogs and menus; null window before it is created.
-    virtual CWnd* GetFrameWnd() = 0;
-    // The active tab; null without one.
-    virtual CChildFrame* GetActiveChildFrame() = 0;
-    // Opens a page in a tab of its own; null when nothing opened.
-    virtual CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) = 0;
-    // Puts a URL into the address box with its site icon.
-    virtual void SetAddressText(const CString& url) = 0;
-    // Shows a text in pane 0 of the status bar.
-    virtual void PostStatusText(const char* text) = 0;
-    virtual CPlenqExplorerView* GetActivePageView() = 0;
-    virtual CFrameOptions& FrameOptions() = 0;
     // The text of tab item index, cut to TabSize bytes.
     virtual void SetTabText(const CString& text, int index) = 0;
-    // Shows state icon state on tab item index of view; returns the image now shown.
-    virtual int SetTabStateIcon(int state, int index, CPlenqExplorerView* view) = 0;
-    // The index of the frame's tab item; -2 when it has none.
-    virtual int FindTabIndex(CChildFrame* frame) = 0;
     // Closes a tab (index -1: the frame's own item); FALSE when the tab refused.
     virtual BOOL RequestCloseTab(CChildFrame* frame, int index) = 0;
     // The last other tab whose view carries the window name, or null.
@@ -157,21 +146,8 @@ public:
     // The page commands (automatic scrolling of every tab, scripts run in every tab).
     virtual CPageCommands& PageCommands() = 0;
 
-    // ---- the right button's gestures, which the pages share ----
-    // The command of a gesture's letters; 0 when none has them.
-    virtual int GestureCommand(const char* letters) = 0;
-    // A right press started gesture tracking.
-    virtual BOOL IsGestureStarted() = 0;
-    virtual void SetGestureStarted(BOOL started) = 0;
-    // A rocker or wheel action used the right button: its release is not a gesture.
-    virtual BOOL IsGestureReleased() = 0;
-    virtual void SetGestureReleased(BOOL released) = 0;
-    // The page point of the last mouse press in a page.
-    virtual void SetPressPoint(POINT page) = 0;
-    // The page point of the link of the last link command.
-    virtual POINT GetLinkPoint() = 0;
-    // Clicks the link at a page point of the active tab's page, with link-open flags mode.
-    virtual void ClickLinkAt(POINT page, int mode) = 0;
+    // The right button's gestures, which the pages share (view/RightButton.h).
+    virtual IRightButton& RightButton() = 0;
 
     // ---- the address box and downloads ----
     // Gives the address box the focus; FALSE when there is none.
@@ -185,11 +161,7 @@ public:
     // Hands url to the download manager for frame's tab.
     virtual void HandOffDownload(const CString& url, CChildFrame* frame) = 0;
 
-    // ---- tabs ----
-    // The frame of tab item index, or null.
-    virtual CChildFrame* GetTabFrame(int index) = 0;
-    // The number of tab items; 0 while the tab strip has no window.
-    virtual int GetTabCount() = 0;
+    // ---- tab windows ----
     // A new tab's first show: its frame shown, its item inserted, activated unless opened in
     // the background.
     virtual void ShowNewTab(CChildFrame* frame) = 0;
@@ -203,8 +175,6 @@ public:
     virtual BOOL GetTabAreaRect(RECT& rect) = 0;
 
     // ---- status, focus, sizes ----
-    // The progress the status bar shows for the shown tab (-1 none).
-    virtual void SetShownProgress(int progress) = 0;
     // A page's status text into pane 0; an empty text right after an empty one is dropped.
     virtual void ShowPageStatusText(const CString& text) = 0;
     // TRUE when a finished load gives the focus to the page (or the address box).
@@ -213,20 +183,21 @@ public:
     virtual BOOL InputBoxHasFocus() = 0;
     // The width of a vertical scroll bar and the height of a horizontal one, as last measured.
     virtual SIZE GetScrollBarSize() = 0;
-    // The program folder with a trailing backslash.
-    virtual CString GetProgramFolder() = 0;
 
     // ---- what a page's window.external asks ----
-    // The shell's add-favorite dialog for an address and a title.
-    virtual void AddFavoriteViaShell(BSTR address, VARIANT title) = 0;
-    // The question before a command that cleans or resets something: TRUE for Yes.
-    virtual BOOL ConfirmCommand(UINT id) = 0;
     // addProxy on the program's proxy lists (Proxy.ini): kind 1 the web-proxy category, any
     // other kind above 0 the translation category; marks the lists changed for any kind above
     // 0. TRUE when a new entry went in.
     virtual BOOL AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind) = 0;
     // The URL filter's verdict on an address (compared as given).
     virtual BOOL IsBlockedUrl(const char* address) = 0;
+
+    // ---- the page tools ----
+    // Saves the view's page automatically (command 33025).
+    virtual void AutoSavePage(CPlenqExplorerView* view) = 0;
+    // Hands an FTP address to the configured program; TRUE when it was handed on (the tab then
+    // does not browse it).
+    virtual BOOL OpenFtpUrl(const CString& url) = 0;
 
 protected:
     ~IViewHost() = default;

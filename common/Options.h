@@ -107,12 +107,6 @@ struct CFrameOptions
     int m_bKillBlank;              // [Filter] KillBlank
     CString m_strBlankContent;     // [Filter] BlankContent
     int m_nEnableFilter;           // EnableFilter: bit 1 popup, 2 content, 4 dialog, 8 flying
-    // The four lists of Filter.ini, in file order.
-    CStringList m_popFilter;     // [PopFilter] pop1, pop2 ...
-    CStringList m_popUnFilter;   // [PopUnFilter]
-    CStringArray m_urlFilter;    // [UrlFilter] url1, url2 ...
-    CStringArray m_urlUnFilter;  // [UrlUnFilter]
-    int m_bUrlFilterRebuild = 0; // the URL lists changed since the tables were built
 
     // ---- Proxies ----
     CString m_strDefaultWebProxy;   // DefaultWebProxy

@@ -1,5 +1,6 @@
-// The folders and files of a run: made by the application object at start (and the save
-// folders again when the options change them), read by every part.
+// The folders and files of a run: the program folder from the executable's path, the others
+// made by the application object at start (and the save folders again when the options
+// change them), read by every part.
 #pragma once
 #include "platform/Afx.h"
 
@@ -17,5 +18,6 @@ struct CProgramPaths
     CString languageFile;    // the language file in use; empty for the built-in texts
 };
 
-// The run's paths; empty strings before the application object has set them.
+// The run's paths: the program folder from the first call on (empty only when the system
+// cannot name the executable), the others empty before the application object has set them.
 CProgramPaths& ProgramPaths();

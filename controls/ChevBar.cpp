@@ -1,7 +1,6 @@
 #include "controls/ChevBar.h"
 #include "controls/OwnerDrawMenu.h"
 #include "controls/ControlCallbacks.h"
-#include "res/favorites_res.h"
 
 BEGIN_MESSAGE_MAP(CChevBar, CReBar)
     ON_NOTIFY_REFLECT(RBN_CHEVRONPUSHED, OnChevronPushed)
@@ -169,8 +168,7 @@ void CChevBar::OnChevronPushed(NMHDR* nm, LRESULT* result)
             record->m_pImageList = images.m_hImageList ? &images : nullptr;
             record->m_nImage = button.iBitmap;
             record->m_nOwner[4] = links ? 1 : 2;
-            const bool folder = links ? (id >= ID_LINKS_FOLDER_FIRST && id <= ID_LINKS_FOLDER_LAST)
-                                      : (id >= ID_FAVBAR_FOLDER_FIRST && id <= ID_FAVBAR_FOLDER_LAST);
+            const bool folder = source.nFolderFirst && id >= source.nFolderFirst && id <= source.nFolderLast;
             if (folder) {
                 HMENU source = own ? own->GetFolderMenu() : nullptr;
                 if (source && ::IsMenu(source)) {

@@ -6,6 +6,7 @@
 #include "platform/Afx.h"
 
 struct FavoritesOrderJob;
+struct MenuIconTable;
 class COwnerDrawMenuItem;
 class COleDataObject;
 
@@ -24,6 +25,8 @@ struct ChevronBand
     BOOL bShowUrls = TRUE;                 // favorites-bar items other than folders are listed
     HWND hOwner = nullptr;                 // owner of the menu, which gets its commands
     int* pRunningNumber = nullptr;         // put back after the menu closes (the favorites bar's)
+    UINT nFolderFirst = 0;                 // the command ids of a favorites bar's folder buttons
+    UINT nFolderLast = 0;
 };
 
 struct ControlCallbacks
@@ -35,7 +38,7 @@ struct ControlCallbacks
     // CHalvexCustomToolbar: the favorite that this process's favorites-menu drag names; null
     // for any other data.
     COwnerDrawMenuItem* (*pfnGetFavoritesDragItem)(COleDataObject* data);
-    // CStatusBarWithProgress, COpenFileDlg: a bitmap of the current skin, deleted by the caller;
+    // CStatusBarWithProgress and the program's dialogs: a bitmap of the current skin, deleted by the caller;
     // null for none.
     HBITMAP (*pfnLoadSkinBitmap)(const char* fileName);
     // COwnerDrawMenu: the menu style, read at every item drawn (0 standard, other the flat look).
@@ -48,6 +51,10 @@ struct ControlCallbacks
     BOOL (*pfnLanguageLoaded)();
     // CMenuBar: a popup of the menu bar is about to be tracked.
     void (*pfnMenuBarTracking)();
+    // The menu texts (GetMenuCommandText): the main window's menu, or null.
+    HMENU (*pfnMainMenu)();
+    // The owner-drawn menus' pictures (TranslateOwnerDrawMenu): the program's table of them.
+    const MenuIconTable* pMenuIcons;
 };
 
 // Constant-initialised (all null) before any code runs.

@@ -1,20 +1,12 @@
 // Applying the language to menus: the texts of plain and owner-drawn menus, the command
-// texts of the main menu and the command chooser, and the icons of the main menu's items.
+// texts of the main menu and the command chooser. The items' pictures come from the program's
+// table (controls/MenuIcons.h).
 #include "controls/LanguageMenus.h"
 #include "common/Language.h"
 #include "controls/OwnerDrawMenu.h"
+#include "controls/MenuIcons.h"
+#include "controls/ControlCallbacks.h"
 #include <cstring>
-#include "res/view_res.h"
-#include "res/tabs_res.h"
-#include "res/resource.h"
-#include "res/pagecmds_res.h"
-#include "res/addrbar_res.h"
-#include "res/session_res.h"
-#include "res/favorites_res.h"
-#include "res/tools_res.h"
-#include "res/pagetools_res.h"
-#include "res/clean_res.h"
-#include "res/frame_res.h"
 
 namespace {
 
@@ -151,6 +143,7 @@ bool AttachRecord(HMENU menu, int position, const MENUITEMINFOA& old, COwnerDraw
 void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageList, MenuPath& path)
 {
     const bool useFile = g_bLangLoaded != 0;
+    const MenuIconTable* icons = g_controlCallbacks.pMenuIcons;
     int count = ::GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOA mii;
@@ -163,7 +156,7 @@ void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageL
             auto* record = new COwnerDrawMenuItem;
             record->m_pImageList = imageList;
             SetOwnerDrawItemText(text, record);
-            record->m_nImage = GetPopupIconIndex(path.pos, path.depth);
+            record->m_nImage = icons ? icons->PopupIcon(path.pos, path.depth) : -1;
             record->m_nID = (UINT)i;
             AttachRecord(menu, i, mii, record);
             TranslateOwnerDrawLevel(mii.hSubMenu, section, imageList, path);
@@ -179,7 +172,7 @@ void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageL
             auto* record = new COwnerDrawMenuItem;
             record->m_pImageList = imageList;
             SetOwnerDrawItemText(text, record);
-            record->m_nImage = GetCommandIconIndex(mii.wID);
+            record->m_nImage = icons ? icons->CommandIcon(mii.wID) : -1;
             record->m_nID = mii.wID;
             AttachRecord(menu, i, mii, record);
         }
@@ -248,7 +241,7 @@ void GetMenuCommandText(CString& out, UINT id)
         LoadLangString(out, kStringNone);
         return;
     }
-    HMENU menu = GetFrameMainMenu();
+    HMENU menu = g_controlCallbacks.pfnMainMenu ? g_controlCallbacks.pfnMainMenu() : nullptr;
     if (!menu || !::IsMenu(menu)) return;
     MENUITEMINFOA mii = {};
     mii.cbSize = sizeof mii;
@@ -283,83 +276,4 @@ void TranslateOwnerDrawMenu(HMENU menu, const char* section, CImageList* imageLi
     if (!menu || !::IsMenu(menu) || !section) return;
     MenuPath path;
     TranslateOwnerDrawLevel(menu, section, imageList, path);
-}
-
-// ---- Menu icons -------------------------------------------------------------------------
-
-int GetPopupIconIndex(const int* path, int depth)
-{
-    // The table names popups of the second level by their two positions.
-    static const struct { int first, second, icon; } kPopupIcons[] = {
-        {0, 0, 9},  {0, 19, 65}, {2, 4, 8},  {2, 5, 14}, {2, 9, 27}, {4, 2, 69},
-        {5, 0, 26}, {5, 2, 37},  {5, 3, 33}, {5, 4, 10}, {5, 7, 38}, {5, 8, 25},
-    };
-    if (!path || depth != 2) return -1;
-    for (const auto& entry : kPopupIcons)
-        if (entry.first == path[0] && entry.second == path[1]) return entry.icon;
-    return -1;
-}
-
-int GetCommandIconIndex(UINT id)
-{
-    switch (id) {
-    case ID_FILE_NEW_BLANK: return 9;
-    case ID_TAB_CLOSE: case ID_CLOSE_ACTIVE_TAB: return 42;
-    case ID_TAB_CLOSE_ALL: return 43;
-    case ID_VIEW_SAVE_AS: return 28;
-    case ID_PAGE_STOP: case ID_TAB_MENU_STOP: return 2;
-    case ID_PAGE_REFRESH: case ID_TAB_MENU_REFRESH: return 3;
-    case ID_WORK_OFFLINE: return 19;
-    case ID_GO_BACK: return 0;
-    case ID_GO_FORWARD: return 1;
-    case ID_GO_HOME_BUTTON: case ID_GO_HOME: return 4;
-    case ID_FAVORITES_BUTTON: return 6;
-    case ID_ADD_TO_FAVORITES: case ID_ADD_TAB_TO_FAVORITES: return 53;
-    case ID_ORGANIZE_FAVORITES: return 54;
-    case ID_IMPORT_FAVORITES: return 63;
-    case ID_EXPORT_FAVORITES: return 64;
-    case ID_OPTIONS: return 30;
-    case ID_TOOLS_MAIL: return 13;
-    case ID_TOOLS_ADDRESS_BOOK: return 68;
-    case ID_CLEAN_ALL_DATA: return 38;
-    case ID_PANEL_HISTORY: return 12;
-    case ID_VIEW_FULLSCREEN: return 11;
-    case ID_HELP_PAGE: return 58;
-    case ID_PRODUCT_HOME: return 59;
-    case ID_TAB_REFRESH_ALL: return 32;
-    case ID_TAB_STOP_ALL: return 31;
-    case ID_TAB_RESTORE: return 41;
-    case ID_TAB_MINIMIZE: return 40;
-    case ID_OPEN_ADDRESS: return 21;
-    case ID_TAB_PREVIOUS: return 45;
-    case ID_TAB_NEXT: return 44;
-    case ID_EDIT_PAGE: return 20;
-    case ID_PANEL_FOLDER: return 23;
-    case ID_PANEL_RESOURCE: return 24;
-    case ID_AUTO_SCROLL: return 26;
-    case ID_UNDO_CLOSE: return 27;
-    case ID_SET_GROUPS: return 34;
-    case ID_SEND_PAGE_BY_EMAIL: return 66;
-    case ID_SEND_LINK_BY_EMAIL: return 67;
-    case ID_SHOW_BACKGROUND_COLOR: return 33;
-    case ID_TOOLS_SYNCHRONIZE: return 61;
-    case ID_FORM_FILL: return 37;
-    case ID_COLLECTOR: return 46;
-    case ID_LINK_LIST: return 5;
-    case ID_LOCK_TOOLBARS: return 48;
-    case ID_MENU_ICON_ONLY: return 16;
-    case ID_OPEN_TAB_IN_IE: return 71;
-    case ID_FILE_PRINT: return 7;
-    case ID_EDIT_COPY: return 29;
-    case ID_EDIT_CUT: return 49;
-    case ID_EDIT_FIND: return 35;
-    case ID_EDIT_PASTE: return 39;
-    case ID_WINDOW_CASCADE: return 57;
-    case ID_WINDOW_TILE_HORZ: return 56;
-    case ID_WINDOW_TILE_VERT: return 55;
-    case ID_APP_ABOUT: return 60;
-    case ID_APP_EXIT: return 47;
-    case ID_GO_UP: return 15;
-    default: return -1;
-    }
 }

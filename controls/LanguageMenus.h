@@ -6,9 +6,9 @@
 
 class CImageList;
 
-// The display text of a command of the main menu, without "&" and cut before the first tab;
-// id 0 gives string 61348 ("None"). Empty when the command's item is missing or not
-// owner-drawn.
+// The display text of a command of the main menu (the callbacks' pfnMainMenu), without "&"
+// and cut before the first tab; id 0 gives string 61348 ("None"). Empty when the command's
+// item is missing or not owner-drawn.
 void GetMenuCommandText(CString& out, UINT id);
 // Fills a combo box with string 61348 and then every command of the menu, each as the path
 // of popup names and its text ("View \ Full Screen"), with the command id as item data.
@@ -19,19 +19,9 @@ void FillCommandCombo(HMENU menu, HWND combo);
 void TranslateMenu(HMENU menu, const char* section);
 // Turns every item of a menu and of its submenus into an owner-drawn item carrying a new
 // COwnerDrawMenuItem with its text (from the section while a language file is loaded, else
-// the item's own text), the image list and the item's icon. Release the records with
-// FreeOwnerDrawMenuItems before the menu is destroyed.
+// the item's own text), the image list and the item's icon (from the callbacks' pMenuIcons).
+// Release the records with FreeOwnerDrawMenuItems before the menu is destroyed.
 void TranslateOwnerDrawMenu(HMENU menu, const char* section, CImageList* imageList);
 
 // The deepest popup path the menu walkers follow.
 const int kMaxMenuDepth = 7;
-// Icon index in the menu image list of the popup at the position path (depth positions from
-// the top level), or -1.
-int GetPopupIconIndex(const int* path, int depth);
-// Icon index in the menu image list of a command, or -1.
-int GetCommandIconIndex(UINT id);
-
-// The main window's menu (its default menu, kept while the menu bar replaces it), or null.
-HMENU GetFrameMainMenu();  // defined by the frame (frame/MainMenuAccess.cpp)
-// Test seam: a menu that GetFrameMainMenu returns instead of the frame's (null restores).
-void SetFrameMainMenuOverride(HMENU menu);

@@ -1,12 +1,7 @@
 #include "controls/StatusBarWithProgress.h"
-// The command ids of the status toolbar's buttons.
-#include "res/extools_res.h"
-#include "res/filter_res.h"
-#include "res/frame_res.h"
-#include "res/gesture_res.h"
-#include "res/tabs_res.h"
-#include "res/tools_res.h"
+#include "common/BarIds.h"
 #include "controls/ControlCallbacks.h"
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
     ON_WM_SIZE()
@@ -14,34 +9,6 @@ BEGIN_MESSAGE_MAP(CStatusBarWithProgress, CStatusBar)
 END_MESSAGE_MAP()
 
 // ---- The status bar -----------------------------------------------------------------------
-
-namespace {
-// The command toolbar: separators, the collector, the filter switch (with its menu), work
-// offline, activate new windows, links in new windows, page dragging, gestures and the
-// external tool set (with its menu).
-struct StatusButton
-{
-    UINT id;
-    UINT style;
-    int image;
-};
-const StatusButton kStatusButtons[] = {
-    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {ID_COLLECTOR, TBBS_BUTTON, 4},
-    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {ID_FILTER_ALL, TBBS_DROPDOWN, 1},
-    {ID_WORK_OFFLINE, TBBS_BUTTON, 0},
-    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {ID_TOGGLE_ACTIVATE_NEW, TBBS_BUTTON, 2},
-    {ID_TAB_LINK_IN_NEW, TBBS_BUTTON, 3},
-    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {ID_MOUSE_DRAG_PAGE, TBBS_BUTTON, 5},
-    {ID_MOUSE_GESTURE, TBBS_BUTTON, 6},
-    {ID_SEPARATOR, TBBS_SEPARATOR, 0},
-    {ID_EXTERNAL_TOOLS_BUTTON_CMD, TBBS_DROPDOWN, 8},
-};
-const int kStatusButtonCount = sizeof kStatusButtons / sizeof kStatusButtons[0];
-}  // namespace
 
 BOOL CStatusBarWithProgress::Create(CWnd* parent, DWORD style, UINT id)
 {
@@ -56,15 +23,15 @@ BOOL CStatusBarWithProgress::Create(CWnd* parent, DWORD style, UINT id)
         return FALSE;
     LoadToolBarImages();
 
-    UINT ids[kStatusButtonCount];
-    for (int i = 0; i < kStatusButtonCount; ++i) ids[i] = kStatusButtons[i].id;
-    m_wndToolBar.SetButtons(ids, kStatusButtonCount);
+    std::vector<UINT> ids;
+    for (int i = 0; i < m_nButtonCount; ++i) ids.push_back(m_pButtons[i].id);
+    m_wndToolBar.SetButtons(ids.data(), m_nButtonCount);
     m_wndToolBar.ModifyStyle(0, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
     m_wndToolBar.ModifyStyleEx(0, WS_EX_TOOLWINDOW);
     m_wndToolBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
-    for (int i = 0; i < kStatusButtonCount; ++i)
-        if (kStatusButtons[i].id != ID_SEPARATOR)
-            m_wndToolBar.SetButtonInfo(i, kStatusButtons[i].id, kStatusButtons[i].style, kStatusButtons[i].image);
+    for (int i = 0; i < m_nButtonCount; ++i)
+        if (m_pButtons[i].id != ID_SEPARATOR)
+            m_wndToolBar.SetButtonInfo(i, m_pButtons[i].id, m_pButtons[i].style, m_pButtons[i].image);
 
     int count = m_wndToolBar.GetCount();
     RECT last = {0, 0, 0, 0};

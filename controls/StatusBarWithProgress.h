@@ -7,12 +7,28 @@
 #include "platform/OleDragDrop.h"
 #include "controls/SuperToolTip.h"
 
+// A button of the command toolbar; ID_SEPARATOR makes a separator.
+struct StatusToolButton
+{
+    UINT id;
+    UINT style;   // TBBS_BUTTON, TBBS_DROPDOWN or TBBS_SEPARATOR
+    int image;    // in the toolbar's pictures
+};
+
 class CStatusBarWithProgress : public CStatusBar
 {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CStatusBarWithProgress(int progressWidth = 100) : m_nProgressWidth(progressWidth) {}
     ~CStatusBarWithProgress() override;
+
+    // The buttons of the command toolbar, in order, before Create; the table stays the
+    // caller's and outlives the bar. Without it the toolbar has no button.
+    void SetToolButtons(const StatusToolButton* buttons, int count)
+    {
+        m_pButtons = buttons;
+        m_nButtonCount = buttons && count > 0 ? count : 0;
+    }
 
     // The bar (minimum height 20), its hidden progress control and its command toolbar.
     // FALSE when the bar or the toolbar cannot be created.
@@ -37,7 +53,7 @@ public:
     int m_nProgressWidth;
     BOOL m_bProgressVisible = FALSE;          // the progress control follows resizing only while set
     COleDropTarget m_dropTarget;              // on the toolbar: takes no drop
-    CToolBar m_wndToolBar;                    // child id 59396
+    CToolBar m_wndToolBar;                    // child id kStatusToolBarId
     CImageList m_imgToolBar;
     int m_nToolBarWidth = 0;          // right edge of the toolbar's last button
     CSuperToolTip m_wndTip;           // the rich tips of the toolbar's buttons
@@ -46,12 +62,14 @@ public:
     void HideToolBarTip() { m_wndTip.HideTip(); }
 
 private:
+    const StatusToolButton* m_pButtons = nullptr;
+    int m_nButtonCount = 0;
+
     // The rich tip of each toolbar button: the button's tip text with the program's name below.
     void CreateToolBarTip();
     void RelayToolBarTip(MSG* msg);
     void DestroyToolBarTip();
 };
 
-// Child ids inside the status bar.
+// The progress control's child id inside the status bar.
 const UINT kStatusProgressId = 17234;
-const UINT kStatusToolBarId = 59396;

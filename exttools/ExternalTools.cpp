@@ -108,7 +108,7 @@ void CExternalTools::ForgetProcesses()
 
 int CExternalTools::Load() { return ReadExternalToolList(m_host.GetProfilePath(), m_list); }
 
-int CExternalTools::ScanPlugins() { return ScanPluginFolders(m_host.GetProgramFolder() + "plugin\\", m_list); }
+int CExternalTools::ScanPlugins() { return ScanPluginFolders(m_host.ProgramFolder() + "plugin\\", m_list); }
 
 void CExternalTools::SaveNow()
 {
@@ -172,14 +172,17 @@ int CExternalTools::MenuImageFor(const CString& file)
 
 void CExternalTools::BuildMenu()
 {
-    const CString programFolder = m_host.GetProgramFolder();
+    const CString programFolder = m_host.ProgramFolder();
     if (HMENU h = m_host.GetToolsSubmenu()) {
         FreeOwnerDrawMenuItems(h, kFixedMenuItems);
         while (::GetMenuItemCount(h) > kFixedMenuItems) ::DeleteMenu(h, kFixedMenuItems, MF_BYPOSITION);
         for (int i = 0; i < m_list.GetCount(); ++i) {
             const CExternalTool* tool = m_list.GetAt(i);
             if (tool->IsSeparator()) {
-                m_host.AppendOwnerDrawSeparator(h);
+                CMenu wrapper;
+                wrapper.Attach(h);
+                m_host.AppendOwnerDrawSeparator(&wrapper);
+                wrapper.Detach();
                 continue;
             }
             auto* item = new COwnerDrawMenuItem;
@@ -202,7 +205,7 @@ void CExternalTools::BuildBandButtons()
 {
     CToolBar* bar = m_host.GetExternalBar();
     if (!bar || !bar->GetSafeHwnd()) return;
-    const CString programFolder = m_host.GetProgramFolder();
+    const CString programFolder = m_host.ProgramFolder();
     if (!m_bandImages.m_hImageList) m_bandImages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 8);
     if (m_bandImages.m_hImageList) ::ImageList_RemoveAll(m_bandImages.m_hImageList);
     while (bar->SendMessage(TB_BUTTONCOUNT) > 0) bar->SendMessage(TB_DELETEBUTTON, 0);
@@ -261,7 +264,7 @@ void CExternalTools::OnExternalTool(UINT id, CChildFrame* frame)
     }
     if (tool->IsSeparator()) return;
 
-    CString command = PrepareToolCommand(tool->m_strCommand, m_host.GetProgramFolder());
+    CString command = PrepareToolCommand(tool->m_strCommand, m_host.ProgramFolder());
     const int type = GetPluginType(command);
     if (type != kPluginNone) {
         CString file = GetPluginTargetFile(command);
@@ -293,7 +296,7 @@ void CExternalTools::RunExternalTool(int index)
 {
     CExternalTool* tool = m_list.GetAt(index);
     if (!tool || tool->IsSeparator()) return;
-    CString command = PrepareToolCommand(tool->m_strCommand, m_host.GetProgramFolder());
+    CString command = PrepareToolCommand(tool->m_strCommand, m_host.ProgramFolder());
     const int type = GetPluginType(command);
     if (type == kPluginScript) return;
     if (type == kPluginExe) {
@@ -338,7 +341,7 @@ void CExternalTools::CloseExternalTools()
     for (int i = 0; i < m_list.GetCount(); ++i) {
         const CExternalTool* tool = m_list.GetAt(i);
         if (!tool->m_dwProcessId || !tool->m_bCloseWithBrowser) continue;
-        if (GetPluginType(PrepareToolCommand(tool->m_strCommand, m_host.GetProgramFolder())) == kPluginScript) continue;
+        if (GetPluginType(PrepareToolCommand(tool->m_strCommand, m_host.ProgramFolder())) == kPluginScript) continue;
         auto started = m_processes.find(tool->m_dwProcessId);
         if (started != m_processes.end()) CloseProcessWindows(started->second);
     }
@@ -351,7 +354,7 @@ void CExternalTools::RunToolsAfterPageLoad(CChildFrame* frame, BOOL scriptsOnly)
         const CExternalTool* tool = m_list.GetAt(i);
         if (!tool || !tool->m_bRunAfterLoad) continue;
         if (scriptsOnly &&
-            GetPluginType(PrepareToolCommand(tool->m_strCommand, m_host.GetProgramFolder())) != kPluginScript)
+            GetPluginType(PrepareToolCommand(tool->m_strCommand, m_host.ProgramFolder())) != kPluginScript)
             continue;
         OnExternalTool(ID_EXTERNAL_TOOL_FIRST + (UINT)i, frame);
     }
@@ -373,7 +376,7 @@ void CExternalTools::OnSetExternalToolbar()
 
 void CExternalTools::OnRunMarkedTools()
 {
-    if (CChildFrame* frame = m_host.GetActiveChildFrame()) RunToolsAfterPageLoad(frame, FALSE);
+    if (CChildFrame* frame = m_host.ActivePageFrame()) RunToolsAfterPageLoad(frame, FALSE);
 }
 
 void CExternalTools::OnUpdateExternalToolsButton(CCmdUI* ui) { m_host.SetCmdUICheck(ui, 1); }

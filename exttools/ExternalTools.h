@@ -5,22 +5,20 @@
 #pragma once
 #include "platform/Afx.h"
 #include "exttools/ExternalTool.h"
+#include "common/FrameSeam.h"
 #include <map>
 
 struct CFrameOptions;
 class CChildFrame;
 class CIconIndexCache;
 
-// What the external tools ask of the main window.
-class IExternalToolsHost
+// What the external tools ask of the main window beyond the frame seam, whose window owns the
+// dialog and the messages, whose options hold AutoRunExternal, whose program folder holds the
+// tools and plug-ins and whose menu helpers make the submenu.
+class IExternalToolsHost : public IFrameSeam
 {
 public:
-    // The owner of the dialog and the messages.
-    virtual CWnd* GetFrameWnd() = 0;
-    // AutoRunExternal.
-    virtual CFrameOptions& FrameOptions() = 0;
-    // The program folder with its trailing backslash, and the profile file.
-    virtual CString GetProgramFolder() = 0;
+    // The profile file.
     virtual CString GetProfilePath() = 0;
     // The submenu "扩展工具栏" (item 7 of the Tools popup); null without one.
     virtual HMENU GetToolsSubmenu() = 0;
@@ -28,14 +26,12 @@ public:
     // holds (file path -> image index).
     virtual CImageList* GetMenuImageList() = 0;
     virtual CIconIndexCache& MenuIconCache() = 0;
-    virtual void AppendOwnerDrawSeparator(HMENU menu) = 0;
-    virtual void SplitMenuColumns(HMENU menu) = 0;
-    virtual void SetCmdUICheck(CCmdUI* ui, int check) = 0;
     // The bar of band 32959 (its window may not exist yet); FitBand fits the band to it.
     virtual CToolBar* GetExternalBar() = 0;
     virtual void FitExternalBand() = 0;
-    // The active tab (null without one) and the address of its page (empty without one).
-    virtual CChildFrame* GetActiveChildFrame() = 0;
+    // The active tab while it shows a page (null without one) and the address of its page
+    // (empty without one).
+    virtual CChildFrame* ActivePageFrame() = 0;
     virtual CString GetActivePageUrl() = 0;
     // Scripts in pages: in the given tab, and in the active tab (every tab with Ctrl+Shift).
     virtual void RunScriptInView(const CString& block, CChildFrame* frame) = 0;

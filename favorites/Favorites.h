@@ -8,6 +8,8 @@
 #include "favorites/FavoritesHost.h"
 
 class IFrameSeam;
+class ILinkHandOff;
+class CPageGestures;
 class CChildFrame;
 class CHalvexCustomToolbar;
 class COwnerDrawMenuItem;
@@ -22,7 +24,10 @@ class CFavorites : public CCmdTarget
     DECLARE_MESSAGE_MAP()
 
 public:
-    CFavorites(IFrameSeam& frame, IFavoritesHost& host) : m_frame(frame), m_host(host) {}
+    CFavorites(IFrameSeam& frame, IFavoritesHost& host, ILinkHandOff& links, CPageGestures& gestures)
+        : m_frame(frame), m_host(host), m_links(links), m_gestures(gestures)
+    {
+    }
     ~CFavorites() override;
     CFavorites(const CFavorites&) = delete;
     CFavorites& operator=(const CFavorites&) = delete;
@@ -214,6 +219,8 @@ private:
 
     IFrameSeam& m_frame;
     IFavoritesHost& m_host;
+    ILinkHandOff& m_links;      // the downloads' hand-off of a chosen address
+    CPageGestures& m_gestures;  // the link of the last drag action
 };
 
 // Breaks a long menu into columns that fit the screen (every long menu of the window uses it).

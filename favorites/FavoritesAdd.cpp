@@ -93,9 +93,9 @@ void CFavorites::AddFavoriteViaShell(BSTR address, VARIANT title)
 
 void CFavorites::OnAddDraggedLinkToFavorites()
 {
-    const CString address = m_host.Gestures().GetDragActionAddress();
+    const CString address = m_gestures.GetDragActionAddress();
     if (address.IsEmpty()) return;
-    CString text = m_host.Gestures().GetDragActionText();
+    CString text = m_gestures.GetDragActionText();
     if (text.IsEmpty()) text = address;
     CAnsiBstr url(address), name(ProposeFavoriteFileName(text));
     VARIANT v;

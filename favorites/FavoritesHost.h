@@ -1,14 +1,13 @@
 // What the favorites and the side bar ask of the main window beyond the frame seam: the bars
 // the window makes and lays out, its icon list, the tab and address features they open pages
 // with, and the frame's own docking and message map. The frame gives them one of these
-// (frame/hosts/FavoritesHost.h).
+// (frame/hosts/FrameFavoritesHost.h).
 #pragma once
 #include "platform/Afx.h"
 
 class CChildFrame;
 class CHalvexCustomToolbar;
 class CIconIndexCache;
-class CPageGestures;
 
 class IFavoritesHost
 {
@@ -30,8 +29,6 @@ public:
     virtual UINT TrackBarMenu(HMENU menu, UINT flags, int x, int y) = 0;
     // Shows or hides a band by its command id; TRUE when it is shown now.
     virtual BOOL ToggleBand(UINT id) = 0;
-    // The program folder with a trailing backslash.
-    virtual CString ProgramFolder() = 0;
     // The frame as the side bar docks in it.
     virtual CFrameWnd& DockingFrame() = 0;
     // The frame's own message map for a message (what it does before the favorites add theirs).
@@ -45,11 +42,6 @@ public:
     virtual CChildFrame* MenuTabFrame() = 0;
     // TRUE when frame's item is the only one whose tab is not closing already.
     virtual BOOL IsOnlyOpenTab(CChildFrame* frame) = 0;
-    // Hands an address the user chose to the download monitor or the shell; TRUE when it was
-    // handled.
-    virtual BOOL OpenLinkTarget(const CString& url) = 0;
-    // Puts a URL into the address box with its site icon.
-    virtual void SetAddressText(const CString& url) = 0;
     // The members of group index in a popup at point.
     virtual void ShowGroupMemberPopup(int index, POINT point) = 0;
     // A page (name and address) into the group of an "add to group" command id.
@@ -58,8 +50,6 @@ public:
     virtual void SetAlias(const CString& alias, const CString& url) = 0;
     // The quick-key dialog with its edit preset.
     virtual void SetQuickKeys(const CString& preset) = 0;
-    // The page gestures, whose drag actions name the dragged link.
-    virtual CPageGestures& Gestures() = 0;
     // Sets the application's count of idle passes since a favorites change became pending
     // back to 0 (the change was just sent).
     virtual void ResetIdlePasses() = 0;

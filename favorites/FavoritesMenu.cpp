@@ -228,7 +228,7 @@ BOOL CFavorites::IsLinksFolder(const CString& folderPath)
     CFrameOptions& options = Options();
     if (options.m_strLinkPath.IsEmpty() || folderPath.IsEmpty()) return FALSE;
     CString links = options.m_strLinkPath;
-    if (links.Left(2) == ".\\") links = m_host.ProgramFolder() + links.Mid(2);
+    if (links.Left(2) == ".\\") links = m_frame.ProgramFolder() + links.Mid(2);
     return WithBackslash(links).CompareNoCase(WithBackslash(folderPath)) == 0;
 }
 

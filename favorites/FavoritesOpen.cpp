@@ -5,6 +5,7 @@
 #include "favorites/FavoritesDb.h"
 #include "favorites/SideBarPanel.h"
 #include "common/FrameSeam.h"
+#include "common/LinkHandOff.h"
 #include "common/FrameMessages.h"
 #include "common/ShellStart.h"
 #include "common/RunState.h"
@@ -370,7 +371,7 @@ void CFavorites::OpenFavoriteItem(UINT, CString target, int downloadFlags)
     default:
         break;
     }
-    if (m_host.OpenLinkTarget(target)) return;
+    if (m_links.OpenLinkTarget(target, TRUE)) return;
     CChildFrame* active = m_frame.GetActiveChildFrame();
     if (active && active->m_pView && !g_bFavInNewWindow && ::GetKeyState(VK_CONTROL) >= 0) {
         active->m_pView->Navigate(target);
@@ -384,7 +385,7 @@ void CFavorites::OpenFavoriteItem(UINT, CString target, int downloadFlags)
     request.nDownloadFlags = downloadFlags;
     CChildFrame* tab = m_frame.OpenUrlInNewTab(request);
     if (!tab) return;
-    if (Options().m_bActiveNew || m_host.IsOnlyOpenTab(tab)) m_host.SetAddressText(target);
+    if (Options().m_bActiveNew || m_host.IsOnlyOpenTab(tab)) m_frame.SetAddressText(target);
 }
 
 LRESULT CFavorites::OnFavoritesChanged(WPARAM source, LPARAM)
@@ -522,7 +523,7 @@ BOOL CFavorites::OnFavoritesBarRightClick(HWND window, POINT screen)
             CString base;
             if (links) {
                 base = Options().m_strLinkPath;
-                if (base.Left(2) == ".\\") base = m_host.ProgramFolder() + base.Mid(2);
+                if (base.Left(2) == ".\\") base = m_frame.ProgramFolder() + base.Mid(2);
             } else {
                 GetFavoritesFolder(base);
             }

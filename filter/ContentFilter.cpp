@@ -5,6 +5,7 @@
 #include "common/Language.h"
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "tabs/TabList.h"
 #include "res/filter_res.h"
 #include <cstring>
 #include <new>
@@ -40,7 +41,7 @@ bool ClickedJustNow(CFilters& filters)
     IFiltersHost& host = filters.Host();
     int selection = host.SelectedTabIndex();
     if (selection < 0) return false;
-    CChildFrame* child = host.GetTabFrame(selection);
+    CChildFrame* child = filters.Tabs().GetTabFrame(selection);
     if (!child || !host.IsLiveChildFrame(child) || !child->m_pView) return false;
     LONGLONG input = child->m_pView->m_inputTime;
     LARGE_INTEGER now, frequency;
@@ -52,33 +53,32 @@ bool ClickedJustNow(CFilters& filters)
 
 }  // namespace
 
-RequestVerdict JudgeHttpRequest(const wchar_t* url, DWORD bindFlags)
+RequestVerdict CFilters::JudgeHttpRequest(const wchar_t* url, DWORD bindFlags)
 {
-    CFilters* filters = GetMainFilters();
-    if (!filters || !url) return kRequestPass;
-    CFrameOptions& o = filters->Options();
+    if (!url) return kRequestPass;
+    CFrameOptions& o = Options();
     if (o.m_bUseDialogFilter && bindFlags == kDialogBindFlags) {
         CString address(url);
         // A part of the page being navigated to is never a dialog.
-        if (filters->Host().GetLatestNavigationUrl().Find(address) < 0) {
+        if (m_host.GetLatestNavigationUrl().Find(address) < 0) {
             bool candidate = IsPopupNotExcepted(address) && !EndsWith(address, ".xsl") &&
                              !EndsWith(address, ".htc") && !EndsWith(address, ".xml");
-            if (candidate && o.m_bNotFilterClickDialog && ClickedJustNow(*filters)) candidate = false;
-            if (candidate && filters->ConfirmPopupBlock(address, 1)) {
-                filters->LogBlockedItem(address, kBlockedDialog);
-                ++filters->m_nBlockedDialogs;
+            if (candidate && o.m_bNotFilterClickDialog && ClickedJustNow(*this)) candidate = false;
+            if (candidate && ConfirmPopupBlock(address, 1)) {
+                LogBlockedItem(address, kBlockedDialog);
+                ++m_nBlockedDialogs;
                 return kRequestEmpty;
             }
         }
     }
-    if (o.m_bUseUrlFilter && !o.m_bUrlFilterRebuild) {
+    if (o.m_bUseUrlFilter && !m_lists.m_bUrlFilterRebuild) {
         CString address(url);
         address.MakeLower();
         if (IsUrlBlocked(address)) {
             if (o.m_bOutputSaveUrlFilter) {
                 CString line;
                 LoadLangString(line, IDS_FILTER_LOG_CONTENT);
-                filters->AddFilterLogLine(line + address, kCollectorContentFilterLine);
+                AddFilterLogLine(line + address, kCollectorContentFilterLine);
             }
             return kRequestImage;
         }
@@ -86,9 +86,10 @@ RequestVerdict JudgeHttpRequest(const wchar_t* url, DWORD bindFlags)
     return kRequestPass;
 }
 
-HRESULT StartFilteredRequest(const wchar_t* url, IInternetProtocolSink* sink, IInternetBindInfo* bindInfo)
+HRESULT StartFilteredRequest(CFilters* filters, const wchar_t* url, IInternetProtocolSink* sink,
+                             IInternetBindInfo* bindInfo)
 {
-    if (!sink || !url) return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
+    if (!filters || !sink || !url) return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
     return Guarded("StartFilteredRequest", INET_E_USE_DEFAULT_PROTOCOLHANDLER, [&]() -> HRESULT {
         DWORD bindFlags = 0;
         if (bindInfo) {
@@ -98,7 +99,7 @@ HRESULT StartFilteredRequest(const wchar_t* url, IInternetProtocolSink* sink, II
             info.cbSize = sizeof info;
             if (SUCCEEDED(bindInfo->GetBindInfo(&bindFlags, &info))) ::ReleaseBindInfo(&info);
         }
-        switch (JudgeHttpRequest(url, bindFlags)) {
+        switch (filters->JudgeHttpRequest(url, bindFlags)) {
         case kRequestEmpty:
             sink->ReportResult(S_OK, 0, nullptr);
             return S_OK;
@@ -156,7 +157,7 @@ STDMETHODIMP CFilterContent::CreateInstance(IUnknown* outer, REFIID riid, void**
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    CFilterContent* request = new (std::nothrow) CFilterContent;
+    CFilterContent* request = new (std::nothrow) CFilterContent(m_pFilters);
     if (!request) return E_OUTOFMEMORY;
     HRESULT hr = request->QueryInterface(riid, ppv);
     request->Release();
@@ -168,7 +169,7 @@ STDMETHODIMP CFilterContent::LockServer(BOOL) { return E_NOTIMPL; }
 STDMETHODIMP CFilterContent::Start(LPCWSTR url, IInternetProtocolSink* sink, IInternetBindInfo* bindInfo, DWORD,
                                    HANDLE_PTR)
 {
-    return StartFilteredRequest(url, sink, bindInfo);
+    return StartFilteredRequest(m_pFilters, url, sink, bindInfo);
 }
 
 STDMETHODIMP CFilterContent::Continue(PROTOCOLDATA*) { return S_OK; }
@@ -204,7 +205,7 @@ HRESULT CFilters::RegisterContentFilter()
         if (!session) return E_FAIL;
         m_pInternetSession = session;
     }
-    CFilterContent* handler = new (std::nothrow) CFilterContent;
+    CFilterContent* handler = new (std::nothrow) CFilterContent(this);
     if (!handler) return E_OUTOFMEMORY;
     HRESULT hr = m_pInternetSession->RegisterNameSpace(static_cast<IClassFactory*>(handler), CLSID_FilterContent,
                                                        L"http", 0, nullptr, 0);

@@ -28,16 +28,15 @@ enum RequestVerdict
     kRequestEmpty,  // a blocked dialog: completed without data
     kRequestImage,  // a blocked content address: the transparent image
 };
-// The decision for an address with its bind flags, from the frame's switches and lists
-// (kRequestPass without a frame). A blocked dialog is logged and counted, a blocked content
-// address logged when the collector keeps those lines.
-RequestVerdict JudgeHttpRequest(const wchar_t* url, DWORD bindFlags);
+// The decision for an address is the filters part's (CFilters::JudgeHttpRequest).
+class CFilters;
 
-// Start of a request for both handlers: asks the bind information for its flags, judges the
-// request and reports a blocked one to the sink. S_OK when the request was answered here,
-// INET_E_USE_DEFAULT_PROTOCOLHANDLER when the system's handler is to serve it (also without a
-// sink or bind information, and on any failure).
-HRESULT StartFilteredRequest(const wchar_t* url, IInternetProtocolSink* sink, IInternetBindInfo* bindInfo);
+// Start of a request for both handlers: asks the bind information for its flags, has the
+// filters judge the request and reports a blocked one to the sink. S_OK when the request was
+// answered here, INET_E_USE_DEFAULT_PROTOCOLHANDLER when the system's handler is to serve it
+// (also without filters, a sink or bind information, and on any failure).
+HRESULT StartFilteredRequest(CFilters* filters, const wchar_t* url, IInternetProtocolSink* sink,
+                             IInternetBindInfo* bindInfo);
 
 // Copies the image once per request: *delivered is set when it was copied. Always S_FALSE.
 HRESULT ReadBlockedImage(void* buffer, ULONG size, ULONG* read, bool* delivered);
@@ -45,7 +44,8 @@ HRESULT ReadBlockedImage(void* buffer, ULONG size, ULONG* read, bool* delivered)
 class CFilterContent : public IClassFactory, public IInternetProtocol
 {
 public:
-    CFilterContent() = default;
+    // Requests are judged by filters; without them every request passes.
+    explicit CFilterContent(CFilters* filters) : m_pFilters(filters) {}
     virtual ~CFilterContent() = default;
     CFilterContent(const CFilterContent&) = delete;
     CFilterContent& operator=(const CFilterContent&) = delete;
@@ -72,6 +72,7 @@ public:
     STDMETHODIMP UnlockRequest() override;
 
 private:
+    CFilters* m_pFilters;
     LONG m_refs = 1;
     bool m_bDelivered = false;  // this request's image has been read
 };

@@ -3,6 +3,7 @@
 #include "filter/Filters.h"
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
+#include "tabs/TabList.h"
 #include "common/Options.h"
 #include "common/RunState.h"
 #include "res/filter_res.h"
@@ -61,8 +62,8 @@ void CFilters::AddActivePageToPopupFilter() { AddPageToPopupFilter(m_frame.GetAc
 
 void CFilters::AddTabPageToPopupFilter()
 {
-    int index = m_host.MenuTabIndex();
-    if (m_host.CanCommandTab(index)) AddPageToPopupFilter(m_host.GetTabFrame(index));
+    int index = m_tabs.MenuTabIndex();
+    if (m_host.CanCommandTab(index)) AddPageToPopupFilter(m_tabs.GetTabFrame(index));
 }
 
 void CFilters::TogglePopupFilter() { g_bKillPop = !g_bKillPop; }
@@ -90,4 +91,4 @@ void CFilters::ToggleFlyingFilter()
 }
 
 void CFilters::ToggleEveryFilter() { ToggleAllFilters(); }
-void CFilters::AddDragAddressToContentFilter() { AddAddressToContentFilter(m_host.Gestures().GetDragActionAddress()); }
+void CFilters::AddDragAddressToContentFilter() { AddAddressToContentFilter(m_gestures.GetDragActionAddress()); }

@@ -7,20 +7,19 @@
 #include "filter/FilterDlgs.h"
 #include "common/Options.h"
 #include "view/PageCommands.h"
-#include "pagetools/Collector.h"
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "address/AddressInput.h"
 #include "controls/InputDlg.h"
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
+#include "tabs/TabList.h"
 #include "res/filter_res.h"
 #include <mmsystem.h>
 #include <memory>
 #include "common/Paths.h"
 #include "common/Guard.h"
 
-UrlFilterTables g_urlFilterTables;
 CString g_strKillFlyingLanguage;
 CString g_strKillFlyingScript;
 CString g_strKillTagScript;
@@ -87,6 +86,26 @@ CStringArray ListToArray(const CStringList& list)
     return array;
 }
 
+CString ReadIniValue(const char* file, const char* section, const char* key)
+{
+    char buf[1024] = "";
+    ::GetPrivateProfileStringA(section, key, "", buf, sizeof buf, file);
+    return CString(buf);
+}
+
+// Reads one section ("pop1", "pop2" ... or "url1" ...) up to its first gap.
+template <class List>
+void ReadFilterSection(const char* file, const char* section, const char* keyPrefix, List add)
+{
+    for (int i = 1;; ++i) {
+        CString key;
+        key.Format("%s%d", keyPrefix, i);
+        CString value = ReadIniValue(file, section, key);
+        if (value.IsEmpty()) break;
+        add(value);
+    }
+}
+
 // A text for a double-quoted script string.
 CString ScriptStringText(const CString& text)
 {
@@ -115,38 +134,34 @@ CString ScriptStringText(const CString& text)
 
 // ---- Tests -------------------------------------------------------------------------------
 
-BOOL IsPopupNotExcepted(const char* address)
+BOOL CFilters::IsPopupNotExcepted(const char* address)
 {
-    CFilters* filters = GetMainFilters();
-    if (!filters || !address) return FALSE;
-    const CStringList& exceptions = filters->Options().m_popUnFilter;
+    if (!address) return FALSE;
+    const CStringList& exceptions = m_lists.m_popUnFilter;
     return !ListHolds(exceptions, address) && !MatchWildcardList(exceptions, address);
 }
 
-BOOL IsPopupBlocked(const char* address)
+BOOL CFilters::IsPopupBlocked(const char* address)
 {
-    CFilters* filters = GetMainFilters();
-    if (!filters || !address) return FALSE;
-    const CStringList& list = filters->Options().m_popFilter;
+    if (!address) return FALSE;
+    const CStringList& list = m_lists.m_popFilter;
     if (!ListHolds(list, address) && !MatchWildcardList(list, address)) return FALSE;
     return IsPopupNotExcepted(address);
 }
 
-BOOL IsUrlNotExcepted(const char* address)
+BOOL CFilters::IsUrlNotExcepted(const char* address)
 {
-    CFilters* filters = GetMainFilters();
-    if (!filters || !address) return FALSE;
-    CSingleLock lock(&filters->Host().TabLock(), TRUE);
-    return !g_urlFilterTables.exception.Matches(address);
+    if (!address) return FALSE;
+    CSingleLock lock(&m_tabs.TabLock(), TRUE);
+    return !m_urlTables.exception.Matches(address);
 }
 
-BOOL IsUrlBlocked(const char* address)
+BOOL CFilters::IsUrlBlocked(const char* address)
 {
-    CFilters* filters = GetMainFilters();
-    if (!filters || !address) return FALSE;
+    if (!address) return FALSE;
     {
-        CSingleLock lock(&filters->Host().TabLock(), TRUE);
-        if (!g_urlFilterTables.filter.Matches(address)) return FALSE;
+        CSingleLock lock(&m_tabs.TabLock(), TRUE);
+        if (!m_urlTables.filter.Matches(address)) return FALSE;
     }
     return IsUrlNotExcepted(address);
 }
@@ -160,7 +175,7 @@ CString CleanFilterEntry(const CString& text)
 
 void CFilters::RebuildUrlFilterTables()
 {
-    CFrameOptions& o = Options();
+    FilterLists& o = m_lists;
     if (!o.m_bUrlFilterRebuild) return;
     try {
         // Built aside and swapped in, so that requests wait only for the swap; the old tables
@@ -168,9 +183,9 @@ void CFilters::RebuildUrlFilterTables()
         CUrlFilterTable filter, exception;
         filter.Build(o.m_urlFilter);
         exception.Build(o.m_urlUnFilter);
-        CSingleLock lock(&m_host.TabLock(), TRUE);
-        g_urlFilterTables.filter.Swap(filter);
-        g_urlFilterTables.exception.Swap(exception);
+        CSingleLock lock(&m_tabs.TabLock(), TRUE);
+        m_urlTables.filter.Swap(filter);
+        m_urlTables.exception.Swap(exception);
         o.m_bUrlFilterRebuild = 0;
     } catch (...) {
         // The flag stays set: the namespace handler skips the content test until a rebuild works.
@@ -189,7 +204,8 @@ BOOL CFilters::ConfirmPopupBlock(const CString& url, int check)
             if (PathExists(sound)) FramePlaySound(sound);
         }
         if (!check) return TRUE;
-        if (ListHolds(o.m_popFilter, url) || MatchWildcardList(o.m_popFilter, url)) return TRUE;
+        FilterLists& lists = m_lists;
+        if (ListHolds(lists.m_popFilter, url) || MatchWildcardList(lists.m_popFilter, url)) return TRUE;
         if (o.m_bNotConfirmPopupFilter) return TRUE;
         if (url == "about:blank") return TRUE;
         CPopupConfirmDlg dlg(m_frame.GetFrameWnd());
@@ -197,8 +213,8 @@ BOOL CFilters::ConfirmPopupBlock(const CString& url, int check)
         if (dlg.DoModal() != IDOK) return FALSE;
         if (dlg.m_bAddToList) {
             CString entry = CleanFilterEntry(dlg.m_strUrl);
-            if (!entry.IsEmpty() && !ListHolds(o.m_popFilter, entry)) {
-                o.m_popFilter.AddTail(entry);
+            if (!entry.IsEmpty() && !ListHolds(lists.m_popFilter, entry)) {
+                lists.m_popFilter.AddTail(entry);
                 m_bFilterListsChanged = 1;
             }
         }
@@ -219,10 +235,10 @@ void CFilters::LogBlockedItem(const CString& url, int kind)
     else if (kind == kBlockedDialog) prefixId = IDS_FILTER_LOG_DIALOG;
     CString line;
     if (prefixId) LoadLangString(line, prefixId);
-    AddToCollector(line + url, kCollectorFilterLine);
+    m_frame.AddFilterLogLine(line + url, kCollectorFilterLine);
 }
 
-void CFilters::AddFilterLogLine(const CString& text, int kind) { AddToCollector(text, kind); }
+void CFilters::AddFilterLogLine(const CString& text, int kind) { m_frame.AddFilterLogLine(text, kind); }
 
 // ---- Dialogs that add entries ------------------------------------------------------------
 
@@ -237,7 +253,7 @@ void CFilters::AddPageToPopupFilter(CChildFrame* frame)
     dlg.m_strUrl = url;
     if (dlg.DoModal() != IDOK) return;
     CString entry = CleanFilterEntry(dlg.m_strUrl);
-    CStringList& list = Options().m_popFilter;
+    CStringList& list = m_lists.m_popFilter;
     if (!entry.IsEmpty() && !ListHolds(list, entry)) {
         list.AddTail(entry);
         m_bFilterListsChanged = 1;
@@ -246,7 +262,7 @@ void CFilters::AddPageToPopupFilter(CChildFrame* frame)
     if (!dlg.m_bClosePage || !m_host.IsLiveChildFrame(frame) || frame->m_pView != view) return;
     int wasClosing = view->m_bClosing;
     view->m_bClosing = 1;
-    if (!m_host.RequestCloseTab(frame, -1) && frame->m_pView == view) view->m_bClosing = wasClosing;
+    if (!m_tabs.RequestCloseTab(frame, -1) && frame->m_pView == view) view->m_bClosing = wasClosing;
 }
 
 void CFilters::AddAddressToContentFilter(const CString& address)
@@ -256,7 +272,7 @@ void CFilters::AddAddressToContentFilter(const CString& address)
     dlg.m_strValue = address;
     if (dlg.DoModal() != IDOK) return;
     CString entry = CleanFilterEntry(dlg.m_strValue);
-    CFrameOptions& o = Options();
+    FilterLists& o = m_lists;
     if (entry.IsEmpty() || ArrayHolds(o.m_urlFilter, entry)) return;
     o.m_urlFilter.Add(entry);
     m_bUrlFilterAdded = 1;
@@ -280,9 +296,30 @@ void WriteFilterSections(const char* filterIni, int which, const CStringList& po
     }
 }
 
+void ReadFilterLists(const char* filterIni, FilterLists& o)
+{
+    o.m_popFilter.RemoveAll();
+    o.m_popUnFilter.RemoveAll();
+    o.m_urlFilter.RemoveAll();
+    o.m_urlUnFilter.RemoveAll();
+    ReadFilterSection(filterIni, "PopFilter", "pop", [&](const CString& v) { o.m_popFilter.AddTail(v); });
+    ReadFilterSection(filterIni, "PopUnFilter", "pop", [&](const CString& v) { o.m_popUnFilter.AddTail(v); });
+    ReadFilterSection(filterIni, "UrlFilter", "url", [&](const CString& v) { o.m_urlFilter.Add(v); });
+    ReadFilterSection(filterIni, "UrlUnFilter", "url", [&](const CString& v) { o.m_urlUnFilter.Add(v); });
+    o.m_bUrlFilterRebuild = 1;
+}
+
+void CFilters::LoadLists()
+{
+    const CString userFolder = ProgramPaths().userFolder;
+    if (userFolder.IsEmpty()) return;
+    ReadFilterLists(userFolder + "Filter.ini", m_lists);
+    RebuildUrlFilterTables();
+}
+
 void CFilters::StartFilterFileWriter(int which)
 {
-    CFrameOptions& o = Options();
+    FilterLists& o = m_lists;
     if (ProgramPaths().userFolder.IsEmpty()) return;
     FilterFileJob* job = new FilterFileJob;
     job->nWhich = which;
@@ -299,7 +336,7 @@ void CFilters::StartFilterFileWriter(int which)
     if (!AfxBeginThread(FilterFileWriterThread, job)) delete job;
 }
 
-void CFilters::SaveChangedFilterLists()
+void CFilters::SaveLists()
 {
     if (m_bFilterListsChanged) StartFilterFileWriter(0);
     if (m_bUrlFilterAdded) StartFilterFileWriter(1);

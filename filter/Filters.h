@@ -1,11 +1,10 @@
-// The popup, URL and content filters: the tables built from the URL lists, the tests that
-// the views, the page scripting object and the namespace handler ask, the scripts run in
-// pages, and the writer of "Filter.ini". The frame's side (switches, commands, dialogs) is
-// the filters' part, filter/FiltersPart.h.
+// The popup, URL and content filters: the lists of "Filter.ini" and their reader and writer,
+// the tables built from the URL lists, and the scripts run in pages. The part that owns them
+// (the tests that the views and the namespace handler ask, the switches, commands and
+// dialogs) is filter/FiltersPart.h.
 #pragma once
 #include "platform/Afx.h"
 #include "filter/FilterMatch.h"
-#include "view/FrameCallbacks.h"
 
 // Kinds of a blocked item's log line (CFilters::LogBlockedItem).
 enum BlockedItemKind
@@ -27,27 +26,32 @@ enum FilterBits
     kFilterFlying = 8,
 };
 
-// The URL tables, process-wide, read and rebuilt under the frame's tab lock.
+// The four lists of "Filter.ini", in file order.
+struct FilterLists
+{
+    CStringList m_popFilter;      // [PopFilter] pop1, pop2 ...
+    CStringList m_popUnFilter;    // [PopUnFilter]
+    CStringArray m_urlFilter;     // [UrlFilter] url1, url2 ...
+    CStringArray m_urlUnFilter;   // [UrlUnFilter]
+    int m_bUrlFilterRebuild = 0;  // the URL lists changed since the tables were built
+};
+
+// Reads the four lists of filterIni (emptied first; each section up to its first gap) and
+// marks the URL tables for rebuilding.
+void ReadFilterLists(const char* filterIni, FilterLists& lists);
+
+// The URL tables built from UrlFilter and UrlUnFilter.
 struct UrlFilterTables
 {
     CUrlFilterTable filter;
     CUrlFilterTable exception;
 };
-extern UrlFilterTables g_urlFilterTables;
 
 // The two page scripts: the flying-advertisement killer (its language and code) and the
 // advertisement-removal script.
 extern CString g_strKillFlyingLanguage;
 extern CString g_strKillFlyingScript;
 extern CString g_strKillTagScript;
-
-// The popup lists of the frame (IsPopupBlocked and IsPopupNotExcepted) are declared for the
-// views in view/FrameCallbacks.h; without a frame nothing is blocked or excepted.
-// The URL tables: TRUE when the address (compared as given) is in the exact filter set or
-// matches the wildcard filter array, and IsUrlNotExcepted holds. Each test holds the tab
-// lock. FALSE without a frame.
-BOOL IsUrlBlocked(const char* address);
-BOOL IsUrlNotExcepted(const char* address);
 
 // A text on its way into a filter list: line breaks and other control characters removed,
 // trimmed at both ends. Empty means it is not taken.

@@ -1,30 +1,59 @@
-// The frame's side of the popup, URL and content filters: the switches and their commands,
-// the dialogs that add entries, the confirmation and log of a blocked item, the URL tables'
-// rebuild, the namespace handler's registration and the page scripts. Owned by the main
-// frame; it reaches the window only through the frame seam and its own host. The lists,
-// tables and tests that the views and the namespace handler ask are in filter/Filters.h.
+// The popup, URL and content filters as a part: the lists of "Filter.ini" and the URL tables
+// built from them, the tests that the views (as the navigation policy's popup verdict) and
+// the namespace handler ask, the switches and their commands, the dialogs that add entries,
+// the confirmation and log of a blocked item, the namespace handler's registration and the
+// page scripts. Owned by the main frame; it reaches the window only through the frame seam,
+// its own host and the peers it is handed (the open tabs, the gestures part). The lists' type,
+// reader and writer are in filter/Filters.h.
 #pragma once
 #include "platform/Afx.h"
 #include <urlmon.h>
 #include "filter/FiltersHost.h"
+#include "filter/Filters.h"
+#include "filter/ContentFilter.h"
+#include "view/NavigationPolicy.h"
 
 class IFrameSeam;
+class ITabList;
 class CChildFrame;
 class CFilterContent;
+class CPageGestures;
 struct CFrameOptions;
 
-class CFilters : public CCmdTarget
+class CFilters : public CCmdTarget, public IPopupVerdict
 {
     DECLARE_MESSAGE_MAP()
 
 public:
-    CFilters(IFrameSeam& frame, IFiltersHost& host) : m_frame(frame), m_host(host) {}
+    CFilters(IFrameSeam& frame, IFiltersHost& host, ITabList& tabs, CPageGestures& gestures)
+        : m_frame(frame), m_host(host), m_tabs(tabs), m_gestures(gestures)
+    {
+    }
     CFilters(const CFilters&) = delete;
     CFilters& operator=(const CFilters&) = delete;
 
     IFrameSeam& Frame() { return m_frame; }
     IFiltersHost& Host() { return m_host; }
+    ITabList& Tabs() { return m_tabs; }
     CFrameOptions& Options();
+    // The lists of "Filter.ini"; the options pages edit them in place.
+    FilterLists& Lists() { return m_lists; }
+
+    // ---- the tests that the views, the page scripting object and the namespace handler ask ----
+    // The popup lists (IPopupVerdict): blocked when the address (compared as given) equals or
+    // matches an entry of PopFilter and IsPopupNotExcepted holds; not excepted when no entry
+    // of PopUnFilter equals or matches it.
+    BOOL IsPopupBlocked(const char* address) override;
+    BOOL IsPopupNotExcepted(const char* address) override;
+    // The URL tables: TRUE when the address (compared as given) is in the exact filter set or
+    // matches the wildcard filter array, and IsUrlNotExcepted holds. Each test holds the tab
+    // lock.
+    BOOL IsUrlBlocked(const char* address);
+    BOOL IsUrlNotExcepted(const char* address);
+    // The namespace handler's decision for an address with its bind flags, from the switches
+    // and lists. A blocked dialog is logged and counted, a blocked content address logged when
+    // the collector keeps those lines (filter/ContentFilter.cpp).
+    RequestVerdict JudgeHttpRequest(const wchar_t* url, DWORD bindFlags);
 
     // ---- the commands and their check marks (filter/FilterCommands.cpp) ----
     afx_msg void CheckPopupFilter(CCmdUI* ui);
@@ -51,8 +80,11 @@ public:
     // Rewrites the popup sections (0) or the URL sections (1) of "Filter.ini" on a worker
     // with a copy of the lists taken now.
     void StartFilterFileWriter(int which);
+    // At the deferred start: reads the lists of the user's "Filter.ini" and builds the URL
+    // tables from them (nothing without a user folder).
+    void LoadLists();
     // At close: writes the lists that dialogs added to since they were last written.
-    void SaveChangedFilterLists();
+    void SaveLists();
     // The master switch: all filters off when any is on, else those of EnableFilter on.
     void ToggleAllFilters();
     // Runs the flying-advertisement killer in the frame's tab.
@@ -81,7 +113,8 @@ public:
 private:
     IFrameSeam& m_frame;
     IFiltersHost& m_host;
+    ITabList& m_tabs;
+    CPageGestures& m_gestures;
+    FilterLists m_lists;
+    UrlFilterTables m_urlTables;  // read and rebuilt under the tab lock
 };
-
-// The main window's filters; null while there is no main window (frame/hosts/FiltersHost.cpp).
-CFilters* GetMainFilters();

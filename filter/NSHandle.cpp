@@ -10,7 +10,7 @@ namespace {
 class CNSHandleObject : public IInternetProtocolInfo, public IInternetProtocol
 {
 public:
-    CNSHandleObject() { AfxOleLockApp(); }
+    explicit CNSHandleObject(CFilters* filters) : m_pFilters(filters) { AfxOleLockApp(); }
     virtual ~CNSHandleObject() { AfxOleUnlockApp(); }
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
@@ -57,7 +57,7 @@ public:
     STDMETHODIMP Start(LPCWSTR url, IInternetProtocolSink* sink, IInternetBindInfo* bindInfo, DWORD,
                        HANDLE_PTR) override
     {
-        return StartFilteredRequest(url, sink, bindInfo);
+        return StartFilteredRequest(m_pFilters, url, sink, bindInfo);
     }
     STDMETHODIMP Continue(PROTOCOLDATA*) override { return S_OK; }
     STDMETHODIMP Abort(HRESULT, DWORD) override { return E_NOTIMPL; }
@@ -74,12 +74,13 @@ public:
     STDMETHODIMP UnlockRequest() override { return S_OK; }
 
 private:
+    CFilters* m_pFilters;
     LONG m_refs = 1;
     bool m_bDelivered = false;
 };
 }  // namespace
 
-IUnknown* CreateNSHandleObject()
+IUnknown* CreateNSHandleObject(CFilters* filters)
 {
-    return static_cast<IInternetProtocol*>(new CNSHandleObject);
+    return static_cast<IInternetProtocol*>(new CNSHandleObject(filters));
 }

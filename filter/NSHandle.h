@@ -3,5 +3,8 @@
 #include <windows.h>
 #include <unknwn.h>
 
-// A new instance of the handler's local-server twin (reference count 1), or null.
-IUnknown* CreateNSHandleObject();
+class CFilters;
+
+// A new instance of the handler's local-server twin (reference count 1), or null. Its
+// requests are judged by filters; without them every request passes.
+IUnknown* CreateNSHandleObject(CFilters* filters);

@@ -20,7 +20,7 @@
 #include "res/pagecmds_res.h"
 #include "res/proxy_res.h"
 #include "res/pagetools_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "res/clean_res.h"
 #include "res/filter_res.h"
 #include "res/extools_res.h"

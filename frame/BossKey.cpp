@@ -1,14 +1,13 @@
 // The frame's side of hiding and showing: the part's host and the frame's names for the
 // part's methods that the start, the close, the commands and the option pages call.
 #include "frame/MainFrame.h"
-#include "frame/hosts/ShowHideHost.h"
+#include "frame/hosts/FrameShowHideHost.h"
 #include "view/ChildFrame.h"
 #include "res/tabs_res.h"
 
 // ---- The host -------------------------------------------------------------------------------
 
-CWnd* CFrameShowHideHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameShowHideHost::FrameOptions() { return m_frame.FrameOptions(); }
+CFrameShowHideHost::CFrameShowHideHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
 BOOL CFrameShowHideHost::IsBossKeyRegistered() { return m_frame.m_bBossKeyRegistered; }
 
 BOOL CFrameShowHideHost::GetProtectedTabPassword(CString& password)
@@ -21,7 +20,6 @@ BOOL CFrameShowHideHost::GetProtectedTabPassword(CString& password)
 }
 
 CMenu* CFrameShowHideHost::GetTrayMenu() { return &m_frame.m_menuReBar; }
-BOOL CFrameShowHideHost::RouteCommand(UINT id) { return m_frame.RouteCommand(id); }
 void CFrameShowHideHost::OpenDroppedFiles(HDROP drop) { m_frame.OnDropFiles(drop); }
 
 void CFrameShowHideHost::DefaultSysCommand(UINT command, LPARAM position)

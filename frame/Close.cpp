@@ -202,7 +202,7 @@ void CMainFrame::OnClose()
         }
         m_externalTools.CloseExternalTools();
         m_addressInput.SaveTypedUrls();
-        m_filters.SaveChangedFilterLists();
+        m_filters.SaveLists();
         m_filters.UnregisterContentFilter();
         CloseRasCounter();
         m_favorites.DestroySideBarPanel();

@@ -47,19 +47,6 @@ CString DocumentsFolder()
     return folder;
 }
 
-// Reads one Filter.ini section ("pop1", "pop2" ... or "url1" ...) up to its first gap.
-template <class List>
-void ReadFilterSection(const char* file, const char* section, const char* keyPrefix, List add)
-{
-    for (int i = 1;; ++i) {
-        CString key;
-        key.Format("%s%d", keyPrefix, i);
-        CString value = ReadIniValue(file, section, key);
-        if (value.IsEmpty()) break;
-        add(value);
-    }
-}
-
 }  // namespace
 
 CString ResolveSaveFolder(const CString& value, const CString& programFolder,
@@ -71,19 +58,6 @@ CString ResolveSaveFolder(const CString& value, const CString& programFolder,
     int last = folder.GetLength() - 1;
     if (folder.GetAt(last) != '\\' || !IsCharBoundary(folder, last)) folder += "\\";
     return folder;
-}
-
-void ReadFilterLists(const char* filterIni, CFrameOptions& o)
-{
-    o.m_popFilter.RemoveAll();
-    o.m_popUnFilter.RemoveAll();
-    o.m_urlFilter.RemoveAll();
-    o.m_urlUnFilter.RemoveAll();
-    ReadFilterSection(filterIni, "PopFilter", "pop", [&](const CString& v) { o.m_popFilter.AddTail(v); });
-    ReadFilterSection(filterIni, "PopUnFilter", "pop", [&](const CString& v) { o.m_popUnFilter.AddTail(v); });
-    ReadFilterSection(filterIni, "UrlFilter", "url", [&](const CString& v) { o.m_urlFilter.Add(v); });
-    ReadFilterSection(filterIni, "UrlUnFilter", "url", [&](const CString& v) { o.m_urlUnFilter.Add(v); });
-    o.m_bUrlFilterRebuild = 1;
 }
 
 
@@ -133,7 +107,7 @@ void CMainFrame::SetSaveFolders(const CString& programFolder)
 
 LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 {
-    const CString programFolder = ProgramFolder();
+    const CString programFolder = ::ProgramFolder();
     const CString userFolder = ProgramPaths().userFolder;
 
     // The window and its first tab paint first: nothing below is needed to show them.
@@ -176,11 +150,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     RunStage([&] { m_proxies.Load(); });
 
     // 4. The filter lists and the URL tables built from them.
-    RunStage([&] {
-        if (userFolder.IsEmpty()) return;
-        ReadFilterLists(userFolder + "Filter.ini", m_options);
-        m_filters.RebuildUrlFilterTables();
-    });
+    RunStage([&] { m_filters.LoadLists(); });
 
     // 5. The URL aliases.
     RunStage([&] { m_addressInput.LoadAliases(); });

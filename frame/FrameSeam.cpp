@@ -20,9 +20,6 @@ typedef std::function<void()> UiTask;
 
 }  // namespace
 
-IFrameSeam* GetFrameSeam() { return g_pMainFrame; }
-IViewHost* GetViewHost() { return g_pMainFrame; }
-
 CWnd* CMainFrame::GetFrameWnd() { return this; }
 CFrameOptions& CMainFrame::FrameOptions() { return m_options; }
 CString CMainFrame::ProgramFolder() { return m_strAppPath; }
@@ -35,7 +32,7 @@ BOOL CMainFrame::AddProxyFromPage(const CString& alias, const CString& address, 
 {
     return ::AddPageProxy(ProxyList(), alias, address, speed, kind, g_bProxyListChanged) == kPageProxyAdded;
 }
-BOOL CMainFrame::IsBlockedUrl(const char* address) { return ::IsUrlBlocked(address); }
+BOOL CMainFrame::IsBlockedUrl(const char* address) { return m_filters.IsUrlBlocked(address); }
 BOOL CMainFrame::OpenDroppedFavorite(IDataObject* data, UINT format)
 {
     return m_favorites.OpenDroppedFavorite(data, format);

@@ -3,6 +3,7 @@
 // caption buttons and empty part, the wheel, the keyboard's browser keys, tool-tip texts,
 // menu selection and activation.
 #include "frame/MainFrame.h"
+#include "common/BarIds.h"
 #include "common/Language.h"
 #include "view/ChildFrame.h"
 #include "exttools/ExternalTool.h"
@@ -117,7 +118,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 
         if (msg->message == WM_NCMOUSEMOVE && msg->wParam == HTBOTTOM && m_wndStatusBar.GetSafeHwnd() &&
             !m_wndStatusBar.IsWindowVisible())
-            PostMessage(WM_COMMAND, ID_STATUS_BAR, (LPARAM)m_wndStatusBar.m_hWnd);
+            PostMessage(WM_COMMAND, kStatusBarId, (LPARAM)m_wndStatusBar.m_hWnd);
 
         if ((msg->message == WM_NCLBUTTONDBLCLK && !IsZoomed()) ||
             (msg->message == WM_NCLBUTTONDOWN && msg->wParam == HTMAXBUTTON)) {

@@ -5,6 +5,7 @@
 #include "frame/MainFrame.h"
 #include "address/AddressInput.h"
 #include "frame/BandLayout.h"
+#include "frame/ControlWiring.h"
 #include "pagetools/PageTools.h"
 #include "frame/Settings.h"
 #include "common/SystemLibrary.h"
@@ -102,7 +103,7 @@ const DWORD kSkinApplyAll = 0x0F;
 
 // ---- Construction ----------------------------------------------------------------------
 
-CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
+CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this, m_dragTools)
 {
     g_pMainFrame = this;
     SetActiveOptions(&m_options);
@@ -112,15 +113,12 @@ CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this)
     m_groups.SetTabMenuTarget(m_tabs.MenuTarget());
     m_tabs.SetUrlAliases(m_addressInput.m_urlAliases);
     WireControlCallbacks();
+    m_wndStatusBar.SetToolButtons(kFrameStatusButtons, kFrameStatusButtonCount);
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
     if (!s_bstrYes) s_bstrYes = ::SysAllocString(L"yes");
     LoadFrameConstructorSettings(&m_options);
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    m_strAppPath = path;
-    m_strAppPath = m_strAppPath.Left(m_strAppPath.ReverseFind('\\') + 1);
     WireAddressBar(m_wndAddressBar);
 }
 

@@ -1,9 +1,12 @@
-// The main window: an MDI frame whose children are the tabs. Its methods are defined in the
-// folder of the feature they belong to; each block below names its feature.
+// The main window: an MDI frame whose children are the tabs. It owns the features as parts,
+// each a class of its own folder, and wires them to each other; its own methods are all
+// defined in frame/ (the frame's answers to the parts' hosts in frame/hosts/), and each block
+// below names the file of its bodies or the part it holds.
 #pragma once
 #include "platform/Afx.h"
 #include <urlmon.h>
 #include "common/Options.h"
+#include "common/Paths.h"
 #include "common/FrameMessages.h"
 #include "view/OpenTabRequest.h"
 #include "platform/Bars.h"
@@ -18,34 +21,36 @@
 #include "controls/SizingControlBar.h"
 #include "common/FrameSeam.h"
 #include "gesture/PageGestures.h"
-#include "frame/hosts/ProxyHost.h"
+#include "frame/hosts/FrameDragTools.h"
+#include "frame/hosts/FrameProxyHost.h"
 #include "update/Update.h"
-#include "frame/hosts/ExternalToolsHost.h"
-#include "frame/hosts/ShowHideHost.h"
-#include "frame/hosts/PageCommandsHost.h"
+#include "frame/hosts/FrameExternalToolsHost.h"
+#include "frame/hosts/FrameShowHideHost.h"
+#include "frame/hosts/FramePageCommandsHost.h"
 #include "view/PageCommands.h"
-#include "frame/hosts/FavoritesHost.h"
+#include "frame/hosts/FrameFavoritesHost.h"
 #include "favorites/Favorites.h"
-#include "frame/hosts/TabsHost.h"
+#include "frame/hosts/FrameTabsHost.h"
+#include "frame/hosts/FrameDownloadHandOff.h"
 #include "tabs/Tabs.h"
-#include "frame/hosts/AddressInputHost.h"
+#include "frame/hosts/FrameAddressInputHost.h"
 #include "address/AddressInputPart.h"
 #include "tabs/UndoCloseRing.h"
-#include "frame/hosts/SessionHost.h"
+#include "frame/hosts/FrameSessionHost.h"
 #include "session/Sessions.h"
 #include "session/GroupsPart.h"
-#include "frame/hosts/FiltersHost.h"
+#include "frame/hosts/FrameFiltersHost.h"
 #include "filter/FiltersPart.h"
-#include "frame/hosts/AppFrameHost.h"
-#include "frame/hosts/NavigationPolicyHost.h"
-#include "frame/hosts/SkinsHost.h"
+#include "frame/hosts/FrameAppHost.h"
+#include "frame/hosts/FrameNavigationPolicyHost.h"
+#include "frame/hosts/FrameSkinsHost.h"
 #include "skin/Skins.h"
-#include "frame/hosts/OptionsCommandsHost.h"
+#include "frame/hosts/FrameOptionsCommandsHost.h"
 #include "options/OptionsCommands.h"
 
 class CChildFrame;
 
-class CMainFrame : public CXTPMDIFrameWnd, public IFrameSeam, public IViewHost
+class CMainFrame : public CXTPMDIFrameWnd, public IViewHost
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -107,11 +112,9 @@ public:
     void MeasureOwnerDrawMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawOwnerDrawMenuItem(LPDRAWITEMSTRUCT dis);
 
-    CString m_strAppPath;  // program folder with a trailing backslash
+    CString& m_strAppPath = ProgramPaths().programFolder;  // program folder with a trailing backslash
 
-    // Locks: the tab items and the URL-filter tables; a second one.
-    CCriticalSection m_csTab;
-    CCriticalSection& m_tabLock = m_csTab;  // the tab lock: insertion, removal, index search
+    // A second lock (the tab lock is the tabs' own: m_tabs.TabLock()).
     CCriticalSection m_csSecond;
 
     // Bars, all children of the frame (the band bars inside the rebar).
@@ -156,7 +159,7 @@ public:
     static BSTR s_bstrYes;
     // ---- end of creation ----
 
-    // ---- start-up hand-over and boss key (app/HandOff.cpp, frame/BossKey.cpp) ----
+    // ---- start-up hand-over and boss key (frame/HandOff.cpp, frame/BossKey.cpp) ----
     afx_msg LRESULT OnUrlHandOff(WPARAM, LPARAM);
     // Shows or hides the frame (the boss key, command 32963, the tray icon, the monitor
     // window, full screen, the hand-over); TRUE when the frame came back.
@@ -229,7 +232,6 @@ public:
     // Writes the system browser's start page (options/HomePage.h).
     void SetIeStartPage(const CString& startPage) override;
 
-    int m_nShownProgress = -1;       // the progress of the shown tab, for the status bar
     int m_bLastStatusEmpty = 0;      // the last status text posted was empty
     int m_bFocusAfterLoad = 1;       // a finished load gives the focus to the page (or the address box)
     // ---- end of page view callbacks ----
@@ -308,14 +310,16 @@ public:
 
     // ---- the parts: features owned by the frame, reaching it through the seam ----
     // The skin pictures, the theme folders, the Skins menu and the theme's colours
-    // (skin/Skins.h; the frame's side in frame/hosts/SkinsHost.cpp). First of the parts: the others'
+    // (skin/Skins.h; the frame's side in frame/hosts/FrameSkinsHost.cpp). First of the parts: the others'
     // menus and bars use its pictures until they are gone.
     CFrameSkinsHost m_skinsHost{*this};
     CSkins m_skins{*this, m_skinsHost};
     CSkins& Skins() { return m_skins; }
-    // Mouse gestures, page dragging and the drag actions on pages (gesture/).
+    // Mouse gestures, page dragging and the drag actions on pages (gesture/), which hand drops
+    // and FTP addresses to the page tools (frame/hosts/ToolsFrame.cpp).
+    CFrameDragTools m_dragTools{*this};
     CPageGestures m_gestures;
-    // Proxy lists and switching (proxy/Proxies.cpp; the frame's side in frame/hosts/ProxyHost.cpp).
+    // Proxy lists and switching (proxy/Proxies.cpp; the frame's side in frame/hosts/FrameProxyHost.cpp).
     CFrameProxyHost m_proxyHost{*this};
     CProxies m_proxies{m_proxyHost};
     // The online update and the default-browser registration (update/Update.cpp).
@@ -323,7 +327,7 @@ public:
     // Question 760 of the registration (the Other options page runs it too).
     void RegisterFileTypes() { m_update.RegisterFileTypes(); }
     // The external tools and plug-ins (exttools/ExternalTools.cpp; the frame's side in
-    // frame/hosts/ExternalToolsHost.cpp).
+    // frame/hosts/FrameExternalToolsHost.cpp).
     CFrameExternalToolsHost m_externalToolsHost{*this};
     CExternalTools m_externalTools{m_externalToolsHost};
     CExternalTools& ExternalTools() { return m_externalTools; }
@@ -332,49 +336,53 @@ public:
     CFrameShowHideHost m_showHideHost{*this};
     CShowHide m_showHide{m_showHideHost};
     CShowHide& ShowHide() { return m_showHide; }
-    // The commands on the pages of the tabs (view/PageCommands.h; the frame's side in
-    // frame/hosts/PageCommandsHost.cpp).
-    CFramePageCommandsHost m_pageCommandsHost{*this};
-    CPageCommands m_pageCommands{*this, m_pageCommandsHost};
-    CPageCommands& PageCommands() { return m_pageCommands; }
-    // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/TabsHost.cpp).
+    // The downloads' hand-off of an address about to open, as the tabs, the favorites, the
+    // address input and the groups get it (frame/hosts/FrameDownloadHandOff.h).
+    CFrameDownloadHandOff m_linkHandOff{*this};
+    // The tabs (tabs/Tabs.h; the frame's side in frame/hosts/FrameTabsHost.cpp).
     CFrameTabsHost m_tabsHost{*this};
-    CTabs m_tabs{*this, m_tabsHost, *this};
+    CTabs m_tabs{*this, m_tabsHost, *this, m_linkHandOff};
     CTabs& Tabs() { return m_tabs; }
+    // The commands on the pages of the tabs (view/PageCommands.h; the frame's side in
+    // frame/hosts/FramePageCommandsHost.cpp).
+    CFramePageCommandsHost m_pageCommandsHost{*this};
+    CPageCommands m_pageCommands{*this, m_pageCommandsHost, m_tabs};
+    CPageCommands& PageCommands() { return m_pageCommands; }
     // The favorites menus and bars, adding and organizing favorites, the mobile favorites and
-    // the side bar (favorites/Favorites.h; the frame's side in frame/hosts/FavoritesHost.cpp).
+    // the side bar (favorites/Favorites.h; the frame's side in frame/hosts/FrameFavoritesHost.cpp).
     CFrameFavoritesHost m_favoritesHost{*this};
-    CFavorites m_favorites{*this, m_favoritesHost};
+    CFavorites m_favorites{*this, m_favoritesHost, m_linkHandOff, m_gestures};
     CFavorites& Favorites() { return m_favorites; }
     // The address input, the search box, the search engines and the quick keys
-    // (address/AddressInputPart.h; the frame's side in frame/hosts/AddressInputHost.cpp).
+    // (address/AddressInputPart.h; the frame's side in frame/hosts/FrameAddressInputHost.cpp).
     CFrameAddressInputHost m_addressInputHost{*this};
-    CAddressInputPart m_addressInput{*this, m_addressInputHost};
+    CAddressInputPart m_addressInput{*this, m_addressInputHost, m_linkHandOff};
     CAddressInputPart& AddressInputPart() { return m_addressInput; }
     // The session files, undo-close and the page manager, and the tab groups (session/; the
-    // frame's side in frame/hosts/SessionHost.cpp).
+    // frame's side in frame/hosts/FrameSessionHost.cpp).
     CFrameSessionHost m_sessionHost{*this};
-    CSessions m_sessions{*this, m_sessionHost};
-    CGroups m_groups{*this, m_sessionHost};
+    CSessions m_sessions{*this, m_sessionHost, m_tabs};
+    CGroups m_groups{*this, m_sessionHost, m_tabs, m_linkHandOff, m_gestures};
     CSessions& Sessions() { return m_sessions; }
     CGroups& Groups() { return m_groups; }
     // The popup, URL and content filters (filter/FiltersPart.h; the frame's side in
-    // frame/hosts/FiltersHost.cpp).
+    // frame/hosts/FrameFiltersHost.cpp).
     CFrameFiltersHost m_filtersHost{*this};
-    CFilters m_filters{*this, m_filtersHost};
+    CFilters m_filters{*this, m_filtersHost, m_tabs, m_gestures};
     CFilters& Filters() { return m_filters; }
-    // A ready line into the collector's output with a collector kind.
-    void AddFilterLogLine(const CString& text, int kind) { m_filters.AddFilterLogLine(text, kind); }
+    // A ready line into the collector's output with a collector kind; off the user-interface
+    // thread it is posted to the frame (frame/hosts/ToolsFrame.cpp).
+    void AddFilterLogLine(const CString& text, int kind) override;
     // What the application object's settings passes and plug-in scan ask of the frame
-    // (common/AppFrame.h; frame/hosts/AppFrameHost.cpp).
+    // (common/AppFrame.h; frame/hosts/FrameAppHost.cpp).
     CFrameAppHost m_appHost{*this};
     // The navigation policy's answers and the state the tab views share (view/NavigationPolicy.h;
-    // the frame's side in frame/hosts/NavigationPolicyHost.cpp).
+    // the frame's side in frame/hosts/FrameNavigationPolicyHost.cpp).
     CFrameNavigationPolicyHost m_navigationHost{*this};
-    CNavigationPolicy m_navigation{*this, m_navigationHost};
+    CNavigationPolicy m_navigation{*this, m_navigationHost, m_tabs, m_filters};
     CNavigationPolicy& Navigation() override { return m_navigation; }
     // The commands that open the options dialog (options/OptionsCommands.h; the frame's side in
-    // frame/hosts/OptionsCommandsHost.cpp).
+    // frame/hosts/FrameOptionsCommandsHost.cpp).
     CFrameOptionsCommandsHost m_optionsCommandsHost{*this};
     COptionsCommands m_optionsCommands{*this, m_optionsCommandsHost};
     COptionsCommands& OptionsCommands() { return m_optionsCommands; }
@@ -393,11 +401,11 @@ public:
         return m_tabs.ActivateTabShowingUrl(address);
     }
     void SetTabText(const CString& text, int index) override { m_tabs.SetTabText(text, index); }
-    int SetTabStateIcon(int state, int index, CPlenqExplorerView* view) override
+    int SetTabStateIcon(int state, int index, CPlenqExplorerView* view)
     {
         return m_tabs.SetTabStateIcon(state, index, view);
     }
-    int FindTabIndex(CChildFrame* frame) override { return m_tabs.FindTabIndex(frame); }
+    int FindTabIndex(CChildFrame* frame) { return m_tabs.FindTabIndex(frame); }
     BOOL RequestCloseTab(CChildFrame* frame, int index) override { return m_tabs.RequestCloseTab(frame, index); }
     CChildFrame* FindFrameByName(CChildFrame* excluded, const CString& name) override
     {
@@ -414,8 +422,9 @@ public:
     void SearchText(const CString& text, int openMode) override;
     void SetAddressText(const CString& url) override;
     BOOL PostToUiThread(std::function<void()> task) override;
-    // The right button's part.
+    // The right button's part; the views' right button is its.
     CPageGestures& Gestures();
+    IRightButton& RightButton() override;
     BOOL AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind) override;
     BOOL IsBlockedUrl(const char* address) override;
     CProxyList& ProxyList() override;
@@ -433,27 +442,15 @@ public:
 
     // ---- the tab views' host (frame/hosts/ViewHost.cpp) ----
     // What the views ask of the frame beyond the calls above (see IViewHost).
-    CChildFrame* GetTabFrame(int index) override;
-    int GetTabCount() override;
     void ShowNewTab(CChildFrame* frame) override;
     void ActivateTabWindow(CChildFrame* frame) override;
     BOOL IsActiveChildWindow(CChildFrame* frame) override;
     void SetCaptionOfTab(const CString& title, int index) override;
     BOOL GetTabAreaRect(RECT& rect) override;
-    void SetShownProgress(int progress) override;
     void ShowPageStatusText(const CString& text) override;
     BOOL FocusesPageAfterLoad() override;
     BOOL InputBoxHasFocus() override;
     SIZE GetScrollBarSize() override;
-    CString GetProgramFolder() override;
-    int GestureCommand(const char* letters) override;
-    BOOL IsGestureStarted() override;
-    void SetGestureStarted(BOOL started) override;
-    BOOL IsGestureReleased() override;
-    void SetGestureReleased(BOOL released) override;
-    void SetPressPoint(POINT page) override;
-    POINT GetLinkPoint() override;
-    void ClickLinkAt(POINT page, int mode) override;
     BOOL FocusAddressInput() override;
     BOOL GetAddressBoxText(CString& text) override;
     void NoteTypedUrlTitle(const CString& address, const CString& title) override;
@@ -461,6 +458,9 @@ public:
     void GetIeStartPage(CString& startPage) override;
     void MarkTabsChanged() override;
     void HandOffDownload(const CString& url, CChildFrame* frame) override;
+    // The page tools' calls of the views (frame/hosts/FramePageToolsHost.cpp).
+    void AutoSavePage(CPlenqExplorerView* view) override;
+    BOOL OpenFtpUrl(const CString& url) override;
     // ---- end of the tab views' host ----
 
     // ---- form filler, collector and link list (frame/hosts/ToolsFrame.cpp) ----
@@ -491,7 +491,3 @@ void WireControlCallbacks();
 // The target of the menu item selected last (kept after the menu closes).
 extern CString g_strLastMenuTarget;
 
-// The main window's two faces, for the frame's own files and the tests; null while there is
-// no main window. Parts and views are handed theirs when they are made.
-IFrameSeam* GetFrameSeam();
-IViewHost* GetViewHost();

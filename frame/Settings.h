@@ -38,10 +38,6 @@ CString ExpandProgramFolder(const CString& value, const CString& programFolder);
 CString ResolveSaveFolder(const CString& value, const CString& programFolder,
                           const CString& documentsFolder, const char* fallbackName);
 
-// Reads the four lists of Filter.ini into the options (emptied first) and marks the URL
-// tables for rebuilding.
-void ReadFilterLists(const char* filterIni, CFrameOptions& options);
-
 // Reads the chosen download manager of DownManager.ini: its index, its script template and
 // the watched file types. An empty template means no manager.
 void LoadDownloadManager(const char* downManagerIni, CFrameOptions& options);

@@ -3,25 +3,23 @@
 // active tab asks for its password on every way back.
 #pragma once
 #include "platform/Afx.h"
+#include "common/FrameSeam.h"
 #include <shellapi.h>
 
 struct CFrameOptions;
 class CMonitorWnd;
 
-// What the part needs of the main window.
-class IShowHideHost
+// What the part needs of the main window beyond the frame seam (its window, its options and
+// its command route).
+class IShowHideHost : public IFrameSeam
 {
 public:
-    virtual CWnd* GetFrameWnd() = 0;
-    virtual CFrameOptions& FrameOptions() = 0;
     // The boss key was registered when the window was created.
     virtual BOOL IsBossKeyRegistered() = 0;
     // TRUE, with the password, when the active tab is protected.
     virtual BOOL GetProtectedTabPassword(CString& password) = 0;
     // Menu 267 (the rebar's context menu); its first popup is the notification-area menu.
     virtual CMenu* GetTrayMenu() = 0;
-    // Runs a command through the frame's command route at once.
-    virtual BOOL RouteCommand(UINT id) = 0;
     // Files dropped on the monitor window open as if dropped on the frame; frees drop.
     virtual void OpenDroppedFiles(HDROP drop) = 0;
     // The platform's handling of a system command by the frame.

@@ -1,6 +1,7 @@
 // Status texts: any feature (and any thread) hands the frame a text for status pane 0. A short
 // text starts the countdown that hides the status bar again; a longer one shows the bar.
 #include "frame/MainFrame.h"
+#include "common/BarIds.h"
 #include "frame/Messages.h"
 #include "common/Language.h"
 #include "common/PostedRecords.h"
@@ -57,7 +58,7 @@ void CMainFrame::ShowStatusText(const char* text)
     if ((int)strlen(text) <= kShortStatusText) {
         SetTimer(kStatusHideStartTimer, kStatusHideDelay);
     } else if (bar && !m_wndStatusBar.IsVisible()) {
-        SendMessage(WM_COMMAND, ID_STATUS_BAR, (LPARAM)bar);
+        SendMessage(WM_COMMAND, kStatusBarId, (LPARAM)bar);
     }
     if (bar) m_wndStatusBar.SetPaneText(0, text);
 }

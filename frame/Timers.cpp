@@ -1,6 +1,7 @@
 // The frame's timers: the frame timer that refreshes the bars' command states and keeps
 // Visiting.ini up to date, and the two-step countdown that hides the status bar.
 #include "frame/MainFrame.h"
+#include "common/BarIds.h"
 #include "frame/Messages.h"
 #include "common/Guard.h"
 
@@ -58,7 +59,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
                 KillTimer(kStatusHideTimer);
                 // The command shows and hides the bar in turn: it is sent only to hide it.
                 if (statusBar && m_wndStatusBar.IsVisible())
-                    SendMessage(WM_COMMAND, ID_STATUS_BAR, (LPARAM)statusBar);
+                    SendMessage(WM_COMMAND, kStatusBarId, (LPARAM)statusBar);
             }
         }
     });

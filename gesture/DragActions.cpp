@@ -4,6 +4,7 @@
 // system's drag loop there), so the drag action state needs no lock.
 #include "gesture/DragActions.h"
 #include "gesture/PageGestures.h"
+#include "gesture/DragTools.h"
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-// The collector's kind of a saved text line.
+// The collector's kinds of a saved text line and of a line for its text page.
 const int kCollectorSavedText = 14;
+const int kCollectorText = 0;
 const int kMaxFileDialogPath = MAX_PATH;
 
 BOOL RunTextSaveDialog(HWND owner, const CString& proposedName, CString& path)
@@ -431,6 +433,20 @@ void CPageGestures::OnAutoSaveDraggedText()
     LoadLangString(line, IDS_TEXT_SAVED_AS);
     m_frame.AddFilterLogLine(line + path + " <= " + view->m_strUrl, kCollectorSavedText);
 }
+
+void CPageGestures::PassDropToCollector(IDataObject* data, DWORD)
+{
+    if (data) m_tools.DropOnCollector(data);
+}
+
+void CPageGestures::OnAddTextToCollector() { m_frame.AddFilterLogLine(g_strPageText, kCollectorText); }
+
+void CPageGestures::OnAddLinkToCollector()
+{
+    m_frame.AddFilterLogLine(GetDragActionText() + " => " + GetDragActionAddress(), kCollectorText);
+}
+
+void CPageGestures::OnOpenFtpUrl() { m_tools.OpenDraggedFtpUrl(); }
 
 void CPageGestures::OnOpenLink()
 {

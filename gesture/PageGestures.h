@@ -6,14 +6,19 @@
 #include "gesture/GestureList.h"
 #include "view/OpenTabRequest.h"
 #include "view/TabMenuTarget.h"
+#include "view/RightButton.h"
 
 class IFrameSeam;
+class IDragTools;
 struct CFrameOptions;
 
-class CPageGestures : public CCmdTarget
+// The right button's state (CRightButtonState) is the part's: the pages write it through
+// IRightButton, which the frame hands them.
+class CPageGestures : public CCmdTarget, public CRightButtonState, public IRightButton
 {
 public:
-    explicit CPageGestures(IFrameSeam& frame) : m_frame(frame) {}
+    // tools: the page tools that the collector and FTP drag commands hand to.
+    CPageGestures(IFrameSeam& frame, IDragTools& tools) : m_frame(frame), m_tools(tools) {}
     CPageGestures(const CPageGestures&) = delete;
     CPageGestures& operator=(const CPageGestures&) = delete;
     // The tab set's target of the tab commands, handed in while the frame is built.
@@ -33,8 +38,15 @@ public:
     void OnHomePage();
 
     CGestureList m_gestureList;  // the gestures of section MouseGesture
-    int m_bGestureStarted = 0;   // a right press started gesture tracking
-    int m_bGestureRelease = 0;   // a rocker or wheel action used the right button
+
+    // ---- what the pages ask of the right button (IRightButton) ----
+    CRightButtonState& State() override { return *this; }
+    int GestureCommand(const char* letters) override { return m_gestureList.Lookup(letters); }
+    void ClickLinkAt(POINT page, int mode) override
+    {
+        m_ptLink = page;
+        SimulateLinkClick(mode);
+    }
 
     // ---- drag actions (gesture/DragActions.cpp, DragCommandTable) ----
     // The executors a drop on a page runs, with the action index of its direction.
@@ -83,8 +95,6 @@ public:
     void OnAddLinkToCollector();      // 33193
     void OnOpenFtpUrl();              // 33230
 
-    POINT m_ptPress = {0, 0};        // page point of the last mouse press in a page
-    POINT m_ptLink = {0, 0};         // page point of the link of the last link command
     CString m_strCurrentSaveFolder;  // the folder of the last automatic save
 
 private:
@@ -94,6 +104,7 @@ private:
 
     IFrameSeam& m_frame;
     CTabMenuTarget* m_pMenuTarget = nullptr;
+    IDragTools& m_tools;
 };
 
 // The right button's rows of the command route: the gesture commands and the drag actions

@@ -167,7 +167,7 @@ END_MESSAGE_MAP()
 
 void CLanguageChooser::OnSelectLanguage()
 {
-    CSelectLangDlg dialog(m_host.GetProgramFolder() + "Language\\", m_host.GetFrameWnd());
+    CSelectLangDlg dialog(m_host.ProgramFolder() + "Language\\", m_host.GetFrameWnd());
     if (s_pfnRunDialog(dialog) != IDOK || dialog.m_nChosenRow < 0) return;
     m_host.RebuildLanguageMenus();
 }

@@ -4,16 +4,14 @@
 // through ILanguageHost.
 #pragma once
 #include "platform/Afx.h"
+#include "common/FrameSeam.h"
 #include <vector>
 
-// What the chooser asks of the main window.
-class ILanguageHost
+// What the chooser asks of the main window beyond the frame seam, whose window owns the dialog
+// and whose program folder holds the Language\ folder.
+class ILanguageHost : public IFrameSeam
 {
 public:
-    // The owner of the dialog.
-    virtual CWnd* GetFrameWnd() = 0;
-    // The program folder, with its trailing backslash.
-    virtual CString GetProgramFolder() = 0;
     // Rebuilds the menus and bar titles in the language now loaded.
     virtual void RebuildLanguageMenus() = 0;
 

@@ -1,7 +1,7 @@
 // The options page Collector: what the collector's output keeps.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CCollectorProp : public CSAPrefsSubDlg
 {

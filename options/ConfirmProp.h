@@ -1,7 +1,7 @@
 // The options page Confirm: which actions ask first.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CConfirmProp : public CSAPrefsSubDlg
 {

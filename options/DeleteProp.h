@@ -4,7 +4,7 @@
 #pragma once
 #include "options/SAPrefsSubDlg.h"
 #include "platform/Controls.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 // Where the page reads and puts back the two lists.
 class ITypedRecords

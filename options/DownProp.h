@@ -4,7 +4,7 @@
 // DownManager.ini, which the page writes itself when the options dialog is confirmed.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 struct CFrameOptions;
 

@@ -1,7 +1,7 @@
 // The options page FTP links: how FTP addresses open, and the FTP program that opens them.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CFtpProp : public CSAPrefsSubDlg
 {

@@ -1,7 +1,7 @@
 // The options page General: switches of the program, its folders and starting with Windows.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CGeneralProp : public CSAPrefsSubDlg
 {

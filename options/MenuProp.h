@@ -1,7 +1,7 @@
 // The options page Menu: the favorites menu and bars.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CMenuProp : public CSAPrefsSubDlg
 {

@@ -2,7 +2,7 @@
 // of four directions (the index of the action in its list), and the Shift+Click switch.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CMouseProp : public CSAPrefsSubDlg
 {

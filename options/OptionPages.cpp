@@ -12,7 +12,6 @@
 #include "common/Paths.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
-#include "controls/LanguageMenus.h"
 #include "favorites/Favorites.h"
 #include "filter/FiltersPart.h"
 #include "gesture/GestureList.h"
@@ -90,9 +89,16 @@ HMENU FindNewSubmenu(HMENU menu, int depth = 0)
     return nullptr;
 }
 
-void MarkNewWindowDefault(int choice)
+// The main menu's handle, or null.
+HMENU MainMenuOf(IFrameSeam& frame)
 {
-    HMENU main = GetFrameMainMenu();
+    CMenu* menu = frame.GetMainMenu();
+    return menu ? menu->m_hMenu : nullptr;
+}
+
+void MarkNewWindowDefault(IFrameSeam& frame, int choice)
+{
+    HMENU main = MainMenuOf(frame);
     HMENU file = main ? ::GetSubMenu(main, 0) : nullptr;
     HMENU submenu = FindNewSubmenu(file);
     if (!submenu) return;
@@ -135,7 +141,7 @@ void RebuildFavoritesWithBarImages(RowScope& s)
 }
 
 void ShowTrayIcon(RowScope& s) { s.host.ShowTrayIcon(s.values.m_bShowTrayIcon != 0); }
-void NewWindowDefault(RowScope& s) { MarkNewWindowDefault(s.values.m_nNewWindow); }
+void NewWindowDefault(RowScope& s) { MarkNewWindowDefault(s.frame, s.values.m_nNewWindow); }
 void CollectorAlpha(RowScope& s) { s.host.SetCollectorAlpha(s.values.m_nCollectorTrans); }
 void MonitorAlpha(RowScope& s) { ApplyMonitorTransparency(s.host.GetMonitorWindow(), s.values.m_nMonitorTrans); }
 void RegisterContentFilter(RowScope& s) { s.host.Filters().RegisterContentFilter(); }
@@ -294,18 +300,18 @@ void FillOtherPageHost(RowScope& s) { s.pages.other.m_pHost = s.host.MakeOtherPa
 void FillGestureList(RowScope& s)
 {
     s.pages.gesture.m_pGestureList = &s.host.GestureList();
-    s.pages.gesture.m_hCommandMenu = GetFrameMainMenu();
+    s.pages.gesture.m_hCommandMenu = MainMenuOf(s.frame);
 }
 
 void FillUrlFilterLists(RowScope& s)
 {
     CUrlFilterProp& c = s.pages.urlFilter;
-    c.m_pUrlFilter = &s.values.m_urlFilter;
-    c.m_pUrlUnFilter = &s.values.m_urlUnFilter;
-    CFrameOptions* values = &s.values;
+    FilterLists& lists = s.host.Filters().Lists();
+    c.m_pUrlFilter = &lists.m_urlFilter;
+    c.m_pUrlUnFilter = &lists.m_urlUnFilter;
     IOptionPagesHost* host = &s.host;
-    c.m_listsStored = [values, host] {
-        values->m_bUrlFilterRebuild = 1;
+    c.m_listsStored = [host] {
+        host->Filters().Lists().m_bUrlFilterRebuild = 1;
         host->Filters().RebuildUrlFilterTables();
         host->Filters().StartFilterFileWriter(1);
     };
@@ -339,8 +345,9 @@ void ApplyKillBlank(RowScope& s)
 void FillPopupFilterLists(RowScope& s)
 {
     CPopupDlg& d = s.pages.popup;
-    d.m_pPopFilter = &s.values.m_popFilter;
-    d.m_pPopUnFilter = &s.values.m_popUnFilter;
+    FilterLists& lists = s.host.Filters().Lists();
+    d.m_pPopFilter = &lists.m_popFilter;
+    d.m_pPopUnFilter = &lists.m_popUnFilter;
     IOptionPagesHost* host = &s.host;
     d.m_writeLists = [host] { host->Filters().StartFilterFileWriter(0); };
 }

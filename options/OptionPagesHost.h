@@ -1,6 +1,6 @@
 // What the options command's rows need of the main window beyond the frame seam
 // (common/FrameSeam.h): the parts they apply changed values to, and the windows of the frame
-// that take a value at once. The frame's side is frame/hosts/OptionsCommandsHost.cpp.
+// that take a value at once. The frame's side is frame/hosts/FrameOptionsCommandsHost.cpp.
 #pragma once
 #include "platform/Afx.h"
 #include <memory>

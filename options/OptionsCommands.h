@@ -12,7 +12,7 @@ class ITypedRecords;
 // What the options command asks of the main window: what the pages' rows need of it
 // (options/OptionPagesHost.h), the Delete records page's lists, the skin pictures read again
 // after OK, and the theme put back after a preview the dialog did not keep. The frame gives
-// it one of these (frame/hosts/OptionsCommandsHost.h).
+// it one of these (frame/hosts/FrameOptionsCommandsHost.h).
 class IOptionsCommandsHost : public IOptionPagesHost
 {
 public:

@@ -1,6 +1,6 @@
 #include "options/OptionsDlg.h"
 #include "common/Language.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "common/Guard.h"
 
 int LastOptionsPage = 0;

@@ -3,7 +3,7 @@
 // (applied at once, not at OK) and the button that makes the program the default browser.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include <memory>
 
 // The hot-key control's flags (HOTKEYF_SHIFT 1, HOTKEYF_CONTROL 2, HOTKEYF_ALT 4) and the

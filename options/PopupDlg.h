@@ -4,7 +4,7 @@
 #pragma once
 #include "options/SAPrefsSubDlg.h"
 #include "platform/Controls.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include <functional>
 
 // The entries a filter list keeps of its rows, in order: each row cleaned for the profile

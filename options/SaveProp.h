@@ -2,7 +2,7 @@
 // type of the automatic saving and how saved pages and images are sorted and named.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CSaveProp : public CSAPrefsSubDlg
 {

@@ -1,7 +1,7 @@
 // The options page Start/Close: the first pages of a start and the cleaning at the close.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CStartProp : public CSAPrefsSubDlg
 {

@@ -1,7 +1,7 @@
 // The options page Status bar: the format of the information pane.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CStatusBarProp : public CSAPrefsSubDlg
 {

@@ -2,7 +2,7 @@
 // collector and monitor windows.
 #pragma once
 #include "options/SAPrefsSubDlg.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 class CWindowProp : public CSAPrefsSubDlg
 {

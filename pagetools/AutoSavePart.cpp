@@ -144,10 +144,10 @@ BOOL CAutoSavePart::AutoSavePage(CPlenqExplorerView* view)
 
     CString logTarget;
     if (!StorePage(view, o.m_nAutoSave, address, folder, name, extension, logTarget)) return FALSE;
-    m_host.SetTabStateIcon(kSavedStateIcon, view);
+    if (view) view->m_nTabImage = m_tabs.SetTabStateIcon(kSavedStateIcon, view->GetTabIndex(), view);
     CString line;
     if (!LoadLangString(line, IDS_AUTO_SAVE_LOG)) line = "保存页面为 => ";
-    m_host.AddLogLine(line + logTarget + " <= " + address, kLogKindSavedPage);
+    m_host.AddFilterLogLine(line + logTarget + " <= " + address, kLogKindSavedPage);
     return TRUE;
 }
 
@@ -255,7 +255,10 @@ void CAutoSavePart::UpdateSortSaveMenu()
             const int n = m_categoryItems.Add(found.cFileName) + 1;
             CString text;
             text.Format("%d. %s", n, found.cFileName);
-            m_host.AppendOwnerDrawItem(menu, ID_SAVE_CATEGORY_FIRST + n - 1, text);
+            CMenu wrapper;
+            wrapper.Attach(menu);
+            m_host.AppendOwnerDrawItem(&wrapper, MF_STRING, ID_SAVE_CATEGORY_FIRST + n - 1, text);
+            wrapper.Detach();
         } while (m_categoryItems.GetSize() < kMaxCategories && ::FindNextFileA(find, &found));
         ::FindClose(find);
     }

@@ -7,6 +7,7 @@
 class CPlenqExplorerView;
 class CSaveSendPart;
 class IPageToolsHost;
+class ITabSet;
 class CSortSaveDlg;
 
 // Runs the sort-save dialog (a test may put its own here): IDOK or IDCANCEL.
@@ -16,7 +17,11 @@ extern SortSaveDialogProc g_pfnRunSortSaveDialog;
 class CAutoSavePart
 {
 public:
-    CAutoSavePart(IPageToolsHost& host, CSaveSendPart& saver) : m_host(host), m_saver(saver) {}
+    // The saved page's tab shows the saved state through the tab set.
+    CAutoSavePart(IPageToolsHost& host, CSaveSendPart& saver, ITabSet& tabs)
+        : m_host(host), m_saver(saver), m_tabs(tabs)
+    {
+    }
 
     // 33025 of a view: saves its page; TRUE when a save was confirmed.
     BOOL AutoSavePage(CPlenqExplorerView* view);
@@ -38,4 +43,5 @@ private:
 
     IPageToolsHost& m_host;
     CSaveSendPart& m_saver;
+    ITabSet& m_tabs;
 };

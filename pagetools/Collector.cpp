@@ -8,7 +8,7 @@
 #include "gesture/DragActions.h"
 #include "res/controls_res.h"
 #include "res/gesture_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include <shlobj.h>
 #include "common/Paths.h"
 #include "common/Guard.h"
@@ -432,7 +432,7 @@ void CCollectorDlg::SaveDroppedImage(const CString& file)
         if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND) LangMessageBox(IDS_CANNOT_SAVE_IMAGE, MB_OK);
         return;
     }
-    AddToCollector(LangText(IDS_IMAGE_SAVED) + target + " <= " + url, kCollectorSavedImageLine);
+    m_host.AddFilterLogLine(LangText(IDS_IMAGE_SAVED) + target + " <= " + url, kCollectorSavedImageLine);
 }
 
 // ---- The feature ----------------------------------------------------------------------------
@@ -483,6 +483,17 @@ void CCollector::ToggleWindow(BOOL show)
         m_pDlg->LoadFiles();
     }
     if (show) m_pDlg->ShowWindow(SW_SHOW);
+}
+
+void CCollector::TakeDrop(IDataObject* data)
+{
+    if (!data) return;
+    ToggleWindow(FALSE);
+    CCollectorDlg* dlg = Window();
+    if (!dlg) return;
+    COleDataObject object;
+    object.Attach(data, FALSE);
+    dlg->DropData(&object);
 }
 
 void CCollector::AddLine(const CString& text, int kind)

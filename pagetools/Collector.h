@@ -100,8 +100,11 @@ public:
     void ToggleWindow(BOOL show);
     // The window, or null while it does not exist.
     CCollectorDlg* Window() const;
-    // A line of a kind (see AddToCollector), on the user-interface thread.
+    // A line of a kind, on the user-interface thread: 0 the text page, 11 to 15 the output page
+    // by their switches, any other kind the output page.
     void AddLine(const CString& text, int kind);
+    // Hands dropped data to the window (made, hidden, when missing) as a drop at (0, 0).
+    void TakeDrop(IDataObject* data);
     // A new CollectorTrans: a transparent window is made opaque, then given the new alpha.
     void ApplyTransparency(int alpha);
     // The window's rectangle into section Collector and the window destroyed (the close).
@@ -111,10 +114,6 @@ private:
     IToolsHost& m_host;
     CCollectorDlg* m_pDlg = nullptr;
 };
-
-// Adds a line of a kind: 0 the text page, 11 to 15 the output page by their switches, any other
-// kind the output page. Called off the user-interface thread it posts the line to the frame.
-void AddToCollector(const CString& text, int kind);
 
 // Writes a line into a page's file while the window does not exist: before the file's content,
 // or after it with bottom; a file that holds kCollectorPageLimit characters takes no line.

@@ -5,7 +5,7 @@
 
 struct CFrameOptions;
 
-// The line kinds of AddToCollector: 0 the text page; the others the output page.
+// The line kinds of the collector's lines: 0 the text page; the others the output page.
 const int kCollectorTextLine = 0;
 const int kCollectorPopupLine = 11;       // OutputSaveFilter
 const int kCollectorSavedPageLine = 12;   // OutputSavePage

@@ -3,11 +3,12 @@
 // folder to the file explorer. The rules are in pagetools/DownloadRules.h.
 #pragma once
 #include "platform/Afx.h"
+#include "common/LinkHandOff.h"
 
 class CChildFrame;
 class IPageToolsHost;
 
-class CDownloadPart
+class CDownloadPart : public ILinkHandOff
 {
 public:
     explicit CDownloadPart(IPageToolsHost& host) : m_host(host) {}
@@ -20,7 +21,7 @@ public:
     BOOL OpenFtpUrl(const CString& url);
     // The download hand-off and the local-folder rule for an address about to open in a tab;
     // TRUE when no tab opens. userInput: the address is the user's own, not a page's.
-    BOOL OpenLinkTarget(const CString& url, BOOL userInput);
+    BOOL OpenLinkTarget(const CString& url, BOOL userInput) override;
     // 33230: the link of the last link action as an FTP address.
     void OnOpenFtpUrl();
 

@@ -8,7 +8,7 @@
 #include "common/Options.h"
 #include "res/addrbar_res.h"
 #include "res/search_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "controls/PasswordDlg.h"
 #include "common/Options.h"
 #include "res/tabs_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "common/Paths.h"
 
 namespace {

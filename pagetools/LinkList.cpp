@@ -7,7 +7,7 @@
 #include "res/addrbar_res.h"
 #include "res/controls_res.h"
 #include "res/session_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "view/PageDocument.h"
 #include <time.h>
 #include "common/Guard.h"

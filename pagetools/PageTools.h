@@ -12,9 +12,9 @@ class CPageTools : public CCmdTarget
     DECLARE_MESSAGE_MAP()
 
 public:
-    // Takes the host over.
-    explicit CPageTools(IPageToolsHost* host)
-        : m_pHost(host), m_downloads(*host), m_saveSend(*host), m_autoSave(*host, m_saveSend)
+    // Takes the host over; the tab set shows the saved state of a page's tab.
+    CPageTools(IPageToolsHost* host, ITabSet& tabs)
+        : m_pHost(host), m_downloads(*host), m_saveSend(*host), m_autoSave(*host, m_saveSend, tabs)
     {
     }
     ~CPageTools() { delete m_pHost; }

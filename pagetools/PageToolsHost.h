@@ -1,20 +1,21 @@
-// What the download, save-and-send and automatic-save parts ask of the main window. The
-// frame gives them one of these (frame/hosts/PageToolsHost.cpp); a test may give them its own.
+// What the download, save-and-send and automatic-save parts ask of the main window beyond the
+// seam. The frame gives them one of these (frame/hosts/FramePageToolsHost.cpp); a test may give them
+// its own.
 #pragma once
 #include "platform/Afx.h"
+#include "common/FrameSeam.h"
 
 class CChildFrame;
 class CPlenqExplorerView;
 struct CFrameOptions;
 struct OpenTabRequest;
 
-class IPageToolsHost
+class IPageToolsHost : public IFrameSeam
 {
 public:
     virtual ~IPageToolsHost() = default;
-    // The option values and the folders (program, plain and sorted automatic saves).
+    // The option values and the folders of the plain and the sorted automatic saves.
     virtual CFrameOptions& Options() = 0;
-    virtual CString ProgramFolder() = 0;
     virtual CString SaveFolder() = 0;
     virtual CString SortSaveFolder() = 0;
     // The frame window (owner of messages and the shell's windows).
@@ -29,9 +30,6 @@ public:
     virtual BOOL CloseTab(CChildFrame* frame) = 0;
     // Runs a script block in the frame's tab.
     virtual void RunScriptInView(const CString& block, CChildFrame* frame) = 0;
-    // The state icon of a view's tab; a line into the collector's output.
-    virtual void SetTabStateIcon(int state, CPlenqExplorerView* view) = 0;
-    virtual void AddLogLine(const CString& text, int kind) = 0;
     // Full screen: whether it is on, and the switch.
     virtual BOOL IsFullScreen() = 0;
     virtual void ToggleFullScreen() = 0;
@@ -39,9 +37,8 @@ public:
     virtual CString DragActionAddress() = 0;
     // Whether a key is held (the keyboard's state; a test gives its own).
     virtual BOOL IsKeyDown(int key) = 0;
-    // The File popup's save submenu; owner-drawn items into a menu; menu columns.
+    // The File popup's save submenu; frees the owner-drawn records of a menu's items from a
+    // position on.
     virtual HMENU SaveMenu() = 0;
-    virtual void AppendOwnerDrawItem(HMENU menu, UINT id, const char* text) = 0;
     virtual void FreeOwnerDrawItems(HMENU menu, int from) = 0;
-    virtual void SplitMenuColumns(HMENU menu) = 0;
 };

@@ -160,23 +160,12 @@ BOOL CSaveSendPart::SaveWholeContent(CPlenqExplorerView* view, const CString* au
     job->strTarget = target;
     job->strCompanion = companion;
     // The pictures and the body's background that the document knows.
-    PageRef<IHTMLElementCollection> images;
-    long count = 0;
-    if (SUCCEEDED(document->get_images(&images)) && images && SUCCEEDED(images->get_length(&count))) {
-        for (long i = 0; i < count; ++i) {
-            VARIANT index, unused;
-            VariantInit(&index);
-            VariantInit(&unused);
-            index.vt = VT_I4;
-            index.lVal = i;
-            PageRef<IDispatch> item;
-            if (FAILED(images->item(index, unused, &item)) || !item) continue;
-            PageRef<IHTMLImgElement> image;
-            PageBstr href;
-            if (image.From(item, IID_IHTMLImgElement) && SUCCEEDED(image->get_href(&href)) && href)
-                job->AddResource(href.Text());
-        }
-    }
+    ForEachPageElement(view, PageElements::Images, [&](IDispatch* item) {
+        PageRef<IHTMLImgElement> image;
+        PageBstr href;
+        if (image.From(item, IID_IHTMLImgElement) && SUCCEEDED(image->get_href(&href)) && href)
+            job->AddResource(href.Text());
+    });
     PageRef<IHTMLElement> body;
     PageRef<IHTMLBodyElement> bodyElement;
     PageBstr background;

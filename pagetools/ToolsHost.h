@@ -1,13 +1,14 @@
-// What the form filler, the collector and the link list ask of the main window: every call
-// these tools make into the frame goes through this one interface (frame/hosts/ToolsFrame.cpp
-// answers it for CMainFrame).
+// What the form filler, the collector and the link list ask of the main window beyond the seam:
+// every call these tools make into the frame goes through this one interface
+// (frame/hosts/ToolsFrame.cpp answers it for CMainFrame).
 #pragma once
 #include "platform/Afx.h"
+#include "common/FrameSeam.h"
 
 class CPlenqExplorerView;
 struct CFrameOptions;
 
-class IToolsHost
+class IToolsHost : public IFrameSeam
 {
 public:
     virtual ~IToolsHost() {}
@@ -21,8 +22,6 @@ public:
     // the view last recorded; null and empty without one.
     virtual CPlenqExplorerView* ActivePageView() = 0;
     virtual CString GetActivePageUrl() = 0;
-    // The status bar's text (any thread).
-    virtual void PostStatusText(const char* text) = 0;
     // Opens an address in a new tab, shown at once.
     virtual void OpenInNewTab(const CString& url) = 0;
     // Runs a script block in the active tab, or with Ctrl and Shift in every tab.

@@ -6,12 +6,12 @@
 #include <cstring>
 #include "common/Language.h"
 #include "common/Options.h"
+#include "address/AddressInput.h"
 #include "res/clean_res.h"
 
 namespace {
 
 const char kTypedUrlsKey[] = "Software\\Microsoft\\Internet Explorer\\TypedUrls";
-const char kTypedUrlTitleSection[] = "urlsettings";
 const DWORD kFirstEntryBuffer = 4096;
 
 const UINT kItemCommands[kCleanItemCount] = {ID_CLEAN_COOKIES,       ID_CLEAN_HISTORY,      ID_CLEAN_CACHE,

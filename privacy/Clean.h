@@ -2,23 +2,20 @@
 // the typed search keywords, one at a time or several from the clean-all dialog; the saved form
 // data and the recently closed pages are cleaned by their own features' commands, which the
 // dialog runs through the frame. The frame owns one CPrivacyCleaner; it reaches the window only
-// through ICleanHost.
+// through ICleanHost (which extends the frame seam).
 #pragma once
 #include "platform/Afx.h"
+#include "common/FrameSeam.h"
 #include <vector>
 
 struct CFrameOptions;
 
-// What the cleaning asks of the main window.
-class ICleanHost
+// What the cleaning asks of the main window beyond the frame seam, whose window owns the
+// dialog, whose options hold CleanAllMode and whose command route runs the cleaning of other
+// features.
+class ICleanHost : public IFrameSeam
 {
 public:
-    // The owner of the dialog.
-    virtual CWnd* GetFrameWnd() = 0;
-    // CleanAllMode.
-    virtual CFrameOptions& FrameOptions() = 0;
-    // Runs a command through the frame's command route (the cleaning of other features).
-    virtual BOOL RouteCommand(UINT id) = 0;
     // The address box's items go; the frame's table of typed addresses and titles is emptied.
     virtual void ClearAddressBoxItems() = 0;
     virtual void ClearTypedAddressTable() = 0;

@@ -5,23 +5,21 @@
 #include "platform/Afx.h"
 #include <wininet.h>
 #include "proxy/ProxyList.h"
+#include "common/FrameSeam.h"
 
 struct CFrameOptions;
 class CPlenqExplorerView;
 
-// What the proxies ask of the main window.
-class IProxyHost
+// What the proxies ask of the main window beyond the frame seam, whose window owns their
+// dialogs and menus, whose options hold EnableProxy, CurrentProxy, CurrentProxyName,
+// ProxyByPass and DefaultWebProxy, and whose menu helpers make their menus.
+class IProxyHost : public IFrameSeam
 {
 public:
-    // The owner of the dialogs and menus.
-    virtual CWnd* GetFrameWnd() = 0;
-    // EnableProxy, CurrentProxy, CurrentProxyName, ProxyByPass, DefaultWebProxy.
-    virtual CFrameOptions& FrameOptions() = 0;
     // The user-data folder with its trailing backslash.
     virtual CString GetUserFolder() = 0;
-    // The active tab's view (null without one) and its web-proxy switch and template; the
+    // The active tab's view (the seam's GetActivePageView) web-proxy switch and template; the
     // part never looks inside the view itself.
-    virtual CPlenqExplorerView* GetActivePageView() = 0;
     virtual void GetTabWebProxy(CPlenqExplorerView* view, int& on, CString& proxyTemplate) = 0;
     virtual void SetTabWebProxy(CPlenqExplorerView* view, int on, const CString& proxyTemplate) = 0;
     // Loads the tab's page again through its template (nothing for an empty or blank page).
@@ -30,12 +28,6 @@ public:
     virtual void RunAddressEnter() = 0;
     // The toolbar button whose drop-down opened last.
     virtual UINT GetLastDropDownButton() = 0;
-    // Owner-drawn menu items (the menu's owner frees the records).
-    virtual void AppendOwnerDrawItem(CMenu* menu, UINT flags, UINT_PTR id, const char* text) = 0;
-    virtual void AppendOwnerDrawSeparator(CMenu* menu) = 0;
-    // A menu text cut to the MenuSize option.
-    virtual void CutMenuText(CString& text) = 0;
-    virtual void SetCmdUICheck(CCmdUI* ui, int check) = 0;
     // The settings store's save (the option keys it keeps in memory).
     virtual void SaveSettings() = 0;
 

@@ -56,7 +56,6 @@
 #define ID_STATUS_PANE1                 59144  // the page's text,
 #define ID_STATUS_PANE2                 59145  // the progress,
 #define ID_STATUS_PANE_INFO             59152  // and the information pane
-#define ID_STATUS_BAR                   59393  // also the command that shows and hides the status bar
 
 // The exit confirmation and its check box "下次不再提示".
 #define IDD_EXIT_CONFIRM                343

@@ -8,7 +8,7 @@
 #include "addrbar_res.h"
 #include "session_res.h"
 #include "filter_res.h"
-#include "tools_res.h"
+#include "options_res.h"
 #include "pagecmds_res.h"
 #include "favorites_res.h"
 #include "folderpanel_res.h"

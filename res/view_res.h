@@ -4,7 +4,7 @@
 #define IDS_PROXY_ADDED                 828
 
 // The cleaning commands a page may ask for (window.external.gZezuvezExec), with ID_FORM_CLEAN
-// (res/tools_res.h); the user is asked first.
+// (res/options_res.h); the user is asked first.
 #define ID_CLEAN_COOKIES                32824
 #define ID_CLEAN_HISTORY                32825
 #define ID_CLEAN_CACHE                  32826

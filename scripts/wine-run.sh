@@ -10,5 +10,12 @@ out=$(mktemp)
 wine "$@" </dev/null >"$out" 2>&1
 rc=$?
 cat "$out"
+# A test program that dies on the way (an unhandled fault) may still leave Wine with exit code
+# 0: a test program that started its tests must also have printed their end.
+if [ $rc -eq 0 ] && grep -q '^\[==========\] Running' "$out" &&
+   ! grep -qE '^\[==========\] [0-9]+ tests? from .* ran\.' "$out"; then
+    echo "wine-run.sh: $1 stopped before the end of its tests"
+    rc=1
+fi
 rm -f "$out"
 exit $rc

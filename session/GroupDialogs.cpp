@@ -235,7 +235,7 @@ BOOL CGroupSelectDlg::OnInitDialog()
     if (m_pGroups) {
         int count = m_pGroups->Host().TabCount();
         for (int i = 0; i < count; ++i) {
-            CChildFrame* tab = m_pGroups->Host().GetTabFrame(i);
+            CChildFrame* tab = m_pGroups->Tabs().GetTabFrame(i);
             if (!tab || !tab->m_pView || tab->m_pView->m_bClosing) continue;
             GroupEntry entry;
             entry.strUrl = tab->m_pView->GetLocationURL();

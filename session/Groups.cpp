@@ -5,6 +5,7 @@
 #include "session/GroupFiles.h"
 #include "session/GroupDialogs.h"
 #include "common/FrameSeam.h"
+#include "common/LinkHandOff.h"
 #include "common/ShellStart.h"
 #include "gesture/PageGestures.h"
 #include "controls/OwnerDrawMenu.h"
@@ -64,10 +65,10 @@ BOOL AppendRecord(HMENU menu, UINT flags, UINT_PTR id, COwnerDrawMenuItem* item)
 }
 
 // "n. name", the name shortened as menu texts are.
-CString GroupItemText(ISessionHost& host, int index, const CString& fileName)
+CString GroupItemText(IFrameSeam& frame, int index, const CString& fileName)
 {
     CString name = GroupNameOf(fileName);
-    host.CutMenuText(name);
+    frame.CutMenuText(name);
     CString text;
     text.Format("%d. %s", index + 1, name.GetString());
     return text;
@@ -83,8 +84,8 @@ void ToArray(const std::vector<CString>& files, CStringArray& out)
 class FrameGroupOpener : public IGroupOpener
 {
 public:
-    FrameGroupOpener(IFrameSeam& frame, ISessionHost& host) : m_frame(frame), m_host(host) {}
-    BOOL HandOff(const CString& url) override { return m_host.OpenLinkTarget(url); }
+    FrameGroupOpener(IFrameSeam& frame, ILinkHandOff& links) : m_frame(frame), m_links(links) {}
+    BOOL HandOff(const CString& url) override { return m_links.OpenLinkTarget(url, TRUE); }
     void StartProgram(const CString& path) override
     {
         CWnd* owner = m_frame.GetFrameWnd();
@@ -104,7 +105,7 @@ public:
 
 private:
     IFrameSeam& m_frame;
-    ISessionHost& m_host;
+    ILinkHandOff& m_links;
 };
 
 
@@ -140,7 +141,7 @@ void CGroups::BuildGroupsMenu()
         ListGroupFiles(folder, files);
         ToArray(files, m_groupMenuFiles);
         for (int i = 0; i < (int)files.size(); ++i) {
-            COwnerDrawMenuItem* item = NewRecord(GroupItemText(m_host, i, files[i]), m_host.MenuImages(), kGroupImage,
+            COwnerDrawMenuItem* item = NewRecord(GroupItemText(m_frame, i, files[i]), m_host.MenuImages(), kGroupImage,
                                                  ID_OPEN_GROUP_FIRST + i);
             if (m_frame.FrameOptions().m_bGroupMenuShowMember) {
                 CMenu popup;
@@ -159,7 +160,7 @@ void CGroups::BuildGroupsMenu()
                 AppendRecord(menu, 0, ID_OPEN_GROUP_FIRST + i, item);
             }
         }
-        m_host.SplitMenuColumns(menu);
+        m_frame.SplitMenuColumns(menu);
         if (HMENU add = ::GetSubMenu(menu, kAddToGroupPosition)) {
             CMenu popup;
             popup.Attach(add);
@@ -184,11 +185,11 @@ void CGroups::FillAddToGroupMenu(CMenu* menu, BOOL ownerDraw)
         return;
     }
     for (int i = 0; i < (int)files.size(); ++i) {
-        CString text = GroupItemText(m_host, i, files[i]);
+        CString text = GroupItemText(m_frame, i, files[i]);
         if (ownerDraw) AppendRecord(h, 0, ID_ADD_TO_GROUP_FIRST + i, NewRecord(text, m_host.MenuImages(), kGroupImage, ID_ADD_TO_GROUP_FIRST + i));
         else ::AppendMenuA(h, MF_STRING, ID_ADD_TO_GROUP_FIRST + i, text);
     }
-    m_host.SplitMenuColumns(h);
+    m_frame.SplitMenuColumns(h);
 }
 
 void CGroups::FillGroupSubMenu(CMenu* popup, const char* groupFileName, int index)
@@ -202,7 +203,7 @@ void CGroups::FillGroupSubMenu(CMenu* popup, const char* groupFileName, int inde
     AppendRecord(h, 0, ID_OPEN_GROUP_FIRST + index,
                  NewRecord(LangText(IDS_OPEN_GROUP_MEMBERS, "Open All Selected Group Member"), m_host.MenuImages(),
                            kOpenAllImage, ID_OPEN_GROUP_FIRST + index));
-    m_host.AppendOwnerDrawSeparator(popup);
+    m_frame.AppendOwnerDrawSeparator(popup);
     std::vector<GroupEntry> entries;
     ReadGroupEntries(GroupFolder() + groupFileName, entries, kStopAtMissing);
     for (const GroupEntry& entry : entries) {
@@ -210,14 +211,14 @@ void CGroups::FillGroupSubMenu(CMenu* popup, const char* groupFileName, int inde
         UINT id = ID_GROUP_MEMBER_FIRST + (UINT)m_nGroupMemberCount;
         if (id > ID_GROUP_MEMBER_LAST) break;
         CString text = entry.strName.IsEmpty() ? entry.strUrl : entry.strName;
-        m_host.CutMenuText(text);
+        m_frame.CutMenuText(text);
         COwnerDrawMenuItem* item = NewRecord(text, m_host.MenuImages(), entry.bOpen ? kMemberOpenImage : kMemberClosedImage, id);
         SetOwnerDrawItemTarget(entry.strUrl, item);
         item->m_nDisplay[kMemberFlagsSlot] = entry.nDownload;
         AppendRecord(h, 0, id, item);
         ++m_nGroupMemberCount;
     }
-    m_host.SplitMenuColumns(h);
+    m_frame.SplitMenuColumns(h);
 }
 
 void CGroups::GetGroupFileName(int index, CString& out)
@@ -265,7 +266,7 @@ void CGroups::OnGroupMember(UINT id, HMENU menu)
 void CGroups::OpenGroup(const CString& fileName)
 {
     if (fileName.IsEmpty()) return;
-    FrameGroupOpener opener(m_frame, m_host);
+    FrameGroupOpener opener(m_frame, m_links);
     RunGroupOpening(GroupFolder() + fileName, opener);
 }
 
@@ -288,10 +289,10 @@ void CGroups::OnAddToGroup(UINT id)
     CString name, url;
     const CTabMenuTarget::Source source = MenuTarget().Take();
     if (source == CTabMenuTarget::kDragLinkMenu) {
-        url = m_host.Gestures().GetDragActionAddress();
-        name = m_host.Gestures().GetDragActionText();
+        url = m_gestures.GetDragActionAddress();
+        name = m_gestures.GetDragActionText();
     } else {
-        CChildFrame* tab = source == CTabMenuTarget::kTabMenu ? m_host.GetTabFrame(m_host.MenuTabIndex()) : m_frame.GetActiveChildFrame();
+        CChildFrame* tab = source == CTabMenuTarget::kTabMenu ? m_tabs.GetTabFrame(m_tabs.MenuTabIndex()) : m_frame.GetActiveChildFrame();
         if (!tab || !tab->m_pView) return;
         name = tab->GroupTitle();
         url = tab->m_pView->GetLocationURL();

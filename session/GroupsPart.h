@@ -6,15 +6,21 @@
 #include "platform/Afx.h"
 #include "session/SessionHost.h"
 #include "view/TabMenuTarget.h"
+#include "tabs/TabList.h"
 
 class IFrameSeam;
+class ILinkHandOff;
+class CPageGestures;
 
 class CGroups : public CCmdTarget
 {
     DECLARE_MESSAGE_MAP()
 
 public:
-    CGroups(IFrameSeam& frame, ISessionHost& host) : m_frame(frame), m_host(host) {}
+    CGroups(IFrameSeam& frame, ISessionHost& host, ITabList& tabs, ILinkHandOff& links, CPageGestures& gestures)
+        : m_frame(frame), m_host(host), m_tabs(tabs), m_links(links), m_gestures(gestures)
+    {
+    }
     CGroups(const CGroups&) = delete;
     CGroups& operator=(const CGroups&) = delete;
     // The tab set's target of the tab commands, handed in while the frame is built.
@@ -22,6 +28,7 @@ public:
 
     IFrameSeam& Frame() { return m_frame; }
     ISessionHost& Host() { return m_host; }
+    ITabList& Tabs() { return m_tabs; }
 
     // The Groups menu from the groups folder.
     void BuildGroupsMenu();
@@ -58,4 +65,7 @@ private:
     IFrameSeam& m_frame;
     ISessionHost& m_host;
     CTabMenuTarget* m_pMenuTarget = nullptr;
+    ITabList& m_tabs;
+    ILinkHandOff& m_links;      // the downloads' hand-off of a member's address
+    CPageGestures& m_gestures;  // the address and text of the last drag action
 };

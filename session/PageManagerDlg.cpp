@@ -144,7 +144,7 @@ void CPageManagerDlg::FillPage()
         std::vector<CChildFrame*> frames;
         int count = m_pSessions->Host().TabCount();
         for (int i = 0; i < count; ++i) {
-            CChildFrame* child = m_pSessions->Host().GetTabFrame(i);
+            CChildFrame* child = m_pSessions->Tabs().GetTabFrame(i);
             CPlenqExplorerView* view = child && m_pSessions->Host().IsLiveChildFrame(child) ? child->m_pView : nullptr;
             if (!view || view->m_bClosing || child->m_bClosing) continue;
             CString url = view->GetOwnUrl();
@@ -184,7 +184,7 @@ CChildFrame* CPageManagerDlg::RowFrame(int row)
     if (found == m_rowFrames.end()) return nullptr;
     // The tab may have closed meanwhile: only a frame that still has an item counts.
     CChildFrame* frame = found->second;
-    if (!m_pSessions->Host().IsLiveChildFrame(frame) || m_pSessions->Host().FindTabIndex(frame) < 0) return nullptr;
+    if (!m_pSessions->Host().IsLiveChildFrame(frame) || m_pSessions->Tabs().FindTabIndex(frame) < 0) return nullptr;
     return frame;
 }
 
@@ -217,7 +217,7 @@ void CPageManagerDlg::OpenCheckedRows()
 void CPageManagerDlg::CloseRowTab(int row)
 {
     CChildFrame* frame = RowFrame(row);
-    if (frame && !frame->m_bClosing) m_pSessions->Host().RequestCloseTab(frame, -1);
+    if (frame && !frame->m_bClosing) m_pSessions->Tabs().RequestCloseTab(frame, -1);
 }
 
 void CPageManagerDlg::OnSelectAll()
@@ -241,7 +241,7 @@ void CPageManagerDlg::OnOpenCurrent()
     // An open tab is shown through the strip's selection, so that a protected tab asks for
     // its password as a click on it would.
     CChildFrame* frame = RowFrame(row);
-    int index = frame ? m_pSessions->Host().FindTabIndex(frame) : -1;
+    int index = frame ? m_pSessions->Tabs().FindTabIndex(frame) : -1;
     if (index < 0) return;
     m_pSessions->Host().SelectTab(index);
 }

@@ -131,7 +131,7 @@ CSessions::OpenTabsSnapshot* CSessions::CollectOpenTabs(BOOL visiting)
     snapshot->nSequence = NextSessionSequence();
     int count = m_host.TabCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* child = m_host.GetTabFrame(i);
+        CChildFrame* child = m_tabs.GetTabFrame(i);
         CPlenqExplorerView* view = child && m_host.IsLiveChildFrame(child) ? child->m_pView : nullptr;
         if (!view || view->m_bClosing) continue;
         CString url = view->GetOwnUrl();
@@ -184,7 +184,7 @@ SessionFileSnapshot* CSessions::CollectClosedPages()
     }
     int count = m_host.TabCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* child = m_host.GetTabFrame(i);
+        CChildFrame* child = m_tabs.GetTabFrame(i);
         CPlenqExplorerView* view = child && m_host.IsLiveChildFrame(child) ? child->m_pView : nullptr;
         if (!view || view->m_bClosing) continue;
         SessionPage page;

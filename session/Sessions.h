@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "session/SessionHost.h"
+#include "tabs/TabList.h"
 
 class IFrameSeam;
 struct SessionFileSnapshot;
@@ -14,12 +15,13 @@ class CSessions : public CCmdTarget
     DECLARE_MESSAGE_MAP()
 
 public:
-    CSessions(IFrameSeam& frame, ISessionHost& host) : m_frame(frame), m_host(host) {}
+    CSessions(IFrameSeam& frame, ISessionHost& host, ITabList& tabs) : m_frame(frame), m_host(host), m_tabs(tabs) {}
     CSessions(const CSessions&) = delete;
     CSessions& operator=(const CSessions&) = delete;
 
     IFrameSeam& Frame() { return m_frame; }
     ISessionHost& Host() { return m_host; }
+    ITabList& Tabs() { return m_tabs; }
 
     // ---- undo-close (session/UndoClose.cpp) ----
     afx_msg void OnUndoClose();                   // 32975: the newest closed page again
@@ -61,4 +63,5 @@ public:
 private:
     IFrameSeam& m_frame;
     ISessionHost& m_host;
+    ITabList& m_tabs;
 };

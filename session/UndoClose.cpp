@@ -55,7 +55,7 @@ void CSessions::BuildUndoCloseMenu()
                 slot = PreviousRingSlot(slot);
                 CString text = ring.strTitle[slot];
                 if (text.IsEmpty()) text = ring.strUrl[slot];
-                m_host.CutMenuText(text);
+                m_frame.CutMenuText(text);
                 if (text.IsEmpty()) text = "about:blank";
                 COwnerDrawMenuItem* item = new COwnerDrawMenuItem;
                 item->m_nID = ID_UNDO_CLOSE_FIRST + slot;

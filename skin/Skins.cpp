@@ -18,7 +18,7 @@ HWND CSkins::FrameWindow()
     return frame ? frame->m_hWnd : nullptr;
 }
 
-CString CSkins::GetProgramThemeFolder() { return m_host.ProgramFolder(); }
+CString CSkins::GetProgramThemeFolder() { return m_frame.ProgramFolder(); }
 
 CString CSkins::GetSystemThemeFolder()
 {

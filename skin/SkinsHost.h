@@ -1,14 +1,12 @@
-// What the skins ask of the main window beyond the frame seam: its program folder and the
-// bars whose pictures and colours follow the skin. The frame gives them one of these
-// (frame/hosts/SkinsHost.h).
+// What the skins ask of the main window beyond the frame seam: the bars whose pictures and
+// colours follow the skin. The frame gives them one of these
+// (frame/hosts/FrameSkinsHost.h).
 #pragma once
 #include "platform/Afx.h"
 
 class ISkinsHost
 {
 public:
-    // The program folder, with a trailing backslash.
-    virtual CString ProgramFolder() = 0;
     // The windows of the rebar, the tab strip, the address bar and the MDI client; null for
     // one that does not exist.
     virtual HWND ReBarWindow() = 0;

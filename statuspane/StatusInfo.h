@@ -2,10 +2,11 @@
 // format (StatusDispFormat) with the date and time, the time since start, counts, the local
 // address, free memory, the byte counters of the first network interface, the dial-up receive
 // rate and the proxy in use. The frame owns one CStatusInfo; it reaches the window only through
-// IStatusInfoHost.
+// IStatusInfoHost (which extends the frame seam).
 #pragma once
 #include "platform/Afx.h"
 #include <ctime>
+#include "common/FrameSeam.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,16 +14,15 @@
 struct CFrameOptions;
 class CStatusBarWithProgress;
 
-// What the pane asks of the main window.
-class IStatusInfoHost
+// What the pane asks of the main window beyond the frame seam, whose options hold
+// StatusDispFormat, the start time, the host name and the proxy switch, name and address, and
+// which hands out the status bar (null without one).
+class IStatusInfoHost : public IFrameSeam
 {
 public:
-    // StatusDispFormat, the start time, the host name and the proxy switch, name and address.
-    virtual CFrameOptions& FrameOptions() = 0;
     virtual int GetTabCount() = 0;
     virtual int GetBlockedCount() = 0;
-    // The status bar (null without one) and the width of one character of its font.
-    virtual CStatusBarWithProgress* GetStatusBar() = 0;
+    // The width of one character of the status bar's font.
     virtual int GetStatusCharWidth() = 0;
     // The free system resources in percent where Windows 9x offers them; -1 elsewhere.
     virtual int GetFreeSystemResources() = 0;

@@ -666,7 +666,7 @@ void CBrowserTabCtrl::DropDraggedTab(POINT pt)
     int selection = GetCurSel();
     CChildFrame* selectedFrame = FrameAt(selection);
     {
-        CSingleLock lock(tabs ? &tabs->Host().TabLock() : nullptr, TRUE);
+        CSingleLock lock(tabs ? &tabs->TabLock() : nullptr, TRUE);
         if (InsertItem(insertAt, &m_dragItem) < 0) return;
         if (insertAt < source) ++source;
         DeleteItem(source);

@@ -62,7 +62,7 @@ void CTabs::RemoveClosedTab(CloseTabRequest* request)
     if (index >= 0 && strip) {
         int count;
         {
-            CSingleLock lock(&m_host.TabLock(), TRUE);
+            CSingleLock lock(&m_tabLock, TRUE);
             Strip().DeleteItem(index);
             count = Strip().GetItemCount();
         }

@@ -504,7 +504,7 @@ void CTabs::BuildWindowList(HMENU menu)
         CChildFrame* frame = GetTabFrame(i);
         if (!frame) continue;
         CString text = frame->ShownTitle();
-        m_host.CutMenuText(text);
+        m_frame.CutMenuText(text);
         if (text.IsEmpty()) text = "about:blank";
         auto* item = new COwnerDrawMenuItem;
         SetOwnerDrawItemText(text, item);
@@ -518,7 +518,7 @@ void CTabs::BuildWindowList(HMENU menu)
         if (i == selected) ::SetMenuDefaultItem(menu, ID_WINDOW_LIST_FIRST + i, FALSE);
     }
     wrapper.Detach();
-    m_host.SplitMenuColumns(menu);
+    m_frame.SplitMenuColumns(menu);
 }
 
 // ---- Every tab ------------------------------------------------------------------------------
@@ -541,7 +541,7 @@ void CTabs::StopTab(int index)
     if (!view) return;
     view->Stop();
     view->m_nProgress = -10;
-    if (view->m_bActive) m_host.ResetShownProgress();
+    if (view->m_bActive) m_nShownProgress = -1;
     if (IsLoadingImage(view->m_nTabImage))
         view->m_nTabImage =
             SetTabStateIcon(view->m_bActive ? kTabIconComplete : kTabIconLoadedInBackground, index, view);

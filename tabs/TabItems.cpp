@@ -34,7 +34,7 @@ BOOL CTabs::IsOnlyOpenTab(CChildFrame* frame)
     HWND strip = Strip().GetSafeHwnd();
     if (!frame || !strip) return FALSE;
     bool found = false;
-    CSingleLock lock(&m_host.TabLock(), TRUE);
+    CSingleLock lock(&m_tabLock, TRUE);
     int count = Strip().TabCount();
     for (int i = 0; i < count; ++i) {
         CChildFrame* other = Strip().FrameAt(i);
@@ -49,7 +49,7 @@ int CTabs::FindTabIndex(CChildFrame* frame)
 {
     HWND strip = Strip().GetSafeHwnd();
     if (!frame || !strip) return -2;
-    CSingleLock lock(&m_host.TabLock(), TRUE);
+    CSingleLock lock(&m_tabLock, TRUE);
     int count = Strip().TabCount();
     // From the end, where new tabs mostly go. A frame has one item; the pointer may be one
     // that is no tab any more, so it is compared, never read.
@@ -62,7 +62,7 @@ CChildFrame* CTabs::FindFrameByName(CChildFrame* excluded, const CString& name)
 {
     HWND strip = Strip().GetSafeHwnd();
     if (!strip) return nullptr;
-    CSingleLock lock(&m_host.TabLock(), TRUE);
+    CSingleLock lock(&m_tabLock, TRUE);
     for (int i = Strip().TabCount() - 1; i >= 0; --i) {
         CChildFrame* frame = Strip().FrameAt(i);
         if (frame && frame != excluded && frame->m_pView && frame->m_pView->m_strWindowName == name) return frame;
@@ -109,7 +109,7 @@ int CTabs::InsertTabItem(CChildFrame* frame, int position, const char* text)
     // band is laid out (WM_RECALC_TAB_BAND).
     PrepareTabSizeForInsert(FALSE);
     {
-        CSingleLock lock(&m_host.TabLock(), TRUE);
+        CSingleLock lock(&m_tabLock, TRUE);
         // A position past the end appends: the index the strip reports is the one used.
         index = Strip().InsertItem(index, &item);
     }

@@ -2,6 +2,7 @@
 // tabs (blank, current page, home page, clipboard, New Window) and dropped files.
 #include "tabs/Tabs.h"
 #include "common/FrameSeam.h"
+#include "common/LinkHandOff.h"
 #include "common/FrameMessages.h"
 #include "common/NewWindowMode.h"
 #include "common/Options.h"
@@ -55,7 +56,7 @@ CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
         // a bare site name is completed.
         if (!text.IsEmpty()) {
             if (HoldsScriptOrMailAddress(request.strText)) return nullptr;
-            if (m_host.OpenLinkTarget(text, request.pOpener == nullptr)) return nullptr;
+            if (m_links.OpenLinkTarget(text, request.pOpener == nullptr)) return nullptr;
             text = CompleteSiteName(text);
         }
 
@@ -101,7 +102,7 @@ CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
             if (!frame) return nullptr;
             if (request.bActivate) {
                 frame->ShowWindow(SW_SHOWNA);  // keeps the maximised state
-                if (!text.IsEmpty()) m_host.SetAddressText(text);
+                if (!text.IsEmpty()) m_frame.SetAddressText(text);
             }
         }
 
@@ -284,3 +285,4 @@ void CTabs::OnDropFiles(HDROP drop)
     }
     ::DragFinish(drop);
 }
+

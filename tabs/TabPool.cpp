@@ -60,7 +60,7 @@ void CTabs::FrameDestroyed(CChildFrame* frame)
     CBrowserTabCtrl& strip = Strip();
     int index = FindTabIndex(frame);
     if (strip.GetSafeHwnd() && index >= 0) {
-        CSingleLock lock(&m_host.TabLock(), TRUE);
+        CSingleLock lock(&m_tabLock, TRUE);
         strip.DeleteItem(index);
         m_nTabCount = strip.GetItemCount();
     }

@@ -15,6 +15,7 @@
 
 class IFrameSeam;
 class IViewHost;
+class ILinkHandOff;
 class CChildFrame;
 class CPlenqExplorerView;
 struct CFrameOptions;
@@ -22,7 +23,10 @@ struct CFrameOptions;
 class CTabs : public CCmdTarget, public ITabSet, public ITabList
 {
 public:
-    CTabs(IFrameSeam& frame, ITabsHost& host, IViewHost& views) : m_frame(frame), m_host(host), m_views(views) {}
+    CTabs(IFrameSeam& frame, ITabsHost& host, IViewHost& views, ILinkHandOff& links)
+        : m_frame(frame), m_host(host), m_views(views), m_links(links)
+    {
+    }
     CTabs(const CTabs&) = delete;
     CTabs& operator=(const CTabs&) = delete;
 
@@ -36,9 +40,8 @@ public:
     void MDIActivate(CWnd* child) override { m_host.MDIActivate(child); }
     void SelectTabItem(int index) override;
     BOOL IsStripActivating() override { return m_bStripActivating; }
-    int GetShownProgress() override { return m_host.GetShownProgress(); }
-    void SetShownProgress(int progress) override { m_host.SetShownProgress(progress); }
-    void SetAddressText(const CString& url) override { m_host.SetAddressText(url); }
+    int GetShownProgress() override { return m_nShownProgress; }
+    void SetShownProgress(int progress) override { m_nShownProgress = progress; }
     void SetSecurePage(BOOL secure) override { m_host.SetSecurePage(secure); }
     void FocusAddressBox() override { m_host.FocusAddressBox(); }
     BOOL IsAutoScrollAll() override { return m_host.IsAutoScrollAll(); }
@@ -53,7 +56,7 @@ public:
     // Opening (tabs/TabOpen.cpp). OpenUrlInNewTab is the one way in which every feature opens
     // a page in a tab of its own: a reused blank tab, a spare frame from the pool or a new one;
     // null when nothing opened.
-    CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) override;
+    CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request);
     afx_msg void OnNewBlank();              // 32772: a fresh blank tab
     afx_msg void OnNewCurrentPage();        // 32773: the active tab's address in a new tab
     afx_msg void OnGoHome();                // 32852: the home page in a new tab
@@ -137,6 +140,7 @@ public:
     int m_bStripActivating = 0;   // set while the strip is activating its selection
     int m_bStripWidened = 0;      // the first insertion widened the strip once
     int m_bTipRefreshPosted = 0;  // a WM_REFRESH_TAB_TIPS is on its way
+    int m_nShownProgress = -1;    // the progress of the shown tab, for the status bar (-1 none)
 
     // The tab strip (tabs/TabStrip.cpp): tab size, band, tooltips and icons.
     // The tab width for the strip's width and item count (painting resumes); the height of
@@ -252,7 +256,7 @@ public:
     BOOL RequestCloseTab(CChildFrame* frame, int index) override;
     // The tab item the tab menu was last opened on; the tab lock.
     int MenuTabIndex() override { return m_nCurSel; }
-    CCriticalSection& TabLock() override { return m_host.TabLock(); }
+    CCriticalSection& TabLock() override { return m_tabLock; }
     // The last other tab whose view carries the window name, or null.
     CChildFrame* FindFrameByName(CChildFrame* excluded, const CString& name);
 
@@ -283,6 +287,10 @@ private:
     ITabsHost& m_host;
     IViewHost& m_views;
     const CMapStringToString* m_pUrlAliases = nullptr;
+    ILinkHandOff& m_links;
+    // The tab lock: insertion, removal and index searches of tab items hold it (the URL filters
+    // and the navigation policy too).
+    CCriticalSection m_tabLock;
 };
 
 // The tab features' rows of the command route: the tab menu's commands and the commands that

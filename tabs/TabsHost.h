@@ -1,6 +1,6 @@
 // What the tabs ask of the main window beyond the frame seam: the strip and the MDI client
 // they live in, the bars around them, and a few calls of the address, group, skin and menu
-// features. The frame gives them one of these (frame/hosts/TabsHost.h).
+// features. The frame gives them one of these (frame/hosts/FrameTabsHost.h).
 #pragma once
 #include "platform/Afx.h"
 
@@ -16,8 +16,6 @@ public:
     // ---- the strip and the MDI client ----
     // The tab strip (a bar of the frame, made during its creation).
     virtual CBrowserTabCtrl& Strip() = 0;
-    // The tab lock: insertion, removal, index search (shared with the URL filters).
-    virtual CCriticalSection& TabLock() = 0;
     // The MDI client window; null before the frame is made.
     virtual HWND MdiClient() = 0;
     // The active MDI child (a tab or a spare), and its activation.
@@ -33,12 +31,8 @@ public:
     virtual void UpdateBarsNow() = 0;
     // The address box's image list and its site-icon cache; FALSE while the box has no window.
     virtual BOOL AddressBoxIcons(HIMAGELIST& list, CIconIndexCache*& cache) = 0;
-    // A new address shown in the address box.
-    virtual void SetAddressText(const CString& url) = 0;
 
     // ---- other features ----
-    // Hands an address to the download monitor or the shell; TRUE when it was handled.
-    virtual BOOL OpenLinkTarget(const CString& url, BOOL userInput) = 0;
     // The index of the first tab other than excluded that shows url; -1 when there is none
     // or duplicate tabs are allowed.
     virtual int FindTabByUrl(const CString& url, CChildFrame* excluded) = 0;
@@ -47,14 +41,6 @@ public:
     // The skin's menu images and tab state icons.
     virtual CImageList* MenuImages() = 0;
     virtual CImageList* TabStripImages() = 0;
-    // A menu text cut to the MenuSize option; a long menu broken into columns.
-    virtual void CutMenuText(CString& text) = 0;
-    virtual void SplitMenuColumns(HMENU menu) = 0;
-    // The status bar's progress forgets the shown tab's; the shown tab's progress as the
-    // status bar keeps it (-1 none).
-    virtual void ResetShownProgress() = 0;
-    virtual int GetShownProgress() = 0;
-    virtual void SetShownProgress(int progress) = 0;
     // Whether the active tab's page came over a secure protocol (the address bar's lock).
     virtual void SetSecurePage(BOOL secure) = 0;
     // Alt+D: the focus into the address box.

@@ -111,7 +111,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT cs)
     if (CMDIChildWnd::OnCreate(cs) == -1) return -1;
     RECT client;
     GetClientRect(&client);
-    CPlenqExplorerView* view = new CPlenqExplorerView(&m_host);
+    CPlenqExplorerView* view = new CPlenqExplorerView(this);
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, AFX_IDW_PANE_FIRST)) {
         delete view;
         return -1;
@@ -199,7 +199,7 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivate
     main->SetWindowText(m_strTitle);
 
     if (view->m_bActive) {
-        if (!view->m_strUrl.IsEmpty()) host.SetAddressText(view->m_strUrl);
+        if (!view->m_strUrl.IsEmpty()) m_host.SetAddressText(view->m_strUrl);
         host.SetSecurePage(view->m_bSecure);
         int index;
         if (m_bActivatedByStrip) {
@@ -263,7 +263,7 @@ BOOL CChildFrame::AskPassword()
             CFrameOptions& options = m_host.FrameOptions();
             int activeNew = options.m_bActiveNew;
             options.m_bActiveNew = 1;
-            m_tabs.OpenUrlInNewTab(request);
+            m_host.OpenUrlInNewTab(request);
             options.m_bActiveNew = activeNew;
             m_tabs.FocusAddressBox();
         } else if (next) {

@@ -46,13 +46,10 @@ public:
     virtual int SetTabStateIcon(int state, int index, CPlenqExplorerView* view) = 0;
     // TRUE when frame is the one tab that is open.
     virtual BOOL IsOnlyOpenTab(CChildFrame* frame) = 0;
-    // The one way to open a page in a tab of its own; null when nothing opened.
-    virtual CChildFrame* OpenUrlInNewTab(const OpenTabRequest& request) = 0;
     // The shown tab's progress as the status bar keeps it (-1 none).
     virtual int GetShownProgress() = 0;
     virtual void SetShownProgress(int progress) = 0;
-    // The address bar: a new address shown, the lock of a secure page, Alt+D's focus.
-    virtual void SetAddressText(const CString& url) = 0;
+    // The address bar: the lock of a secure page, Alt+D's focus.
     virtual void SetSecurePage(BOOL secure) = 0;
     virtual void FocusAddressBox() = 0;
     // "Auto Scroll All Windows" is on.
@@ -78,7 +75,7 @@ public:
     // becomes the frame's and its view's.
     explicit CChildFrame(ITabSet& tabs);
     IViewHost& ViewHost() const { return m_host; }
-    // The set of tabs the frame belongs to.
+    // The set of tabs the frame belongs to; its view asks it what it asks of the tabs.
     ITabSet& Tabs() const { return m_tabs; }
     ~CChildFrame() override;
 

@@ -7,7 +7,7 @@
 #include "common/Language.h"
 #include "common/Utils.h"
 #include "common/FrameSeam.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "res/view_res.h"
 #include "common/Guard.h"
 

@@ -258,36 +258,25 @@ void CPageCommands::OnUpdateToggleMatchWhole(CCmdUI* ui)
 
 void CPageCommands::OnOpenSelectedLinks()
 {
+    CPlenqExplorerView* view = GetActivePageView();
     PageRef<IHTMLDocument2> document;
     PageRef<IHTMLTxtRange> selection, body;
-    if (!GetPageDocument(GetActivePageView(), document) || !GetSelectionRange(document, selection) ||
-        !GetPageBodyRange(document, body))
+    if (!GetPageDocument(view, document) || !GetSelectionRange(document, selection) || !GetPageBodyRange(document, body))
         return;
-    PageRef<IHTMLElementCollection> links;
-    if (FAILED(document->get_links(&links)) || !links) return;
-    long count = 0;
-    if (FAILED(links->get_length(&count))) return;
-    for (long i = 0; i < count; ++i) {
-        VARIANT index, none;
-        VariantInit(&index);
-        VariantInit(&none);
-        index.vt = VT_I4;
-        index.lVal = i;
-        PageRef<IDispatch> item;
-        if (FAILED(links->item(index, none, &item)) || !item) continue;
+    ForEachPageElement(view, PageElements::Links, [&](IDispatch* item) {
         PageRef<IHTMLElement> element;
-        if (!element.From(item, IID_IHTMLElement) || FAILED(body->moveToElementText(element))) continue;
+        if (!element.From(item, IID_IHTMLElement) || FAILED(body->moveToElementText(element))) return;
         VARIANT_BOOL inside = VARIANT_FALSE;
-        if (FAILED(selection->inRange(body, &inside)) || inside == VARIANT_FALSE) continue;
+        if (FAILED(selection->inRange(body, &inside)) || inside == VARIANT_FALSE) return;
         PageRef<IHTMLAnchorElement> anchor;
-        if (!anchor.From(item, IID_IHTMLAnchorElement)) continue;
+        if (!anchor.From(item, IID_IHTMLAnchorElement)) return;
         PageBstr href;
-        if (FAILED(anchor->get_href(&href))) continue;
+        if (FAILED(anchor->get_href(&href))) return;
         CString url = href.Text();
         url.Trim();
         OpenTabRequest request;
         request.strText = url;
         request.bActivate = Options().m_bActiveFileNew != 0;
         m_frame.OpenUrlInNewTab(request);
-    }
+    });
 }

@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/RunState.h"
 #include "common/FrameSeam.h"
+#include "view/RightButton.h"
 #include "common/Options.h"
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
@@ -68,7 +69,10 @@ BEGIN_MESSAGE_MAP(CFixedHtmlView, CView)
     ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 END_MESSAGE_MAP()
 
-CFixedHtmlView::CFixedHtmlView(IViewHost* host) : m_pHost(host) {}
+CFixedHtmlView::CFixedHtmlView(CChildFrame* frame)
+    : m_pHost(frame ? &frame->ViewHost() : nullptr), m_pTabs(frame ? &frame->Tabs() : nullptr)
+{
+}
 
 CFixedHtmlView::~CFixedHtmlView()
 {
@@ -228,8 +232,8 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         }
         break;
     case WM_RBUTTONUP:
-        if (host && host->IsGestureReleased()) {
-            host->SetGestureReleased(FALSE);
+        if (host && host->RightButton().State().m_bGestureRelease) {
+            host->RightButton().State().m_bGestureRelease = 0;
             return TRUE;
         }
         if (options && options->m_nLeftRight && msg->wParam == MK_LBUTTON) {
@@ -245,10 +249,10 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
         if (options && options->m_nRightLeft && msg->wParam == MK_RBUTTON) {
             m_inputTime = 0;
             RunMouseCommand(options->m_nRightLeft);
-            if (!host->IsGestureReleased()) {
+            if (!host->RightButton().State().m_bGestureRelease) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                host->SetGestureReleased(TRUE);
+                host->RightButton().State().m_bGestureRelease = 1;
             }
             return TRUE;
         }
@@ -256,10 +260,10 @@ BOOL CFixedHtmlView::PreTranslateMessage(MSG* msg)
     case WM_MOUSEWHEEL:
         if (options && options->m_bWheelTab && GET_KEYSTATE_WPARAM(msg->wParam) == MK_RBUTTON) {
             RunMouseCommand(GET_WHEEL_DELTA_WPARAM(msg->wParam) > 0 ? ID_TAB_PREVIOUS : ID_TAB_NEXT);
-            if (!host->IsGestureReleased()) {
+            if (!host->RightButton().State().m_bGestureRelease) {
                 ClearGestureCapture();
                 ::ReleaseCapture();
-                host->SetGestureReleased(TRUE);
+                host->RightButton().State().m_bGestureRelease = 1;
             }
             return TRUE;
         }

@@ -12,6 +12,7 @@
 struct ITravelLogStg;
 class CChildFrame;
 class IViewHost;
+class ITabSet;
 
 // The control id of the browser control inside its view.
 const UINT kBrowserControlId = 100999;
@@ -22,8 +23,9 @@ class CFixedHtmlView : public CView, public IWebBrowserEventsHandler
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // host: the window that hosts the view's tab (null for a view outside a tab).
-    explicit CFixedHtmlView(IViewHost* host = nullptr);
+    // frame: the tab's frame that the view is made for, whose host and set of tabs the view
+    // keeps (null for a view outside a tab).
+    explicit CFixedHtmlView(CChildFrame* frame = nullptr);
     ~CFixedHtmlView() override;
 
     // Creates the view window and the browser control in it; FALSE (and no window) when the
@@ -70,6 +72,8 @@ public:
     CChildFrame* GetChildFrame() const;
     // The window that hosts the view's tab, as the tab's frame handed it; null without one.
     IViewHost* ViewHost() const { return m_pHost; }
+    // The set of tabs of the tab's frame, as the frame handed it; null without one.
+    ITabSet* TabSet() const { return m_pTabs; }
 
     // ---- Virtual operations of the page's events ----
     virtual void OnNavigateComplete2(const CString& url) {}
@@ -150,7 +154,9 @@ public:
     afx_msg LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
 
 protected:
+    // Both from the frame the view is made for, or both null.
     IViewHost* m_pHost = nullptr;
+    ITabSet* m_pTabs = nullptr;
     // Sets (or clears with null) the pending top-level dispatch.
     void SetTopDispatch(IDispatch* dispatch);
     // The performance counter now.

@@ -181,9 +181,9 @@ int CNavigationPolicy::FindTabByUrl(const CString& url, CChildFrame* excluded)
     CString form = PathToFileUrl(url);
     if (!m_host.HasTabStrip()) return -1;
     CSingleLock lock(&m_host.TabLock(), TRUE);
-    int count = m_host.TabItemCount();
+    int count = m_tabs.TabItemCount();
     for (int i = 0; i < count; ++i) {
-        CChildFrame* frame = m_host.GetTabFrame(i);
+        CChildFrame* frame = m_tabs.GetTabFrame(i);
         if (!frame || frame == excluded || frame->m_bClosing) continue;
         // A tab on its way out is not brought to the front.
         CPlenqExplorerView* view = frame->m_pView;

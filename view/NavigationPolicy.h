@@ -80,16 +80,27 @@ struct NewWindowState
 // TRUE when the window may open; otherwise the popup filter blocks it.
 BOOL DecideNewWindow(NewWindowState& state, INewWindowLinks& links);
 
-// ---- What other features do for the policy ------------------------------------------------------
-// Hands an FTP address to the configured program; TRUE when it was handed on (the tab then
-// does not browse it).
-BOOL OpenFtpUrl(const CString& url);
-
 // ---- The part ------------------------------------------------------------------------------------
 class IFrameSeam;
+class ITabSet;
 class CChildFrame;
 
-// What the navigation policy needs of the main window: the tab items under the tab lock.
+// The popup filter's verdict on an address, from its lists (the filters part gives it).
+class IPopupVerdict
+{
+public:
+    // TRUE when the address equals or matches an entry of PopFilter and IsPopupNotExcepted
+    // holds.
+    virtual BOOL IsPopupBlocked(const char* url) = 0;
+    // TRUE when no entry of PopUnFilter equals or matches the address.
+    virtual BOOL IsPopupNotExcepted(const char* url) = 0;
+
+protected:
+    ~IPopupVerdict() = default;
+};
+
+// What the navigation policy needs of the main window beyond the tab set: the tab lock and
+// the strip.
 class INavigationPolicyHost
 {
 public:
@@ -97,8 +108,6 @@ public:
     virtual CCriticalSection& TabLock() = 0;
     // The tab strip exists.
     virtual BOOL HasTabStrip() = 0;
-    virtual int TabItemCount() = 0;
-    virtual CChildFrame* GetTabFrame(int index) = 0;
 
 protected:
     ~INavigationPolicyHost() = default;
@@ -106,11 +115,14 @@ protected:
 
 // The frame's answers for the policy and the state the tab views share: the zone of an
 // address, the tab that shows an address, the local-network prefix, the address of the latest
-// navigation and the popup filter's counters.
+// navigation, the popup filter's verdict and its counters.
 class CNavigationPolicy
 {
 public:
-    CNavigationPolicy(IFrameSeam& frame, INavigationPolicyHost& host) : m_frame(frame), m_host(host) {}
+    CNavigationPolicy(IFrameSeam& frame, INavigationPolicyHost& host, ITabSet& tabs, IPopupVerdict& popups)
+        : m_frame(frame), m_host(host), m_tabs(tabs), m_popups(popups)
+    {
+    }
     CNavigationPolicy(const CNavigationPolicy&) = delete;
     CNavigationPolicy& operator=(const CNavigationPolicy&) = delete;
 
@@ -125,6 +137,8 @@ public:
     CString GetLatestNavigationUrl();
     // m_strLanPrefix from the computer's first IPv4 address.
     void GetLanPrefix();
+    // The popup lists' verdict that the views ask.
+    IPopupVerdict& PopupVerdict() { return m_popups; }
 
     int m_nBlockedPopups = 0;        // popups and pages blocked by the popup filter
     int m_bNextTabIsPopup = 0;       // the next window a page opens becomes a popup tab
@@ -134,5 +148,7 @@ public:
 private:
     IFrameSeam& m_frame;
     INavigationPolicyHost& m_host;
+    ITabSet& m_tabs;
+    IPopupVerdict& m_popups;
     CString m_strLatestNavigationUrl;  // under the tab lock
 };

@@ -11,7 +11,6 @@
 #include "view/PlenqExplorerView.h"
 #include "view/PageDocument.h"
 #include "common/Language.h"
-#include "controls/LanguageMenus.h"
 #include "common/Registry.h"
 #include "common/Utils.h"
 #include "common/RunState.h"
@@ -209,6 +208,15 @@ BOOL GetPageBodyRange(IHTMLDocument2* document, PageRef<IHTMLTxtRange>& range)
     return SUCCEEDED(body->createTextRange(&range)) && range;
 }
 
+namespace {
+// The main menu's handle, or null.
+HMENU MainMenuOf(IFrameSeam& frame)
+{
+    CMenu* menu = frame.GetMainMenu();
+    return menu ? menu->m_hMenu : nullptr;
+}
+}  // namespace
+
 // ---- Views ----------------------------------------------------------------------------------
 
 CFrameOptions& CPageCommands::Options() { return m_frame.FrameOptions(); }
@@ -217,7 +225,7 @@ CPlenqExplorerView* CPageCommands::GetActivePageView() { return m_frame.GetActiv
 
 CPlenqExplorerView* CPageCommands::GetMenuTabView()
 {
-    CChildFrame* frame = m_host.GetTabFrame(m_host.MenuTabIndex());
+    CChildFrame* frame = m_tabs.GetTabFrame(m_host.MenuTabIndex());
     CPlenqExplorerView* view = frame ? frame->m_pView : nullptr;
     if (!view || !view->m_hWnd) return nullptr;
     // A protected tab in the background is reached only through its password.
@@ -248,7 +256,7 @@ void CPageCommands::OnStop()
 {
     CChildFrame* frame = m_frame.GetActiveChildFrame();
     if (!frame || !frame->m_pView) return;
-    int index = m_host.FindTabIndex(frame);
+    int index = m_tabs.FindTabIndex(frame);
     if (index >= 0) m_host.StopTab(index);
 }
 
@@ -269,7 +277,7 @@ void CPageCommands::OnToggleTabAutoRefresh()
 
 void CPageCommands::OnUpdateToggleTabAutoRefresh(CCmdUI* ui)
 {
-    CChildFrame* frame = m_host.GetTabFrame(m_host.MenuTabIndex());
+    CChildFrame* frame = m_tabs.GetTabFrame(m_host.MenuTabIndex());
     m_frame.SetCmdUICheck(ui, frame && frame->m_pView && frame->m_pView->m_bAutoRefresh);
 }
 
@@ -314,7 +322,7 @@ void CPageCommands::OnTextSizeDecrease()
 
 void CPageCommands::OnTextSizeButton()
 {
-    HMENU main = GetFrameMainMenu();
+    HMENU main = MainMenuOf(m_frame);
     HMENU view = main ? ::GetSubMenu(main, 2) : nullptr;
     HMENU sizes = view ? ::GetSubMenu(view, 3) : nullptr;
     if (!sizes) return;
@@ -336,7 +344,7 @@ void CPageCommands::OnEncoding(UINT id)
         document->put_charset(text);
         view->Refresh2(REFRESH_IFEXPIRED);
     }
-    if (HMENU menu = GetFrameMainMenu()) {
+    if (HMENU menu = MainMenuOf(m_frame)) {
         ::CheckMenuItem(menu, (UINT)m_nEncodingCommand, MF_BYCOMMAND | MF_UNCHECKED);
         ::CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
     }
@@ -520,7 +528,7 @@ void CPageCommands::OnShowBackgroundColorAll()
 {
     const int tabs = m_host.TabCount();
     for (int i = 0; i < tabs; ++i) {
-        CChildFrame* frame = m_host.GetTabFrame(i);
+        CChildFrame* frame = m_tabs.GetTabFrame(i);
         if (frame && frame->m_pView && frame->m_pView->m_hWnd)
             SetPageBackground(frame->m_pView, Options().m_strBGColor);
     }

@@ -9,6 +9,7 @@
 #include "view/TabMenuTarget.h"
 
 class IFrameSeam;
+class ITabSet;
 class CChildFrame;
 class CColorDialog;
 class CPlenqExplorerView;
@@ -19,7 +20,7 @@ class CPageCommands : public CCmdTarget
     DECLARE_MESSAGE_MAP()
 
 public:
-    CPageCommands(IFrameSeam& frame, IPageCommandsHost& host) : m_frame(frame), m_host(host) {}
+    CPageCommands(IFrameSeam& frame, IPageCommandsHost& host, ITabSet& tabs) : m_frame(frame), m_host(host), m_tabs(tabs) {}
     CPageCommands(const CPageCommands&) = delete;
     CPageCommands& operator=(const CPageCommands&) = delete;
     // The tab set's target of the tab commands, handed in while the frame is built.
@@ -141,4 +142,5 @@ private:
     IFrameSeam& m_frame;
     IPageCommandsHost& m_host;
     CTabMenuTarget* m_pMenuTarget = nullptr;
+    ITabSet& m_tabs;
 };

@@ -1,6 +1,6 @@
-// What the page commands ask of the main window beyond the frame seam: the tab strip, the
-// tab menu's tab, the search box and the system browser's settings. The frame gives them one
-// of these (frame/hosts/PageCommandsHost.h).
+// What the page commands ask of the main window beyond the frame seam and the tab set: the
+// tab strip's count, the tab menu's tab, the search box and the system browser's settings.
+// The frame gives them one of these (frame/hosts/FramePageCommandsHost.h).
 #pragma once
 #include "platform/Afx.h"
 
@@ -12,10 +12,6 @@ public:
     // ---- tabs ----
     // The number of tab items (the frame's count is brought up to date with it).
     virtual int TabCount() = 0;
-    // The tab of item index; null when there is none.
-    virtual CChildFrame* GetTabFrame(int index) = 0;
-    // The index of the frame's tab item; negative when it has none.
-    virtual int FindTabIndex(CChildFrame* frame) = 0;
     // The tab item the tab menu was opened on (the one last selected or right-clicked).
     virtual int MenuTabIndex() = 0;
     // Whether commands may reach the tab of item index (a protected tab asks its password).

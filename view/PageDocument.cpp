@@ -26,7 +26,9 @@ BOOL ForEachPageElement(CPlenqExplorerView* view, PageElements which,
     dispatch->Release();
     if (!ok) return FALSE;
     PageRef<IHTMLElementCollection> collection;
-    HRESULT hr = which == PageElements::Links ? document->get_links(&collection) : document->get_all(&collection);
+    HRESULT hr = which == PageElements::Links    ? document->get_links(&collection)
+                 : which == PageElements::Images ? document->get_images(&collection)
+                                                 : document->get_all(&collection);
     if (FAILED(hr) || !collection) return FALSE;
     long count = 0;
     if (FAILED(collection->get_length(&count))) count = 0;

@@ -75,8 +75,9 @@ BOOL IsShellFolderAddress(const CString& address);
 // The element collections of a page that a walk can go over.
 enum class PageElements
 {
-    All,    // every element, in document order
-    Links,  // the document's links
+    All,     // every element, in document order
+    Links,   // the document's links
+    Images,  // the document's pictures
 };
 
 // Hands every element of the view's collection to visit, in the collection's order (the

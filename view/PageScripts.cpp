@@ -45,7 +45,7 @@ void CPageCommands::RunScriptInTabs(const CString& block)
         if (!ParseScriptBlock(code, language)) return;
         if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0) {
             for (int i = m_host.TabCount() - 1; i >= 0; --i)
-                if (CChildFrame* frame = m_host.GetTabFrame(i)) ExecScriptInView(code, language, frame);
+                if (CChildFrame* frame = m_tabs.GetTabFrame(i)) ExecScriptInView(code, language, frame);
         } else {
             ExecScriptInView(code, language, m_frame.GetActiveChildFrame());
         }

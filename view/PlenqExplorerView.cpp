@@ -1,13 +1,13 @@
 #include "view/PlenqExplorerView.h"
 #include "view/ControlServices.h"
 #include "common/DownloadControl.h"
-#include "view/FrameCallbacks.h"
 #include "view/NavigationPolicy.h"
 #include "view/PageText.h"
 #include "common/ShellStart.h"
 #include "common/RunState.h"
 #include "common/Utils.h"
 #include "common/FrameSeam.h"
+#include "view/RightButton.h"
 #include "common/Options.h"
 #include "view/OpenTabRequest.h"
 #include "view/ChildFrame.h"
@@ -78,8 +78,9 @@ BEGIN_MESSAGE_MAP(CPlenqExplorerView, CFixedHtmlView)
     ON_COMMAND_RANGE(ID_ZOOM_50, ID_ZOOM_OUT, OnZoom)
 END_MESSAGE_MAP()
 
-CPlenqExplorerView::CPlenqExplorerView(IViewHost* host) : CFixedHtmlView(host)
+CPlenqExplorerView::CPlenqExplorerView(CChildFrame* frame) : CFixedHtmlView(frame)
 {
+    IViewHost* host = m_pHost;
     m_nProgress = -1;
     m_nHistoryPos = -1;
     m_nTextSize = g_nDefFontSize;
@@ -107,8 +108,7 @@ void CPlenqExplorerView::ResetGestureState()
 int CPlenqExplorerView::GetTabIndex() const
 {
     CChildFrame* frame = GetChildFrame();
-    IViewHost* host = m_pHost;
-    return frame && host ? host->FindTabIndex(frame) : -2;
+    return frame && m_pTabs ? m_pTabs->FindTabIndex(frame) : -2;
 }
 
 // ---- State -----------------------------------------------------------------------------------
@@ -225,9 +225,9 @@ void CPlenqExplorerView::OpenInView(int mode, const CString& url)
 namespace {
 
 // Brings tab item index to the front: its frame active in the MDI client, its item selected.
-void ActivateTabAt(IViewHost* host, int index)
+void ActivateTabAt(IViewHost* host, ITabSet* tabs, int index)
 {
-    CChildFrame* frame = host->GetTabFrame(index);
+    CChildFrame* frame = tabs->GetTabFrame(index);
     if (!frame || frame->m_bClosing) return;
     host->ActivateTabWindow(frame);
 }
@@ -238,7 +238,7 @@ class ViewLinks : public INewWindowLinks
 public:
     ViewLinks(CPlenqExplorerView* view, IViewHost* host) : m_view(view), m_host(host) {}
     CString ClickedLink() override { return m_view->GetLinkAt(m_view->m_clickPoint.x, m_view->m_clickPoint.y); }
-    CString RememberedLink() override { return m_view->GetLinkAt(m_host->GetLinkPoint().x, m_host->GetLinkPoint().y); }
+    CString RememberedLink() override { return m_view->GetLinkAt(m_host->RightButton().State().m_ptLink.x, m_host->RightButton().State().m_ptLink.y); }
     BOOL IsBusy() override { return m_view->GetBusy() != 0; }
 
 private:
@@ -278,7 +278,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     }
     // 3. FTP addresses go to the FTP program unless Ctrl is held.
     const bool ftp = BeginsWith(url, "ftp://") || BeginsWith(url, "ftp.");
-    if (options.m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && OpenFtpUrl(url)) {
+    if (options.m_nFtpOpenType != 0 && ftp && ::GetKeyState(VK_CONTROL) >= 0 && host->OpenFtpUrl(url)) {
         *cancel = TRUE;
         return;
     }
@@ -330,7 +330,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
             int shown = g_bKillPop && g_bKillDupWin ? host->Navigation().FindTabByUrl(url, frame) : -1;
             if (shown >= 0) {
                 *cancel = TRUE;
-                if (host->GetTabFrame(shown) != frame) ActivateTabAt(host, shown);
+                if (m_pTabs->GetTabFrame(shown) != frame) ActivateTabAt(host, m_pTabs, shown);
             } else {
                 newTab = true;
             }
@@ -357,7 +357,8 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     bool listBlocked = false;
     if (g_bKillPop) {
         const bool page = !url.IsEmpty() && url != "about:blank";
-        if (g_bKillListWin && page && form == m_strUrl && IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
+        if (g_bKillListWin && page && form == m_strUrl && host->Navigation().PopupVerdict().IsPopupBlocked(form) &&
+            host->ConfirmPopupBlock(form, 0)) {
             *cancel = TRUE;
             m_bListFiltered = 1;
             m_strBlockedUrl = form;
@@ -376,7 +377,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
                 m_strBlockedUrl = form;
                 m_nProgress = -1;
                 m_nDupChecks = 0;
-                if (host->GetTabFrame(shown) != frame) ActivateTabAt(host, shown);
+                if (m_pTabs->GetTabFrame(shown) != frame) ActivateTabAt(host, m_pTabs, shown);
             } else {
                 ShowLoadingState(url);
             }
@@ -395,7 +396,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     // 12. A popup tab is checked against the popup lists at its first navigation.
     if (m_bPopupTab) {
         m_bPopupTab = 0;
-        if (IsPopupNotExcepted(form) && host->ConfirmPopupBlock(form, 1)) {
+        if (host->Navigation().PopupVerdict().IsPopupNotExcepted(form) && host->ConfirmPopupBlock(form, 1)) {
             *cancel = TRUE;
             m_bListFiltered = 1;
             m_strBlockedUrl = form;
@@ -430,8 +431,8 @@ void CPlenqExplorerView::ShowLoadingState(const CString& url)
     IViewHost* host = m_pHost;
     if (!m_bActive || !host) return;
     if (BeginsWith(url, "http:") || BeginsWith(url, "file:") || IsDrivePath(url)) {
-        host->SetShownProgress(0);
-        m_nTabImage = host->SetTabStateIcon(1, GetTabIndex(), this);
+        m_pTabs->SetShownProgress(0);
+        m_nTabImage = m_pTabs->SetTabStateIcon(1, GetTabIndex(), this);
     }
 }
 
@@ -498,7 +499,7 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     if (!allowed) {
         if (!options.m_bOutputSaveFilter) {
             ++host->Navigation().m_nBlockedPopups;
-            if (options.m_bPlayPopupFilterSound) FramePlaySound(host->GetProgramFolder() + "Resource\\PopFilter.wav");
+            if (options.m_bPlayPopupFilterSound) FramePlaySound(host->ProgramFolder() + "Resource\\PopFilter.wav");
             return;
         }
         host->Navigation().m_bNextTabIsPopup = 1;
@@ -562,7 +563,7 @@ void CPlenqExplorerView::OnNavigateComplete2(const CString&)
     // a window that never showed (its frame hidden, no item on the strip) closes at once while
     // the main window is shown. A tab on the strip is never closed for a hidden frame.
     const bool frameHidden =
-        host && frame && frame->m_hWnd && !(frame->GetStyle() & WS_VISIBLE) && host->FindTabIndex(frame) < 0;
+        host && frame && frame->m_hWnd && !(frame->GetStyle() & WS_VISIBLE) && m_pTabs->FindTabIndex(frame) < 0;
     if (host && frame && ((m_bListFiltered && m_bNewWindowView) || frameHidden) && !address.IsEmpty()) {
         bool close;
         if (mainWindow && mainWindow->m_hWnd && ::IsWindowVisible(mainWindow->m_hWnd) && frameHidden) {
@@ -627,16 +628,15 @@ void CPlenqExplorerView::OnTitleChange(const CString& title)
 void CPlenqExplorerView::OnProgressChange(long progress, long progressMax)
 {
     if (!m_bActive || m_bClosing) return;
-    IViewHost* host = m_pHost;
     m_nProgress = ProgressPercent(progress, progressMax);
-    if (host) host->SetShownProgress(m_nProgress);
+    if (m_pTabs) m_pTabs->SetShownProgress(m_nProgress);
 
     UpdateScrollTimer();
 
     if (m_nProgress >= 0) {
         int state = LoadingTabState(m_nProgress);
         if (state == m_nTabImage) return;
-        if (host) m_nTabImage = host->SetTabStateIcon(state, GetTabIndex(), this);
+        if (m_pTabs) m_nTabImage = m_pTabs->SetTabStateIcon(state, GetTabIndex(), this);
         return;
     }
     ShowCompleteTabIcon();
@@ -678,7 +678,7 @@ void CPlenqExplorerView::ShowCompleteTabIcon()
         state = kTabIconComplete;
     }
     if (state == m_nTabImage) return;
-    m_nTabImage = host->SetTabStateIcon(state, GetTabIndex(), this);
+    m_nTabImage = m_pTabs->SetTabStateIcon(state, GetTabIndex(), this);
 }
 
 void CPlenqExplorerView::OnStatusTextChange(const CString& text)
@@ -710,7 +710,7 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
 
     // The popup list applied to the tab's own page once it has loaded.
     if (host && g_bKillPop && g_bKillListWin && !m_bListFiltered && !address.IsEmpty() && form == m_strUrl &&
-        IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
+        host->Navigation().PopupVerdict().IsPopupBlocked(form) && host->ConfirmPopupBlock(form, 0)) {
         m_bListFiltered = 1;
         m_strBlockedUrl = form;
         m_nProgress = -10;
@@ -732,13 +732,13 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
             } else if (visible) {
                 host->SetAddressText(address);
             }
-            host->SetShownProgress(-1);
+            m_pTabs->SetShownProgress(-1);
         }
         if (m_bActive) {
             ShowCompleteTabIcon();
             UpdateScrollTimer();
         } else if (host && m_strUrl != "about:blank") {
-            m_nTabImage = host->SetTabStateIcon(kTabIconLoadedInBackground, GetTabIndex(), this);
+            m_nTabImage = m_pTabs->SetTabStateIcon(kTabIconLoadedInBackground, GetTabIndex(), this);
         }
 
         // The locked home page: the system browser's start page is put back.
@@ -820,7 +820,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
     CFrameOptions& options = host->FrameOptions();
     POINT page = viewPoint;
     if (HWND pageWindow = GetPageWindow()) ::MapWindowPoints(m_hWnd, pageWindow, &page, 1);
-    host->SetPressPoint(page);
+    host->RightButton().State().m_ptPress = page;
 
     const bool left = message == WM_LBUTTONDOWN, right = message == WM_RBUTTONDOWN;
     int command = left ? options.m_nLButtonDown : right ? options.m_nRButtonDown : 0;
@@ -829,7 +829,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
         if (right) {
             ::SetCapture(m_hWnd);
             m_bGestureCapture = 1;
-            host->SetGestureStarted(FALSE);
+            host->RightButton().State().m_bGestureStarted = 0;
         }
         return;
     }
@@ -861,7 +861,7 @@ void CPlenqExplorerView::OnPagePress(UINT message, POINT viewPoint)
         m_gesturePoint = page;
         m_bGestureCapture = 1;
         ResetGestureState();
-        host->SetGestureStarted(TRUE);
+        host->RightButton().State().m_bGestureStarted = 1;
     }
 }
 

@@ -35,8 +35,9 @@ class CPlenqExplorerView : public CFixedHtmlView
 {
     DECLARE_MESSAGE_MAP()
 public:
-    // host: the window that hosts the view's tab (null for a view outside a tab).
-    explicit CPlenqExplorerView(IViewHost* host = nullptr);
+    // frame: the tab's frame that the view is made for, whose host and set of tabs the view
+    // keeps (null for a view outside a tab).
+    explicit CPlenqExplorerView(CChildFrame* frame = nullptr);
     ~CPlenqExplorerView() override;
 
     // The state a view takes when its frame goes back to the pool.

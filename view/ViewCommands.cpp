@@ -7,6 +7,7 @@
 #include "common/RunState.h"
 #include "common/Language.h"
 #include "common/FrameSeam.h"
+#include "view/RightButton.h"
 #include "common/Options.h"
 #include "view/PageCommands.h"
 #include "res/view_res.h"
@@ -135,7 +136,7 @@ void CPlenqExplorerView::Reload()
 {
     if (m_strUrl == "about:blank") return;
     IViewHost* host = m_pHost;
-    if (host) m_nTabImage = host->SetTabStateIcon(1, GetTabIndex(), this);
+    if (m_pTabs) m_nTabImage = m_pTabs->SetTabStateIcon(1, GetTabIndex(), this);
     if (TextBeginsWith(m_strUrl, "res://")) {
         // An error page of the control: back to the address that failed. The address box
         // belongs to the tab shown; a tab behind it goes by its own address.
@@ -175,7 +176,7 @@ BOOL CPlenqExplorerView::OpenLinkUnderCursor(int mode)
     HWND page = GetPageWindow();
     ::ScreenToClient(page ? page : m_hWnd, &point);
     if (!IsOpenableLink(GetLinkAt(point.x, point.y))) return FALSE;
-    host->ClickLinkAt(point, mode);
+    host->RightButton().ClickLinkAt(point, mode);
     return TRUE;
 }
 
@@ -234,6 +235,11 @@ void CPlenqExplorerView::ExecDocumentCommand(DWORD id)
         ::ExecDocumentCommand(document, nullptr, id);
         document->Release();
     }
+}
+
+void CPlenqExplorerView::AutoSavePage()
+{
+    if (m_pHost) m_pHost->AutoSavePage(this);
 }
 
 void CPlenqExplorerView::OnAutoSortSave()
@@ -529,12 +535,12 @@ void CPlenqExplorerView::OnSize(UINT, int cx, int cy)
     if (g_bPageMax != kChildRestoredByUser) return;
     // The user restored the tabs: every other tab's control fits its own frame again.
     g_bPageMax = 0;
-    IViewHost* host = m_pHost;
-    if (!host) return;
+    ITabSet* tabs = m_pTabs;
+    if (!tabs) return;
     CChildFrame* own = GetChildFrame();
-    int count = host->GetTabCount();
+    int count = tabs->TabItemCount();
     for (int i = count - 1; i >= 0; --i) {
-        CChildFrame* other = host->GetTabFrame(i);
+        CChildFrame* other = tabs->GetTabFrame(i);
         if (!other || other == own || !other->m_hWnd) continue;
         CPlenqExplorerView* view = other->m_pView;
         if (!view || !view->m_hWnd) continue;

@@ -6,6 +6,7 @@
 #include "controls/LanguageMenus.h"
 #include "common/Options.h"
 #include "common/FrameSeam.h"
+#include "view/RightButton.h"
 #include "common/Guard.h"
 
 namespace {
@@ -61,7 +62,7 @@ void CPlenqExplorerView::AddGestureLetter(char letter)
             text += *p;
     }
     CString command;
-    GetMenuCommandText(command, (UINT)host->GestureCommand(s_gestureLetters));
+    GetMenuCommandText(command, (UINT)host->RightButton().GestureCommand(s_gestureLetters));
     text += " => ";
     text += command;
     host->PostStatusText(text);
@@ -79,7 +80,7 @@ void CPlenqExplorerView::OnMouseMove(UINT flags, POINT pt)
                 // The page follows the hand.
                 ScrollBy(m_gesturePoint.x - page.x, m_gesturePoint.y - page.y);
                 m_gesturePoint = page;
-                host->SetGestureStarted(FALSE);
+                host->RightButton().State().m_bGestureStarted = 0;
                 return true;
             }
             if (options.m_bRMouseGesture && flags == MK_RBUTTON) {
@@ -107,10 +108,10 @@ void CPlenqExplorerView::OnRButtonUp(UINT flags, POINT pt)
                 drawn = CopyGestureLetters() > 0;
                 s_nGestureRead = s_nGestureWrite;
                 if (drawn) {
-                    if (int command = host->GestureCommand(s_gestureLetters)) RunMouseCommand(command);
+                    if (int command = host->RightButton().GestureCommand(s_gestureLetters)) RunMouseCommand(command);
                 }
             }
-            if (!drawn && host && host->IsGestureStarted()) {
+            if (!drawn && host && host->RightButton().State().m_bGestureStarted) {
                 // No stroke and no dragging: the page gets its plain right click, but only a
                 // window of the active view does.
                 POINT screen = pt;

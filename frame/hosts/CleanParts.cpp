@@ -59,10 +59,9 @@ void CMainFrame::DeleteCleanParts()
 
 // ---- The status information pane -------------------------------------------------------------
 
-CFrameOptions& CFrameStatusInfoHost::FrameOptions() { return m_frame.FrameOptions(); }
+CFrameStatusInfoHost::CFrameStatusInfoHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
 int CFrameStatusInfoHost::GetTabCount() { return m_frame.Tabs().m_nTabCount; }
 int CFrameStatusInfoHost::GetBlockedCount() { return m_frame.Navigation().m_nBlockedPopups; }
-CStatusBarWithProgress* CFrameStatusInfoHost::GetStatusBar() { return &m_frame.m_wndStatusBar; }
 int CFrameStatusInfoHost::GetStatusCharWidth() { return m_frame.m_nStatusPane3Width; }
 
 int CFrameStatusInfoHost::GetFreeSystemResources()
@@ -73,9 +72,7 @@ int CFrameStatusInfoHost::GetFreeSystemResources()
 
 // ---- The cleaning ----------------------------------------------------------------------------
 
-CWnd* CFrameCleanHost::GetFrameWnd() { return &m_frame; }
-CFrameOptions& CFrameCleanHost::FrameOptions() { return m_frame.FrameOptions(); }
-BOOL CFrameCleanHost::RouteCommand(UINT id) { return m_frame.RouteCommand(id); }
+CFrameCleanHost::CFrameCleanHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
 
 void CFrameCleanHost::ClearAddressBoxItems()
 {
@@ -101,8 +98,8 @@ void CFrameCleanHost::ReloadHistoryPanel()
 
 // ---- The language chooser --------------------------------------------------------------------
 
-CWnd* CFrameLanguageHost::GetFrameWnd() { return &m_frame; }
-CString CFrameLanguageHost::GetProgramFolder() { return ProgramPaths().programFolder; }
+CFrameLanguageHost::CFrameLanguageHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
+CString CFrameLanguageHost::ProgramFolder() { return ProgramPaths().programFolder; }
 
 void UpdateBandTitles(CMainFrame& frame)
 {

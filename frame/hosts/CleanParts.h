@@ -4,17 +4,16 @@
 #include "privacy/Clean.h"
 #include "language/SelectLang.h"
 #include "statuspane/StatusInfo.h"
+#include "frame/hosts/SeamRelay.h"
 
 class CMainFrame;
 
-class CFrameStatusInfoHost : public IStatusInfoHost
+class CFrameStatusInfoHost : public CSeamRelay<IStatusInfoHost>
 {
 public:
-    explicit CFrameStatusInfoHost(CMainFrame& frame) : m_frame(frame) {}
-    CFrameOptions& FrameOptions() override;
+    explicit CFrameStatusInfoHost(CMainFrame& frame);
     int GetTabCount() override;
     int GetBlockedCount() override;
-    CStatusBarWithProgress* GetStatusBar() override;
     int GetStatusCharWidth() override;
     int GetFreeSystemResources() override;
 
@@ -22,13 +21,10 @@ private:
     CMainFrame& m_frame;
 };
 
-class CFrameCleanHost : public ICleanHost
+class CFrameCleanHost : public CSeamRelay<ICleanHost>
 {
 public:
-    explicit CFrameCleanHost(CMainFrame& frame) : m_frame(frame) {}
-    CWnd* GetFrameWnd() override;
-    CFrameOptions& FrameOptions() override;
-    BOOL RouteCommand(UINT id) override;
+    explicit CFrameCleanHost(CMainFrame& frame);
     void ClearAddressBoxItems() override;
     void ClearTypedAddressTable() override;
     void ClearSearchKeywords() override;
@@ -38,12 +34,12 @@ private:
     CMainFrame& m_frame;
 };
 
-class CFrameLanguageHost : public ILanguageHost
+class CFrameLanguageHost : public CSeamRelay<ILanguageHost>
 {
 public:
-    explicit CFrameLanguageHost(CMainFrame& frame) : m_frame(frame) {}
-    CWnd* GetFrameWnd() override;
-    CString GetProgramFolder() override;
+    explicit CFrameLanguageHost(CMainFrame& frame);
+    // The language files are found in the run's program folder (common/Paths.h).
+    CString ProgramFolder() override;
     // The main menu, the tab menu and the tray menu loaded again in the new language; the band
     // titles; every part of the main menu filled at run time filled again.
     void RebuildLanguageMenus() override;

@@ -1,19 +1,19 @@
 // The frame's side of the form filler, the collector and the link list: their commands, the
 // collector lines from other threads, and the host that answers the tools' calls.
 #include "frame/hosts/ToolsFrame.h"
+#include "frame/hosts/FrameDragTools.h"
 #include "frame/CommandRoute.h"
 #include "pagetools/CollectorRules.h"
 #include "frame/MainFrame.h"
-#include "gesture/PageGestures.h"
-#include "gesture/DragActions.h"
-#include "address/Search.h"
+#include "pagetools/PageTools.h"
 #include "view/PlenqExplorerView.h"
 #include "res/gesture_res.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "common/Guard.h"
 
 // ---- The host ---------------------------------------------------------------------------------
 
+CFrameToolsHost::CFrameToolsHost(CMainFrame& frame) : CSeamRelay<IToolsHost>(frame), m_frame(frame) {}
 CWnd* CFrameToolsHost::FrameWindow() { return m_frame.m_hWnd ? &m_frame : nullptr; }
 CFrameOptions& CFrameToolsHost::Options() { return m_frame.FrameOptions(); }
 BOOL CFrameToolsHost::HasActivePage() { return ActivePageView() != nullptr; }
@@ -27,8 +27,6 @@ CString CFrameToolsHost::GetActivePageUrl()
     CString url = view->GetLocationURL();
     return url.IsEmpty() ? view->m_strUrl : url;
 }
-
-void CFrameToolsHost::PostStatusText(const char* text) { m_frame.PostStatusText(text); }
 
 void CFrameToolsHost::OpenInNewTab(const CString& url)
 {
@@ -98,33 +96,17 @@ CWnd* CToolParts::GetCollectorWindow() { return collector.Window(); }
 CWnd* CToolParts::GetLinkListWindow() { return links.Window(); }
 void CToolParts::SetCollectorTransparency(int alpha) { collector.ApplyTransparency(alpha); }
 
-// The drag actions' collector commands (the page-gestures part hands them here).
-void CPageGestures::PassDropToCollector(IDataObject* data, DWORD)
+// ---- The drag actions' page tools -----------------------------------------------------------------
+
+void CFrameDragTools::DropOnCollector(IDataObject* data) { m_frame.ToolParts().collector.TakeDrop(data); }
+void CFrameDragTools::OpenDraggedFtpUrl() { m_frame.PageTools().Downloads().OnOpenFtpUrl(); }
+
+// ---- The collector's lines from any thread ---------------------------------------------------------
+
+// Off the user-interface thread the line is posted to the frame, whose message hands it on.
+void CMainFrame::AddFilterLogLine(const CString& text, int kind)
 {
-    CMainFrame* frame = g_pMainFrame;
-    if (!data || !frame) return;
-    frame->ToolParts().ToggleCollectorWindow(FALSE);
-    CCollectorDlg* dlg = frame->ToolParts().collector.Window();
-    if (!dlg) return;
-    COleDataObject object;
-    object.Attach(data, FALSE);
-    dlg->DropData(&object);
-}
-
-void CPageGestures::OnAddTextToCollector() { AddToCollector(g_strPageText, kCollectorTextLine); }
-
-void CPageGestures::OnAddLinkToCollector()
-{
-    AddToCollector(GetDragActionText() + " => " + GetDragActionAddress(), kCollectorTextLine);
-}
-
-// ---- AddToCollector -----------------------------------------------------------------------------
-
-void AddToCollector(const CString& text, int kind)
-{
-    CMainFrame* frame = g_pMainFrame;
-    if (!frame) return;
-    HWND window = frame->m_hWnd;
+    HWND window = m_hWnd;
     if (window && ::IsWindow(window) && ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId()) {
         CollectorLineRecord* record = new CollectorLineRecord;
         record->strText = text;
@@ -132,5 +114,5 @@ void AddToCollector(const CString& text, int kind)
         if (!::PostMessageA(window, WM_COLLECTOR_LINE, 0, (LPARAM)record)) delete record;
         return;
     }
-    frame->ToolParts().collector.AddLine(text, kind);
+    ToolParts().collector.AddLine(text, kind);
 }

@@ -5,6 +5,7 @@
 #include "pagetools/FormFiller.h"
 #include "pagetools/LinkList.h"
 #include "pagetools/ToolsHost.h"
+#include "frame/hosts/SeamRelay.h"
 
 class CMainFrame;
 
@@ -16,16 +17,15 @@ struct CollectorLineRecord
     int nKind = 0;
 };
 
-class CFrameToolsHost : public IToolsHost
+class CFrameToolsHost : public CSeamRelay<IToolsHost>
 {
 public:
-    explicit CFrameToolsHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameToolsHost(CMainFrame& frame);
     CWnd* FrameWindow() override;
     CFrameOptions& Options() override;
     BOOL HasActivePage() override;
     CPlenqExplorerView* ActivePageView() override;
     CString GetActivePageUrl() override;
-    void PostStatusText(const char* text) override;
     void OpenInNewTab(const CString& url) override;
     void RunScriptInTabs(const CString& block) override;
     void ResetBlockedCount() override;

@@ -9,8 +9,6 @@
 #include "options/HomePage.h"
 #include "session/Sessions.h"
 
-CChildFrame* CMainFrame::GetTabFrame(int index) { return m_tabs.GetTabFrame(index); }
-int CMainFrame::GetTabCount() { return m_wndTab.GetSafeHwnd() ? m_wndTab.TabCount() : 0; }
 void CMainFrame::ShowNewTab(CChildFrame* frame) { m_tabs.ShowNewTab(frame); }
 
 void CMainFrame::ActivateTabWindow(CChildFrame* frame)
@@ -35,8 +33,6 @@ BOOL CMainFrame::GetTabAreaRect(RECT& rect)
     return m_hWndMDIClient && ::GetClientRect(m_hWndMDIClient, &rect);
 }
 
-void CMainFrame::SetShownProgress(int progress) { m_nShownProgress = progress; }
-
 void CMainFrame::ShowPageStatusText(const CString& text)
 {
     const int empty = text.IsEmpty() ? 1 : 0;
@@ -56,24 +52,8 @@ BOOL CMainFrame::InputBoxHasFocus()
 }
 
 SIZE CMainFrame::GetScrollBarSize() { return SIZE{m_nScrollBarWidth, m_nScrollBarHeight}; }
-CString CMainFrame::GetProgramFolder() { return m_strAppPath; }
-
-
-// ---- the right button's gestures: the frame's gesture part keeps them ----
-
-int CMainFrame::GestureCommand(const char* letters) { return m_gestures.m_gestureList.Lookup(letters); }
-BOOL CMainFrame::IsGestureStarted() { return m_gestures.m_bGestureStarted; }
-void CMainFrame::SetGestureStarted(BOOL started) { m_gestures.m_bGestureStarted = started ? 1 : 0; }
-BOOL CMainFrame::IsGestureReleased() { return m_gestures.m_bGestureRelease; }
-void CMainFrame::SetGestureReleased(BOOL released) { m_gestures.m_bGestureRelease = released ? 1 : 0; }
-void CMainFrame::SetPressPoint(POINT page) { m_gestures.m_ptPress = page; }
-POINT CMainFrame::GetLinkPoint() { return m_gestures.m_ptLink; }
-
-void CMainFrame::ClickLinkAt(POINT page, int mode)
-{
-    m_gestures.m_ptLink = page;
-    m_gestures.SimulateLinkClick(mode);
-}
+// The right button's gestures: the frame's gesture part keeps them.
+IRightButton& CMainFrame::RightButton() { return m_gestures; }
 
 // ---- the address box and downloads ----
 

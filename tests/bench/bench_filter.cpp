@@ -85,23 +85,23 @@ Result Measure(int entries, const std::vector<Site>& sites, const std::vector<st
 {
     CMainFrame* frame = g_pMainFrame;
     Words w(1000u + (unsigned)entries);
-    frame->m_urlFilter.RemoveAll();
-    frame->m_urlUnFilter.RemoveAll();
+    frame->Filters().Lists().m_urlFilter.RemoveAll();
+    frame->Filters().Lists().m_urlUnFilter.RemoveAll();
     std::unordered_set<std::string> set;
     for (int i = 0; i < entries; ++i) {
         std::string e = Entry(w, sites, i);
-        frame->m_urlFilter.Add(e.c_str());
+        frame->Filters().Lists().m_urlFilter.Add(e.c_str());
         set.insert(e);
     }
-    for (int i = 0; i < entries / 100; ++i) frame->m_urlUnFilter.Add(Entry(w, sites, i).c_str());
-    frame->m_bUrlFilterRebuild = 1;
+    for (int i = 0; i < entries / 100; ++i) frame->Filters().Lists().m_urlUnFilter.Add(Entry(w, sites, i).c_str());
+    frame->Filters().Lists().m_bUrlFilterRebuild = 1;
     frame->Filters().RebuildUrlFilterTables();
 
     Result r = {1e30, 1e30, 0};
     for (int run = 0; run < kRuns; ++run) {
         int blocked = 0;
         double t0 = plenqtest::NowMs() * 1e6;
-        for (const std::string& a : addresses) blocked += IsUrlBlocked(a.c_str()) ? 1 : 0;
+        for (const std::string& a : addresses) blocked += frame->Filters().IsUrlBlocked(a.c_str()) ? 1 : 0;
         double t1 = plenqtest::NowMs() * 1e6;
         size_t found = 0;
         for (const std::string& a : addresses) found += set.find(a) != set.end() ? 1 : 0;

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "app/PlenqExplorerApp.h"
 #include "frame/MainFrame.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "pagetools/LinkList.h"
 #include "frame/hosts/ToolsFrame.h"
 #include "view/PlenqExplorerView.h"

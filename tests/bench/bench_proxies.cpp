@@ -6,6 +6,7 @@
 //   CStdioFile::ReadString of them (10x);
 // - BuildProxyServerMenu beside 512 bare AppendMenuA (3x).
 #include "TestSupport.h"
+#include "NullSeam.h"
 #include "proxy/Proxies.h"
 #include "controls/OwnerDrawMenu.h"
 #include "proxy/ProxyList.h"
@@ -37,7 +38,7 @@ double Best(F f)
 BOOL WINAPI NoSet(HINTERNET, DWORD, LPVOID, DWORD) { return TRUE; }
 BOOL WINAPI NoQuery(HINTERNET, DWORD, LPVOID, LPDWORD) { return FALSE; }
 
-class BenchHost : public IProxyHost
+class BenchHost : public plenqtest::CNullSeam<IProxyHost>
 {
 public:
     CFrameOptions options;

@@ -67,4 +67,18 @@ std::vector<std::string> TabsOnlyFrame::TabUrls()
     return urls;
 }
 
+FrameMainMenu::FrameMainMenu(CMainFrame& frame, HMENU menu)
+    : m_frame(frame), m_oldDefault(frame.m_hMenuDefault), m_oldMain(frame.m_mainMenu.Detach())
+{
+    frame.m_hMenuDefault = menu;
+    frame.m_mainMenu.Attach(menu);
+}
+
+FrameMainMenu::~FrameMainMenu()
+{
+    m_frame.m_mainMenu.Detach();
+    m_frame.m_hMenuDefault = m_oldDefault;
+    if (m_oldMain) m_frame.m_mainMenu.Attach(m_oldMain);
+}
+
 }  // namespace plenqtest

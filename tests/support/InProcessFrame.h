@@ -34,6 +34,26 @@ public:
     std::vector<std::string> TabUrls();
 };
 
+// The seam of the main frame made last, as the parts are handed it; null while there is none.
+inline IFrameSeam* GetFrameSeam() { return g_pMainFrame; }
+
+// Makes menu the frame's main menu while it lives, as the seam (GetMainMenu) and the controls'
+// callbacks hand it out; the frame's own comes back after. The menu stays the caller's. Let it
+// go before the frame does.
+class FrameMainMenu
+{
+public:
+    FrameMainMenu(CMainFrame& frame, HMENU menu);
+    ~FrameMainMenu();
+    FrameMainMenu(const FrameMainMenu&) = delete;
+    FrameMainMenu& operator=(const FrameMainMenu&) = delete;
+
+private:
+    CMainFrame& m_frame;
+    HMENU m_oldDefault;
+    HMENU m_oldMain;
+};
+
 // What a page opened in a tab of its own asks for: open mode 1, view mode 2, shown at once.
 inline OpenTabRequest PageTabRequest(const char* url)
 {

@@ -4,6 +4,13 @@
 #include <ole2.h>
 #include <cstring>
 #include <string>
+#include "app/PlenqExplorerApp.h"
+
+// Every test program has the program's application object, as the program always does: the
+// frame's command route ends at it, and the frame reads the profile through it. Nothing of
+// the frame names the application, so without this the linker would leave it out.
+extern CWinApp* const g_pTestApplication;
+CWinApp* const g_pTestApplication = &theApp;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "address/AddressBar.h"
-#include "controls/OpenDlg.h"
+#include "address/OpenDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/CommandRoute.h"
 #include <memory>

@@ -13,12 +13,13 @@
 #include "res/clean_res.h"
 #include "ScriptedDialog.h"
 #include "TestSupport.h"
+#include "NullSeam.h"
 
 using namespace plenqtest;
 
 namespace {
 
-class TestCleanHost : public ICleanHost
+class TestCleanHost : public plenqtest::CNullSeam<ICleanHost>
 {
 public:
     CWnd* GetFrameWnd() override { return nullptr; }

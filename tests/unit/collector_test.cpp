@@ -1,6 +1,6 @@
 // The collector and the link list: their rules as tables (lines, the address test, the caret's
-// line, dropped names, filters and check buttons, the saved link file), then AddToCollector
-// on a frame without and with the collector window, and the window's commands.
+// line, dropped names, filters and check buttons, the saved link file), then the frame's
+// collector lines without and with the collector window, and the window's commands.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <memory>
@@ -9,7 +9,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "common/Utils.h"
 #include "frame/MainFrame.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "pagetools/Collector.h"
 #include "pagetools/CollectorRules.h"
 #include "pagetools/LinkList.h"
@@ -133,7 +133,7 @@ TEST(LinkRules, TextsCopiesAndTheSavedFile)
     EXPECT_EQ(expected, file.str());
 }
 
-// ---- AddToCollector on a frame --------------------------------------------------------------------
+// ---- Collector lines on a frame ---------------------------------------------------------------------
 
 class CollectorFrameTest : public ::testing::Test
 {
@@ -190,14 +190,14 @@ bool HasTimePrefix(const std::string& s)
 TEST_F(CollectorFrameTest, WithoutTheWindowLinesGoIntoTheFiles)
 {
     WriteFileText(CollectorFileName(0).str(), "old\r\n");
-    AddToCollector("hello", 0);
+    m_frame->AddFilterLogLine("hello", 0);
     std::string text = File(0);
     ASSERT_TRUE(HasTimePrefix(text)) << text;
     EXPECT_EQ("\r\nhello\r\nold\r\n", text.substr(16 + 1)) << "the earlier content stays behind the line";
 
     m_frame->FrameOptions().m_bOutputSaveTime = 0;
     m_frame->FrameOptions().m_bCollectorAddtoBottom = 1;
-    AddToCollector("bottom", 0);
+    m_frame->AddFilterLogLine("bottom", 0);
     EXPECT_EQ("\r\nhello\r\nold\r\nbottom\r\n", File(0).substr(17));
 
     // Every output kind by its switch; a switched-off kind is neither written nor shown.
@@ -209,10 +209,10 @@ TEST_F(CollectorFrameTest, WithoutTheWindowLinesGoIntoTheFiles)
     for (const Kind& k : kinds) {
         DeleteFileA(CollectorFileName(1));
         m_frame->FrameOptions().*k.flag = 0;
-        AddToCollector("off", k.kind);
+        m_frame->AddFilterLogLine("off", k.kind);
         EXPECT_FALSE(FileExists(CollectorFileName(1).str())) << k.kind;
         m_frame->FrameOptions().*k.flag = 1;
-        AddToCollector("on", k.kind);
+        m_frame->AddFilterLogLine("on", k.kind);
         EXPECT_EQ("on\r\n", File(1)) << k.kind;
     }
     EXPECT_EQ(0u, s_boxes.size());
@@ -223,16 +223,16 @@ TEST_F(CollectorFrameTest, AFullFileTakesNoLine)
     m_frame->FrameOptions().m_bOutputSaveTime = 0;
     std::string full(0x100000, 'x');
     WriteFileText(CollectorFileName(1).str(), full);
-    AddToCollector("more", 11);
+    m_frame->AddFilterLogLine("more", 11);
     EXPECT_EQ(full.size(), File(1).size());
     WriteFileText(CollectorFileName(1).str(), full.substr(1));
-    AddToCollector("more", 11);
+    m_frame->AddFilterLogLine("more", 11);
     EXPECT_EQ("more\r\n" + full.substr(1), File(1));
 }
 
-DWORD WINAPI AddFromWorker(LPVOID)
+DWORD WINAPI AddFromWorker(LPVOID frame)
 {
-    AddToCollector("from a worker", 12);
+    static_cast<CMainFrame*>(frame)->AddFilterLogLine("from a worker", 12);
     return 0;
 }
 
@@ -240,7 +240,7 @@ TEST_F(CollectorFrameTest, LinesFromAnotherThreadArePostedToTheFrame)
 {
     CMainFrame* frame = WindowedFrame();
     ASSERT_TRUE(frame);
-    HANDLE thread = CreateThread(nullptr, 0, AddFromWorker, nullptr, 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, AddFromWorker, frame, 0, nullptr);
     WaitForSingleObject(thread, 5000);
     CloseHandle(thread);
     EXPECT_FALSE(FileExists(CollectorFileName(1).str())) << "nothing written off the user-interface thread";
@@ -269,10 +269,10 @@ TEST_F(CollectorFrameTest, TheWindowTakesLinesAndSavesItsPagesWhenClosed)
     EXPECT_EQ(300, r.top);
     EXPECT_EQ(400, r.right - r.left);
 
-    AddToCollector("blocked => http://ad/", 11);
+    frame->AddFilterLogLine("blocked => http://ad/", 11);
     EXPECT_EQ(CCollectorDlg::kOutputPage, dlg->CurrentPage());
     EXPECT_EQ(CString("blocked => http://ad/\r\n"), dlg->PageText(1));
-    AddToCollector("note", 0);
+    frame->AddFilterLogLine("note", 0);
     EXPECT_EQ(CString("note\r\nold text\r\n"), dlg->PageText(0));
     EXPECT_FALSE(FileExists(CollectorFileName(1).str())) << "the window holds the lines until it closes";
 

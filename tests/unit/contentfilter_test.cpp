@@ -138,10 +138,10 @@ protected:
         theApp.m_strUserPath = m_dir.Path().c_str();
         m_frame.reset(new CMainFrame);
         m_frame->FrameOptions().m_bPlayPopupFilterSound = 0;
-        m_frame->FrameOptions().m_urlFilter.Add("*/ADS/*");
-        m_frame->FrameOptions().m_urlFilter.Add("http://127.0.0.1:" + CString(std::to_string(m_server.Port()).c_str()) + "/exact.gif");
-        m_frame->FrameOptions().m_urlUnFilter.Add("*/ads/allowed/*");
-        m_frame->FrameOptions().m_bUrlFilterRebuild = 1;
+        m_frame->Filters().Lists().m_urlFilter.Add("*/ADS/*");
+        m_frame->Filters().Lists().m_urlFilter.Add("http://127.0.0.1:" + CString(std::to_string(m_server.Port()).c_str()) + "/exact.gif");
+        m_frame->Filters().Lists().m_urlUnFilter.Add("*/ads/allowed/*");
+        m_frame->Filters().Lists().m_bUrlFilterRebuild = 1;
         m_frame->Filters().RebuildUrlFilterTables();
         m_frame->FrameOptions().m_bUseUrlFilter = 1;
         ASSERT_EQ(S_OK, m_frame->Filters().RegisterContentFilter());
@@ -194,9 +194,9 @@ TEST_F(ContentFilterTest, ExceptedOffOrWaitingForARebuildNeverGivesTheImage)
     BindResult other = Bind(m_server.Url("/news/a.gif"));
     EXPECT_TRUE(PassedOn(other)) << std::hex << other.hr;
 
-    m_frame->FrameOptions().m_bUrlFilterRebuild = 1;  // the tables wait for a rebuild: content requests pass
+    m_frame->Filters().Lists().m_bUrlFilterRebuild = 1;  // the tables wait for a rebuild: content requests pass
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/ads/b.gif?1"))));
-    m_frame->FrameOptions().m_bUrlFilterRebuild = 0;
+    m_frame->Filters().Lists().m_bUrlFilterRebuild = 0;
     m_frame->FrameOptions().m_bUseUrlFilter = 0;
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/ads/b.gif?2"))));
     m_frame->FrameOptions().m_bUseUrlFilter = 1;
@@ -220,7 +220,7 @@ TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
     // Never a dialog: a style sheet, a component or XML file, a part of the address being
     // navigated to, an excepted address, or a bind with other flags.
     m_frame->Navigation().SetLatestNavigationUrl(CString(m_server.Url("/frameset.htm").c_str()) + "#x");
-    m_frame->FrameOptions().m_popUnFilter.AddTail("*/excepted/*");
+    m_frame->Filters().Lists().m_popUnFilter.AddTail("*/excepted/*");
     for (const char* path : {"/a.xsl", "/a.htc", "/a.xml", "/frameset.htm", "/excepted/a.htm"})
         EXPECT_TRUE(PassedOn(Bind(m_server.Url(path)))) << path;
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/dialog2.htm"), kPageBindFlags | BINDF_GETNEWESTVERSION)));
@@ -255,7 +255,7 @@ TEST_F(ContentFilterTest, ParsingAndCombiningWorkWhileRegistered)
 
 TEST(ContentFilterObjectTest, FactoryHandsOutOnlyWhatItHas)
 {
-    CFilterContent* factory = new CFilterContent;
+    CFilterContent* factory = new CFilterContent(nullptr);
     void* out = (void*)1;
     IUnknown* outer = static_cast<IClassFactory*>(factory);
     EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(outer, IID_IUnknown, &out));
@@ -288,7 +288,7 @@ TEST(ContentFilterObjectTest, FactoryHandsOutOnlyWhatItHas)
 
 TEST(ContentFilterObjectTest, LocalServerTwin)
 {
-    IUnknown* twin = CreateNSHandleObject();
+    IUnknown* twin = CreateNSHandleObject(nullptr);
     ASSERT_NE(nullptr, twin);
     IInternetProtocolInfo* info = nullptr;
     ASSERT_EQ(S_OK, twin->QueryInterface(IID_IInternetProtocolInfo, (void**)&info));
@@ -310,10 +310,50 @@ TEST(ContentFilterObjectTest, LocalServerTwin)
     twin->Release();
 }
 
-TEST(ContentFilterObjectTest, WithoutAFrameEveryRequestPasses)
+// A sink that counts what a handler reports to it.
+class CountingSink : public IInternetProtocolSink
 {
-    ASSERT_EQ(nullptr, g_pMainFrame);
-    EXPECT_EQ(kRequestPass, JudgeHttpRequest(L"http://x/ads/a.gif", kDialogBindFlags));
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IInternetProtocolSink) {
+            *ppv = static_cast<IInternetProtocolSink*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }  // lives on the test's stack
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP Switch(PROTOCOLDATA*) override { return S_OK; }
+    STDMETHODIMP ReportProgress(ULONG, LPCWSTR) override { return S_OK; }
+    STDMETHODIMP ReportData(DWORD, ULONG, ULONG) override
+    {
+        ++reports;
+        return S_OK;
+    }
+    STDMETHODIMP ReportResult(HRESULT, DWORD, LPCWSTR) override
+    {
+        ++reports;
+        return S_OK;
+    }
+    int reports = 0;
+};
+
+TEST(ContentFilterObjectTest, WithoutFiltersEveryRequestPasses)
+{
+    // The handler and its twin made where there are no filters hand every request to the
+    // system's own handler and report nothing.
+    CountingSink sink;
+    EXPECT_EQ(INET_E_USE_DEFAULT_PROTOCOLHANDLER, StartFilteredRequest(nullptr, L"http://x/ads/a.gif", &sink, nullptr));
+    IUnknown* twin = CreateNSHandleObject(nullptr);
+    ASSERT_NE(nullptr, twin);
+    IInternetProtocol* protocol = nullptr;
+    ASSERT_EQ(S_OK, twin->QueryInterface(IID_IInternetProtocol, (void**)&protocol));
+    EXPECT_EQ(INET_E_USE_DEFAULT_PROTOCOLHANDLER, protocol->Start(L"http://x/ads/a.gif", &sink, nullptr, 0, 0));
+    protocol->Release();
+    twin->Release();
+    EXPECT_EQ(0, sink.reports);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@
 #include "CollectorLog.h"
 #include "TestSupport.h"
 #include "res/search_res.h"
+#include "res/gesture_res.h"
+#include "common/ShellStart.h"
+#include "frame/hosts/ToolsFrame.h"
 
 using namespace plenqtest;
 
@@ -860,6 +863,44 @@ TEST_F(DragFrameTest, OpeningInTheBackgroundOrOnTheOtherSide)
     Settle();
     EXPECT_EQ("http://side.test/ http://back.test/", NewTabs());
     EXPECT_EQ(0, m_frame->FrameOptions().m_nNewTabPos);
+}
+
+std::vector<std::string> g_shellFiles;
+HINSTANCE WINAPI RecordShellStart(HWND, LPCSTR, LPCSTR file, LPCSTR parameters, LPCSTR, INT)
+{
+    g_shellFiles.push_back(std::string(file ? file : "") + " " + (parameters ? parameters : ""));
+    return (HINSTANCE)42;
+}
+
+// The collector and FTP rows of the drag commands, and a drop that goes to the collector, reach
+// the frame's page tools.
+TEST_F(DragFrameTest, CollectorAndFtpCommandsReachThePageTools)
+{
+    ::DeleteFileA(CollectorFileName(0));
+    g_strPageText = "picked words";
+    m_frame->SendMessage(WM_COMMAND, ID_DRAG_TEXT_TO_COLLECTOR);
+    g_strPageText = "Title";
+    g_strDragAddress = "http://l.test/";
+    m_frame->SendMessage(WM_COMMAND, ID_DRAG_LINK_TO_COLLECTOR);
+    EXPECT_EQ("picked words\r\nTitle => http://l.test/\r\n", ReadFileText(CollectorFileName(0).str()));
+
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, MakeTextBlock("http://dropped.test/"));
+    IDataObject* data = source.GetDataObject();
+    m_frame->m_gestures.PassDropToCollector(data, DROPEFFECT_COPY);
+    data->Release();
+    CCollectorDlg* dlg = m_frame->ToolParts().collector.Window();
+    ASSERT_TRUE(dlg) << "the drop makes the collector window";
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(CString("picked words\r\nTitle => http://l.test/\r\nhttp://dropped.test/\r\n"), dlg->PageText(0));
+
+    m_frame->FrameOptions().m_nFtpOpenType = 1;
+    g_strDragAddress = "ftp://h.test/f";
+    g_shellFiles.clear();
+    SetFrameShellExecute(RecordShellStart);
+    m_frame->SendMessage(WM_COMMAND, ID_DRAG_OPEN_FTP_URL);
+    SetFrameShellExecute(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"IEXPLORE.EXE \"ftp://h.test/f\""}, g_shellFiles);
 }
 
 TEST_F(DragFrameTest, SavingDraggedText)

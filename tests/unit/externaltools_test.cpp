@@ -9,6 +9,7 @@
 #include <vector>
 #include <algorithm>
 #include "TestSupport.h"
+#include "NullSeam.h"
 #include "ScriptedDialog.h"
 #include "exttools/ExternalTools.h"
 #include "exttools/ExternalToolsDlg.h"
@@ -271,22 +272,22 @@ TEST(PluginScan, SkipsDefaultAndFoldersWithoutPluginsAndStopsAt250)
 
 // ---- Running entries through a host of the test's own ---------------------------------------------
 
-class TestHost : public IExternalToolsHost
+class TestHost : public plenqtest::CNullSeam<IExternalToolsHost>
 {
 public:
     CWnd* GetFrameWnd() override { return nullptr; }
     CFrameOptions& FrameOptions() override { return options; }
-    CString GetProgramFolder() override { return programFolder.c_str(); }
+    CString ProgramFolder() override { return programFolder.c_str(); }
     CString GetProfilePath() override { return profile.c_str(); }
     HMENU GetToolsSubmenu() override { return menu; }
     CImageList* GetMenuImageList() override { return &images; }
     CIconIndexCache& MenuIconCache() override { return cache; }
-    void AppendOwnerDrawSeparator(HMENU m) override { ::AppendMenuA(m, MF_SEPARATOR, 0, nullptr); }
+    void AppendOwnerDrawSeparator(CMenu* m) override { ::AppendMenuA(m->m_hMenu, MF_SEPARATOR, 0, nullptr); }
     void SplitMenuColumns(HMENU) override {}
     void SetCmdUICheck(CCmdUI*, int check) override { lastCheck = check; }
     CToolBar* GetExternalBar() override { return nullptr; }
     void FitExternalBand() override {}
-    CChildFrame* GetActiveChildFrame() override { return activeFrame; }
+    CChildFrame* ActivePageFrame() override { return activeFrame; }
     CString GetActivePageUrl() override { return pageUrl.c_str(); }
     void RunScriptInView(const CString& block, CChildFrame* frame) override
     {

@@ -228,11 +228,9 @@ protected:
         m_menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
         ASSERT_NE(nullptr, m_menu);
         TranslateOwnerDrawMenu(m_menu, "MenuMain", nullptr);
-        SetFrameMainMenuOverride(m_menu);
     }
     void TearDown() override
     {
-        SetFrameMainMenuOverride(nullptr);
         if (m_menu) {
             FreeOwnerDrawMenuItems(m_menu, 0);
             DestroyMenu(m_menu);
@@ -255,6 +253,7 @@ TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
     RegCloseKey(key);
 
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
+    plenqtest::FrameMainMenu mainMenu(*frame, m_menu);
     {
         MessageBoxAnswer answer(IDNO);
         frame->Favorites().OnResetFavoritesOrder();

@@ -161,7 +161,7 @@ protected:
     void SetUp() override { ASSERT_EQ(&m_frame, g_pMainFrame); }
     void Rebuild()
     {
-        m_frame.FrameOptions().m_bUrlFilterRebuild = 1;
+        m_frame.Filters().Lists().m_bUrlFilterRebuild = 1;
         m_frame.Filters().RebuildUrlFilterTables();
     }
     CMainFrame m_frame;
@@ -169,12 +169,12 @@ protected:
 
 TEST_F(UrlTablesTest, ExceptionsWinAndAddressesAreComparedAsGiven)
 {
-    m_frame.FrameOptions().m_urlFilter.Add("HTTP://ADS.EXAMPLE/*");
-    m_frame.FrameOptions().m_urlFilter.Add("http://tracker.example/pixel.gif");
-    m_frame.FrameOptions().m_urlUnFilter.Add("*/allowed/*");
-    m_frame.FrameOptions().m_urlUnFilter.Add("http://tracker.example/pixel.gif");
+    m_frame.Filters().Lists().m_urlFilter.Add("HTTP://ADS.EXAMPLE/*");
+    m_frame.Filters().Lists().m_urlFilter.Add("http://tracker.example/pixel.gif");
+    m_frame.Filters().Lists().m_urlUnFilter.Add("*/allowed/*");
+    m_frame.Filters().Lists().m_urlUnFilter.Add("http://tracker.example/pixel.gif");
     Rebuild();
-    EXPECT_EQ(0, m_frame.FrameOptions().m_bUrlFilterRebuild);
+    EXPECT_EQ(0, m_frame.Filters().Lists().m_bUrlFilterRebuild);
     struct Case
     {
         const char* address;
@@ -187,34 +187,37 @@ TEST_F(UrlTablesTest, ExceptionsWinAndAddressesAreComparedAsGiven)
         {"http://tracker.example/pixel.gif", FALSE},
         {"http://other.example/", FALSE},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.blocked, IsUrlBlocked(c.address)) << c.address;
-    EXPECT_FALSE(IsUrlNotExcepted("http://x/allowed/y"));
-    EXPECT_TRUE(IsUrlNotExcepted("http://x/y"));
+    for (const Case& c : cases) EXPECT_EQ(c.blocked, m_frame.Filters().IsUrlBlocked(c.address)) << c.address;
+    EXPECT_FALSE(m_frame.Filters().IsUrlNotExcepted("http://x/allowed/y"));
+    EXPECT_TRUE(m_frame.Filters().IsUrlNotExcepted("http://x/y"));
 }
 
 TEST_F(UrlTablesTest, RebuildRunsOnlyWhenTheListsChanged)
 {
-    m_frame.FrameOptions().m_urlFilter.Add("*.swf");
+    m_frame.Filters().Lists().m_urlFilter.Add("*.swf");
     Rebuild();
-    EXPECT_TRUE(IsUrlBlocked("http://x/a.swf"));
-    m_frame.FrameOptions().m_urlFilter.RemoveAll();
-    m_frame.FrameOptions().m_urlFilter.Add("*");
+    EXPECT_TRUE(m_frame.Filters().IsUrlBlocked("http://x/a.swf"));
+    m_frame.Filters().Lists().m_urlFilter.RemoveAll();
+    m_frame.Filters().Lists().m_urlFilter.Add("*");
     m_frame.Filters().RebuildUrlFilterTables();  // flag clear: the old tables stay
-    EXPECT_FALSE(IsUrlBlocked("http://x/a.htm"));
+    EXPECT_FALSE(m_frame.Filters().IsUrlBlocked("http://x/a.htm"));
     Rebuild();
-    EXPECT_TRUE(IsUrlBlocked("http://x/a.htm"));  // "*" blocks every request
-    m_frame.FrameOptions().m_urlFilter.RemoveAll();
+    EXPECT_TRUE(m_frame.Filters().IsUrlBlocked("http://x/a.htm"));  // "*" blocks every request
+    m_frame.Filters().Lists().m_urlFilter.RemoveAll();
     Rebuild();
-    EXPECT_FALSE(IsUrlBlocked("http://x/a.swf"));
+    EXPECT_FALSE(m_frame.Filters().IsUrlBlocked("http://x/a.swf"));
 }
 
-TEST(UrlTablesNoFrameTest, NothingIsBlockedWithoutAFrame)
+TEST_F(UrlTablesTest, NothingIsBlockedOrExceptedWithoutAnAddress)
 {
-    ASSERT_EQ(nullptr, g_pMainFrame);
-    EXPECT_FALSE(IsUrlBlocked("http://x/"));
-    EXPECT_FALSE(IsUrlNotExcepted("http://x/"));
-    EXPECT_FALSE(IsPopupBlocked("http://x/"));
-    EXPECT_FALSE(IsPopupNotExcepted("http://x/"));
+    // Lists that match everything, and no address to test against them.
+    m_frame.Filters().Lists().m_urlFilter.Add("*");
+    m_frame.Filters().Lists().m_popFilter.AddTail("*x*");
+    Rebuild();
+    EXPECT_FALSE(m_frame.Filters().IsUrlBlocked(nullptr));
+    EXPECT_FALSE(m_frame.Filters().IsUrlNotExcepted(nullptr));
+    EXPECT_FALSE(m_frame.Filters().IsPopupBlocked(nullptr));
+    EXPECT_FALSE(m_frame.Filters().IsPopupNotExcepted(nullptr));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "options/OptionPages.h"
 #include "options/OptionsDlg.h"
 #include "TestSupport.h"
+#include "InProcessFrame.h"
 #include "OptionsScript.h"
 
 namespace {
@@ -153,11 +154,11 @@ protected:
         AppendMenuA(file, MF_STRING, 32772, "Blank Page");
         AppendMenuA(file, MF_STRING, 32773, "Current Page");
         AppendMenuA(m_menu, MF_POPUP, (UINT_PTR)file, "File");
-        SetFrameMainMenuOverride(m_menu);
+        m_mainMenu.reset(new plenqtest::FrameMainMenu(*m_frame, m_menu));
     }
     void TearDown() override
     {
-        SetFrameMainMenuOverride(nullptr);
+        m_mainMenu.reset();
         DestroyMenu(m_menu);
         AfxSetResourceHandle(nullptr);
         AfxSetMessageBoxHook(nullptr);
@@ -198,6 +199,7 @@ protected:
     std::vector<int> m_saved;
     std::unique_ptr<CMainFrame> m_frame;
     HMENU m_menu = nullptr;
+    std::unique_ptr<plenqtest::FrameMainMenu> m_mainMenu;
 };
 
 TEST_F(FilterPagesTest, TheGesturePageEditsRowsAndOkReplacesTheGestures)
@@ -288,8 +290,8 @@ TEST_F(FilterPagesTest, TheDragPageListsItsActionsAndWritesTheChosenIndex)
 
 TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
 {
-    m_frame->FrameOptions().m_popFilter.AddTail("http://ads.example/*");
-    m_frame->FrameOptions().m_popUnFilter.AddTail("http://ok.example/");
+    m_frame->Filters().Lists().m_popFilter.AddTail("http://ads.example/*");
+    m_frame->Filters().Lists().m_popUnFilter.AddTail("http://ok.example/");
     m_frame->FrameOptions().m_dPopupBound = 1.16;
     g_bKillPop = 0;
     g_bKillListWin = 1;
@@ -329,9 +331,9 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
     });
     EXPECT_EQ("120", Profile("Settings", "PopupBound"));
     EXPECT_DOUBLE_EQ(1.2, m_frame->FrameOptions().m_dPopupBound);
-    ASSERT_EQ(3, m_frame->FrameOptions().m_popFilter.GetCount());
-    EXPECT_EQ("file:///C:/ads/pop.htm", m_frame->FrameOptions().m_popFilter.GetTail().str());
-    EXPECT_EQ(0, m_frame->FrameOptions().m_popUnFilter.GetCount());
+    ASSERT_EQ(3, m_frame->Filters().Lists().m_popFilter.GetCount());
+    EXPECT_EQ("file:///C:/ads/pop.htm", m_frame->Filters().Lists().m_popFilter.GetTail().str());
+    EXPECT_EQ(0, m_frame->Filters().Lists().m_popUnFilter.GetCount());
     EXPECT_EQ("file:///C:/ads/pop.htm", FilterValue("PopFilter", "pop3", "file:///C:/ads/pop.htm"));
     EXPECT_EQ("http://www.", Profile("PopFilter", "pop2", m_folder / "Filter.ini"));
     EXPECT_EQ("<none>", Profile("PopUnFilter", "pop1", m_folder / "Filter.ini"));
@@ -339,7 +341,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
 
 TEST_F(FilterPagesTest, TheContentPageEnablesItsListsAndRebuildsTheTables)
 {
-    m_frame->FrameOptions().m_urlFilter.Add("http://ads.example/*");
+    m_frame->Filters().Lists().m_urlFilter.Add("http://ads.example/*");
     m_frame->FrameOptions().m_bUseUrlFilter = 0;
     Run(14, [&](COptionsDlg& dlg) {
         auto* page = PageOf<CUrlFilterProp>(dlg, 14);
@@ -361,9 +363,9 @@ TEST_F(FilterPagesTest, TheContentPageEnablesItsListsAndRebuildsTheTables)
     EXPECT_EQ("<none>", Profile("Settings", "UseUrlFilter")) << "written by the settings save";
     EXPECT_EQ("<b>ad</b>", Profile("Filter", "BlankContent"));
     EXPECT_EQ("<none>", Profile("Filter", "KillBlank"));
-    ASSERT_EQ(1, m_frame->FrameOptions().m_urlFilter.GetSize()) << "the empty row is not kept";
-    ASSERT_EQ(1, m_frame->FrameOptions().m_urlUnFilter.GetSize());
-    EXPECT_EQ(0, m_frame->FrameOptions().m_bUrlFilterRebuild) << "the tables were rebuilt";
+    ASSERT_EQ(1, m_frame->Filters().Lists().m_urlFilter.GetSize()) << "the empty row is not kept";
+    ASSERT_EQ(1, m_frame->Filters().Lists().m_urlUnFilter.GetSize());
+    EXPECT_EQ(0, m_frame->Filters().Lists().m_bUrlFilterRebuild) << "the tables were rebuilt";
     EXPECT_EQ("http://ads.example/ok", FilterValue("UrlUnFilter", "url1", "http://ads.example/ok"));
     EXPECT_EQ("http://ads.example/*", Profile("UrlFilter", "url1", m_folder / "Filter.ini"));
 }

@@ -151,10 +151,10 @@ protected:
 
 TEST_F(FiltersTest, PopupListsBlockAndExceptionsWin)
 {
-    m_frame->FrameOptions().m_popFilter.AddTail("http://pop.example/exact.htm");
-    m_frame->FrameOptions().m_popFilter.AddTail("*adserver*");
-    m_frame->FrameOptions().m_popFilter.AddTail("*");  // matches nothing in the popup rule
-    m_frame->FrameOptions().m_popUnFilter.AddTail("*adserver.example/ok*");
+    m_frame->Filters().Lists().m_popFilter.AddTail("http://pop.example/exact.htm");
+    m_frame->Filters().Lists().m_popFilter.AddTail("*adserver*");
+    m_frame->Filters().Lists().m_popFilter.AddTail("*");  // matches nothing in the popup rule
+    m_frame->Filters().Lists().m_popUnFilter.AddTail("*adserver.example/ok*");
     struct Case
     {
         const char* address;
@@ -169,14 +169,14 @@ TEST_F(FiltersTest, PopupListsBlockAndExceptionsWin)
         {"http://news.example/", FALSE, TRUE},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.blocked, IsPopupBlocked(c.address)) << c.address;
-        EXPECT_EQ(c.notExcepted, IsPopupNotExcepted(c.address)) << c.address;
+        EXPECT_EQ(c.blocked, m_frame->Filters().IsPopupBlocked(c.address)) << c.address;
+        EXPECT_EQ(c.notExcepted, m_frame->Filters().IsPopupNotExcepted(c.address)) << c.address;
     }
 }
 
 TEST_F(FiltersTest, ConfirmationWithoutDialog)
 {
-    m_frame->FrameOptions().m_popFilter.AddTail("*listed*");
+    m_frame->Filters().Lists().m_popFilter.AddTail("*listed*");
     struct Case
     {
         const char* address;
@@ -224,7 +224,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     EXPECT_FALSE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/a.htm", 1));
     StopWatchingDialogs(timer);
     EXPECT_EQ("http://pop.example/a.htm", preset);
-    EXPECT_EQ(0, m_frame->FrameOptions().m_popFilter.GetCount());
+    EXPECT_EQ(0, m_frame->Filters().Lists().m_popFilter.GetCount());
     EXPECT_EQ(0, m_frame->FrameOptions().m_bNotConfirmPopupFilter);
 
     // OK blocks; the edited text joins the list without its line breaks; "don't show again"
@@ -234,7 +234,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     });
     EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/b.htm", 1));
     StopWatchingDialogs(timer);
-    EXPECT_EQ(std::vector<std::string>{"http://pop.example/*"}, ListOf(m_frame->FrameOptions().m_popFilter));
+    EXPECT_EQ(std::vector<std::string>{"http://pop.example/*"}, ListOf(m_frame->Filters().Lists().m_popFilter));
     EXPECT_EQ(1, m_frame->Filters().m_bFilterListsChanged);
     EXPECT_EQ(1, m_frame->FrameOptions().m_bNotConfirmPopupFilter);
     EXPECT_EQ("1", IniRead(UserFile("PlenqExplorer.ini"), "Settings", "NotConfirmPopupFilter"));
@@ -246,16 +246,16 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     });
     EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/c.htm", 1));
     StopWatchingDialogs(timer);
-    EXPECT_EQ(1, m_frame->FrameOptions().m_popFilter.GetCount());
+    EXPECT_EQ(1, m_frame->Filters().Lists().m_popFilter.GetCount());
 
     // A text that is empty after trimming never joins the list (the loader would stop there).
-    m_frame->FrameOptions().m_popFilter.RemoveAll();
+    m_frame->Filters().Lists().m_popFilter.RemoveAll();
     timer = WhenDialogOpens([&](HWND d) {
         Answer(d, " \r\n\t ", 1, 0, IDOK, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
     EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock("http://pop.example/c.htm", 1));
     StopWatchingDialogs(timer);
-    EXPECT_EQ(0, m_frame->FrameOptions().m_popFilter.GetCount());
+    EXPECT_EQ(0, m_frame->Filters().Lists().m_popFilter.GetCount());
 }
 
 TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
@@ -464,7 +464,7 @@ TEST_F(FiltersTest, FilterFileRoundTripAndItsGaps)
     EXPECT_EQ("", IniRead(file, "PopFilter", "pop3")) << "the section is written anew";
     EXPECT_EQ("", IniRead(file, "UrlFilter", "url1")) << "only the popup sections";
     WriteFilterSections(file.c_str(), 1, pop, popUn, url, urlUn);
-    CFrameOptions read;
+    FilterLists read;
     ReadFilterLists(file.c_str(), read);
     EXPECT_EQ(ListOf(pop), ListOf(read.m_popFilter));
     EXPECT_EQ(ListOf(popUn), ListOf(read.m_popUnFilter));
@@ -498,7 +498,7 @@ TEST_F(FiltersTest, WritersDoNotInterleave)
         std::thread second([&] { WriteFilterSections(file.c_str(), 0, b, none, noUrls, noUrls); });
         first.join();
         second.join();
-        CFrameOptions read;
+        FilterLists read;
         ReadFilterLists(file.c_str(), read);
         std::vector<std::string> list = ListOf(read.m_popFilter);
         EXPECT_TRUE(list == ListOf(a) || list == ListOf(b)) << "round " << round << ": one whole pass wins";
@@ -509,16 +509,16 @@ TEST_F(FiltersTest, AdditionsSurviveTheClose)
 {
     std::string file = UserFile("Filter.ini");
     WriteFileText(file, "[PopFilter]\r\npop1=http://old/*\r\n[UrlFilter]\r\nurl1=*.old\r\n");
-    ReadFilterLists(file.c_str(), m_frame->FrameOptions());
+    ReadFilterLists(file.c_str(), m_frame->Filters().Lists());
     // Nothing added: the close writes nothing.
-    m_frame->Filters().SaveChangedFilterLists();
+    m_frame->Filters().SaveLists();
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("[PopFilter]\r\npop1=http://old/*\r\n[UrlFilter]\r\nurl1=*.old\r\n", ReadFileText(file));
 
-    m_frame->FrameOptions().m_popFilter.AddTail("http://new/*");
+    m_frame->Filters().Lists().m_popFilter.AddTail("http://new/*");
     m_frame->Filters().m_bFilterListsChanged = 1;
-    m_frame->Filters().SaveChangedFilterLists();
-    m_frame->FrameOptions().m_popFilter.AddTail("added after the copy was taken");
+    m_frame->Filters().SaveLists();
+    m_frame->Filters().Lists().m_popFilter.AddTail("added after the copy was taken");
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("http://new/*", IniRead(file, "PopFilter", "pop2"));
     EXPECT_EQ("", IniRead(file, "PopFilter", "pop3"));
@@ -532,7 +532,7 @@ TEST_F(FiltersTest, AdditionsSurviveTheClose)
     ASSERT_TRUE(Command(ID_FILTER_DRAG_ADD_CONTENT));
     StopWatchingDialogs(timer);
     EXPECT_EQ(1, m_frame->Filters().m_bUrlFilterAdded);
-    m_frame->Filters().SaveChangedFilterLists();
+    m_frame->Filters().SaveLists();
     ASSERT_TRUE(AfxWaitForWorkers(5000));
     EXPECT_EQ("*.old", IniRead(file, "UrlFilter", "url1"));
     EXPECT_EQ("http://ads.example/*", IniRead(file, "UrlFilter", "url2"));
@@ -549,11 +549,11 @@ TEST_F(FiltersTest, ContentCommandAddsACleanEntryAndRebuilds)
     ASSERT_TRUE(Command(ID_FILTER_DRAG_ADD_CONTENT));
     StopWatchingDialogs(timer);
     EXPECT_EQ("链接 Add to Content Filter List ( Can Modify With * ):", prompt);
-    ASSERT_EQ(1, m_frame->FrameOptions().m_urlFilter.GetSize());
+    ASSERT_EQ(1, m_frame->Filters().Lists().m_urlFilter.GetSize());
     // The line breaks are gone: the entry cannot start a section of its own in Filter.ini.
-    EXPECT_EQ(CString("HTTP://ADS.example/*[Other]"), m_frame->FrameOptions().m_urlFilter[0]);
-    EXPECT_EQ(0, m_frame->FrameOptions().m_bUrlFilterRebuild);
-    EXPECT_TRUE(IsUrlBlocked("http://ads.example/x[other]"));
+    EXPECT_EQ(CString("HTTP://ADS.example/*[Other]"), m_frame->Filters().Lists().m_urlFilter[0]);
+    EXPECT_EQ(0, m_frame->Filters().Lists().m_bUrlFilterRebuild);
+    EXPECT_TRUE(m_frame->Filters().IsUrlBlocked("http://ads.example/x[other]"));
 
     // The same entry again, or one that is empty after trimming, is not added.
     for (const char* text : {"HTTP://ADS.example/*[Other]", " \r\n "}) {
@@ -563,7 +563,7 @@ TEST_F(FiltersTest, ContentCommandAddsACleanEntryAndRebuilds)
         });
         ASSERT_TRUE(Command(ID_FILTER_DRAG_ADD_CONTENT));
         StopWatchingDialogs(timer);
-        EXPECT_EQ(1, m_frame->FrameOptions().m_urlFilter.GetSize()) << text;
+        EXPECT_EQ(1, m_frame->Filters().Lists().m_urlFilter.GetSize()) << text;
     }
 }
 
@@ -635,7 +635,7 @@ TEST_F(FilterTabsTest, CtrlQAddsThePageAndClosesItsTab)
     StopWatchingDialogs(timer);
     EXPECT_EQ("http://ads.example/pop.htm", preset);
     EXPECT_EQ(BST_CHECKED, closeChecked);
-    EXPECT_EQ(std::vector<std::string>{"http://ads.example/*"}, ListOf(m_tabs->FrameOptions().m_popFilter));
+    EXPECT_EQ(std::vector<std::string>{"http://ads.example/*"}, ListOf(m_tabs->Filters().Lists().m_popFilter));
     EXPECT_EQ(1, m_tabs->Filters().m_bFilterListsChanged);
     PumpUntil([&] { return Count() == 1; }, 2000);
     EXPECT_EQ(1, Count());
@@ -654,7 +654,7 @@ TEST_F(FilterTabsTest, CtrlQAddsThePageAndClosesItsTab)
     StopWatchingDialogs(timer);
     PumpMessages(100);
     EXPECT_EQ(2, Count());
-    EXPECT_EQ(1, m_tabs->FrameOptions().m_popFilter.GetCount());
+    EXPECT_EQ(1, m_tabs->Filters().Lists().m_popFilter.GetCount());
     EXPECT_EQ(0, again->m_pView->m_bClosing);
 }
 
@@ -698,12 +698,12 @@ TEST_F(FilterTabsTest, DialogRequestsJustAfterAClickAreSpared)
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
     tab->m_pView->m_inputTime = now.QuadPart;  // a click just now
-    EXPECT_EQ(kRequestPass, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
+    EXPECT_EQ(kRequestPass, m_tabs->Filters().JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
     m_tabs->FrameOptions().m_bNotFilterClickDialog = 0;
-    EXPECT_EQ(kRequestEmpty, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
+    EXPECT_EQ(kRequestEmpty, m_tabs->Filters().JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
     m_tabs->FrameOptions().m_bNotFilterClickDialog = 1;
     tab->m_pView->m_inputTime = now.QuadPart - 2 * frequency.QuadPart;  // two seconds ago
-    EXPECT_EQ(kRequestEmpty, JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
+    EXPECT_EQ(kRequestEmpty, m_tabs->Filters().JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
     EXPECT_EQ(2, m_tabs->Filters().m_nBlockedDialogs);
 }
 
@@ -711,7 +711,7 @@ TEST_F(FilterTabsTest, ListFilteredPageClosesItsTabWhenComplete)
 {
     g_bKillPop = 1;
     g_bKillListWin = 1;
-    m_tabs->FrameOptions().m_popFilter.AddTail("*ads.example*");
+    m_tabs->Filters().Lists().m_popFilter.AddTail("*ads.example*");
     CChildFrame* keep = Open("http://news.example/");
     ASSERT_NE(nullptr, keep);
     CChildFrame* listed = m_tabs->OpenUrlInNewTab(plenqtest::PageTabRequest("http://ads.example/list.htm"));

@@ -8,7 +8,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "controls/PasswordDlg.h"
 #include "frame/MainFrame.h"
-#include "res/tools_res.h"
+#include "res/options_res.h"
 #include "pagetools/FormFiller.h"
 #include "pagetools/FormRules.h"
 #include "pagetools/LinkList.h"

@@ -175,7 +175,7 @@ CChildFrame* AddTab(CMainFrame* f, const char* address, const char* title, int i
     }
     RECT client;
     frame->GetClientRect(&client);
-    CPlenqExplorerView* view = new CPlenqExplorerView(&frame->ViewHost());
+    CPlenqExplorerView* view = new CPlenqExplorerView(frame);
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, AFX_IDW_PANE_FIRST)) {
         delete view;
         frame->DestroyWindow();

@@ -265,7 +265,7 @@ TEST_F(GestureViewTest, TheStatusBarShowsTheGestureAndItsCommand)
     HMENU menu = CreateMenu();
     AppendMenuA(menu, MF_STRING, kMouseGesture, "Mouse &Gesture\tG");
     TranslateOwnerDrawMenu(menu, "MenuMain", nullptr);
-    SetFrameMainMenuOverride(menu);
+    auto mainMenu = std::make_unique<plenqtest::FrameMainMenu>(*m_frame, menu);
     m_frame->m_gestures.m_gestureList.Add("RDR", kMouseGesture);
     const POINT start = {300, 200};
     auto draw = [&] {
@@ -289,7 +289,7 @@ TEST_F(GestureViewTest, TheStatusBarShowsTheGestureAndItsCommand)
     m_frame->FrameOptions().m_bShowGesture = 0;
     EXPECT_EQ(std::vector<std::string>{}, draw());
 
-    SetFrameMainMenuOverride(nullptr);
+    mainMenu.reset();
     FreeOwnerDrawMenuItems(menu, 0);
     DestroyMenu(menu);
 }

@@ -3,6 +3,8 @@
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"
 #include "controls/OwnerDrawMenu.h"
+#include "controls/ControlCallbacks.h"
+#include "frame/ControlWiring.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
 #include <string>
@@ -72,15 +74,31 @@ std::string TempFile(const char* name)
     return std::string(dir) + name;
 }
 
+// The menu that the controls take for the main window's, as the frame's callback hands it out.
+HMENU g_mainMenu = nullptr;
+void UseMainMenu(HMENU menu)
+{
+    g_mainMenu = menu;
+    g_controlCallbacks.pfnMainMenu = [] { return g_mainMenu; };
+}
+
 class LanguageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Load(kLanguageText); }
+    void SetUp() override
+    {
+        // The frame hands the controls its callbacks and the menus' pictures.
+        m_savedCallbacks = g_controlCallbacks;
+        g_controlCallbacks.pMenuIcons = &FrameMenuIcons();
+        UseMainMenu(nullptr);
+        Load(kLanguageText);
+    }
     void TearDown() override
     {
         FreeLanguageText();
         theApp.m_bLangLoaded = 0;
-        SetFrameMainMenuOverride(nullptr);
+        g_controlCallbacks = m_savedCallbacks;
+        g_mainMenu = nullptr;
         AfxSetMessageBoxHook(nullptr);
         ::DeleteFileA(m_path.c_str());
     }
@@ -93,6 +111,7 @@ protected:
         ASSERT_EQ(1, theApp.m_bLangLoaded);
     }
     std::string m_path;
+    ControlCallbacks m_savedCallbacks = {};
 };
 
 std::string Lookup(const char* section, const char* key, const char* def = nullptr, int max = 512,
@@ -605,7 +624,7 @@ TEST_F(LanguageTest, MenuCommandText)
 {
     MainMenu m;
     TranslateOwnerDrawMenu(m.top, "MenuMain", nullptr);
-    SetFrameMainMenuOverride(m.top);
+    UseMainMenu(m.top);
     struct Case { UINT id; const char* expected; };
     const Case cases[] = {
         {0, "无"},                   // string 61348
@@ -623,7 +642,7 @@ TEST_F(LanguageTest, MenuCommandText)
     // A plain (not owner-drawn) item has no display text of its own.
     HMENU plain = ::CreatePopupMenu();
     ::AppendMenuA(plain, MF_STRING, 32845, "Full screen");
-    SetFrameMainMenuOverride(plain);
+    UseMainMenu(plain);
     CString text = "old";
     GetMenuCommandText(text, 32845);
     EXPECT_EQ(CString(""), text);
@@ -634,7 +653,7 @@ TEST_F(LanguageTest, FillCommandCombo)
 {
     MainMenu m;
     TranslateOwnerDrawMenu(m.top, "MenuMain", nullptr);
-    SetFrameMainMenuOverride(m.top);
+    UseMainMenu(m.top);
     HWND combo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 200, nullptr,
                                    nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(combo != nullptr);
@@ -662,7 +681,7 @@ TEST_F(LanguageTest, FillCommandComboWithoutLanguageFile)
     theApp.m_bLangLoaded = 0;
     MainMenu m;
     TranslateOwnerDrawMenu(m.top, "MenuMain", nullptr);
-    SetFrameMainMenuOverride(m.top);
+    UseMainMenu(m.top);
     HWND combo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 200, nullptr,
                                    nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(combo != nullptr);
@@ -734,6 +753,7 @@ TEST(OwnerDrawMenuTest, FreeFromPosition)
 
 TEST(MenuIconTest, PopupAndCommandIcons)
 {
+    const MenuIconTable& icons = FrameMenuIcons();
     struct PopupCase { std::vector<int> path; int icon; };
     const PopupCase popups[] = {
         {{0, 0}, 9}, {{0, 19}, 65}, {{2, 4}, 8}, {{2, 5}, 14}, {{2, 9}, 27}, {{4, 2}, 69},
@@ -741,8 +761,8 @@ TEST(MenuIconTest, PopupAndCommandIcons)
         {{0, 1}, -1}, {{1, 0}, -1}, {{0}, -1}, {{5}, -1}, {{0, 0, 0}, -1}, {{}, -1},
     };
     for (const PopupCase& c : popups)
-        EXPECT_EQ(c.icon, GetPopupIconIndex(c.path.data(), (int)c.path.size())) << c.path.size();
-    EXPECT_EQ(-1, GetPopupIconIndex(nullptr, 2));
+        EXPECT_EQ(c.icon, icons.PopupIcon(c.path.data(), (int)c.path.size())) << c.path.size();
+    EXPECT_EQ(-1, icons.PopupIcon(nullptr, 2));
 
     struct CommandCase { UINT id; int icon; };
     const CommandCase commands[] = {
@@ -750,7 +770,7 @@ TEST(MenuIconTest, PopupAndCommandIcons)
         {32789, 4},  {32852, 4},  {32845, 11}, {33140, 71}, {57607, 7},  {57665, 47},
         {60000, 15}, {32773, -1}, {0, -1},     {57666, -1},
     };
-    for (const CommandCase& c : commands) EXPECT_EQ(c.icon, GetCommandIconIndex(c.id)) << c.id;
+    for (const CommandCase& c : commands) EXPECT_EQ(c.icon, icons.CommandIcon(c.id)) << c.id;
 }
 
 // ---- The shipped language files ---------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 #include <cstddef>
 #include "app/PlenqExplorerApp.h"
+#include "frame/HandOff.h"
 #include "favorites/FavoritesMenu.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "InProcessFrame.h"
 #include "TestSupport.h"
 #include "common/RunState.h"
+#include "common/Paths.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "view/ChildFrame.h"
 #include "view/NavigationPolicy.h"
-#include "view/FrameCallbacks.h"
 #include "view/PlenqExplorerView.h"
 #include <string>
 #include <vector>
@@ -378,6 +378,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
+        m_oldProgramFolder = ProgramPaths().programFolder;
         g_bKillPop = 0;
         g_bKillAutoWin = 0;
         g_bKillDupWin = 0;
@@ -403,6 +404,7 @@ protected:
         Settle();
         SetFrameShellExecute(nullptr);
         SetFramePlaySound(nullptr);
+        ProgramPaths().programFolder = m_oldProgramFolder;
     }
 
     // A tab whose page has loaded, its item on the strip.
@@ -442,6 +444,7 @@ protected:
     SavedSwitches m_saved;
     plenqtest::TabsOnlyFrame* m_frame = nullptr;
     HWND m_hwnd = nullptr;
+    CString m_oldProgramFolder;
 };
 
 TEST_F(NavigationTabsTest, PopupsWithoutAClickAreBlockedCountedAndSounded)
@@ -696,8 +699,8 @@ TEST_F(NavigationTabsTest, ATabSentToAListedAddressClosesAtOnce)
     CChildFrame* keep = Open("http://page.test/");
     CChildFrame* tab = Open("http://other.test/");
     ASSERT_TRUE(keep && tab);
-    m_frame->FrameOptions().m_popFilter.AddTail("http://ad.test/*");
-    if (!IsPopupBlocked("http://ad.test/x")) GTEST_SKIP() << "the popup lists are not matched yet";
+    m_frame->Filters().Lists().m_popFilter.AddTail("http://ad.test/*");
+    if (!m_frame->Filters().IsPopupBlocked("http://ad.test/x")) GTEST_SKIP() << "the popup lists are not matched yet";
     g_bKillPop = g_bKillListWin = 1;
     m_frame->FrameOptions().m_bNotConfirmPopupFilter = 1;
     FakeBrowserDriver fake(Control(tab));
@@ -716,8 +719,8 @@ TEST_F(NavigationTabsTest, APopupTabIsCheckedAtItsFirstNavigationOnly)
 {
     CChildFrame* page = Open("http://page.test/");
     ASSERT_TRUE(page);
-    m_frame->FrameOptions().m_popUnFilter.AddTail("http://allowed.test/*");
-    if (IsPopupNotExcepted("http://allowed.test/x")) GTEST_SKIP() << "the popup exceptions are not matched yet";
+    m_frame->Filters().Lists().m_popUnFilter.AddTail("http://allowed.test/*");
+    if (m_frame->Filters().IsPopupNotExcepted("http://allowed.test/x")) GTEST_SKIP() << "the popup exceptions are not matched yet";
     g_bKillPop = g_bKillAutoWin = 1;
     m_frame->FrameOptions().m_bOutputSaveFilter = 1;
     m_frame->FrameOptions().m_bNotConfirmPopupFilter = 1;

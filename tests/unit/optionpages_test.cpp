@@ -28,6 +28,7 @@
 #include "AppFolders.h"
 #include <memory>
 #include "OptionsScript.h"
+#include "InProcessFrame.h"
 
 namespace {
 
@@ -717,6 +718,27 @@ TEST_F(OptionPageWindowsTest, TheWindowPageListsItsChoicesAndRefusesATransparenc
     EXPECT_EQ("2", Profile("Settings", "CloseSequence"));
     EXPECT_EQ("<none>", Profile("Settings", "MonitorTrans")) << "unchanged at 200";
     EXPECT_EQ("<none>", Profile("Settings", "NewWindow"));
+}
+
+// The frame's main menu marks the chosen new-window command as the default of File's New popup.
+TEST_F(OptionPageWindowsTest, ANewWindowChoiceBecomesTheDefaultOfTheNewPopup)
+{
+    HMENU main = CreateMenu(), file = CreatePopupMenu(), newPopup = CreatePopupMenu();
+    AppendMenuA(newPopup, MF_STRING, 32772, "Blank Page");
+    AppendMenuA(newPopup, MF_STRING, 32773, "Current Page");
+    AppendMenuA(file, MF_POPUP, (UINT_PTR)newPopup, "New");
+    AppendMenuA(main, MF_POPUP, (UINT_PTR)file, "File");
+    m_frame->FrameOptions().m_nNewWindow = 8;
+    {
+        plenqtest::FrameMainMenu mainMenu(*m_frame, main);
+        Run(4, [&](COptionsDlg& dlg) {
+            SendMessageA(Item(dlg, 4, IDC_WINDOW_NEW_WINDOW), CB_SETCURSEL, 0, 0);
+            dlg.SendMessage(WM_COMMAND, IDOK);
+        });
+    }
+    EXPECT_EQ(0, m_frame->FrameOptions().m_nNewWindow);
+    EXPECT_EQ(32772u, GetMenuDefaultItem(newPopup, FALSE, 0));
+    DestroyMenu(main);
 }
 
 TEST_F(OptionPageWindowsTest, TheGeneralPageEnablesItsPathsByTheirSwitchesAndBrowses)

@@ -379,7 +379,7 @@ TEST_F(PageCommandsTest, EncodingsAndTextSizesActAndTheMainMenuChecksThem)
     ASSERT_TRUE(sizes && encodings);
     HMENU more = GetSubMenu(encodings, GetMenuItemCount(encodings) - 1);
     ASSERT_TRUE(more);
-    SetFrameMainMenuOverride(main);
+    auto mainMenu = std::make_unique<plenqtest::FrameMainMenu>(*m_frame, main);
     auto checked = [&](std::initializer_list<HMENU> popups) {
         std::vector<UINT> ids;
         for (HMENU popup : popups) {
@@ -421,7 +421,7 @@ TEST_F(PageCommandsTest, EncodingsAndTextSizesActAndTheMainMenuChecksThem)
         Command(c.first);
         EXPECT_EQ(std::vector<UINT>{c.second}, checked({sizes})) << c.first;
     }
-    SetFrameMainMenuOverride(nullptr);
+    mainMenu.reset();
     DestroyMenu(main);
 }
 

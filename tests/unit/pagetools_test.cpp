@@ -17,12 +17,14 @@
 #include "pagetools/DownloadPart.h"
 #include "pagetools/DownloadRules.h"
 #include "pagetools/PageToolsHost.h"
+#include "frame/hosts/SeamRelay.h"
 #include "view/HtmlTagEditor.h"
 #include "view/MemoryDC.h"
 #include "view/SaveContent.h"
 #include "view/SaveNames.h"
 #include "pagetools/SaveSendPart.h"
 #include "TestSupport.h"
+#include "NullSeam.h"
 
 using namespace plenqtest;
 
@@ -394,8 +396,10 @@ TEST(MailTest, TheWorkerSendsTheWholePathAndDeletesOnlyAWrittenFile)
 
 // ---- The download part through a recording host --------------------------------------------------
 
-struct RecordingHost : IPageToolsHost
+struct RecordingHost : CSeamRelay<IPageToolsHost>
 {
+    RecordingHost() : CSeamRelay<IPageToolsHost>(seam) {}
+    NullSeam seam;
     CFrameOptions options;
     BOOL ctrl = FALSE;
     std::vector<std::string> scripts;
@@ -410,16 +414,12 @@ struct RecordingHost : IPageToolsHost
     CChildFrame* OpenTab(const OpenTabRequest&) override { return nullptr; }
     BOOL CloseTab(CChildFrame*) override { return TRUE; }
     void RunScriptInView(const CString& block, CChildFrame*) override { scripts.push_back(S(block)); }
-    void SetTabStateIcon(int, CPlenqExplorerView*) override {}
-    void AddLogLine(const CString&, int) override {}
     BOOL IsFullScreen() override { return FALSE; }
     void ToggleFullScreen() override {}
     CString DragActionAddress() override { return "ftp.dragged.test/f"; }
     BOOL IsKeyDown(int key) override { return key == VK_CONTROL && ctrl; }
     HMENU SaveMenu() override { return nullptr; }
-    void AppendOwnerDrawItem(HMENU, UINT, const char*) override {}
     void FreeOwnerDrawItems(HMENU, int) override {}
-    void SplitMenuColumns(HMENU) override {}
 };
 
 struct ShellCall

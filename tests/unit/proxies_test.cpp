@@ -2,6 +2,7 @@
 // drop-down menus, the proxy switch over a recording setter, and Set Proxy.
 #include <gtest/gtest.h>
 #include "TestSupport.h"
+#include "NullSeam.h"
 #include "proxy/Proxies.h"
 #include "proxy/ProxyDlg.h"
 #include "proxy/ProxyList.h"
@@ -381,7 +382,7 @@ int RecordBox(HWND, const char* text, const char*, UINT)
 
 CPlenqExplorerView* const kTab = reinterpret_cast<CPlenqExplorerView*>(0x1000);
 
-class FakeHost : public IProxyHost
+class FakeHost : public plenqtest::CNullSeam<IProxyHost>
 {
 public:
     CFrameOptions options;

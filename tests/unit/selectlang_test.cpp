@@ -125,6 +125,17 @@ std::string OwnerText(HMENU menu, UINT item, BOOL byPosition)
     return record->m_pszText ? record->m_pszText : "";
 }
 
+// The picture of an owner-drawn item in the menu image list; -2 when it is not owner-drawn.
+int OwnerImage(HMENU menu, UINT item, BOOL byPosition)
+{
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_FTYPE | MIIM_DATA;
+    if (!GetMenuItemInfoA(menu, item, byPosition, &mii) || !(mii.fType & MFT_OWNERDRAW) || !mii.dwItemData)
+        return -2;
+    return reinterpret_cast<COwnerDrawMenuItem*>(mii.dwItemData)->m_nImage;
+}
+
 std::string BandText(CMainFrame* frame, UINT band)
 {
     int index = (int)frame->m_wndReBar.SendMessage(RB_IDTOINDEX, band);
@@ -257,6 +268,9 @@ TEST_F(ChooserFrameTest, EnglishRebuildsTheMenusAndBandTitlesAndBackAgain)
     EXPECT_EQ("&Tools", OwnerText(main, 5, TRUE));
     EXPECT_EQ("Select &Language...", OwnerText(main, ID_SELECT_LANGUAGE, FALSE));
     EXPECT_EQ("Clean Typed A&ddress", OwnerText(main, ID_CLEAN_TYPED_ADDRESS, FALSE));
+    // The items keep the pictures of the frame's table: a command's and a second-level popup's.
+    EXPECT_EQ(47, OwnerImage(main, ID_APP_EXIT, FALSE));
+    EXPECT_EQ(26, OwnerImage(GetSubMenu(main, 5), 0, TRUE));
     HMENU tray = GetSubMenu(m_frame->m_menuReBar.m_hMenu, 0);
     ASSERT_TRUE(tray);
     EXPECT_NE("?", OwnerText(tray, 0, TRUE)) << "the rebar's menu is owner-drawn again";

@@ -672,9 +672,9 @@ TEST_F(SettingsTest, DeferredStartGivesDefaultsForMissingKeys)
     EXPECT_GE(g_nTrayIconOffset, 0);
     EXPECT_LE(g_nTrayIconOffset, 2047);
     // No Filter.ini: empty lists, and the (empty) tables built from them.
-    EXPECT_EQ(0, f->FrameOptions().m_popFilter.GetCount());
-    EXPECT_EQ(0, f->FrameOptions().m_urlFilter.GetSize());
-    EXPECT_EQ(0, f->FrameOptions().m_bUrlFilterRebuild);
+    EXPECT_EQ(0, f->Filters().Lists().m_popFilter.GetCount());
+    EXPECT_EQ(0, f->Filters().Lists().m_urlFilter.GetSize());
+    EXPECT_EQ(0, f->Filters().Lists().m_bUrlFilterRebuild);
     EXPECT_EQ(0, f->AddressInputPart().m_urlAliases.GetCount());
     // No DownManager.ini and no default to copy: no manager, the default file types.
     EXPECT_EQ(0, f->FrameOptions().m_nManagerIndex);
@@ -738,17 +738,17 @@ TEST_F(SettingsTest, DeferredStartReadsFilterListsAndAliases)
     CMainFrame* f = NewFrame();
     f->OnDeferredInit(0, 0);
 
-    ASSERT_EQ(2, f->FrameOptions().m_popFilter.GetCount());
-    EXPECT_EQ("http://ad.example/*", f->FrameOptions().m_popFilter.GetHead());
-    EXPECT_EQ("*popup*", f->FrameOptions().m_popFilter.GetTail());
-    ASSERT_EQ(1, f->FrameOptions().m_popUnFilter.GetCount());
-    EXPECT_EQ("http://ok.example/", f->FrameOptions().m_popUnFilter.GetHead());
-    ASSERT_EQ(1, f->FrameOptions().m_urlFilter.GetSize());
-    EXPECT_EQ("*.doubleads.example/*", f->FrameOptions().m_urlFilter[0]);
-    EXPECT_EQ(0, f->FrameOptions().m_urlUnFilter.GetSize());
+    ASSERT_EQ(2, f->Filters().Lists().m_popFilter.GetCount());
+    EXPECT_EQ("http://ad.example/*", f->Filters().Lists().m_popFilter.GetHead());
+    EXPECT_EQ("*popup*", f->Filters().Lists().m_popFilter.GetTail());
+    ASSERT_EQ(1, f->Filters().Lists().m_popUnFilter.GetCount());
+    EXPECT_EQ("http://ok.example/", f->Filters().Lists().m_popUnFilter.GetHead());
+    ASSERT_EQ(1, f->Filters().Lists().m_urlFilter.GetSize());
+    EXPECT_EQ("*.doubleads.example/*", f->Filters().Lists().m_urlFilter[0]);
+    EXPECT_EQ(0, f->Filters().Lists().m_urlUnFilter.GetSize());
     // The URL tables are built from the lists read.
-    EXPECT_EQ(0, f->FrameOptions().m_bUrlFilterRebuild);
-    EXPECT_TRUE(IsUrlBlocked("http://x.doubleads.example/a.gif"));
+    EXPECT_EQ(0, f->Filters().Lists().m_bUrlFilterRebuild);
+    EXPECT_TRUE(f->Filters().IsUrlBlocked("http://x.doubleads.example/a.gif"));
 
     EXPECT_EQ(2, f->AddressInputPart().m_urlAliases.GetCount());
     CString url;

@@ -13,6 +13,7 @@
 #include "app/PlenqExplorerApp.h"
 #include "HostWindow.h"
 #include "TestSupport.h"
+#include "NullSeam.h"
 
 using namespace plenqtest;
 
@@ -190,7 +191,7 @@ public:
     }
 };
 
-class TestHost : public IShowHideHost
+class TestHost : public plenqtest::CNullSeam<IShowHideHost>
 {
 public:
     PartWindow window;

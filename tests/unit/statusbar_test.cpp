@@ -8,6 +8,7 @@
 #include <vector>
 #include "controls/PercentProgressCtrl.h"
 #include "controls/StatusBarWithProgress.h"
+#include "frame/ControlWiring.h"
 #include "TestSupport.h"
 #include "ClientCapture.h"
 
@@ -348,6 +349,8 @@ protected:
     void SetUp() override
     {
         OleInitialize(nullptr);
+        // The buttons the frame hands its status bar.
+        m_bar->SetToolButtons(kFrameStatusButtons, kFrameStatusButtonCount);
         ASSERT_TRUE(m_bar->Create(&m_host, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
         static const UINT panes[] = {ID_SEPARATOR, 59144, 59145, 59152};
         m_bar->SetIndicators(panes, 4);

@@ -14,6 +14,7 @@
 #include "controls/StatusBarWithProgress.h"
 #include "statuspane/StatusInfo.h"
 #include "TestSupport.h"
+#include "NullSeam.h"
 
 using plenqtest::PumpMessages;
 
@@ -276,7 +277,7 @@ private:
     DWORD m_loopback = 0;
 };
 
-class TestHost : public IStatusInfoHost
+class TestHost : public plenqtest::CNullSeam<IStatusInfoHost>
 {
 public:
     CFrameOptions& FrameOptions() override { return options; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include "controls/StatusBarWithProgress.h"
+#include "frame/ControlWiring.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
 
@@ -43,6 +44,7 @@ TEST(StatusToolBarTips, EachButtonShowsTheTipTextOfItsCommand)
     Host host;
     ASSERT_NE(nullptr, host.m_hWnd);
     std::unique_ptr<CStatusBarWithProgress> bar(new CStatusBarWithProgress(100));
+    bar->SetToolButtons(kFrameStatusButtons, kFrameStatusButtonCount);
     ASSERT_TRUE(bar->Create(&host, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
     static const UINT panes[] = {ID_SEPARATOR, 59144, 59145, 59152};
     bar->SetIndicators(panes, 4);

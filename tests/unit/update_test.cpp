@@ -8,6 +8,7 @@
 #include "proxy/ProxyList.h"
 #include "TestSupport.h"
 #include "RootCertificate.h"
+#include "NullSeam.h"
 
 namespace {
 
@@ -211,45 +212,7 @@ TEST_F(UpdatePackageTest, TheUpdateRunInstallsOnlyATrustedPackage)
 
 // ---- The default-browser registration on a test copy of the class keys ---------------------------
 
-class NullSeam : public IFrameSeam
-{
-public:
-    CWnd* GetFrameWnd() override { return nullptr; }
-    CFrameOptions& FrameOptions() override
-    {
-        static CFrameOptions options;
-        return options;
-    }
-    CChildFrame* GetActiveChildFrame() override { return nullptr; }
-    CPlenqExplorerView* GetActivePageView() override { return nullptr; }
-    CChildFrame* OpenUrlInNewTab(const OpenTabRequest&) override { return nullptr; }
-    CChildFrame* ActivateTabShowingUrl(const CString&) override { return nullptr; }
-    void PostStatusText(const char*) override {}
-    CStatusBarWithProgress* GetStatusBar() override { return nullptr; }
-    void AddFilterLogLine(const CString&, int) override {}
-    CMenu* GetMainMenu() override { return nullptr; }
-    void AppendOwnerDrawItem(CMenu*, UINT, UINT_PTR, const char*) override {}
-    void AppendOwnerDrawItemEx(CMenu*, UINT, UINT_PTR, const char*, const char*) override {}
-    void AppendOwnerDrawSeparator(CMenu*) override {}
-    void CutMenuText(CString&) override {}
-    void SplitMenuColumns(HMENU) override {}
-    CString ProgramFolder() override { return CString(); }
-    void FillFeatureMenu(FeatureMenu, CMenu*) override {}
-    BOOL RouteCommand(UINT) override { return FALSE; }
-    void SetCmdUICheck(CCmdUI*, int) override {}
-    void SearchText(const CString&, int) override {}
-    void SetAddressText(const CString&) override {}
-    BOOL OpenDroppedFavorite(IDataObject*, UINT) override { return FALSE; }
-    HBITMAP LoadSkinBitmap(const char*) override { return nullptr; }
-    BOOL PostToUiThread(std::function<void()>) override { return FALSE; }
-    BOOL ConfirmCommand(UINT) override { return FALSE; }
-    void AddFavoriteViaShell(BSTR, VARIANT) override {}
-    CProxyList& ProxyList() override
-    {
-        static CProxyList list;
-        return list;
-    }
-};
+using plenqtest::NullSeam;
 
 int g_answer = IDYES;
 int g_questions = 0;

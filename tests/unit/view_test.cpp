@@ -676,7 +676,7 @@ TEST_F(ViewTest, FailedCreationLeavesNoWindowAndTheObjectToTheCaller)
     for (HWND h = GetWindow(frame->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) ++childrenBefore;
     long liveBefore = FakeBrowserLiveControls();
 
-    CPlenqExplorerView* view = new CPlenqExplorerView(&frame->ViewHost());
+    CPlenqExplorerView* view = new CPlenqExplorerView(frame);
     EXPECT_FALSE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, frame, 1));
     InstallOccManager();
     EXPECT_FALSE(view->m_hWnd);
@@ -974,8 +974,8 @@ TEST_F(ViewTest, PrivilegedExternalMethodsServeOnlyTrustedCallingFrames)
     CProxyCategory* web = proxies.FindSpecialCategory(FALSE);
     ASSERT_TRUE(web);
     ASSERT_TRUE(theApp.WriteProfileString("Settings", "Known", "k"));
-    m_main->FrameOptions().m_urlFilter.Add("http://ads.example/*");
-    m_main->FrameOptions().m_bUrlFilterRebuild = 1;
+    m_main->Filters().Lists().m_urlFilter.Add("http://ads.example/*");
+    m_main->Filters().Lists().m_bUrlFilterRebuild = 1;
     m_main->Filters().RebuildUrlFilterTables();
     ::SendMessageA(m_host->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)m_view->GetChildFrame()->m_hWnd, 0);
     ASSERT_EQ(m_view, m_main->GetActivePageView());
@@ -1084,7 +1084,7 @@ TEST_F(ViewTest, CleaningCommandsFromAPageAreAskedFirst)
     AppendMenuA(popup, MF_STRING, 32824, "&Clean Cookies(&K)\tCtrl+K");
     AppendMenuA(menu, MF_POPUP, (UINT_PTR)popup, "&Tools");
     TranslateOwnerDrawMenu(menu, "MenuMain", nullptr);
-    SetFrameMainMenuOverride(menu);
+    auto mainMenu = std::make_unique<plenqtest::FrameMainMenu>(*m_main, menu);
     AfxSetMessageBoxHook(AnswerBox);
     ASSERT_TRUE(Load(m_view, "file:///C:/t.htm"));
     const std::wstring caller = L"file:///C:/t.htm";
@@ -1119,7 +1119,7 @@ TEST_F(ViewTest, CleaningCommandsFromAPageAreAskedFirst)
     EXPECT_EQ(8, g_boxCount);
     EXPECT_EQ((std::vector<UINT>{32824, 32772}), g_commands);
 
-    SetFrameMainMenuOverride(nullptr);
+    mainMenu.reset();
     FreeOwnerDrawMenuItems(menu, 0);
     DestroyMenu(menu);
 }
@@ -1284,7 +1284,7 @@ TEST_F(ViewTest, LoadingAPageUpdatesTheTabsState)
     EXPECT_EQ(-10, m_view->m_nProgress);
     EXPECT_EQ(kTabIconComplete, m_view->m_nTabImage);
     EXPECT_EQ(kTabIconComplete, TabImage(Strip(), 0));
-    EXPECT_EQ(-10, m_main->m_nShownProgress);  // the control's last progress report: done
+    EXPECT_EQ(-10, m_main->Tabs().m_nShownProgress);  // the control's last progress report: done
     // The control's status texts: the address while loading, then an empty one.
     EXPECT_EQ((Texts{"http://a.test/", ""}), TakeStatusTexts());
     EXPECT_EQ(0, m_view->m_bCanBack);
@@ -1374,10 +1374,10 @@ TEST_F(ViewTest, ProgressOfTheShownTabDrivesItsIconAndTheStatusBar)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.progress) + "/" + std::to_string(c.max));
         m_view->m_nTabImage = -1;
-        m_main->m_nShownProgress = 99999;
+        m_main->Tabs().m_nShownProgress = 99999;
         ASSERT_TRUE(m_fake.Progress(c.progress, c.max));
         EXPECT_EQ(c.state, m_view->m_nProgress);
-        EXPECT_EQ(c.state, m_main->m_nShownProgress);
+        EXPECT_EQ(c.state, m_main->Tabs().m_nShownProgress);
         EXPECT_EQ(c.icon, m_view->m_nTabImage);
         EXPECT_EQ(c.icon, TabImage(Strip(), 0));
     }
@@ -1415,13 +1415,13 @@ TEST_F(ViewTest, BackgroundTabsChangeOnlyWhenTheirPageCompletes)
     other->m_bActive = 0;
     FakeBrowserDriver fake(other->m_wndBrowser.m_hWnd);
     TakeStatusTexts();
-    m_main->m_nShownProgress = 42;
+    m_main->Tabs().m_nShownProgress = 42;
 
     ASSERT_TRUE(fake.Progress(50, 100));
     ASSERT_TRUE(fake.Status(L"background text"));
     EXPECT_EQ(-1, other->m_nProgress);
     EXPECT_EQ(-1, other->m_nTabImage);
-    EXPECT_EQ(42, m_main->m_nShownProgress);
+    EXPECT_EQ(42, m_main->Tabs().m_nShownProgress);
     EXPECT_EQ(Texts{}, TakeStatusTexts());
 
     ASSERT_TRUE(Load(other, "http://background.test/"));
@@ -1429,7 +1429,7 @@ TEST_F(ViewTest, BackgroundTabsChangeOnlyWhenTheirPageCompletes)
     EXPECT_EQ(kTabIconLoadedInBackground, TabImage(Strip(), 1));
     EXPECT_EQ(-10, other->m_nProgress);
     EXPECT_EQ(Texts{}, TakeStatusTexts());
-    EXPECT_EQ(42, m_main->m_nShownProgress);
+    EXPECT_EQ(42, m_main->Tabs().m_nShownProgress);
     EXPECT_EQ("http://background.te", TabText(Strip(), 1));  // cut to TabSize (20)
 
     // Only the shown tab's title becomes the main window's.
