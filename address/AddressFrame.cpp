@@ -89,6 +89,7 @@ void CAddressInputPart::EnterAddress(bool ctrl, bool shift, bool alt)
 
         AddressInputContext context;
         context.pOptions = &Options();
+        context.pAliases = &m_urlAliases;
         context.pEngines = &SearchEngines();
         context.bHasActiveTab = m_host.HasActiveChild();
         context.bAddressInNewWindow = g_bAddressInNewWindow;
@@ -220,7 +221,7 @@ void CAddressInputPart::OnOpenAddress()
 
 void CAddressInputPart::OnSetAliases()
 {
-    CAliasDlg dlg(Options().m_urlAliases, m_frame.GetFrameWnd());
+    CAliasDlg dlg(m_urlAliases, m_frame.GetFrameWnd());
     if (dlg.DoModal() == IDOK) SaveAliases();
 }
 
@@ -234,6 +235,5 @@ void CAddressInputPart::OnAliasTab()
     if (dlg.DoModal() != IDOK) return;
     CString alias = dlg.m_strAlias, url = dlg.m_strUrl;
     if (!CleanAliasInput(alias, url)) return;
-    Options().m_urlAliases.SetAt(alias, url);
-    SaveAliases();
+    SetAlias(alias, url);
 }

@@ -91,7 +91,7 @@ AddressDecision DecideAddress(const CString& typed, bool ctrl, bool shift, bool 
     // Aliases and engine keywords apply only without Ctrl and Shift (Alt does not matter).
     if (!ctrl && !shift) {
         CString aliasUrl;
-        if (o.m_bUseAlias && o.m_urlAliases.Lookup(text, aliasUrl)) {
+        if (o.m_bUseAlias && context.pAliases && context.pAliases->Lookup(text, aliasUrl)) {
             text = aliasUrl;
             show(text);
         } else if (context.pEngines) {

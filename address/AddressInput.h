@@ -55,6 +55,7 @@ struct AddressInputContext
 {
     // Aliases, their switch and the Ctrl/Shift/Ctrl+Shift completion pairs.
     const CFrameOptions* pOptions = nullptr;
+    const CMapStringToString* pAliases = nullptr;  // alias -> URL (may be null: none)
     // The search engines whose names work as keywords (may be null: no keywords).
     const CSearchEngineList* pEngines = nullptr;
     BOOL bHasActiveTab = FALSE;        // a tab is active

@@ -60,8 +60,11 @@ public:
     void SaveTypedUrls();
     void RecordTypedAddress(const CString& address);
     void UpdateTypedUrlTitle(const CString& url, const CString& title);
-    // Writes the alias table (m_urlAliases) to section Alias.
+    // The URL aliases of section Alias: read by the deferred start, written back whole; an
+    // alias set (or replaced) is written at once.
+    void LoadAliases();
     void SaveAliases();
+    void SetAlias(const CString& alias, const CString& url);
     // The search engines of SearchEngine.ini, read on first use.
     CSearchEngineList& SearchEngines();
     // The address and search boxes: m_pAddressInput when it is set, else the address bar's
@@ -70,6 +73,7 @@ public:
 
     IAddressBox* m_pAddressInput = nullptr;  // set to drive other boxes than the bar's
     CMapStringToString m_typedUrlTitles;     // typed address -> page title ("_" unknown)
+    CMapStringToString m_urlAliases;         // [Alias] A0/U0, A1/U1 ...: alias -> URL
     int m_nSearchOpenMode = 0;               // 0 none, 1 search, 2 find in page, 4 highlight
 
     // ---- search engines, search box and quick keys (address/SearchCommands.cpp) ----

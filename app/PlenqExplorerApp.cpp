@@ -286,18 +286,17 @@ BOOL CPlenqExplorerApp::InitInstance()
         frame->ExternalTools().BuildMenu();
     }
     // The keys read once the window exists.
-    LoadOptions(kReadAfterWindow, frame);
-    if (m_bForceNew) frame->m_bFullScreen = 0;
+    LoadOptions(kReadAfterWindow, &frame->FrameOptions());
+    if (m_bForceNew) frame->FrameOptions().m_bFullScreen = 0;
     frame->ApplyTabStripHeight();
     frame->DragAcceptFiles(TRUE);
-    const int startupMode = frame->m_nStartupMode;
+    const int startupMode = frame->FrameOptions().m_nStartupMode;
     if (::GetMenu(frame->m_hWnd)) ::SetMenu(frame->m_hWnd, nullptr);
 
-    const OptionRow* runningKey = FindOption("Settings", "Running");
-    int running = runningKey ? ReadOptionInt(*runningKey) : 0;
+    int running = ReadOptionInt("Settings", "Running");
     if (m_bAnotherInstance) running = 0;
 
-    if (frame->m_bKeepOnePage && startupMode != 0 && startupMode != 6)
+    if (frame->FrameOptions().m_bKeepOnePage && startupMode != 0 && startupMode != 6)
         frame->PostMessage(WM_COMMAND, ID_FILE_NEW_BLANK, 0);
 
     m_bStartupFinished = 1;
@@ -315,7 +314,7 @@ BOOL CPlenqExplorerApp::InitInstance()
         return FALSE;
     }
     frame->PostMessage(WM_DEFERRED_INIT);
-    if (runningKey) WriteOptionInt(*runningKey, 1);
+    WriteOptionInt(OptionKey("Settings", "Running"), 1);
     m_bStartToolsPending = 1;
     return TRUE;
 }
@@ -372,7 +371,7 @@ void CPlenqExplorerApp::OpenFirstPages(CMainFrame* frame, const CString& address
         break;
     }
     case 5:
-        frame->Groups().OpenGroup(frame->m_strStartGroup + ".cgp");
+        frame->Groups().OpenGroup(frame->FrameOptions().m_strStartGroup + ".cgp");
         break;
     default:
         break;
@@ -413,10 +412,10 @@ IAppFrame* CPlenqExplorerApp::Frame() { return g_pMainFrame ? &g_pMainFrame->m_a
 BOOL CPlenqExplorerApp::OnIdle(LONG count)
 {
     CMainFrame* frame = g_pMainFrame;
-    if (frame && frame->m_nFavoritesChanged) {
+    if (frame && frame->Favorites().m_nFavoritesChanged) {
         if (m_nIdlePasses > 30) {
-            frame->PostMessage(WM_FAVORITES_CHANGED, (WPARAM)frame->m_nFavoritesChanged, 0);
-            frame->m_nFavoritesChanged = 0;
+            frame->PostMessage(WM_FAVORITES_CHANGED, (WPARAM)frame->Favorites().m_nFavoritesChanged, 0);
+            frame->Favorites().m_nFavoritesChanged = 0;
             m_nIdlePasses = 0;
         } else {
             ++m_nIdlePasses;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 // ---- Process-wide values (their defaults are the table's, applied before main) ----------------
@@ -476,6 +478,15 @@ const OptionRow* FindOption(const char* section, const char* key)
     return nullptr;
 }
 
+const OptionRow& OptionKey(const char* section, const char* key)
+{
+    if (const OptionRow* row = FindOption(section, key)) return *row;
+    const std::string what = std::string("no option row for [") + (section ? section : "(null)") + "] " +
+                             (key ? key : "(null)");
+    ReportGuardedFailure("OptionKey", what.c_str());
+    throw std::logic_error(what);
+}
+
 const OptionRow* FindOptionOf(int CFrameOptions::*member) { return FindByPlace(&(Probe().*member), true); }
 const OptionRow* FindOptionOf(UINT CFrameOptions::*member) { return FindByPlace(&(Probe().*member), true); }
 const OptionRow* FindOptionOf(CString CFrameOptions::*member) { return FindByPlace(&(Probe().*member), true); }
@@ -503,14 +514,12 @@ CString ReadOptionText(const OptionRow& row)
 
 int ReadOptionInt(const char* section, const char* key)
 {
-    const OptionRow* row = FindOption(section, key);
-    return row ? ReadOptionInt(*row) : 0;
+    return ReadOptionInt(OptionKey(section, key));
 }
 
 CString ReadOptionText(const char* section, const char* key)
 {
-    const OptionRow* row = FindOption(section, key);
-    return row ? ReadOptionText(*row) : CString();
+    return ReadOptionText(OptionKey(section, key));
 }
 
 void ResetOptions(CFrameOptions& values)

@@ -43,7 +43,6 @@ struct CFrameOptions
     int m_bFullScreen;                          // FullScreen
     int m_bZoomed;                              // Zoomed: the last run ended maximised
     int m_nStartupMode;                         // StartupMode: the first pages
-    int m_bFirstRun = 0;
 
     // ---- Theme (section "settings") ----
     CString m_strSkinFile;      // skinRCFileName
@@ -86,7 +85,6 @@ struct CFrameOptions
     int m_bDownAll;                  // DownAll
     int m_bBlankMonitorClip;         // BlankMonitorClip
     int m_bDisableBackground;        // DisableBackground (written only)
-    int m_nEncodingCommand = 32837;  // the checked encoding command
 
     // ---- Automatic scrolling ----
     int m_bAutoScrollAfterDL;  // AutoScrollAfterDL
@@ -133,8 +131,6 @@ struct CFrameOptions
     int m_bFavShowUrl;         // FavShowUrl
     int m_bUseDefaultFavPath;  // UseDefaultFavPath (not read at start)
     int m_bMenuLoadLastClose;  // MenuLoadLastClose (not read at start)
-    // A favorites change is pending: the source value (1, or 2 from the favorites panel).
-    int m_nFavoritesChanged = 0;
 
     // ---- Boss key and notification-area icon ----
     int m_nShowHideModifiers;        // ShowHideModifiers
@@ -159,8 +155,6 @@ struct CFrameOptions
 
     // ---- Status information pane ----
     CString m_strStatusDispFormat;  // StatusDispFormat
-    time_t m_tStartTime = 0;        // when the deferred start ran
-    CString m_strHostName;          // the computer's host name
 
     // ---- Groups ----
     int m_bGroupMenuShowMember;     // GroupMenuShowMember
@@ -172,7 +166,6 @@ struct CFrameOptions
     int m_bActiveNewAddress;          // ActiveNewAddress
     int m_bUseSC;                     // UseSC: quick keys
     int m_bUseAlias;                  // UseAlias
-    CMapStringToString m_urlAliases;  // [Alias] A0/U0, A1/U1 ...: alias -> URL
     int m_bSearchMatchCase;           // [Search] SearchMatchCase
     int m_bSearchMatchWhole;          // [Search] SearchMatchWhole
     int m_bNotSaveKeyword;            // [Search] NotSaveKeyword
@@ -235,7 +228,6 @@ struct CFrameOptions
 
     // ---- Home page and network ----
     CString m_strLockedHomePage;  // the system browser's start page, kept for LockHomepage
-    CString m_strLanPrefix;       // "http://a.b." of the local network
 };
 
 // ---- Process-wide option values ------------------------------------------------------------
@@ -330,6 +322,9 @@ const OptionRow* OptionRowsEnd();
 
 // The row of a key (section names compare without case); null when there is none.
 const OptionRow* FindOption(const char* section, const char* key);
+// The row of a key the code names: a key without a row is a mistake in the code, reported
+// through the guard's report and thrown as std::logic_error, never handed on as a null row.
+const OptionRow& OptionKey(const char* section, const char* key);
 // The row that fills this member of the frame's values, or this process-wide value.
 const OptionRow* FindOptionOf(int CFrameOptions::*member);
 const OptionRow* FindOptionOf(UINT CFrameOptions::*member);
@@ -343,6 +338,7 @@ int OptionDefaultInt(const OptionRow& row, const CFrameOptions* values = nullptr
 // number, empty) value, a number clamped to the row's range.
 int ReadOptionInt(const OptionRow& row, const CFrameOptions* values = nullptr);
 CString ReadOptionText(const OptionRow& row);
+// The same for a key the code names (its row through OptionKey).
 int ReadOptionInt(const char* section, const char* key);
 CString ReadOptionText(const char* section, const char* key);
 

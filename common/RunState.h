@@ -6,9 +6,6 @@
 // ---- Run-time state ----
 extern int g_bProxyListChanged;   // the proxy list changed since Proxy.ini was written
 extern int g_nTrayIconOffset;     // 0 to 2047: the notification-area icon's id is 127 + offset
-// The tab commands act on the tab of the last tab context menu while this is set (1 from the
-// tab menu, 2 from the drag-link menu); opening a main-menu popup clears it.
-extern int g_bFromTabMenu;
 // Where the next search takes its words: 1 the search box, 2 the address box, 3 the text
 // last selected or dragged in a page (g_strPageText).
 extern int g_nSearchTextSource;

@@ -49,6 +49,9 @@ public:
     CStringArray m_linksBarTexts;
     CStringArray m_favoritesBarTexts;
     int m_nFavoriteNumber = 0;
+    // A favorites change is pending: the source value (1, or 2 from the favorites panel); the
+    // menus and bars are built again at the next idle pass.
+    int m_nFavoritesChanged = 0;
     UINT m_cfFavorites = 0;   // clipboard format of dragged favorites and links
 
     // ---- favorites order ----

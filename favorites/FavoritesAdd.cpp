@@ -77,7 +77,7 @@ void CFavorites::AddPageToFavorites(CChildFrame* frame)
     path[MAX_PATH - 1] = 0;
     if (IsFavoriteFileInFolder(path, favorites))
         ::WritePrivateProfileStringA("InternetShortcut", "URL", CleanProfileText(address), path);
-    Options().m_nFavoritesChanged = 1;
+    m_nFavoritesChanged = 1;
 }
 
 void CFavorites::AddFavoriteViaShell(BSTR address, VARIANT title)
@@ -86,7 +86,7 @@ void CFavorites::AddFavoriteViaShell(BSTR address, VARIANT title)
     if (!helper) return;
     helper->AddFavorite(address, &title);
     helper->Release();
-    Options().m_nFavoritesChanged = 1;
+    m_nFavoritesChanged = 1;
     // The side bar's favorites panel, lightly.
     if (IsSideBarPanel(761)) m_pSideBarPanel->Refresh(FALSE);
 }
@@ -112,7 +112,7 @@ void CFavorites::OnOrganizeFavorites()
     char path[MAX_PATH] = "";
     lstrcpynA(path, favorites, MAX_PATH);
     if (FavoritesShell().OrganizeFavoritesDialog(FrameWindow(), path) < 0) return;
-    Options().m_nFavoritesChanged = 1;
+    m_nFavoritesChanged = 1;
 }
 
 void CFavorites::OnImportFavorites()
@@ -124,7 +124,7 @@ void CFavorites::OnImportFavorites()
     CAnsiBstr path(favorites);
     helper->ImportExportFavorites(VARIANT_TRUE, path);
     helper->Release();
-    Options().m_nFavoritesChanged = 1;
+    m_nFavoritesChanged = 1;
 }
 
 void CFavorites::OnExportFavorites()
@@ -142,5 +142,5 @@ void CFavorites::OnResetFavoritesOrder()
 {
     if (!m_frame.ConfirmCommand(33248)) return;
     DeleteRegKeyTree(HKEY_CURRENT_USER, kMenuOrderKey);
-    Options().m_nFavoritesChanged = 1;
+    m_nFavoritesChanged = 1;
 }

@@ -46,8 +46,8 @@ public:
     virtual void ShowGroupMemberPopup(int index, POINT point) = 0;
     // A page (name and address) into the group of an "add to group" command id.
     virtual void AddPageToGroup(const CString& name, const CString& url, UINT id) = 0;
-    // Writes the alias table (the options' m_urlAliases) to the profile.
-    virtual void SaveAliases() = 0;
+    // Sets (or replaces) a URL alias of the address part and writes the alias table.
+    virtual void SetAlias(const CString& alias, const CString& url) = 0;
     // The quick-key dialog with its edit preset.
     virtual void SetQuickKeys(const CString& preset) = 0;
     // Sets the application's count of idle passes since a favorites change became pending

@@ -185,7 +185,7 @@ void ForgetFavoritesChangedFlag(int* flag);
 
 CFavorites::~CFavorites()
 {
-    ForgetFavoritesChangedFlag(&Options().m_nFavoritesChanged);
+    ForgetFavoritesChangedFlag(&m_nFavoritesChanged);
     if (m_pFavMenuDropTarget) {
         m_pFavMenuDropTarget->m_pOwner = nullptr;
         m_pFavMenuDropTarget->Release();
@@ -399,8 +399,8 @@ LRESULT CFavorites::OnFavoritesChanged(WPARAM source, LPARAM)
 LRESULT CFavorites::OnOpenFavoriteFile(WPARAM path, LPARAM postPending)
 {
     if (postPending == 1) {
-        ::PostMessage(FrameWindow(), WM_FAVORITES_CHANGED, (WPARAM)Options().m_nFavoritesChanged, 0);
-        Options().m_nFavoritesChanged = 0;
+        ::PostMessage(FrameWindow(), WM_FAVORITES_CHANGED, (WPARAM)m_nFavoritesChanged, 0);
+        m_nFavoritesChanged = 0;
         m_host.ResetIdlePasses();
         return 0;
     }

@@ -72,7 +72,7 @@ BOOL CFavorites::StartFavoritesOrderThread(FavoritesOrderJob* job)
     if (!job) return FALSE;
     {
         CSingleLock lock(&g_jobLock, TRUE);
-        g_changedFlag = &m_frame.FrameOptions().m_nFavoritesChanged;
+        g_changedFlag = &m_nFavoritesChanged;
         if (g_workerRunning) {
             // The running worker takes it after the jobs before it.
             g_jobs.push_back(job);

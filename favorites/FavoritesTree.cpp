@@ -128,7 +128,7 @@ BOOL CFavoritesTree::IsReadOnlyItem(HTREEITEM item) const
 
 void CFavoritesTree::MarkChanged()
 {
-    if (Favorites()) Favorites()->Frame().FrameOptions().m_nFavoritesChanged = 2;
+    if (Favorites()) Favorites()->m_nFavoritesChanged = 2;
 }
 
 void CFavoritesTree::DeleteAllEntries()
@@ -290,8 +290,7 @@ void CFavoritesTree::RunCommand(UINT id)
             if (dlg.DoModal() != IDOK) break;
             CString alias = dlg.m_strAlias.Trim(), address = dlg.m_strUrl.Trim();
             if (alias.IsEmpty() || address.IsEmpty()) break;
-            options.m_urlAliases.SetAt(alias, address);
-            favorites->Host().SaveAliases();
+            favorites->Host().SetAlias(alias, address);
             break;
         }
         case ID_FAVTREE_ADD_QUICK_KEY:

@@ -8,7 +8,7 @@
 #include <windowsx.h>
 #include <vector>
 
-const char* const kDefaultFileTypes = FindOption("Settings", "FileTypes")->textDefault;
+const char* const kDefaultFileTypes = OptionKey("Settings", "FileTypes").textDefault;
 const char kFolderNotFoundCaption[] = "Folder not found";
 
 namespace {
@@ -139,7 +139,7 @@ CFolderTree::CFolderTree()
 
 CFolderTree::~CFolderTree()
 {
-    if (const OptionRow* row = FindOption("Settings", "FileTypes")) WriteOptionText(*row, m_strFilter);
+    WriteOptionText(OptionKey("Settings", "FileTypes"), m_strFilter);
 }
 
 LONG CFolderTree::LiveRecords()

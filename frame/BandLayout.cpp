@@ -165,7 +165,7 @@ void CMainFrame::RestoreBandLayout()
             band.cxMinChild = (UINT)(150 + button.cx * toolBar->GetCount());
             band.cyMinChild = 28;
         } else if (row->nID == ID_VIEW_TABBAR) {
-            band.cyMinChild = (UINT)TabStripHeight(m_bFullScreen != 0);
+            band.cyMinChild = (UINT)TabStripHeight(m_options.m_bFullScreen != 0);
         } else if (row->nID == ID_VIEW_EXTOOLS) {
             band.cyMinChild = 22;
         }

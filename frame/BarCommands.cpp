@@ -381,7 +381,7 @@ LRESULT CMainFrame::OnBarDropDown(NMTOOLBARA* notice)
         if (!notice || !notice->hdr.hwndFrom) return 0;
         HWND bar = notice->hdr.hwndFrom;
         const UINT button = (UINT)notice->iItem;
-        const DropDownEntry* entry = FindDropDownEntry(button, m_bGoProxyMenu);
+        const DropDownEntry* entry = FindDropDownEntry(button, m_options.m_bGoProxyMenu);
         if (!entry) return -1;
         RECT rect = {};
         if (!::SendMessageA(bar, TB_GETRECT, button, (LPARAM)&rect)) return 0;
@@ -544,7 +544,7 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
         if (ShowMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             SetIeStartPage(address);
             // A locked home page keeps the one the user set here.
-            m_strLockedHomePage = address;
+            m_options.m_strLockedHomePage = address;
         }
         return TRUE;
     }

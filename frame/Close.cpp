@@ -35,10 +35,10 @@ void WriteWindowRect(CWnd* window, const char* section)
 {
     RECT r;
     window->GetWindowRect(&r);
-    WriteOptionInt(*FindOption(section, "top"), r.top);
-    WriteOptionInt(*FindOption(section, "left"), r.left);
-    WriteOptionInt(*FindOption(section, "width"), r.right - r.left);
-    WriteOptionInt(*FindOption(section, "height"), r.bottom - r.top);
+    WriteOptionInt(OptionKey(section, "top"), r.top);
+    WriteOptionInt(OptionKey(section, "left"), r.left);
+    WriteOptionInt(OptionKey(section, "width"), r.right - r.left);
+    WriteOptionInt(OptionKey(section, "height"), r.bottom - r.top);
 }
 
 }  // namespace
@@ -105,17 +105,17 @@ void CMainFrame::OnClose()
         ShowWindow(SW_HIDE);
         XTPSkinManager()->RemoveAllSkins();
 
-        if (!m_bFullScreen && !minimized) {
+        if (!m_options.m_bFullScreen && !minimized) {
             RECT r;
             GetWindowRect(&r);
-            m_rectWindow = r;
-            m_nWindLeft = r.left;
-            m_nWindTop = r.top;
-            m_nWindRight = r.right;
-            m_nWindBottom = r.bottom;
+            m_options.m_rectWindow = r;
+            m_options.m_nWindLeft = r.left;
+            m_options.m_nWindTop = r.top;
+            m_options.m_nWindRight = r.right;
+            m_options.m_nWindBottom = r.bottom;
             for (int CFrameOptions::*edge : {&CFrameOptions::m_nWindLeft, &CFrameOptions::m_nWindTop,
                                              &CFrameOptions::m_nWindRight, &CFrameOptions::m_nWindBottom})
-                SaveOptionOf(*this, edge);
+                SaveOptionOf(m_options, edge);
         }
 
         ::RevokeDragDrop(m_hWnd);
@@ -135,7 +135,7 @@ void CMainFrame::OnClose()
         CWnd* linkList = m_pToolParts ? m_pToolParts->GetLinkListWindow() : nullptr;
         if (WindowExists(linkList)) {
             if (linkList->IsZoomed()) {
-                WriteOptionInt(*FindOption("LinkList", "width"), -1);
+                WriteOptionInt(OptionKey("LinkList", "width"), -1);
             } else {
                 WriteWindowRect(linkList, "LinkList");
             }
@@ -145,10 +145,10 @@ void CMainFrame::OnClose()
         if (WindowExists(monitor)) {
             RECT r;
             monitor->GetWindowRect(&r);
-            m_bShowMonitor = monitor->IsWindowVisible() ? 1 : 0;
-            SaveOptionOf(*this, &CFrameOptions::m_bShowMonitor);
-            WriteOptionInt(*FindOption("Monitor", "top"), r.top);
-            WriteOptionInt(*FindOption("Monitor", "left"), r.left);
+            m_options.m_bShowMonitor = monitor->IsWindowVisible() ? 1 : 0;
+            SaveOptionOf(m_options, &CFrameOptions::m_bShowMonitor);
+            WriteOptionInt(OptionKey("Monitor", "top"), r.top);
+            WriteOptionInt(OptionKey("Monitor", "left"), r.left);
             monitor->DestroyWindow();
         }
 
@@ -157,13 +157,13 @@ void CMainFrame::OnClose()
         m_hRsrc32 = nullptr;
         m_pfnFreeSystemResources = nullptr;
 
-        SaveOptionOf(*this, &CFrameOptions::m_bFullScreen);
+        SaveOptionOf(m_options, &CFrameOptions::m_bFullScreen);
         if (!minimized) {
-            m_bZoomed = maximized ? 1 : 0;
-            SaveOptionOf(*this, &CFrameOptions::m_bZoomed);
+            m_options.m_bZoomed = maximized ? 1 : 0;
+            SaveOptionOf(m_options, &CFrameOptions::m_bZoomed);
         }
-        if (const OptionRow* running = FindOption("Settings", "Running")) WriteOptionInt(*running, 0);
-        SaveOptionOf(*this, &CFrameOptions::m_bEnableProxy);
+        WriteOptionInt(OptionKey("Settings", "Running"), 0);
+        SaveOptionOf(m_options, &CFrameOptions::m_bEnableProxy);
 
         SaveBandLayout();
         if (m_bBossKeyRegistered) ::UnregisterHotKey(m_hWnd, 0);
@@ -186,13 +186,13 @@ void CMainFrame::OnClose()
             int on;
             UINT command;
         } cleaning[] = {
-            {m_bCloseCleanCache, ID_CLEAN_CACHE},
-            {m_bCloseCleanCookies, ID_CLEAN_COOKIES},
-            {m_bCloseCleanFormData, ID_CLEAN_FORM_DATA},
-            {m_bCloseCleanHistory, ID_CLEAN_HISTORY},
-            {m_bCloseCleanTypedAddress, ID_CLEAN_TYPED_ADDRESS},
-            {m_bCloseCleanTypedSearch, ID_CLEAN_TYPED_SEARCH},
-            {m_bCloseCleanUndoClose, ID_CLEAN_UNDO_CLOSE},
+            {m_options.m_bCloseCleanCache, ID_CLEAN_CACHE},
+            {m_options.m_bCloseCleanCookies, ID_CLEAN_COOKIES},
+            {m_options.m_bCloseCleanFormData, ID_CLEAN_FORM_DATA},
+            {m_options.m_bCloseCleanHistory, ID_CLEAN_HISTORY},
+            {m_options.m_bCloseCleanTypedAddress, ID_CLEAN_TYPED_ADDRESS},
+            {m_options.m_bCloseCleanTypedSearch, ID_CLEAN_TYPED_SEARCH},
+            {m_options.m_bCloseCleanUndoClose, ID_CLEAN_UNDO_CLOSE},
         };
         // Each runs through the command's own handler.
         for (const auto& item : cleaning) {

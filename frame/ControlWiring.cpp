@@ -114,14 +114,14 @@ COwnerDrawMenuItem* FavoritesDragItem(COleDataObject* data)
 
 HBITMAP SkinBitmap(const char* fileName) { return g_pMainFrame ? g_pMainFrame->LoadSkinBitmap(fileName) : nullptr; }
 
-int MenuStyle() { return g_pMainFrame ? g_pMainFrame->m_nMenuStyle : 0; }
+int MenuStyle() { return g_pMainFrame ? g_pMainFrame->FrameOptions().m_nMenuStyle : 0; }
 
 BOOL DescribeChevronBand(UINT bandId, ChevronBand& band)
 {
     CMainFrame* frame = g_pMainFrame;
     if (!frame) return FALSE;
     band.hOwner = frame->m_hWnd;
-    band.bShowUrls = frame->m_bFavShowUrl;
+    band.bShowUrls = frame->FrameOptions().m_bFavShowUrl;
     if (bandId == ID_VIEW_LINKS) {
         band.nKind = ChevronBand::kLinksBar;
         band.pTexts = &frame->Favorites().m_linksBarTexts;
@@ -137,6 +137,12 @@ BOOL DescribeChevronBand(UINT bandId, ChevronBand& band)
         band.nKind = ChevronBand::kExternalToolsBar;
     }
     return TRUE;
+}
+
+// A popup of the menu bar is no tab menu: the tab commands act on the active tab again.
+void MenuBarTracking()
+{
+    if (g_pMainFrame) g_pMainFrame->Tabs().MenuTarget().Clear();
 }
 
 CString ExternalToolName(int index) { return g_pMainFrame ? g_pMainFrame->ExternalTools().GetToolName(index) : CString(); }
@@ -155,6 +161,7 @@ void WireControlCallbacks()
     g_controlCallbacks.pfnMenuStyle = MenuStyle;
     g_controlCallbacks.pfnDescribeChevronBand = DescribeChevronBand;
     g_controlCallbacks.pfnExternalToolName = ExternalToolName;
+    g_controlCallbacks.pfnMenuBarTracking = MenuBarTracking;
     g_controlCallbacks.pfnMainMenu = MainMenu;
     g_controlCallbacks.pMenuIcons = &FrameMenuIcons();
 }

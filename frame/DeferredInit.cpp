@@ -12,6 +12,7 @@
 #include "res/pagecmds_res.h"
 #include "options/HomePage.h"
 #include "frame/hosts/ToolsFrame.h"
+#include "frame/hosts/CleanParts.h"
 #include "common/Paths.h"
 #include "common/Guard.h"
 
@@ -59,21 +60,6 @@ CString ResolveSaveFolder(const CString& value, const CString& programFolder,
     return folder;
 }
 
-void LoadUrlAliases(CMapStringToString& aliases)
-{
-    aliases.RemoveAll();
-    for (int i = 0;; ++i) {
-        CString aliasKey, urlKey;
-        aliasKey.Format("A%d", i);
-        urlKey.Format("U%d", i);
-        CString alias = AfxGetApp()->GetProfileString("Alias", aliasKey, "");
-        alias.Trim();
-        if (alias.IsEmpty()) break;
-        CString url = AfxGetApp()->GetProfileString("Alias", urlKey, "");
-        if (url.IsEmpty()) break;
-        aliases.SetAt(alias, url);
-    }
-}
 
 void LoadDownloadManager(const char* downManagerIni, CFrameOptions& o)
 {
@@ -109,14 +95,14 @@ void CMainFrame::SetSaveFolders(const CString& programFolder)
         documents = programFolder;
         documents.TrimRight('\\');
     }
-    CString saveDir = ExpandProgramFolder(m_strDefaultDir, programFolder);
+    CString saveDir = ExpandProgramFolder(m_options.m_strDefaultDir, programFolder);
     if (!saveDir.IsEmpty()) {
         ::SetCurrentDirectoryA(saveDir);
         WriteRegString(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Main", "Save Directory", saveDir);
     }
     ProgramPaths().saveFolder = ResolveSaveFolder(saveDir, programFolder, documents, "My Html");
-    ProgramPaths().sortSaveFolder = ResolveSaveFolder(m_strDefaultDirSort, programFolder, documents, "My Html Sort");
-    ProgramPaths().imageFolder = ResolveSaveFolder(m_strStoredImagePath, programFolder, documents, "My Pictures");
+    ProgramPaths().sortSaveFolder = ResolveSaveFolder(m_options.m_strDefaultDirSort, programFolder, documents, "My Html Sort");
+    ProgramPaths().imageFolder = ResolveSaveFolder(m_options.m_strStoredImagePath, programFolder, documents, "My Pictures");
 }
 
 LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
@@ -146,9 +132,9 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     // The side-bar panel that was open at the last save; LoadSettings ran before the
     // window existed and could not post it.
     RunStage([&] {
-        if (m_nStartPanelCommand && GetSafeHwnd()) {
-            PostMessage(WM_COMMAND, (WPARAM)m_nStartPanelCommand, 0);
-            m_nStartPanelCommand = 0;
+        if (m_options.m_nStartPanelCommand && GetSafeHwnd()) {
+            PostMessage(WM_COMMAND, (WPARAM)m_options.m_nStartPanelCommand, 0);
+            m_options.m_nStartPanelCommand = 0;
         }
     });
 
@@ -167,7 +153,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     RunStage([&] { m_filters.LoadLists(); });
 
     // 5. The URL aliases.
-    RunStage([&] { LoadUrlAliases(m_urlAliases); });
+    RunStage([&] { m_addressInput.LoadAliases(); });
 
     // 6. Drops on the tab strip, and the namespace handler for "http".
     RunStage([&] { m_tabs.RegisterTabDropTarget(); });
@@ -175,13 +161,13 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
 
     // 7. The network counters count from now; the frame timer starts.
     RunStage([&] {
-        m_tStartTime = time(nullptr);
+        CleanParts().status.m_tStartTime = time(nullptr);
         if (GetSafeHwnd()) SetTimer(kFrameTimerId, kFrameTimerPeriod);
     });
 
     // 8. Pages start in Chinese Simplified (GB2312), checked in the main menu.
     RunStage([&] {
-        m_nEncodingCommand = ID_ENCODING_GB2312;
+        m_pageCommands.m_nEncodingCommand = ID_ENCODING_GB2312;
         CMenu* menu = GetMainMenu();
         if (menu && menu->m_hMenu) menu->CheckMenuItem(ID_ENCODING_GB2312, MF_BYCOMMAND | MF_CHECKED);
     });
@@ -194,7 +180,7 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     const OptionRow* notSaveKeyword = FindOptionOf(&CFrameOptions::m_bNotSaveKeyword);
     const OptionRow* imagePath = FindOptionOf(&CFrameOptions::m_strStoredImagePath);
     const OptionRow* showSortSaveDlg = FindOptionOf(&CFrameOptions::m_bShowSortSaveDlg);
-    LoadOptions(kReadAtDeferredStart, this, [&](const OptionRow& row) {
+    LoadOptions(kReadAtDeferredStart, &m_options, [&](const OptionRow& row) {
         if (&row == openInNew) {
             RunStage([&] { m_addressInput.LoadTypedUrls(); });
         } else if (&row == closeAllBeforeNewGroup) {
@@ -203,15 +189,15 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
                 char host[256] = "";
                 if (::gethostname(host, 255) == 0) {
                     host[255] = '\0';
-                    m_strHostName = host;
+                    CleanParts().status.m_strHostName = host;
                 }
             });
             RunStage([&] { m_navigation.GetLanPrefix(); });
-            RunStage([&] { ::GetIeStartPage(m_strLockedHomePage); });
+            RunStage([&] { ::GetIeStartPage(m_options.m_strLockedHomePage); });
         } else if (&row == showTrayIcon) {
-            if (m_bShowTrayIcon) m_showHide.AddTrayIcon();
+            if (m_options.m_bShowTrayIcon) m_showHide.AddTrayIcon();
         } else if (&row == notSaveKeyword) {
-            if (!userFolder.IsEmpty()) LoadDownloadManager(userFolder + "DownManager.ini", *this);
+            if (!userFolder.IsEmpty()) LoadDownloadManager(userFolder + "DownManager.ini", m_options);
         } else if (&row == imagePath) {
             SetSaveFolders(programFolder);
         } else if (&row == showSortSaveDlg) {
@@ -219,11 +205,11 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
         }
     });
     // Not read from the profile: links open in the same tab, favorites in new ones.
-    LoadOptions(kSetAtDeferredStart, this);
+    LoadOptions(kSetAtDeferredStart, &m_options);
 
     // 11. The monitor window when it was shown at the last close; the collector, hidden.
     RunStage([&] {
-        if (m_bShowMonitor) m_showHide.ToggleMonitorWindow();
+        if (m_options.m_bShowMonitor) m_showHide.ToggleMonitorWindow();
     });
     RunStage([&] { ToolParts().ToggleCollectorWindow(FALSE); });
 

@@ -21,7 +21,7 @@ typedef std::function<void()> UiTask;
 }  // namespace
 
 CWnd* CMainFrame::GetFrameWnd() { return this; }
-CFrameOptions& CMainFrame::FrameOptions() { return *this; }
+CFrameOptions& CMainFrame::FrameOptions() { return m_options; }
 CString CMainFrame::ProgramFolder() { return m_strAppPath; }
 void CMainFrame::CutMenuText(CString& text) { ::CutMenuText(text); }
 void CMainFrame::SplitMenuColumns(HMENU menu) { ::SplitMenuColumns(menu, 0); }

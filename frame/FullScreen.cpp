@@ -9,8 +9,8 @@ void CMainFrame::OnFullScreen()
     // A frame hidden by the boss key or minimised comes back first, through the password of
     // a protected tab; when it stays away, full screen does not change.
     if ((!IsWindowVisible() || IsIconic()) && !OnHotKey(0, 0, 0)) return;
-    m_bFullScreen = !m_bFullScreen;
-    if (m_bFullScreen) {
+    m_options.m_bFullScreen = !m_options.m_bFullScreen;
+    if (m_options.m_bFullScreen) {
         ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0, SWP_FRAMECHANGED);
         ShowWindow(SW_MAXIMIZE);
         ApplyTabStripHeight();
@@ -20,8 +20,8 @@ void CMainFrame::OnFullScreen()
         // The sizing border that full screen took away comes back, so that the window can
         // be resized again.
         ModifyStyle(0, WS_THICKFRAME, SWP_FRAMECHANGED);
-        MoveWindow(&m_rectWindow);
-        m_bFullScreen = 0;
+        MoveWindow(&m_options.m_rectWindow);
+        m_options.m_bFullScreen = 0;
         ApplyTabStripHeight();
         RecalcLayout();
     }
@@ -29,12 +29,12 @@ void CMainFrame::OnFullScreen()
 
 void CMainFrame::OnUpdateFullScreen(CCmdUI* ui)
 {
-    ui->SetCheck(m_bFullScreen ? 1 : 0);
+    ui->SetCheck(m_options.m_bFullScreen ? 1 : 0);
 }
 
 void CMainFrame::ApplyTabStripHeight()
 {
-    const bool fullScreen = m_bFullScreen != 0;
+    const bool fullScreen = m_options.m_bFullScreen != 0;
     m_wndTab.m_nTabTop = TabStripTabTop(fullScreen);
     if (!m_wndReBar.GetSafeHwnd()) return;
     CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();

@@ -243,7 +243,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
             if (::PtInRect(rects[i], pt)) button = kOrder[i];
         // Tabs are hit-tested below the strip's top margin.
         POINT tabPt = pt;
-        tabPt.y -= m_bFullScreen ? (message == WM_LBUTTONDOWN ? 2 : 0) : 12;
+        tabPt.y -= m_options.m_bFullScreen ? (message == WM_LBUTTONDOWN ? 2 : 0) : 12;
         bool noTab = strip.HitTest(tabPt) < 0;
 
         auto setHover = [&](int hovered) {
@@ -266,15 +266,15 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
                 PostMessage(WM_COMMAND, ID_FILE_NEW_BLANK);
                 answer = TRUE;
             } else if (button == 2) {
-                if (m_bFullScreen) {
+                if (m_options.m_bFullScreen) {
                     OnFullScreen();
                 } else {
-                    m_bFullScreen = 1;
+                    m_options.m_bFullScreen = 1;
                     PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
                 }
                 answer = TRUE;
             } else if (button == 1) {
-                m_bFullScreen = 0;
+                m_options.m_bFullScreen = 0;
                 PostMessage(WM_SYSCOMMAND, SC_MINIMIZE);
                 answer = TRUE;
             } else if (button == 3) {
@@ -334,7 +334,7 @@ BOOL CMainFrame::HandleTabStripMouse(MSG* msg)
     }
 
     // In full screen the taskbar shows while the cursor is at the screen's bottom edge.
-    if (message == WM_MOUSEMOVE && m_bFullScreen) {
+    if (message == WM_MOUSEMOVE && m_options.m_bFullScreen) {
         if (g_bTaskbarRaised) {
             ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             g_bTaskbarRaised = 0;
@@ -461,7 +461,7 @@ void CMainFrame::OnActivate(UINT state, HWND other, BOOL minimized)
     Default();
     m_nActiveState = (int)state;
     if (state != WA_INACTIVE) return;
-    if (!m_bUseDialogFilter || m_filters.m_nBlockedDialogs <= 0) return;
+    if (!m_options.m_bUseDialogFilter || m_filters.m_nBlockedDialogs <= 0) return;
     --m_filters.m_nBlockedDialogs;
     // The dialog a page opened while its request was blocked: it goes at once.
     if (!other || !::IsWindow(other)) return;

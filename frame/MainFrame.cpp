@@ -106,15 +106,19 @@ const DWORD kSkinApplyAll = 0x0F;
 CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this, m_dragTools)
 {
     g_pMainFrame = this;
-    SetActiveOptions(this);
+    SetActiveOptions(&m_options);
     m_wndTab.m_pTabs = &m_tabs;
+    m_pageCommands.SetTabMenuTarget(m_tabs.MenuTarget());
+    m_gestures.SetTabMenuTarget(m_tabs.MenuTarget());
+    m_groups.SetTabMenuTarget(m_tabs.MenuTarget());
+    m_tabs.SetUrlAliases(m_addressInput.m_urlAliases);
     WireControlCallbacks();
     m_wndStatusBar.SetToolButtons(kFrameStatusButtons, kFrameStatusButtonCount);
     m_bToolbarsLocked = 0;
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
     if (!s_bstrYes) s_bstrYes = ::SysAllocString(L"yes");
-    LoadFrameConstructorSettings(this);
+    LoadFrameConstructorSettings(&m_options);
     WireAddressBar(m_wndAddressBar);
 }
 
@@ -151,7 +155,7 @@ CMainFrame::~CMainFrame()
         s_bstrYes = nullptr;
     }
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
-    if (ActiveOptions() == this) SetActiveOptions(nullptr);
+    if (ActiveOptions() == &m_options) SetActiveOptions(nullptr);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
@@ -196,7 +200,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     if (CXTPMDIFrameWnd::OnCreate(cs) == -1) return -1;
 
     // 6. The window rectangle of the last run.
-    if (!m_bFullScreen) MoveWindow(&m_rectWindow);
+    if (!m_options.m_bFullScreen) MoveWindow(&m_options.m_rectWindow);
 
     // 7. The rebar holding every bar but the status bar.
     if (!m_wndReBar.Create(this, kReBarControlStyle, kReBarStyle, kReBarId)) return -1;
@@ -231,7 +235,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndMenuBar.ShowWindow(SW_HIDE);
 
     // 10. The favorites bars' settings.
-    LoadFavoritesBarSettings(this);
+    LoadFavoritesBarSettings(&m_options);
 
     // 11. The links bar, the favorites bar and the external-tools bar.
     const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
@@ -293,12 +297,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndStatusBar.ShowWindow(SW_HIDE);
 
     // 14. The tab strip: owner-drawn fixed-width button tabs that never take the focus.
-    RECT tabRect = {0, 0, 200, TabStripHeight(m_bFullScreen != 0)};
+    RECT tabRect = {0, 0, 200, TabStripHeight(m_options.m_bFullScreen != 0)};
     if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED | TCS_FIXEDWIDTH | TCS_BUTTONS | TCS_TOOLTIPS |
                              TCS_FOCUSNEVER,
                          tabRect, this, kTabStripId))
         return -1;
-    m_wndTab.m_nTabTop = TabStripTabTop(m_bFullScreen != 0);
+    m_wndTab.m_nTabTop = TabStripTabTop(m_options.m_bFullScreen != 0);
     m_skins.LoadTabImages(m_wndTab.m_hWnd);
     m_wndTab.SetTabFonts(600, 0, 0, 500, 0, 0);
 
@@ -315,7 +319,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
     // Options the dialogs write but the start does not read.
     for (int CFrameOptions::*value : {&CFrameOptions::m_bUseDefaultFavPath, &CFrameOptions::m_bMenuLoadLastClose})
-        if (const OptionRow* row = FindOptionOf(value)) this->*value = row->intDefault;
+        if (const OptionRow* row = FindOptionOf(value)) m_options.*value = row->intDefault;
 
     // 18. The rest, then the theme.
     InitAfterCreate();
@@ -353,9 +357,9 @@ void CMainFrame::InitAfterCreate()
 
     // 8. The boss key: a global hot key of the frame.
     for (int CFrameOptions::*key : {&CFrameOptions::m_nShowHideModifiers, &CFrameOptions::m_nShowHideKey})
-        if (const OptionRow* row = FindOptionOf(key)) LoadOption(*row, this);
-    if (m_nShowHideKey != 0)
-        m_bBossKeyRegistered = ::RegisterHotKey(m_hWnd, 0, (UINT)m_nShowHideModifiers, (UINT)m_nShowHideKey);
+        if (const OptionRow* row = FindOptionOf(key)) LoadOption(*row, &m_options);
+    if (m_options.m_nShowHideKey != 0)
+        m_bBossKeyRegistered = ::RegisterHotKey(m_hWnd, 0, (UINT)m_options.m_nShowHideModifiers, (UINT)m_options.m_nShowHideKey);
 
     // 9. The undo-close ring from LastClose.ini.
     m_sessions.LoadClosedPages();

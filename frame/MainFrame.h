@@ -50,12 +50,18 @@
 
 class CChildFrame;
 
-class CMainFrame : public CXTPMDIFrameWnd, public CFrameOptions, public IViewHost
+class CMainFrame : public CXTPMDIFrameWnd, public IViewHost
 {
     DECLARE_MESSAGE_MAP()
 public:
     CMainFrame();
     ~CMainFrame() override;
+
+    // The frame's option values; the parts get them through the seam (FrameOptions()).
+    CFrameOptions m_options;
+    // This start made the program's folder anew (the version stamp was missing): the
+    // external tools are not scanned again when there are none.
+    int m_bFirstRun = 0;
 
     // ---- creation, bars and layout (frame/MainFrame.cpp, BandLayout.cpp, FullScreen.cpp) ----
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

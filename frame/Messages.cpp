@@ -129,7 +129,7 @@ void CMainFrame::SetCmdUICheck(CCmdUI* ui, int check)
 {
     if (!ui) return;
     CWnd* bar = ui->m_pOther;
-    if (!m_strSkinName.IsEmpty() && !ui->m_pMenu && bar && bar->GetSafeHwnd() &&
+    if (!m_options.m_strSkinName.IsEmpty() && !ui->m_pMenu && bar && bar->GetSafeHwnd() &&
         dynamic_cast<CToolBar*>(bar)) {
         // A skinned toolbar keeps its check marks itself: the platform's is cleared and the
         // button checked directly, only when its state differs.

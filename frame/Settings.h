@@ -38,9 +38,6 @@ CString ExpandProgramFolder(const CString& value, const CString& programFolder);
 CString ResolveSaveFolder(const CString& value, const CString& programFolder,
                           const CString& documentsFolder, const char* fallbackName);
 
-// Reads the URL aliases of section Alias into the table (emptied first).
-void LoadUrlAliases(CMapStringToString& aliases);
-
 // Reads the chosen download manager of DownManager.ini: its index, its script template and
 // the watched file types. An empty template means no manager.
 void LoadDownloadManager(const char* downManagerIni, CFrameOptions& options);

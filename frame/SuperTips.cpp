@@ -23,7 +23,7 @@ void CMainFrame::SetupSuperTips()
     tip.SetColorBk(::GetSysColor(COLOR_INFOBK));
     tip.SetTabStripHitTest([this](POINT screen) {
         TabStripHit hit;
-        hit.fullScreen = m_bFullScreen ? TRUE : FALSE;
+        hit.fullScreen = m_options.m_bFullScreen ? TRUE : FALSE;
         CBrowserTabCtrl& strip = m_wndTab;
         if (!strip.GetSafeHwnd()) return hit;
         POINT pt = screen;

@@ -183,7 +183,7 @@ void CPageGestures::RunLinkDragAction(int action, CString address, CString title
                 m_frame.FillFeatureMenu(kMenuAddToGroup, &groups);
                 groups.Detach();
             }
-            g_bFromTabMenu = 2;
+            MenuTarget().Set(CTabMenuTarget::kDragLinkMenu);
         });
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/Afx.h"
 #include "gesture/GestureList.h"
 #include "view/OpenTabRequest.h"
+#include "view/TabMenuTarget.h"
 #include "view/RightButton.h"
 
 class IFrameSeam;
@@ -20,6 +21,8 @@ public:
     CPageGestures(IFrameSeam& frame, IDragTools& tools) : m_frame(frame), m_tools(tools) {}
     CPageGestures(const CPageGestures&) = delete;
     CPageGestures& operator=(const CPageGestures&) = delete;
+    // The tab set's target of the tab commands, handed in while the frame is built.
+    void SetTabMenuTarget(CTabMenuTarget& target) { m_pMenuTarget = &target; }
 
     IFrameSeam& Frame() { return m_frame; }
 
@@ -97,7 +100,10 @@ public:
 private:
     CFrameOptions& Options();
 
+    CTabMenuTarget& MenuTarget() { return WiredTabMenuTarget(m_pMenuTarget); }
+
     IFrameSeam& m_frame;
+    CTabMenuTarget* m_pMenuTarget = nullptr;
     IDragTools& m_tools;
 };
 

@@ -80,8 +80,8 @@ void ApplyLanguageChoice(const CString& folder, const CString& fileName, const C
         ProgramPaths().languageFile = folder + fileName;
     }
     LoadLanguageFile(ProgramPaths().languageFile);
-    if (const OptionRow* use = FindOption("Settings", "UseLngFile")) WriteOptionInt(*use, g_bLangLoaded ? 1 : 0);
-    if (const OptionRow* file = FindOption("Settings", "LngFile")) WriteOptionText(*file, rowText);
+    WriteOptionInt(OptionKey("Settings", "UseLngFile"), g_bLangLoaded ? 1 : 0);
+    WriteOptionText(OptionKey("Settings", "LngFile"), rowText);
 }
 
 // ---- The dialog --------------------------------------------------------------------------------

@@ -42,11 +42,11 @@ struct RowScope
 
 void WriteTextKey(const char* key, const CString& text)
 {
-    if (const OptionRow* row = FindOption("Settings", key)) WriteOptionText(*row, text);
+    WriteOptionText(OptionKey("Settings", key), text);
 }
 
 // The favorites menus and bars are built again at the next idle pass.
-void MarkFavoritesChanged(RowScope& s) { s.values.m_nFavoritesChanged = 1; }
+void MarkFavoritesChanged(RowScope& s) { s.host.Favorites().m_nFavoritesChanged = 1; }
 
 bool EndsWithBackslash(const CString& text)
 {

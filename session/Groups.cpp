@@ -287,13 +287,12 @@ void CGroups::OnOpenGroup(UINT id)
 void CGroups::OnAddToGroup(UINT id)
 {
     CString name, url;
-    int source = g_bFromTabMenu;
-    g_bFromTabMenu = 0;
-    if (source == 2) {
+    const CTabMenuTarget::Source source = MenuTarget().Take();
+    if (source == CTabMenuTarget::kDragLinkMenu) {
         url = m_gestures.GetDragActionAddress();
         name = m_gestures.GetDragActionText();
     } else {
-        CChildFrame* tab = source == 1 ? m_tabs.GetTabFrame(m_tabs.MenuTabIndex()) : m_frame.GetActiveChildFrame();
+        CChildFrame* tab = source == CTabMenuTarget::kTabMenu ? m_tabs.GetTabFrame(m_tabs.MenuTabIndex()) : m_frame.GetActiveChildFrame();
         if (!tab || !tab->m_pView) return;
         name = tab->GroupTitle();
         url = tab->m_pView->GetLocationURL();

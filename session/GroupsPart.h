@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "session/SessionHost.h"
+#include "view/TabMenuTarget.h"
 #include "tabs/TabList.h"
 
 class IFrameSeam;
@@ -22,6 +23,8 @@ public:
     }
     CGroups(const CGroups&) = delete;
     CGroups& operator=(const CGroups&) = delete;
+    // The tab set's target of the tab commands, handed in while the frame is built.
+    void SetTabMenuTarget(CTabMenuTarget& target) { m_pMenuTarget = &target; }
 
     IFrameSeam& Frame() { return m_frame; }
     ISessionHost& Host() { return m_host; }
@@ -57,8 +60,11 @@ public:
     int m_nGroupMemberCount = 0;  // member ids handed out since the last Groups menu build
 
 private:
+    CTabMenuTarget& MenuTarget() { return WiredTabMenuTarget(m_pMenuTarget); }
+
     IFrameSeam& m_frame;
     ISessionHost& m_host;
+    CTabMenuTarget* m_pMenuTarget = nullptr;
     ITabList& m_tabs;
     ILinkHandOff& m_links;      // the downloads' hand-off of a member's address
     CPageGestures& m_gestures;  // the address and text of the last drag action

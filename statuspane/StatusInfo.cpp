@@ -562,7 +562,7 @@ CNetInterfaceCounter& CStatusInfo::Counter(int index)
 
 CString CStatusInfo::FormatUptime()
 {
-    time_t start = m_host.FrameOptions().m_tStartTime;
+    time_t start = m_tStartTime;
     if (!start) return FormatUptimeSeconds(0);
     return FormatUptimeSeconds((LONGLONG)difftime(time(nullptr), start));
 }
@@ -573,7 +573,7 @@ CString CStatusInfo::FormatLocalAddress()
     const double age = now - m_dLocalAddressTime;
     const double limit = m_strLocalAddress == "127.0.0.1" ? 5.0 : 20.0;
     if (m_strLocalAddress.IsEmpty() || age > limit) {
-        m_strLocalAddress = LastAddressText(m_resolveHost(m_host.FrameOptions().m_strHostName));
+        m_strLocalAddress = LastAddressText(m_resolveHost(m_strHostName));
         m_dLocalAddressTime = now;
     }
     return m_strLocalAddress;

@@ -5,6 +5,7 @@
 // IStatusInfoHost (which extends the frame seam).
 #pragma once
 #include "platform/Afx.h"
+#include <ctime>
 #include "common/FrameSeam.h"
 #include <functional>
 #include <string>
@@ -152,6 +153,8 @@ public:
     std::function<int()> m_readRas;
 
     CString m_strShown;  // the pane's text as last set
+    time_t m_tStartTime = 0;  // when the deferred start ran: the uptime counts from it
+    CString m_strHostName;    // the computer's host name, whose address the pane shows
 
 private:
     CNetInterfaceCounter& Counter(int index);

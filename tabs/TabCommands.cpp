@@ -2,8 +2,8 @@
 // protection and fixed title of a tab, closing several tabs at once, switching tabs, refreshing
 // or stopping every tab, the window list and the switches that steer how tabs open.
 //
-// A command acts on its target tab: the tab whose context menu was opened while
-// g_bFromTabMenu is set, else the active tab. Whatever way a command arrives, a protected tab
+// A command acts on its target tab: the tab whose context menu was opened while the menu
+// target (m_menuTarget) is set, else the active tab. Whatever way a command arrives, a protected tab
 // that is not the one shown is never acted on (CanCommandTab): its page stays behind its
 // password, and its tab is entered only through the password question of its frame.
 #include "tabs/Tabs.h"
@@ -107,8 +107,9 @@ BOOL CTabs::CanCommandTab(int index)
 
 CChildFrame* CTabs::GetTargetTab(int* index)
 {
-    CChildFrame* frame = g_bFromTabMenu ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
-    int at = g_bFromTabMenu ? m_nCurSel : FindTabIndex(frame);
+    const bool fromMenu = m_menuTarget.FromMenu();
+    CChildFrame* frame = fromMenu ? GetTabFrame(m_nCurSel) : GetActiveChildFrame();
+    int at = fromMenu ? m_nCurSel : FindTabIndex(frame);
     if (index) *index = frame ? at : -1;
     return frame;
 }
@@ -168,7 +169,7 @@ LRESULT CTabs::OnTabRightClick()
         m_host.FillAddToGroupMenu(&groups, TRUE);
         groups.Detach();
     }
-    g_bFromTabMenu = 1;
+    m_menuTarget.Set(CTabMenuTarget::kTabMenu);
     ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, FrameWnd()->GetSafeHwnd(), nullptr);
     return taken;
 }
@@ -223,7 +224,7 @@ void CTabs::OnLockTab()
 
 void CTabs::OnLockTabMain()
 {
-    g_bFromTabMenu = 0;
+    m_menuTarget.Clear();
     OnLockTab();
 }
 
@@ -234,7 +235,7 @@ void CTabs::OnMarkTab()
 
 void CTabs::OnMarkTabMain()
 {
-    g_bFromTabMenu = 0;
+    m_menuTarget.Clear();
     OnMarkTab();
 }
 
@@ -270,7 +271,7 @@ void CTabs::OnProtectTab()
 
 void CTabs::OnProtectTabMain()
 {
-    g_bFromTabMenu = 0;
+    m_menuTarget.Clear();
     OnProtectTab();
 }
 
@@ -358,13 +359,13 @@ void CTabs::OnCloseOtherTabs()
 
 void CTabs::OnCloseOtherTabsMain()
 {
-    g_bFromTabMenu = 0;
+    m_menuTarget.Clear();
     OnCloseOtherTabs();
 }
 
 void CTabs::CloseTabsBeside(BOOL right)
 {
-    if (!g_bFromTabMenu) {
+    if (!m_menuTarget.FromMenu()) {
         int active = FindTabIndex(GetActiveChildFrame());
         if (active < 0) return;
         m_nCurSel = active;

@@ -9,6 +9,7 @@
 #include "tabs/TabOpen.h"
 #include "view/PlenqExplorerView.h"
 #include "common/Guard.h"
+#include <stdexcept>
 
 TabDropDecision DecideTabDrop(const CString& dropped, BOOL onTab, BOOL useAlias, const CMapStringToString& aliases)
 {
@@ -25,6 +26,12 @@ TabDropDecision DecideTabDrop(const CString& dropped, BOOL onTab, BOOL useAlias,
         d.strText = text;
     }
     return d;
+}
+
+const CMapStringToString& CTabs::UrlAliases()
+{
+    if (!m_pUrlAliases) throw std::logic_error("the URL aliases were not handed to the tabs");
+    return *m_pUrlAliases;
 }
 
 BOOL CTabDropTarget::Register(CBrowserTabCtrl* strip, CTabs* tabs)
@@ -48,7 +55,7 @@ BOOL CTabDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point
             if (index >= 0) tab = main->GetTabFrame(index);
         }
         const TabDropDecision d = DecideTabDrop(text, tab != nullptr, main->Frame().FrameOptions().m_bUseAlias,
-                                                  main->Frame().FrameOptions().m_urlAliases);
+                                                  main->UrlAliases());
         switch (d.action) {
         case TabDropAction::Refuse:
             return FALSE;

@@ -11,6 +11,7 @@
 #include "tabs/TabsHost.h"
 #include "tabs/TabList.h"
 #include "view/ChildFrame.h"
+#include "view/TabMenuTarget.h"
 
 class IFrameSeam;
 class IViewHost;
@@ -177,9 +178,16 @@ public:
     // FALSE, after message 61352, when tab index is protected and is not the active child
     // frame: no command may act on it. TRUE for any other index (with or without a tab).
     BOOL CanCommandTab(int index);
-    // The target tab of a tab command (the tab of the last context menu while
-    // g_bFromTabMenu is set, else the active tab) and its index; GetCommandTarget also
-    // refuses a protected one in the background (null then).
+    // Which menu chose the tab commands' target (view/TabMenuTarget.h): set when the tab menu
+    // opens, cleared when the menu bar opens a popup or a command has taken it.
+    CTabMenuTarget& MenuTarget() override { return m_menuTarget; }
+    // The address part's URL aliases (alias -> URL), handed in while the frame is built; text
+    // dropped on the strip may be an alias.
+    void SetUrlAliases(const CMapStringToString& aliases) { m_pUrlAliases = &aliases; }
+    const CMapStringToString& UrlAliases();
+    // The target tab of a tab command (the tab of the last context menu while the menu
+    // target is set, else the active tab) and its index; GetCommandTarget also refuses a
+    // protected one in the background (null then).
     CChildFrame* GetTargetTab(int* index);
     CChildFrame* GetCommandTarget(int* index);
     // NM_RCLICK of the strip: the tab context menu for the tab under the cursor. Nonzero
@@ -265,6 +273,7 @@ public:
     COwnerDrawMenu m_menuTab;        // the tab context menu (menu 146)
     CString m_strLastPassword;       // the password of the last protect or unprotect dialog
     int m_bRememberPassword = 0;     // and its "remember" choice
+    CTabMenuTarget m_menuTarget;     // what the tab commands act on
 
 private:
     CFrameOptions& Options();
@@ -277,6 +286,7 @@ private:
     IFrameSeam& m_frame;
     ITabsHost& m_host;
     IViewHost& m_views;
+    const CMapStringToString* m_pUrlAliases = nullptr;
     ILinkHandOff& m_links;
     // The tab lock: insertion, removal and index searches of tab items hold it (the URL filters
     // and the navigation policy too).

@@ -578,7 +578,7 @@ BOOL CheckForUpdate(UpdateCheckJob& job)
         body.append(block, n);
     }
     if (job.shared->Stopped()) return FALSE;
-    if (const OptionRow* row = FindOption("UpdateSet", "LastUpdateDate")) WriteOptionText(*row, TodayDate());
+    WriteOptionText(OptionKey("UpdateSet", "LastUpdateDate"), TodayDate());
 
     CMapStringToString fields;
     ParseReplyFields(CString(body.c_str()), fields);
@@ -729,11 +729,10 @@ void SetFileTypeRegistryRoots(HKEY classesRoot, HKEY localMachine)
 
 void CUpdate::CheckDefaultBrowser()
 {
-    const OptionRow* row = FindOption("UpdateSet", "setdefaultie");
-    if (!row) return;
-    CString stored = ReadOptionText(*row);
+    const OptionRow& row = OptionKey("UpdateSet", "setdefaultie");
+    CString stored = ReadOptionText(row);
     CString today = TodayDate();
-    WriteOptionText(*row, today);
+    WriteOptionText(row, today);
     if (stored == today) return;
     if (!KeyExists("htmlfile\\shell")) return;
     CString command = DefaultValueOf("htmlfile\\shell\\open\\command");

@@ -5,6 +5,7 @@
 #include "platform/Afx.h"
 
 class CChildFrame;
+class CTabMenuTarget;
 class CPlenqExplorerView;
 class IViewHost;
 struct OpenTabRequest;
@@ -59,6 +60,8 @@ public:
     // A frame's window goes: every pointer to it is forgotten, a protected one is counted no
     // more, and it leaves the pool and the strip.
     virtual void FrameDestroyed(CChildFrame* frame) = 0;
+    // The tab that the tab commands act on, as the last menu chose it.
+    virtual CTabMenuTarget& MenuTarget() = 0;
 
 protected:
     ~ITabSet() = default;

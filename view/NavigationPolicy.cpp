@@ -172,7 +172,7 @@ BOOL DecideNewWindow(NewWindowState& s, INewWindowLinks& links)
 
 int CNavigationPolicy::GetUrlZone(const CString& url)
 {
-    return UrlZoneOf(url, m_frame.FrameOptions().m_strLanPrefix);
+    return UrlZoneOf(url, m_strLanPrefix);
 }
 
 int CNavigationPolicy::FindTabByUrl(const CString& url, CChildFrame* excluded)
@@ -201,7 +201,7 @@ void CNavigationPolicy::GetLanPrefix()
         !entry->h_addr_list[0])
         return;
     const unsigned char* address = (const unsigned char*)entry->h_addr_list[0];
-    m_frame.FrameOptions().m_strLanPrefix.Format("http://%u.%u.", (unsigned)address[0], (unsigned)address[1]);
+    m_strLanPrefix.Format("http://%u.%u.", (unsigned)address[0], (unsigned)address[1]);
 }
 
 void CNavigationPolicy::SetLatestNavigationUrl(const CString& url)

@@ -143,6 +143,7 @@ public:
     int m_nBlockedPopups = 0;        // popups and pages blocked by the popup filter
     int m_bNextTabIsPopup = 0;       // the next window a page opens becomes a popup tab
     int m_bSecurePage = 0;           // the active tab's page came over a secure protocol
+    CString m_strLanPrefix;          // "http://a.b." of the local network (GetLanPrefix)
 
 private:
     IFrameSeam& m_frame;

@@ -234,7 +234,7 @@ CPlenqExplorerView* CPageCommands::GetMenuTabView()
 
 CPlenqExplorerView* CPageCommands::GetTargetTabView()
 {
-    return g_bFromTabMenu ? GetMenuTabView() : GetActivePageView();
+    return MenuTarget().FromMenu() ? GetMenuTabView() : GetActivePageView();
 }
 
 // ---- Refresh and stop -----------------------------------------------------------------------
@@ -288,7 +288,7 @@ void CPageCommands::OnSetTabRefreshInterval()
 
 void CPageCommands::OnToggleNoSelfRefresh(UINT id)
 {
-    if (id == ID_FORBID_AUTO_NAVIGATE) g_bFromTabMenu = 0;
+    if (id == ID_FORBID_AUTO_NAVIGATE) MenuTarget().Clear();
     if (CPlenqExplorerView* view = GetTargetTabView()) view->m_bNoSelfRefresh = !view->m_bNoSelfRefresh;
 }
 
@@ -345,21 +345,21 @@ void CPageCommands::OnEncoding(UINT id)
         view->Refresh2(REFRESH_IFEXPIRED);
     }
     if (HMENU menu = MainMenuOf(m_frame)) {
-        ::CheckMenuItem(menu, (UINT)Options().m_nEncodingCommand, MF_BYCOMMAND | MF_UNCHECKED);
+        ::CheckMenuItem(menu, (UINT)m_nEncodingCommand, MF_BYCOMMAND | MF_UNCHECKED);
         ::CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED);
     }
-    Options().m_nEncodingCommand = (int)id;
+    m_nEncodingCommand = (int)id;
 }
 
 // The menu shows the encoding applied last, also before the first encoding command.
 void CPageCommands::OnUpdateEncoding(CCmdUI* ui)
 {
-    m_frame.SetCmdUICheck(ui, (int)ui->m_nID == Options().m_nEncodingCommand);
+    m_frame.SetCmdUICheck(ui, (int)ui->m_nID == m_nEncodingCommand);
 }
 
 void CPageCommands::OnEncodingButton()
 {
-    if (Options().m_nEncodingCommand != 0) OnEncoding((UINT)Options().m_nEncodingCommand);
+    if (m_nEncodingCommand != 0) OnEncoding((UINT)m_nEncodingCommand);
 }
 
 void CPageCommands::OnEncodingAutoSelect()

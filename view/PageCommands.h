@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "view/PageCommandsHost.h"
+#include "view/TabMenuTarget.h"
 
 class IFrameSeam;
 class ITabSet;
@@ -22,6 +23,8 @@ public:
     CPageCommands(IFrameSeam& frame, IPageCommandsHost& host, ITabSet& tabs) : m_frame(frame), m_host(host), m_tabs(tabs) {}
     CPageCommands(const CPageCommands&) = delete;
     CPageCommands& operator=(const CPageCommands&) = delete;
+    // The tab set's target of the tab commands, handed in while the frame is built.
+    void SetTabMenuTarget(CTabMenuTarget& target) { m_pMenuTarget = &target; }
 
     // ---- the commands (view/PageCommands.cpp, FindText.cpp, TravelMenus.cpp) ----
     afx_msg void OnRefresh();                       // 32779
@@ -89,7 +92,7 @@ public:
     afx_msg void OnUpdateNeedTab(CCmdUI* ui);       // 32794, 32796, 32987
 
     // The view of the tab menu's tab (the host's menu tab), and of the target tab (the tab
-    // menu's while g_bFromTabMenu is set, else the active one); null without one.
+    // menu's while the tab set's menu target is set, else the active one); null without one.
     CPlenqExplorerView* GetMenuTabView();
     CPlenqExplorerView* GetTargetTabView();
     // The text size s (0 largest to 4 smallest) for the view and for new views.
@@ -116,6 +119,7 @@ public:
     static RunColorDialogProc s_pfnRunColorDialog;
     int m_bAutoScrollAll = 0;       // "Auto Scroll All Windows"
     int m_bFindReposted = 0;        // the find command running was posted by a wrapped find
+    int m_nEncodingCommand = 32837; // the checked encoding command
 
     // ---- script blocks (view/PageScripts.cpp) ----
     // Runs a script block in the active tab, or with Ctrl and Shift in every tab from the last.
@@ -133,7 +137,10 @@ private:
     CFrameOptions& Options();
     CPlenqExplorerView* GetActivePageView();
 
+    CTabMenuTarget& MenuTarget() { return WiredTabMenuTarget(m_pMenuTarget); }
+
     IFrameSeam& m_frame;
     IPageCommandsHost& m_host;
+    CTabMenuTarget* m_pMenuTarget = nullptr;
     ITabSet& m_tabs;
 };

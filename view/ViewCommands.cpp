@@ -184,7 +184,7 @@ BOOL CPlenqExplorerView::RunMouseCommand(int command)
 {
     if (command == 0) return TRUE;
     // A mouse command acts on the page under the mouse, never on the tab of an earlier tab menu.
-    g_bFromTabMenu = 0;
+    if (CChildFrame* frame = GetChildFrame()) frame->Tabs().MenuTarget().Clear();
     if (command >= ID_OPEN_LINK && command <= ID_OPEN_LINK_BACKGROUND)
         return OpenLinkUnderCursor(command == ID_OPEN_LINK ? 1 : command == ID_OPEN_LINK + 1 ? 2 : 4);
     IViewHost* host = m_pHost;

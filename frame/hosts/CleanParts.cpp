@@ -161,7 +161,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
     Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.Sessions().BuildUndoCloseMenu();
     });
-    f.m_nFavoritesChanged = 1;
+    f.Favorites().m_nFavoritesChanged = 1;
     Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
         f.Groups().BuildGroupsMenu();
     });
@@ -169,7 +169,7 @@ void CFrameLanguageHost::RebuildLanguageMenus()
         f.ExternalTools().BuildMenu();
     });
     Guarded("CFrameLanguageHost::RebuildLanguageMenus", [&] {
-        if (f.m_mainMenu.m_hMenu && f.m_nEncodingCommand >= (int)ID_ENCODING_WESTERN)
-            ::CheckMenuItem(f.m_mainMenu.m_hMenu, (UINT)f.m_nEncodingCommand, MF_BYCOMMAND | MF_CHECKED);
+        if (f.m_mainMenu.m_hMenu && f.PageCommands().m_nEncodingCommand >= (int)ID_ENCODING_WESTERN)
+            ::CheckMenuItem(f.m_mainMenu.m_hMenu, (UINT)f.PageCommands().m_nEncodingCommand, MF_BYCOMMAND | MF_CHECKED);
     });
 }

@@ -36,7 +36,10 @@ void CFrameFavoritesHost::AddPageToGroup(const CString& name, const CString& url
 {
     m_frame.Groups().AddPageToGroup(name, url, id);
 }
-void CFrameFavoritesHost::SaveAliases() { m_frame.AddressInputPart().SaveAliases(); }
+void CFrameFavoritesHost::SetAlias(const CString& alias, const CString& url)
+{
+    m_frame.AddressInputPart().SetAlias(alias, url);
+}
 void CFrameFavoritesHost::SetQuickKeys(const CString& preset) { m_frame.AddressInputPart().OnSetQuickKeys(preset); }
 void CFrameFavoritesHost::ResetIdlePasses()
 {

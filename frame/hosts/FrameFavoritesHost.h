@@ -25,7 +25,7 @@ public:
     BOOL IsOnlyOpenTab(CChildFrame* frame) override;
     void ShowGroupMemberPopup(int index, POINT point) override;
     void AddPageToGroup(const CString& name, const CString& url, UINT id) override;
-    void SaveAliases() override;
+    void SetAlias(const CString& alias, const CString& url) override;
     void SetQuickKeys(const CString& preset) override;
     void ResetIdlePasses() override;
 

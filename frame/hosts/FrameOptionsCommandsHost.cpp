@@ -24,10 +24,10 @@ public:
     }
     void SaveBossKey(int modifiers, int key) override
     {
-        m_frame.m_nShowHideModifiers = modifiers;
-        m_frame.m_nShowHideKey = key;
-        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideModifiers);
-        SaveOptionOf(m_frame, &CFrameOptions::m_nShowHideKey);
+        m_frame.FrameOptions().m_nShowHideModifiers = modifiers;
+        m_frame.FrameOptions().m_nShowHideKey = key;
+        SaveOptionOf(m_frame.FrameOptions(), &CFrameOptions::m_nShowHideModifiers);
+        SaveOptionOf(m_frame.FrameOptions(), &CFrameOptions::m_nShowHideKey);
     }
     void RegisterFileTypes() override { m_frame.RegisterFileTypes(); }
 

@@ -17,7 +17,7 @@ class CFramePageToolsHost : public CSeamRelay<IPageToolsHost>
 public:
     explicit CFramePageToolsHost(CMainFrame* frame) : CSeamRelay<IPageToolsHost>(*frame), m_frame(frame) {}
 
-    CFrameOptions& Options() override { return *m_frame; }
+    CFrameOptions& Options() override { return m_frame->FrameOptions(); }
     CString SaveFolder() override { return ProgramPaths().saveFolder; }
     CString SortSaveFolder() override { return ProgramPaths().sortSaveFolder; }
     HWND FrameWindow() override { return m_frame->m_hWnd; }
@@ -39,7 +39,7 @@ public:
     CChildFrame* OpenTab(const OpenTabRequest& request) override { return m_frame->OpenUrlInNewTab(request); }
     BOOL CloseTab(CChildFrame* frame) override { return m_frame->RequestCloseTab(frame, -1); }
     void RunScriptInView(const CString& block, CChildFrame* frame) override { m_frame->PageCommands().RunScriptInView(block, frame); }
-    BOOL IsFullScreen() override { return m_frame->m_bFullScreen; }
+    BOOL IsFullScreen() override { return m_frame->FrameOptions().m_bFullScreen; }
     void ToggleFullScreen() override { m_frame->OnFullScreen(); }
     CString DragActionAddress() override { return m_frame->m_gestures.GetDragActionAddress(); }
     BOOL IsKeyDown(int key) override { return ::GetKeyState(key) < 0; }

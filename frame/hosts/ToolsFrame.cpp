@@ -15,7 +15,7 @@
 
 CFrameToolsHost::CFrameToolsHost(CMainFrame& frame) : CSeamRelay<IToolsHost>(frame), m_frame(frame) {}
 CWnd* CFrameToolsHost::FrameWindow() { return m_frame.m_hWnd ? &m_frame : nullptr; }
-CFrameOptions& CFrameToolsHost::Options() { return m_frame; }
+CFrameOptions& CFrameToolsHost::Options() { return m_frame.FrameOptions(); }
 BOOL CFrameToolsHost::HasActivePage() { return ActivePageView() != nullptr; }
 
 CPlenqExplorerView* CFrameToolsHost::ActivePageView() { return m_frame.m_hWnd ? m_frame.GetActivePageView() : nullptr; }

@@ -31,11 +31,11 @@ FavoritesFrame* FavoritesFrame::Create(const std::string& favorites, const std::
     FavoritesFrame* frame = new FavoritesFrame;
     if (!frame->CreateEx(0, AfxRegisterWndClass(0), "favorites", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr))
         return nullptr;  // a window that was made and failed deleted its object
-    frame->m_strFavPath = favorites.c_str();
-    frame->m_bUseDefaultFavPath = 0;
-    frame->m_bUseDefaultLinkPath = 0;
-    frame->m_strLinkPath = links.c_str();
-    frame->m_bFavShowUrl = 1;
+    frame->FrameOptions().m_strFavPath = favorites.c_str();
+    frame->FrameOptions().m_bUseDefaultFavPath = 0;
+    frame->FrameOptions().m_bUseDefaultLinkPath = 0;
+    frame->FrameOptions().m_strLinkPath = links.c_str();
+    frame->FrameOptions().m_bFavShowUrl = 1;
     return frame;
 }
 

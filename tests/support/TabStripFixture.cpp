@@ -69,10 +69,10 @@ void TabStripTest::SetUp()
     m_frame = TabsOnlyFrame::CreateShown("tabstrip");
     ASSERT_TRUE(m_frame);
     m_hwnd = m_frame->m_hWnd;
-    m_frame->m_bKeepOnePage = 0;
-    m_frame->m_bActiveNew = 1;
-    m_frame->m_nNewTabPos = 0;
-    m_frame->m_nTabSize = 40;
+    m_frame->FrameOptions().m_bKeepOnePage = 0;
+    m_frame->FrameOptions().m_bActiveNew = 1;
+    m_frame->FrameOptions().m_nNewTabPos = 0;
+    m_frame->FrameOptions().m_nTabSize = 40;
     m_frame->m_wndTab.ModifyStyle(0, TCS_FIXEDWIDTH);
     m_frame->m_wndTab.MoveWindow(0, 0, 780, 38, TRUE);
 }

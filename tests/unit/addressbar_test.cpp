@@ -331,7 +331,7 @@ TEST(AddressBarCommandTest, TabAliasWithoutATabDoesNothing)
     LRESULT r = 0;
     CAddressInputPart& part = frame->AddressInputPart();
     EXPECT_TRUE(AfxDispatchCommand(&part, part.GetMessageMap(), 33029, CN_COMMAND, nullptr, &r));
-    EXPECT_EQ(0, frame->m_urlAliases.GetCount());
+    EXPECT_EQ(0, frame->AddressInputPart().m_urlAliases.GetCount());
 }
 
 // ---- The typed-address list ----

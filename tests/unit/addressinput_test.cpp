@@ -327,10 +327,11 @@ protected:
         WriteEngine(m_ini, 2, "both", "http://both.example/?a=%u&b=%s");
         WriteEngine(m_ini, 3, "--", "");
         m_engines.Load(m_ini.c_str());
-        m_options.m_urlAliases.SetAt("mail", "http://mail.example.com/");
-        m_options.m_urlAliases.SetAt("home", "home.example.org");
-        m_options.m_urlAliases.SetAt("g news", "http://news.example/");
+        m_aliases.SetAt("mail", "http://mail.example.com/");
+        m_aliases.SetAt("home", "home.example.org");
+        m_aliases.SetAt("g news", "http://news.example/");
         m_context.pOptions = &m_options;
+        m_context.pAliases = &m_aliases;
         m_context.pEngines = &m_engines;
         m_context.bHasActiveTab = TRUE;
     }
@@ -344,6 +345,7 @@ protected:
     std::string m_ini;
     CSearchEngineList m_engines;
     CFrameOptions m_options;
+    CMapStringToString m_aliases;
     AddressInputContext m_context;
 };
 
@@ -511,15 +513,15 @@ TEST_F(AddressFrameTest, EnterReadsEnginesAndAliases)
     EXPECT_EQ("http://search.example/?q=hello", m_boxes.Items());
     EXPECT_EQ(1, m_frame->AddressInputPart().SearchEngines().GetCount());
 
-    m_frame->m_urlAliases.SetAt("mail", "mail.example.com");
+    m_frame->AddressInputPart().m_urlAliases.SetAt("mail", "mail.example.com");
     Enter("mail");
     EXPECT_EQ("http://mail.example.com", m_boxes.link.GetText().str());
     m_frame->AddressInputPart().OnToggleUseAlias();
-    EXPECT_EQ(0, m_frame->m_bUseAlias);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bUseAlias);
     Enter("mail");
     EXPECT_EQ("mail", m_boxes.SearchText());
     m_frame->AddressInputPart().OnToggleUseAlias();
-    EXPECT_EQ(1, m_frame->m_bUseAlias);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseAlias);
 
     // Empty text does nothing at all.
     std::string before = m_boxes.Items();
@@ -611,9 +613,9 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("address tabs");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 0;  // only the address input's own flag brings a new tab forward
-        m_frame->m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 0;  // only the address input's own flag brings a new tab forward
+        m_frame->FrameOptions().m_nNewTabPos = 0;
         m_frame->AddressInputPart().m_pAddressInput = &m_boxes.link;
     }
     void TearDown() override
@@ -678,7 +680,7 @@ TEST_F(AddressTabsTest, EnterUsesTheActiveTabOrANewOne)
         shown->m_pView->m_bWebProxy = c.proxy;
         shown->m_pView->m_strWebProxy = c.templ;
         g_bAddressInNewWindow = c.inNewWindow;
-        m_frame->m_bActiveNewAddress = c.activeNew;
+        m_frame->FrameOptions().m_bActiveNewAddress = c.activeNew;
         int before = Count();
         m_boxes.link.SetText(c.typed);
         m_frame->AddressInputPart().EnterAddress((c.keys & C) != 0, (c.keys & S) != 0, (c.keys & A) != 0);

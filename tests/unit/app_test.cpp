@@ -52,7 +52,7 @@ TEST(IdleTest, PendingFavoritesChangeIsPostedAfterThirtyOnePasses)
     for (LONG count = 0; count < 40; ++count) EXPECT_EQ(count == 0, theApp.OnIdle(count) != FALSE) << count;
     EXPECT_EQ(0, theApp.m_nIdlePasses);
 
-    frame->m_nFavoritesChanged = 2;
+    frame->Favorites().m_nFavoritesChanged = 2;
     for (int pass = 1; pass <= 31; ++pass) theApp.OnIdle(pass % 2);
     plenqtest::PumpMessages(50);
     EXPECT_TRUE(FavoritesWindow::s_posted.empty()) << "still within the 31 passes";
@@ -61,7 +61,7 @@ TEST(IdleTest, PendingFavoritesChangeIsPostedAfterThirtyOnePasses)
     plenqtest::PumpMessages(50);
     ASSERT_EQ(1u, FavoritesWindow::s_posted.size());
     EXPECT_EQ(2u, FavoritesWindow::s_posted[0]) << "the pending value travels as wParam";
-    EXPECT_EQ(0, frame->m_nFavoritesChanged);
+    EXPECT_EQ(0, frame->Favorites().m_nFavoritesChanged);
     EXPECT_EQ(0, theApp.m_nIdlePasses);
 
     // The tools that start with the browser are walked while their own flag is set; it goes
@@ -116,7 +116,7 @@ TEST(MenuTextTest, CutToTheWindowsMenuSizeElseTheProfiles)
     EXPECT_EQ("abcdef...", text.str()) << "the profile's length without a window";
     {
         CMainFrame frame;
-        frame.m_nMenuSize = 8;
+        frame.FrameOptions().m_nMenuSize = 8;
         text = "abcdefghij";
         CutMenuText(text);
         EXPECT_EQ("abcdefgh...", text.str()) << "the window's length";

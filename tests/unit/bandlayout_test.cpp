@@ -367,7 +367,7 @@ TEST_F(FrameBandsTest, SavedLayoutReadsBackAsTheRebarShowsIt)
 // their heights.
 TEST_F(FrameBandsTest, TabStripHeightFollowsFullScreen)
 {
-    m_frame->m_bFullScreen = 1;
+    m_frame->FrameOptions().m_bFullScreen = 1;
     CreateBarsAndRestore();
     EXPECT_EQ(26u, Band(kTab).cyMinChild);
 
@@ -379,7 +379,7 @@ TEST_F(FrameBandsTest, TabStripHeightFollowsFullScreen)
     } cases[] = {{0, 38, 12}, {1, 26, 0}, {1, 26, 0}, {0, 38, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fullScreen);
-        m_frame->m_bFullScreen = c.fullScreen;
+        m_frame->FrameOptions().m_bFullScreen = c.fullScreen;
         m_frame->ApplyTabStripHeight();
         REBARBANDINFOA tab = Band(kTab);
         EXPECT_EQ(c.height, tab.cyMinChild);
@@ -393,7 +393,7 @@ TEST_F(FrameBandsTest, TabStripHeightFollowsFullScreen)
 TEST_F(FrameBandsTest, TabStripHeightWithoutBandsOnlySetsTheMargin)
 {
     // No rebar yet: nothing to size, and nothing fails.
-    m_frame->m_bFullScreen = 1;
+    m_frame->FrameOptions().m_bFullScreen = 1;
     m_frame->ApplyTabStripHeight();
     EXPECT_EQ(0, m_frame->m_wndTab.m_nTabTop);
 }

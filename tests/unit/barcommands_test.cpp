@@ -466,7 +466,7 @@ TEST_F(DropDownMenusTest, EveryMainMenuDropDownHoldsCommandsThatReachAHandler)
     // it opens.
     const std::vector<HMENU> toCome = {PopupAt(m_main, {0, 7}), PopupAt(m_main, {5, 6}), PopupAt(m_main, {5, 7}),
                                        PopupAt(m_main, {4, 2})};
-    m_frame->m_bGoProxyMenu = FALSE;
+    m_frame->FrameOptions().m_bGoProxyMenu = FALSE;
     const UINT buttons[] = {1,     61212, 32775, 32777, 33156, 32793, 32795, 32799, 32808, 32827, 32974,
                             32980, 32975, 32991, 33015, 33024, 61373, 63006, 65000, 65001, 65002};
     for (UINT button : buttons) {
@@ -522,8 +522,8 @@ TEST_F(DropDownMenusTest, TheToolsSubmenusShowTheirSwitchesCheckMarks)
              view->m_bScrollAfterLoad = 0;
              view->m_nScrollSpeed = 2;
              m_frame->PageCommands().m_bAutoScrollAll = 0;
-             m_frame->m_bMouseCtrlSpeed = 0;
-             m_frame->m_nAutoScrollPage = 2;
+             m_frame->FrameOptions().m_bMouseCtrlSpeed = 0;
+             m_frame->FrameOptions().m_nAutoScrollPage = 2;
          },
          {32974, 33043, 32970, 32971, 32972, 32973, 33037, 33053, 33054, 33055, 33056},
          {true, false, false, false, true, false, false, false, false, true, false}},
@@ -533,8 +533,8 @@ TEST_F(DropDownMenusTest, TheToolsSubmenusShowTheirSwitchesCheckMarks)
              view->m_bScrollAfterLoad = 1;
              view->m_nScrollSpeed = 3;
              m_frame->PageCommands().m_bAutoScrollAll = 1;
-             m_frame->m_bMouseCtrlSpeed = 1;
-             m_frame->m_nAutoScrollPage = 0;
+             m_frame->FrameOptions().m_bMouseCtrlSpeed = 1;
+             m_frame->FrameOptions().m_nAutoScrollPage = 0;
          },
          {32974, 33043, 32970, 32971, 32972, 32973, 33037, 33053, 33054, 33055, 33056},
          {false, true, true, false, false, true, true, true, false, false, false}},
@@ -547,7 +547,7 @@ TEST_F(DropDownMenusTest, TheToolsSubmenusShowTheirSwitchesCheckMarks)
         EXPECT_EQ(c.checked, checked) << c.what;
     }
     m_frame->PageCommands().m_bAutoScrollAll = 0;
-    m_frame->m_bMouseCtrlSpeed = 0;
+    m_frame->FrameOptions().m_bMouseCtrlSpeed = 0;
     g_bAutoSetBG = savedAutoSetBG;
 }
 
@@ -594,7 +594,7 @@ TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
     MenuSeam seam;
     AfxSetResourceHandle(ProgramResources());  // the texts of the built menus
     AddDropDownButton(61212);
-    m_frame->m_bGoProxyMenu = 0;
+    m_frame->FrameOptions().m_bGoProxyMenu = 0;
     DropDown(m_frame->m_wndAddressBar.m_hWnd, IDOK);
     ASSERT_EQ(1u, g_shown.size());
     EXPECT_EQ(PopupAt(m_main, {5, 15}), g_shown[0].menu);
@@ -604,7 +604,7 @@ TEST_F(BarCommandsTest, TheGoAndSearchButtonsOpenTheEngineMenuWithTheirMode)
     EXPECT_EQ(1, g_nEngineMenuMode);
 
     g_shown.clear();
-    m_frame->m_bGoProxyMenu = 1;
+    m_frame->FrameOptions().m_bGoProxyMenu = 1;
     DropDown(m_frame->m_wndAddressBar.m_hWnd, IDOK);
     EXPECT_EQ((UINT)IDOK, m_frame->m_nWebProxyButton);
     ASSERT_EQ(1u, g_shown.size());
@@ -868,7 +868,7 @@ TEST_F(BarCommandsTest, HomeButtonsRightClickSetsTheAddressAsHomePage)
         EXPECT_EQ("是否设置当前链接:about:blank为主页?", answer.m_text);
     }
     EXPECT_EQ("about:blank", RegString(HKEY_CURRENT_USER, kIeMain, "Start Page"));
-    EXPECT_EQ("about:blank", std::string(m_frame->m_strLockedHomePage));
+    EXPECT_EQ("about:blank", std::string(m_frame->FrameOptions().m_strLockedHomePage));
 }
 
 // ---- The secure-page icon -------------------------------------------------------------------
@@ -902,11 +902,11 @@ TEST_F(BarCommandsTest, FavoritesButtonsTipsAreAddressesAndFolderNames)
     CreateDirectoryA((favorites / "Sub").c_str(), nullptr);
     WriteFileText(favorites / "News.url", "[InternetShortcut]\r\nURL=http://news.example/page?a=1\r\n");
     WriteFileText(favorites / "Notes.lnk", "not a real shortcut");
-    m_frame->m_strFavPath = favorites.Path().substr(0, favorites.Path().size() - 1).c_str();
-    m_frame->m_bUseDefaultFavPath = 0;
-    m_frame->m_bUseDefaultLinkPath = 0;
-    m_frame->m_strLinkPath = "";
-    m_frame->m_bFavShowUrl = 1;
+    m_frame->FrameOptions().m_strFavPath = favorites.Path().substr(0, favorites.Path().size() - 1).c_str();
+    m_frame->FrameOptions().m_bUseDefaultFavPath = 0;
+    m_frame->FrameOptions().m_bUseDefaultLinkPath = 0;
+    m_frame->FrameOptions().m_strLinkPath = "";
+    m_frame->FrameOptions().m_bFavShowUrl = 1;
     m_frame->Favorites().RebuildFavoritesMenu();
     CHalvexCustomToolbar& bar = m_frame->m_wndFavoritesBar;
     HWND tips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, bar.m_hWnd, nullptr, nullptr, nullptr);
@@ -1028,7 +1028,7 @@ TEST_F(TabWindowTest, AFavoritesDownloadFlagsHoldFromTheNewTabsFirstPage)
     const std::string shortcut = folder / "Flags.url";
     WriteFileText(shortcut, "[InternetShortcut]\r\nURL=http://flags.example/\r\nProperty=144\r\n");
     g_bFavInNewWindow = 1;
-    m_frame->m_bDisDownActivex = 0;
+    m_frame->FrameOptions().m_bDisDownActivex = 0;
     m_frame->Favorites().OpenFavoriteItem(5120, shortcut.c_str(), -1);
     std::vector<HWND> controls = FakeBrowserDriver::FindBelow(m_hwnd);
     ASSERT_EQ(1u, controls.size());

@@ -158,7 +158,7 @@ protected:
     {
         m_frame.reset();
         TabsOnlyFrame* frame = TabsOnlyFrame::CreateShown("collector");
-        if (frame) frame->m_bOutputSaveTime = 0;
+        if (frame) frame->FrameOptions().m_bOutputSaveTime = 0;
         return frame;
     }
     void TearDown() override
@@ -195,8 +195,8 @@ TEST_F(CollectorFrameTest, WithoutTheWindowLinesGoIntoTheFiles)
     ASSERT_TRUE(HasTimePrefix(text)) << text;
     EXPECT_EQ("\r\nhello\r\nold\r\n", text.substr(16 + 1)) << "the earlier content stays behind the line";
 
-    m_frame->m_bOutputSaveTime = 0;
-    m_frame->m_bCollectorAddtoBottom = 1;
+    m_frame->FrameOptions().m_bOutputSaveTime = 0;
+    m_frame->FrameOptions().m_bCollectorAddtoBottom = 1;
     m_frame->AddFilterLogLine("bottom", 0);
     EXPECT_EQ("\r\nhello\r\nold\r\nbottom\r\n", File(0).substr(17));
 
@@ -208,10 +208,10 @@ TEST_F(CollectorFrameTest, WithoutTheWindowLinesGoIntoTheFiles)
     };
     for (const Kind& k : kinds) {
         DeleteFileA(CollectorFileName(1));
-        m_frame.get()->*k.flag = 0;
+        m_frame->FrameOptions().*k.flag = 0;
         m_frame->AddFilterLogLine("off", k.kind);
         EXPECT_FALSE(FileExists(CollectorFileName(1).str())) << k.kind;
-        m_frame.get()->*k.flag = 1;
+        m_frame->FrameOptions().*k.flag = 1;
         m_frame->AddFilterLogLine("on", k.kind);
         EXPECT_EQ("on\r\n", File(1)) << k.kind;
     }
@@ -220,7 +220,7 @@ TEST_F(CollectorFrameTest, WithoutTheWindowLinesGoIntoTheFiles)
 
 TEST_F(CollectorFrameTest, AFullFileTakesNoLine)
 {
-    m_frame->m_bOutputSaveTime = 0;
+    m_frame->FrameOptions().m_bOutputSaveTime = 0;
     std::string full(0x100000, 'x');
     WriteFileText(CollectorFileName(1).str(), full);
     m_frame->AddFilterLogLine("more", 11);
@@ -284,7 +284,7 @@ TEST_F(CollectorFrameTest, TheWindowTakesLinesAndSavesItsPagesWhenClosed)
     EXPECT_EQ("blocked => http://ad/\r\n", File(1));
 
     // Transparent mode: CollectorTrans, then opaque again.
-    frame->m_nCollectorTrans = 128;
+    frame->FrameOptions().m_nCollectorTrans = 128;
     dlg->SendMessage(WM_COMMAND, ID_COLLECTOR_TRANSPARENT);
     BYTE alpha = 0;
     DWORD flags = 0;
@@ -307,7 +307,7 @@ TEST_F(CollectorFrameTest, TheWindowTakesLinesAndSavesItsPagesWhenClosed)
 
     // Destroyed with OutputAutoClean: the output file empties too.
     dlg->SetPageText(1, "log\r\n");
-    frame->m_bOutputAutoClean = 1;
+    frame->FrameOptions().m_bOutputAutoClean = 1;
     frame->DestroyWindow();
     EXPECT_EQ("", File(1));
 }

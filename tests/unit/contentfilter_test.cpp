@@ -137,15 +137,15 @@ protected:
         m_oldUserPath = theApp.m_strUserPath;
         theApp.m_strUserPath = m_dir.Path().c_str();
         m_frame.reset(new CMainFrame);
-        m_frame->m_bPlayPopupFilterSound = 0;
+        m_frame->FrameOptions().m_bPlayPopupFilterSound = 0;
         m_frame->Filters().Lists().m_urlFilter.Add("*/ADS/*");
         m_frame->Filters().Lists().m_urlFilter.Add("http://127.0.0.1:" + CString(std::to_string(m_server.Port()).c_str()) + "/exact.gif");
         m_frame->Filters().Lists().m_urlUnFilter.Add("*/ads/allowed/*");
         m_frame->Filters().Lists().m_bUrlFilterRebuild = 1;
         m_frame->Filters().RebuildUrlFilterTables();
-        m_frame->m_bUseUrlFilter = 1;
+        m_frame->FrameOptions().m_bUseUrlFilter = 1;
         ASSERT_EQ(S_OK, m_frame->Filters().RegisterContentFilter());
-        StartCollectorLog(*m_frame);
+        StartCollectorLog(m_frame->FrameOptions());
     }
     void TearDown() override
     {
@@ -170,7 +170,7 @@ protected:
 
 TEST_F(ContentFilterTest, ListedAddressGetsTheTransparentImageAndNoServer)
 {
-    m_frame->m_bOutputSaveUrlFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 1;
     for (const char* path : {"/ads/banner.gif?1", "/Ads/Banner.GIF?2", "/exact.gif"}) {
         BindResult r = Bind(m_server.Url(path));
         EXPECT_EQ(S_OK, r.hr) << path;
@@ -182,7 +182,7 @@ TEST_F(ContentFilterTest, ListedAddressGetsTheTransparentImageAndNoServer)
               CollectorLogLines()[1])
         << "the address is logged lower-cased";
     // Without the collector's switch nothing is logged.
-    m_frame->m_bOutputSaveUrlFilter = 0;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 0;
     EXPECT_EQ(kImage, Bind(m_server.Url("/ads/banner.gif?3")).data);
     EXPECT_EQ(3u, CollectorLogLines().size());
 }
@@ -197,17 +197,17 @@ TEST_F(ContentFilterTest, ExceptedOffOrWaitingForARebuildNeverGivesTheImage)
     m_frame->Filters().Lists().m_bUrlFilterRebuild = 1;  // the tables wait for a rebuild: content requests pass
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/ads/b.gif?1"))));
     m_frame->Filters().Lists().m_bUrlFilterRebuild = 0;
-    m_frame->m_bUseUrlFilter = 0;
+    m_frame->FrameOptions().m_bUseUrlFilter = 0;
     EXPECT_TRUE(PassedOn(Bind(m_server.Url("/ads/b.gif?2"))));
-    m_frame->m_bUseUrlFilter = 1;
+    m_frame->FrameOptions().m_bUseUrlFilter = 1;
     EXPECT_EQ(kImage, Bind(m_server.Url("/ads/b.gif?3")).data);
 }
 
 TEST_F(ContentFilterTest, DialogFilterCompletesEmptyAndCounts)
 {
-    m_frame->m_bUseUrlFilter = 0;
-    m_frame->m_bUseDialogFilter = 1;
-    m_frame->m_bNotConfirmPopupFilter = 1;
+    m_frame->FrameOptions().m_bUseUrlFilter = 0;
+    m_frame->FrameOptions().m_bUseDialogFilter = 1;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 1;
     BindResult dialog = Bind(m_server.Url("/dialog.htm"));
     EXPECT_EQ(S_OK, dialog.hr);
     EXPECT_EQ("", dialog.data);

@@ -301,11 +301,11 @@ protected:
         theApp.m_strSavePath = (m_dir.Path() + "save\\").c_str();
         m_frame = TabsOnlyFrame::CreateShown("drag");
         ASSERT_TRUE(m_frame);
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_nNewTabPos = 0;
-        m_frame->m_bSimuDragLink = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_bSimuDragLink = 0;
         m_frame->AddressInputPart().m_pAddressInput = &m_boxes.link;
-        m_frame->m_bOpenFolderOut = 0;  // local folders stay in their tabs here
+        m_frame->FrameOptions().m_bOpenFolderOut = 0;  // local folders stay in their tabs here
         g_bKillPop = 0;
         ASSERT_TRUE(m_frame->OpenUrlInNewTab(PageTabRequest("http://start.test/")));
         Settle();
@@ -322,8 +322,7 @@ protected:
         g_strDragAddress.Empty();
         g_strPageText.Empty();
         g_nDragKind = kDragNone;
-        g_bFromTabMenu = 0;
-        StartCollectorLog(*m_frame);
+        StartCollectorLog(m_frame->FrameOptions());
         // Drops that go to the collector save pictures here; message boxes are answered and
         // their text kept.
         m_oldImagePath = theApp.m_strImagePath;
@@ -342,7 +341,6 @@ protected:
         g_pfnDragInputDialog = s_input;
         if (m_frame && IsWindow(m_frame->m_hWnd)) m_frame->DestroyWindow();
         PumpUntil([] { return false; }, 10);
-        g_bFromTabMenu = 0;
         theApp.SetProfilePath(m_oldProfile.c_str());
         theApp.m_strUserPath = m_oldUserPath;
         theApp.m_strSavePath = m_oldSavePath;
@@ -481,8 +479,8 @@ TEST_F(DragFrameTest, RightButtonDragsAreTheGesturesNotThePages)
         {1, 1, withText, MK_LBUTTON, DROPEFFECT_COPY, 1},
     };
     for (const Case& c : cases) {
-        m_frame->m_bRMouseGesture = c.gestures;
-        m_frame->m_bRMouseDrag = c.drag;
+        m_frame->FrameOptions().m_bRMouseGesture = c.gestures;
+        m_frame->FrameOptions().m_bRMouseDrag = c.drag;
         CPageDropTarget target(&m_frame->m_gestures);
         PageTarget page;
         target.SetControlTarget(&page);
@@ -497,7 +495,7 @@ TEST_F(DragFrameTest, RightButtonDragsAreTheGesturesNotThePages)
     }
 
     // During a right-button drag the view hears the moves, and the release when it leaves.
-    m_frame->m_bRMouseGesture = 1;
+    m_frame->FrameOptions().m_bRMouseGesture = 1;
     g_viewMessages.clear();
     WNDPROC old = (WNDPROC)SetWindowLongPtrA(m_view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)RecordViewMessage);
     g_viewProc = old;
@@ -523,9 +521,9 @@ TEST_F(DragFrameTest, RightButtonDragsAreTheGesturesNotThePages)
 
 TEST_F(DragFrameTest, DropsRunTheActionOfTheirKindOriginAndDirection)
 {
-    m_frame->m_nTextRight = 3, m_frame->m_nTextLeft = 0, m_frame->m_nTextUp = 99;
-    m_frame->m_nLinkRight = 3, m_frame->m_nLinkLeft = 0, m_frame->m_nLinkUp = 99;
-    m_frame->m_nImgRight = 9, m_frame->m_nImgLeft = 2, m_frame->m_nImgUp = 99;
+    m_frame->FrameOptions().m_nTextRight = 3, m_frame->FrameOptions().m_nTextLeft = 0, m_frame->FrameOptions().m_nTextUp = 99;
+    m_frame->FrameOptions().m_nLinkRight = 3, m_frame->FrameOptions().m_nLinkLeft = 0, m_frame->FrameOptions().m_nLinkUp = 99;
+    m_frame->FrameOptions().m_nImgRight = 9, m_frame->FrameOptions().m_nImgLeft = 2, m_frame->FrameOptions().m_nImgUp = 99;
     ASSERT_TRUE(Fake().Command(L"elements", {L"IMG=http://img.test/a.jpg"}));
     TempFolder files("plenq_dragfiles");
 
@@ -591,7 +589,7 @@ TEST_F(DragFrameTest, DropsRunTheActionOfTheirKindOriginAndDirection)
 
 TEST_F(DragFrameTest, ForeignOrDamagedDragDataIsPassedOver)
 {
-    m_frame->m_nTextRight = 3;
+    m_frame->FrameOptions().m_nTextRight = 3;
     // Another process's favorites block and a toolbar block that names no button of this
     // program come first; the text after them decides.
     m_frame->Favorites().m_cfFavorites = RegisterClipboardFormatA("RuRedidadAvedoz");
@@ -820,10 +818,10 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
     g_menuChoice = ID_DRAG_COPY_TEXT;
     m_frame->m_gestures.RunLinkDragAction(2, "http://l.test/", "Title");
     EXPECT_NE(std::string::npos, g_shownMenu.find("33193 [Add to &Group: ")) << g_shownMenu;
-    EXPECT_EQ(2, g_bFromTabMenu);
+    EXPECT_EQ(CTabMenuTarget::kDragLinkMenu, m_frame->Tabs().MenuTarget().Get());
     Settle();
     EXPECT_EQ("Title", GetClipboardText().str());
-    g_bFromTabMenu = 0;
+    m_frame->Tabs().MenuTarget().Clear();
 
     // The image menu; the picture's address is asked from the page.
     ASSERT_TRUE(Fake().Command(L"elements", {L"IMG=http://img.test/b.png"}));
@@ -850,21 +848,21 @@ TEST_F(DragFrameTest, DragMenusAndCommands)
 TEST_F(DragFrameTest, OpeningInTheBackgroundOrOnTheOtherSide)
 {
     g_nDragKind = kDragText;
-    m_frame->m_bActiveNew = 1;
-    m_frame->m_nNewTabPos = 0;
+    m_frame->FrameOptions().m_bActiveNew = 1;
+    m_frame->FrameOptions().m_nNewTabPos = 0;
     // In the background: ActiveNew is off while the tab opens, and on again afterwards.
     g_strDragAddress = "http://back.test/";
     m_frame->SendMessage(WM_COMMAND, ID_DRAG_OPEN_BACKGROUND);
     Settle();
     EXPECT_EQ("http://back.test/", NewTabs());
     EXPECT_EQ(m_view, m_frame->GetActivePageView());
-    EXPECT_EQ(1, m_frame->m_bActiveNew);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bActiveNew);
     // On the other side: next to the current tab instead of at the end, then as before.
     g_strDragAddress = "http://side.test/";
     m_frame->SendMessage(WM_COMMAND, ID_DRAG_OPEN_OTHER_SIDE);
     Settle();
     EXPECT_EQ("http://side.test/ http://back.test/", NewTabs());
-    EXPECT_EQ(0, m_frame->m_nNewTabPos);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_nNewTabPos);
 }
 
 std::vector<std::string> g_shellFiles;
@@ -896,7 +894,7 @@ TEST_F(DragFrameTest, CollectorAndFtpCommandsReachThePageTools)
     EXPECT_FALSE(dlg->IsWindowVisible());
     EXPECT_EQ(CString("picked words\r\nTitle => http://l.test/\r\nhttp://dropped.test/\r\n"), dlg->PageText(0));
 
-    m_frame->m_nFtpOpenType = 1;
+    m_frame->FrameOptions().m_nFtpOpenType = 1;
     g_strDragAddress = "ftp://h.test/f";
     g_shellFiles.clear();
     SetFrameShellExecute(RecordShellStart);

@@ -251,9 +251,9 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("drops");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_nNewTabPos = 0;
-        m_frame->m_bOpenFolderOut = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_bOpenFolderOut = 0;
         g_frameProc = (WNDPROC)SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, (LONG_PTR)RecordingFrameProc);
         g_sent.clear();
     }
@@ -303,7 +303,7 @@ protected:
 
 TEST_F(DropFrameTest, TabStripOpensAddressesInTheTabOrANewTabAndHandsOtherTextToTheTextAction)
 {
-    m_frame->m_urlAliases.SetAt("news", "http://news.alias.test/");
+    m_frame->AddressInputPart().m_urlAliases.SetAt("news", "http://news.alias.test/");
     TestTabTarget target;
     ASSERT_TRUE(target.Register(&m_frame->m_wndTab, &m_frame->Tabs()));
     struct Case
@@ -343,7 +343,7 @@ TEST_F(DropFrameTest, TabStripOpensAddressesInTheTabOrANewTabAndHandsOtherTextTo
             ASSERT_TRUE(m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest("http://second.test/")));
             Settle();
             const std::string before = Pages();
-            m_frame->m_bUseAlias = c.useAlias;
+            m_frame->FrameOptions().m_bUseAlias = c.useAlias;
             target.actions.clear();
             RECT strip;
             m_frame->m_wndTab.GetClientRect(&strip);

@@ -87,8 +87,8 @@ protected:
     void SetUp() override
     {
         m_frame.reset(new CMainFrame);
-        m_frame->m_bUseDefaultFavPath = 0;
-        m_frame->m_strFavPath = m_temp.Path().substr(0, m_temp.Path().size() - 1).c_str();
+        m_frame->FrameOptions().m_bUseDefaultFavPath = 0;
+        m_frame->FrameOptions().m_strFavPath = m_temp.Path().substr(0, m_temp.Path().size() - 1).c_str();
         m_mobile = m_temp.Path() + "我的移动收藏夹\\";
     }
     std::string Value(const std::string& file, const char* section, const char* key)
@@ -261,22 +261,22 @@ TEST_F(ResetOrderTest, NoKeepsTheStoredOrderAndYesDeletesIt)
         EXPECT_TRUE(answer.m_buttonFound);
     }
     EXPECT_TRUE(plenqtest::RegKeyExists(HKEY_CURRENT_USER, sub));
-    EXPECT_EQ(0, frame->m_nFavoritesChanged);
+    EXPECT_EQ(0, frame->Favorites().m_nFavoritesChanged);
     {
         MessageBoxAnswer answer(IDYES);
         frame->Favorites().OnResetFavoritesOrder();
         EXPECT_EQ("您想重置收藏夹顺序 ?", answer.Text());
     }
     EXPECT_FALSE(plenqtest::RegKeyExists(HKEY_CURRENT_USER, kOrderKey));
-    EXPECT_EQ(1, frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, frame->Favorites().m_nFavoritesChanged);
 }
 
 TEST(MobileFavoritesUpload, ASecondUploadIsTurnedAwayWhileTheFirstIsMarkedAsRunning)
 {
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
-    frame->m_bUseDefaultFavPath = 0;
+    frame->FrameOptions().m_bUseDefaultFavPath = 0;
     plenqtest::TempFolder temp("plenq_upload");
-    frame->m_strFavPath = temp.Path().c_str();
+    frame->FrameOptions().m_strFavPath = temp.Path().c_str();
     frame->Favorites().OnUploadMobileFavorites();
     EXPECT_EQ(1, frame->Favorites().m_bUploadingMobileFavorites);
     MessageBoxAnswer answer(IDOK);
@@ -316,7 +316,7 @@ TEST(SystemFavoritesShell, MissingDialogsAndHelperAreReportedNotFatal)
     VariantInit(&v);
     frame->AddFavoriteViaShell(nullptr, v);
     frame->Favorites().OnImportFavorites();
-    EXPECT_EQ(0, frame->m_nFavoritesChanged);
+    EXPECT_EQ(0, frame->Favorites().m_nFavoritesChanged);
 }
 
 // ---- through the stand-in of the shell's helper object ----------------------------------------
@@ -414,14 +414,14 @@ TEST_F(ShellHelperTest, ExportedFavoritesComeBackWholeByImport)
 
     m_frame->SendMessage(WM_COMMAND, 32806, 0);
     ASSERT_TRUE(FileExists(m_temp / "bookmarks.htm")) << "the export wrote the bookmarks file";
-    EXPECT_EQ(0, m_frame->m_nFavoritesChanged) << "an export changes no favorite";
+    EXPECT_EQ(0, m_frame->Favorites().m_nFavoritesChanged) << "an export changes no favorite";
 
     plenqtest::DeleteTree(m_favorites);
     ASSERT_TRUE(CreateDirectoryA(m_favorites.c_str(), nullptr));
     ASSERT_TRUE(Favorites(m_favorites).empty());
     m_frame->SendMessage(WM_COMMAND, 32804, 0);
     EXPECT_EQ(prepared, Favorites(m_favorites));
-    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, m_frame->Favorites().m_nFavoritesChanged);
 
     // The rebuild that the change asks for lists them.
     m_frame->SendMessage(WM_FAVORITES_CHANGED, 1, 0);
@@ -439,7 +439,7 @@ TEST_F(ShellHelperTest, TheShellsAddDialogGetsTheAddressAndTitle)
     VariantClear(&title);
     SysFreeString(address);
     EXPECT_EQ("http://example.com/a\tTitle\n", ReadFileText(m_temp / "added.txt"));
-    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, m_frame->Favorites().m_nFavoritesChanged);
 }
 
 // ---- adding a tab's page ----------------------------------------------------------------------
@@ -499,8 +499,8 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("favadd");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_strFavPath = m_favorites.c_str();
-        m_frame->m_bUseDefaultFavPath = 0;
+        m_frame->FrameOptions().m_strFavPath = m_favorites.c_str();
+        m_frame->FrameOptions().m_bUseDefaultFavPath = 0;
         m_previous = SetFavoritesShell(&m_shell);
         m_tab = m_frame->OpenUrlInNewTab(plenqtest::PageTabRequest(kPage));
         ASSERT_TRUE(m_tab && m_tab->m_pView);
@@ -553,14 +553,14 @@ TEST_F(AddPageTest, TheAddDialogOpensAtTheFolderAndOnlyAFavoriteInsideItTakesThe
         SCOPED_TRACE(c.name);
         m_shell.answer = c.answer;
         m_shell.chosenPath = c.chosen;
-        m_frame->m_nFavoritesChanged = 0;
+        m_frame->Favorites().m_nFavoritesChanged = 0;
         m_frame->SendMessage(WM_COMMAND, 32801, 0);
         EXPECT_EQ(m_favorites, m_shell.givenFolder);
         EXPECT_EQ("a_b_c", m_shell.givenTitle);
         EXPECT_TRUE(m_shell.givenIdList);
         EXPECT_EQ(m_hwnd, m_shell.givenOwner);
         EXPECT_EQ(c.written ? kPage : "(none)", Url(c.chosen));
-        EXPECT_EQ(c.changed, m_frame->m_nFavoritesChanged);
+        EXPECT_EQ(c.changed, m_frame->Favorites().m_nFavoritesChanged);
     }
     EXPECT_EQ(7, m_shell.addCalls);
     EXPECT_EQ(0, m_shell.helperCalls);
@@ -585,11 +585,11 @@ TEST_F(AddPageTest, TheTabsMenuTitleAndTheShellsOwnDialog)
     // With the default favorites folder the shell's helper object is asked instead; without
     // one nothing is marked as changed.
     m_tab->m_strTitle = "Title";
-    m_frame->m_bUseDefaultFavPath = 1;
+    m_frame->FrameOptions().m_bUseDefaultFavPath = 1;
     m_frame->SendMessage(WM_COMMAND, 32801, 0);
     EXPECT_EQ(0, m_shell.addCalls);
     EXPECT_EQ(1, m_shell.helperCalls);
-    EXPECT_EQ(0, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(0, m_frame->Favorites().m_nFavoritesChanged);
 
     // The shell's dialog is given the address and the title as a file name.
     m_tab->m_strTitle = "News: a/b";
@@ -598,7 +598,7 @@ TEST_F(AddPageTest, TheTabsMenuTitleAndTheShellsOwnDialog)
     m_frame->SendMessage(WM_COMMAND, 32801, 0);
     SetEnvironmentVariableA("PLENQ_SHELLHELPER_LOG", nullptr);
     EXPECT_EQ(std::string(kPage) + "\tNews_ a_b\n", ReadFileText(m_temp / "added.txt"));
-    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, m_frame->Favorites().m_nFavoritesChanged);
 }
 
 TEST_F(AddPageTest, OrganizeMarksAChangeOnlyWhenTheDialogExists)
@@ -606,10 +606,10 @@ TEST_F(AddPageTest, OrganizeMarksAChangeOnlyWhenTheDialogExists)
     m_shell.organizeAnswer = -1;
     m_frame->SendMessage(WM_COMMAND, 32802, 0);
     EXPECT_EQ(m_favorites, m_shell.organizedFolder);
-    EXPECT_EQ(0, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(0, m_frame->Favorites().m_nFavoritesChanged);
     m_shell.organizeAnswer = 0;
     m_frame->SendMessage(WM_COMMAND, 32802, 0);
-    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, m_frame->Favorites().m_nFavoritesChanged);
 }
 
 }  // namespace

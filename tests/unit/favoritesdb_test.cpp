@@ -613,7 +613,7 @@ TEST_F(FavoritesOrderJobTest, AJobRenumbersTheFolderThenMovesTheItem)
     ASSERT_TRUE(Start(ids[3], folder, 3, 1, 2));
     ASSERT_TRUE(WaitForFavoritesOrderJobs(10000));
     EXPECT_EQ((Positions{{"r0", 0}, {"r3", 1}, {"r1", 2}, {"r2", 3}}), Stored(folder));
-    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(2, m_frame->Favorites().m_nFavoritesChanged);
 
     // Jobs dropped while the file is busy apply one at a time in drop order.
     {
@@ -800,17 +800,17 @@ TEST_F(FavoritesDbTest, TheFramesFavoritesFolder)
 {
     std::unique_ptr<CMainFrame> frame(new CMainFrame);
     CString folder;
-    frame->m_strFavPath = "D:\\My favorites";
-    frame->m_bUseDefaultFavPath = 0;
+    frame->FrameOptions().m_strFavPath = "D:\\My favorites";
+    frame->FrameOptions().m_bUseDefaultFavPath = 0;
     EXPECT_TRUE(frame->Favorites().GetFavoritesFolder(folder));
     EXPECT_STREQ("D:\\My favorites", folder);
-    frame->m_bUseDefaultFavPath = 1;
+    frame->FrameOptions().m_bUseDefaultFavPath = 1;
     EXPECT_TRUE(frame->Favorites().GetFavoritesFolder(folder));
     EXPECT_STREQ(GetShellFavoritesFolder(), folder);
-    EXPECT_STREQ(folder, frame->m_strFavPath);
+    EXPECT_STREQ(folder, frame->FrameOptions().m_strFavPath);
     EXPECT_NE('\\', folder[folder.GetLength() - 1]);
-    frame->m_bUseDefaultFavPath = 0;
-    frame->m_strFavPath = "";
+    frame->FrameOptions().m_bUseDefaultFavPath = 0;
+    frame->FrameOptions().m_strFavPath = "";
     EXPECT_TRUE(frame->Favorites().GetFavoritesFolder(folder));
     EXPECT_STREQ(GetShellFavoritesFolder(), folder);
 }

@@ -145,7 +145,7 @@ TEST_F(FavoritesMenuTest, TheMenuShowsTheFolderBehindTheFixedFourAndTheBarsItsTo
     }
 
     // With FavShowUrl off the favorites bar shows only the folders.
-    m_frame->m_bFavShowUrl = 0;
+    m_frame->FrameOptions().m_bFavShowUrl = 0;
     m_frame->Favorites().RebuildFavoritesMenu();
     EXPECT_EQ((Names{"Links", "Zoo"}), BarTexts(m_frame->m_wndFavoritesBar));
 }
@@ -529,7 +529,7 @@ TEST_F(FavoritesMenuTest, DraggingTheThirdFavoriteToTheTopStoresTheNewOrder)
     EXPECT_EQ((Names{"c", "a", "b"}), Texts(menu, 4)) << "the menu shows the move at once";
 
     ASSERT_TRUE(WaitForFavoritesOrderJobs(10000));
-    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, m_frame->Favorites().m_nFavoritesChanged);
     CFavoritesDb db;
     db.Init();
     CPtrArray* list = db.ListFolder("", kRoot);
@@ -578,7 +578,7 @@ TEST_F(FavoritesMenuTest, ForeignDragDataStartsNoReorder)
     EXPECT_EQ((DWORD)DROPEFFECT_NONE, effect);
     target->Release();
     EXPECT_TRUE(WaitForFavoritesOrderJobs(2000));
-    EXPECT_EQ(0, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(0, m_frame->Favorites().m_nFavoritesChanged);
     EXPECT_EQ((Names{"a", "b"}), Texts(menu, 4));
 }
 

@@ -257,7 +257,7 @@ TEST_F(FavoritesPanelTest, FoldersOnlyHidesTheFavoritesAndBringsThemBack)
 
 TEST_F(FavoritesPanelTest, TheStartFolderIsBoldAndSetAndUnsetFromTheFolderMenu)
 {
-    m_frame->m_strStartFolder = (m_fav + "zoo\\").c_str();  // compared without case
+    m_frame->FrameOptions().m_strStartFolder = (m_fav + "zoo\\").c_str();  // compared without case
     Open();
     HTREEITEM zoo = Find("Zoo"), alpha = Find("Alpha");
     EXPECT_EQ(zoo, Tree().m_hStartItem);
@@ -273,7 +273,7 @@ TEST_F(FavoritesPanelTest, TheStartFolderIsBoldAndSetAndUnsetFromTheFolderMenu)
     EXPECT_EQ(alpha, Tree().m_hStartItem);
     EXPECT_EQ((UINT)TVIS_BOLD, Tree().GetItemState(alpha, TVIS_BOLD));
     EXPECT_EQ(0u, Tree().GetItemState(zoo, TVIS_BOLD));
-    EXPECT_EQ(m_fav + "Alpha\\", m_frame->m_strStartFolder.str());
+    EXPECT_EQ(m_fav + "Alpha\\", m_frame->FrameOptions().m_strStartFolder.str());
     EXPECT_EQ(m_fav + "Alpha\\", theApp.GetProfileString("Settings", "StartFolder", "").str());
     // The bold item follows a refresh.
     m_panel->Refresh(TRUE);
@@ -295,7 +295,7 @@ TEST_F(FavoritesPanelTest, DeleteRemovesTheFileTheItemAndTheRow)
     EXPECT_FALSE(Exists("News.url"));
     EXPECT_EQ(Names({"Alpha", "Zoo", "b"}), Texts());
     EXPECT_EQ(Names({"Alpha", "Zoo", "b.lnk"}), Rows(GUID_NULL));
-    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(2, m_frame->Favorites().m_nFavoritesChanged);
     // A shortcut goes the same way.
     Run(Find("b"), 32860);
     EXPECT_FALSE(Exists("b.lnk"));
@@ -311,7 +311,7 @@ TEST_F(FavoritesPanelTest, CopyUrlPutsTheAddressOnTheClipboard)
 
 TEST_F(FavoritesPanelTest, AddToStartupFolderCopiesTheFileWithAnEntryAndRowOfItsOwn)
 {
-    m_frame->m_strStartFolder = (m_fav + "Zoo\\").c_str();
+    m_frame->FrameOptions().m_strStartFolder = (m_fav + "Zoo\\").c_str();
     Open();
     HTREEITEM zoo = Find("Zoo"), news = Find("News");
     HMENU menu = Tree().BuildItemMenu(news);
@@ -322,7 +322,7 @@ TEST_F(FavoritesPanelTest, AddToStartupFolderCopiesTheFileWithAnEntryAndRowOfIts
     Run(news, 32858);
     EXPECT_TRUE(Exists("Zoo\\News.url"));
     EXPECT_TRUE(Exists("News.url"));
-    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(2, m_frame->Favorites().m_nFavoritesChanged);
     HTREEITEM copy = Find("News", zoo);
     ASSERT_NE(nullptr, copy);
     EXPECT_NE(Tree().GetEntry(news), Tree().GetEntry(copy));
@@ -338,7 +338,7 @@ TEST_F(FavoritesPanelTest, AddToStartupFolderCopiesTheFileWithAnEntryAndRowOfIts
     EXPECT_TRUE(HeapsIntact());
 
     // Without a start folder the command is offered greyed.
-    m_frame->m_strStartFolder.Empty();
+    m_frame->FrameOptions().m_strStartFolder.Empty();
     m_panel->Refresh(TRUE);
     menu = Tree().BuildItemMenu(Find("News"));
     EXPECT_EQ((UINT)MF_GRAYED, GetMenuState(menu, 32858, MF_BYCOMMAND) & MF_GRAYED);
@@ -365,7 +365,7 @@ TEST_F(FavoritesPanelTest, ResetOrderForgetsTheSystemOrderAndEmptiesTheFolderUnt
     RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
     EXPECT_EQ(nullptr, Tree().GetChildItem(zoo));
     EXPECT_EQ(0u, Tree().GetItemState(zoo, TVIS_EXPANDED));
-    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(2, m_frame->Favorites().m_nFavoritesChanged);
     EXPECT_EQ(Names({"inner.url"}), Rows(Tree().GetEntry(zoo)->id)) << "the rows stay";
     Tree().FillFolderItem(zoo);
     EXPECT_EQ(Names({"inner"}), Texts(zoo));
@@ -435,7 +435,7 @@ TEST_F(FavoritesPanelTest, RenamingChangesTheFileTheRowAndTheText)
     EXPECT_FALSE(Exists("Zoo"));
     EXPECT_TRUE(Exists("Garden\\inner.url"));
     EXPECT_EQ(Names({"Alpha", "Garden", "Shortcut.lnk", "Daily.url"}), Rows(GUID_NULL));
-    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(2, m_frame->Favorites().m_nFavoritesChanged);
     // The new names keep their places after a refresh.
     m_panel->Refresh(TRUE);
     EXPECT_EQ(Names({"Alpha", "Garden", "Shortcut", "Daily"}), Texts());
@@ -465,7 +465,7 @@ TEST_F(FavoritesPanelTest, ABadNameOrAFailedRenameKeepsTheOldNameEverywhere)
         EXPECT_EQ(c.message, !m_messages.empty()) << c.typed;
     }
     EXPECT_EQ(Names({"Alpha", "Zoo", "b.lnk", "News.url", "Taken.url"}), Rows(GUID_NULL));
-    EXPECT_EQ(0, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(0, m_frame->Favorites().m_nFavoritesChanged);
     // Names with GBK trail bytes that look like the refused characters are fine.
     TypeLabel(Tree(), Find("News"), "乗亅");
     EXPECT_TRUE(Exists("乗亅.url"));
@@ -534,7 +534,7 @@ TEST_F(FavoritesPanelTest, ADropIntoAFolderMovesAndWithCtrlCopies)
     EXPECT_NE(source, Tree().GetEntry(Find("News", zoo)));
     EXPECT_EQ(Names({"inner.url", "News.url"}), Rows(zooId));
     EXPECT_EQ(Names({"Alpha", "Zoo", "b.lnk", "News.url"}), Rows(GUID_NULL));
-    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(2, m_frame->Favorites().m_nFavoritesChanged);
 
     // A move: the file and the row go, the item's entry goes with it.
     source = Tree().GetEntry(Find("b"));
@@ -663,8 +663,8 @@ protected:
     {
         m_tabs = plenqtest::TabsOnlyFrame::CreateShown("favorites tabs");
         if (!m_tabs) return nullptr;
-        m_tabs->m_strFavPath = favorites.c_str();
-        m_tabs->m_bUseDefaultFavPath = 0;
+        m_tabs->FrameOptions().m_strFavPath = favorites.c_str();
+        m_tabs->FrameOptions().m_bUseDefaultFavPath = 0;
         return m_tabs;
     }
     // A click on an item as the tree reports it, with the pointer over the item.
@@ -788,7 +788,7 @@ TEST_F(FavoritesPanelMouseTest, DraggingAFavoriteOntoAFolderMovesItAndWithCtrlCo
     EXPECT_TRUE(Exists("Zoo\\b.lnk"));
     EXPECT_FALSE(Exists("b.lnk"));
     EXPECT_EQ(nullptr, Find("b"));
-    EXPECT_EQ(2, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(2, m_frame->Favorites().m_nFavoritesChanged);
 }
 
 TEST_F(FavoritesPanelMouseTest, DraggingBelowTheTreeScrollsItDown)

@@ -207,7 +207,7 @@ TEST_F(FilterPagesTest, TheGesturePageEditsRowsAndOkReplacesTheGestures)
     CGestureList& gestures = m_frame->Gestures().m_gestureList;
     gestures.RemoveAll();
     gestures.Add("UR", 32772);
-    m_frame->m_nMButtonDown = 32773;
+    m_frame->FrameOptions().m_nMButtonDown = 32773;
     Run(11, [&](COptionsDlg& dlg) {
         auto* page = PageOf<CGestureProp>(dlg, 11);
         ASSERT_TRUE(page && page->m_hWnd);
@@ -257,7 +257,7 @@ TEST_F(FilterPagesTest, TheGesturePageEditsRowsAndOkReplacesTheGestures)
     EXPECT_EQ("UR", gestures.GetAt(1)->letters.str());
     EXPECT_EQ(32773, gestures.GetAt(1)->command);
     EXPECT_EQ("DL", Profile("MouseGesture", "N0"));
-    EXPECT_EQ(0, m_frame->m_nMButtonDown);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_nMButtonDown);
     EXPECT_EQ("0", Profile("Mouse", "MButtonDown"));
     EXPECT_EQ("<none>", Profile("Mouse", "LButtonDown"));
 
@@ -272,7 +272,7 @@ TEST_F(FilterPagesTest, TheGesturePageEditsRowsAndOkReplacesTheGestures)
 
 TEST_F(FilterPagesTest, TheDragPageListsItsActionsAndWritesTheChosenIndex)
 {
-    m_frame->m_nLinkRight = 16;
+    m_frame->FrameOptions().m_nLinkRight = 16;
     Run(12, [&](COptionsDlg& dlg) {
         EXPECT_EQ(10, SendMessageA(Item(dlg, 12, IDC_DRAG_IMG_UP), CB_GETCOUNT, 0, 0));
         EXPECT_EQ(17, SendMessageA(Item(dlg, 12, IDC_DRAG_TEXT_LEFT), CB_GETCOUNT, 0, 0));
@@ -283,7 +283,7 @@ TEST_F(FilterPagesTest, TheDragPageListsItsActionsAndWritesTheChosenIndex)
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ("8", Profile("Mouse", "ImgDown"));
-    EXPECT_EQ(8, m_frame->m_nImgDown);
+    EXPECT_EQ(8, m_frame->FrameOptions().m_nImgDown);
     EXPECT_EQ("0", Profile("Mouse", "SimuDragLink"));
     EXPECT_EQ("<none>", Profile("Mouse", "LinkRight"));
 }
@@ -292,7 +292,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
 {
     m_frame->Filters().Lists().m_popFilter.AddTail("http://ads.example/*");
     m_frame->Filters().Lists().m_popUnFilter.AddTail("http://ok.example/");
-    m_frame->m_dPopupBound = 1.16;
+    m_frame->FrameOptions().m_dPopupBound = 1.16;
     g_bKillPop = 0;
     g_bKillListWin = 1;
     // A plain OK writes nothing of the page.
@@ -309,7 +309,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ("<none>", Profile("Settings", "PopupBound"));
-    EXPECT_DOUBLE_EQ(1.16, m_frame->m_dPopupBound);
+    EXPECT_DOUBLE_EQ(1.16, m_frame->FrameOptions().m_dPopupBound);
     EXPECT_EQ("http://ads.example/*", FilterValue("PopFilter", "pop1", "http://ads.example/*"));
 
     // Rows: an inserted row stays "http://www.", a blank row goes, a drive path becomes a
@@ -330,7 +330,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ("120", Profile("Settings", "PopupBound"));
-    EXPECT_DOUBLE_EQ(1.2, m_frame->m_dPopupBound);
+    EXPECT_DOUBLE_EQ(1.2, m_frame->FrameOptions().m_dPopupBound);
     ASSERT_EQ(3, m_frame->Filters().Lists().m_popFilter.GetCount());
     EXPECT_EQ("file:///C:/ads/pop.htm", m_frame->Filters().Lists().m_popFilter.GetTail().str());
     EXPECT_EQ(0, m_frame->Filters().Lists().m_popUnFilter.GetCount());
@@ -342,7 +342,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
 TEST_F(FilterPagesTest, TheContentPageEnablesItsListsAndRebuildsTheTables)
 {
     m_frame->Filters().Lists().m_urlFilter.Add("http://ads.example/*");
-    m_frame->m_bUseUrlFilter = 0;
+    m_frame->FrameOptions().m_bUseUrlFilter = 0;
     Run(14, [&](COptionsDlg& dlg) {
         auto* page = PageOf<CUrlFilterProp>(dlg, 14);
         ASSERT_TRUE(page && page->m_hWnd);
@@ -359,7 +359,7 @@ TEST_F(FilterPagesTest, TheContentPageEnablesItsListsAndRebuildsTheTables)
         SetWindowTextA(Item(dlg, 14, IDC_CONTENT_BLANK_CONTENT), "<b>ad</b>");
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
-    EXPECT_EQ(1, m_frame->m_bUseUrlFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseUrlFilter);
     EXPECT_EQ("<none>", Profile("Settings", "UseUrlFilter")) << "written by the settings save";
     EXPECT_EQ("<b>ad</b>", Profile("Filter", "BlankContent"));
     EXPECT_EQ("<none>", Profile("Filter", "KillBlank"));

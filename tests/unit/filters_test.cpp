@@ -122,7 +122,7 @@ protected:
         SoundsPlayed.clear();
         g_dialogsSeen = 0;
         m_frame.reset(new CMainFrame);
-        StartCollectorLog(*m_frame);
+        StartCollectorLog(m_frame->FrameOptions());
     }
     void TearDown() override
     {
@@ -191,7 +191,7 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
     };
     UINT_PTR timer = WhenDialogOpens();
     for (const Case& c : cases) {
-        m_frame->m_bNotConfirmPopupFilter = c.notConfirm;
+        m_frame->FrameOptions().m_bNotConfirmPopupFilter = c.notConfirm;
         EXPECT_TRUE(m_frame->Filters().ConfirmPopupBlock(c.address, c.check)) << c.address;
     }
     PumpMessages(100);
@@ -202,9 +202,9 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
     EXPECT_EQ(m_folder.Path() + "Resource\\PopFilter.wav", SoundsPlayed[0]);
 
     SoundsPlayed.clear();
-    m_frame->m_bPlayPopupFilterSound = 0;
+    m_frame->FrameOptions().m_bPlayPopupFilterSound = 0;
     m_frame->Filters().ConfirmPopupBlock("http://any.example/", 0);
-    m_frame->m_bPlayPopupFilterSound = 1;
+    m_frame->FrameOptions().m_bPlayPopupFilterSound = 1;
     DeleteFileA((m_folder.Path() + "Resource\\PopFilter.wav").c_str());
     m_frame->Filters().ConfirmPopupBlock("http://any.example/", 0);
     EXPECT_TRUE(SoundsPlayed.empty()) << "switched off, or no file: nothing plays";
@@ -212,7 +212,7 @@ TEST_F(FiltersTest, ConfirmationWithoutDialog)
 
 TEST_F(FiltersTest, ConfirmationDialogDecides)
 {
-    m_frame->m_bNotConfirmPopupFilter = 0;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 0;
     std::string preset;
     // Cancel lets the popup through and adds nothing.
     UINT_PTR timer = WhenDialogOpens([&](HWND d) {
@@ -225,7 +225,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     StopWatchingDialogs(timer);
     EXPECT_EQ("http://pop.example/a.htm", preset);
     EXPECT_EQ(0, m_frame->Filters().Lists().m_popFilter.GetCount());
-    EXPECT_EQ(0, m_frame->m_bNotConfirmPopupFilter);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bNotConfirmPopupFilter);
 
     // OK blocks; the edited text joins the list without its line breaks; "don't show again"
     // takes the switch and writes it at once.
@@ -236,11 +236,11 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
     StopWatchingDialogs(timer);
     EXPECT_EQ(std::vector<std::string>{"http://pop.example/*"}, ListOf(m_frame->Filters().Lists().m_popFilter));
     EXPECT_EQ(1, m_frame->Filters().m_bFilterListsChanged);
-    EXPECT_EQ(1, m_frame->m_bNotConfirmPopupFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bNotConfirmPopupFilter);
     EXPECT_EQ("1", IniRead(UserFile("PlenqExplorer.ini"), "Settings", "NotConfirmPopupFilter"));
 
     // The same entry is not added twice.
-    m_frame->m_bNotConfirmPopupFilter = 0;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 0;
     timer = WhenDialogOpens([&](HWND d) {
         Answer(d, "http://pop.example/*", 1, 0, IDOK, IDC_FILTER_ADD_TO_LIST, IDC_FILTER_CLOSE_OR_NO_ASK);
     });
@@ -260,7 +260,7 @@ TEST_F(FiltersTest, ConfirmationDialogDecides)
 
 TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
 {
-    m_frame->m_bOutputSaveUrlFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 1;
     m_frame->Filters().LogBlockedItem("http://a/", kBlockedAutoPopup);
     m_frame->Filters().LogBlockedItem("http://b/", kBlockedByList);
     m_frame->Filters().LogBlockedItem("http://c/", kBlockedDialog);
@@ -276,12 +276,12 @@ TEST_F(FiltersTest, BlockedItemsAreLoggedAndCounted)
     EXPECT_EQ("Content Filter => http://e/", lines[4]);
     // The kinds: the blocked items follow the popup filter's switch, the content filter's line
     // the URL filter's.
-    StartCollectorLog(*m_frame);
-    m_frame->m_bOutputSaveFilter = 0;
+    StartCollectorLog(m_frame->FrameOptions());
+    m_frame->FrameOptions().m_bOutputSaveFilter = 0;
     m_frame->Filters().LogBlockedItem("http://f/", kBlockedAutoPopup);
     m_frame->AddFilterLogLine("Content Filter => http://g/", kCollectorContentFilterLine);
-    m_frame->m_bOutputSaveFilter = 1;
-    m_frame->m_bOutputSaveUrlFilter = 0;
+    m_frame->FrameOptions().m_bOutputSaveFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveUrlFilter = 0;
     m_frame->Filters().LogBlockedItem("http://h/", kBlockedAutoPopup);
     m_frame->AddFilterLogLine("Content Filter => http://i/", kCollectorContentFilterLine);
     EXPECT_EQ((std::vector<std::string>{"Content Filter => http://g/", "Auto Popup Filter => http://h/"}),
@@ -321,9 +321,9 @@ TEST_F(FiltersTest, SwitchesToggleWithCheckMarks)
         int* value;
     } switches[] = {
         {ID_FILTER_POPUP, &g_bKillPop},
-        {ID_FILTER_CONTENT, &m_frame->m_bUseUrlFilter},
-        {ID_FILTER_DIALOG, &m_frame->m_bUseDialogFilter},
-        {ID_FILTER_FLYING, &m_frame->m_bUseFlyingFilter},
+        {ID_FILTER_CONTENT, &m_frame->FrameOptions().m_bUseUrlFilter},
+        {ID_FILTER_DIALOG, &m_frame->FrameOptions().m_bUseDialogFilter},
+        {ID_FILTER_FLYING, &m_frame->FrameOptions().m_bUseFlyingFilter},
     };
     for (const auto& s : switches) {
         ASSERT_TRUE(Command(s.id));
@@ -345,13 +345,13 @@ TEST_F(FiltersTest, SwitchesToggleWithCheckMarks)
 TEST_F(FiltersTest, MasterSwitchRestoresTheFiltersThatWereOn)
 {
     g_bKillPop = 0;
-    m_frame->m_nEnableFilter = 15;
+    m_frame->FrameOptions().m_nEnableFilter = 15;
     // All off: the master switch turns on what EnableFilter names.
     ASSERT_TRUE(Command(ID_FILTER_ALL));
     EXPECT_EQ(1, g_bKillPop);
-    EXPECT_EQ(1, m_frame->m_bUseUrlFilter);
-    EXPECT_EQ(1, m_frame->m_bUseDialogFilter);
-    EXPECT_EQ(1, m_frame->m_bUseFlyingFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseUrlFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseDialogFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseFlyingFilter);
     EXPECT_TRUE(CheckMarks(*m_frame)[ID_FILTER_ALL]);
     EXPECT_NE(nullptr, m_frame->Filters().m_pFilterContent);
 
@@ -359,14 +359,14 @@ TEST_F(FiltersTest, MasterSwitchRestoresTheFiltersThatWereOn)
     ASSERT_TRUE(Command(ID_FILTER_CONTENT));
     ASSERT_TRUE(Command(ID_FILTER_FLYING));
     ASSERT_TRUE(Command(ID_FILTER_ALL));
-    EXPECT_EQ(kFilterPopup | kFilterDialog, m_frame->m_nEnableFilter);
-    EXPECT_EQ(0, g_bKillPop + m_frame->m_bUseUrlFilter + m_frame->m_bUseDialogFilter + m_frame->m_bUseFlyingFilter);
+    EXPECT_EQ(kFilterPopup | kFilterDialog, m_frame->FrameOptions().m_nEnableFilter);
+    EXPECT_EQ(0, g_bKillPop + m_frame->FrameOptions().m_bUseUrlFilter + m_frame->FrameOptions().m_bUseDialogFilter + m_frame->FrameOptions().m_bUseFlyingFilter);
     EXPECT_FALSE(CheckMarks(*m_frame)[ID_FILTER_ALL]);
     ASSERT_TRUE(Command(ID_FILTER_ALL));
     EXPECT_EQ(1, g_bKillPop);
-    EXPECT_EQ(0, m_frame->m_bUseUrlFilter);
-    EXPECT_EQ(1, m_frame->m_bUseDialogFilter);
-    EXPECT_EQ(0, m_frame->m_bUseFlyingFilter);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bUseUrlFilter);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseDialogFilter);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bUseFlyingFilter);
 }
 
 TEST_F(FiltersTest, FlyingKillerNeedsItsScript)
@@ -382,9 +382,9 @@ TEST_F(FiltersTest, FlyingKillerNeedsItsScript)
         std::string path = m_folder.Path() + "Resource\\KillFlying.htm";
         DeleteFileA(path.c_str());
         if (present) WriteFileText(path, "<script language=vbscript></script>");
-        m_frame->m_bUseFlyingFilter = 1;
+        m_frame->FrameOptions().m_bUseFlyingFilter = 1;
         m_frame->Filters().LoadKillFlyingScript();
-        EXPECT_EQ(0, m_frame->m_bUseFlyingFilter);
+        EXPECT_EQ(0, m_frame->FrameOptions().m_bUseFlyingFilter);
         EXPECT_TRUE(g_strKillFlyingScript.IsEmpty());
         EXPECT_TRUE(g_strKillFlyingLanguage.IsEmpty());
     }
@@ -585,8 +585,8 @@ protected:
         m_hwnd = m_tabs->m_hWnd;
         m_tabs->ShowWindow(SW_SHOWNA);
         m_tabs->RecalcLayout(TRUE);
-        m_tabs->m_bKeepOnePage = 0;
-        StartCollectorLog(*m_tabs);
+        m_tabs->FrameOptions().m_bKeepOnePage = 0;
+        StartCollectorLog(m_tabs->FrameOptions());
         m_oldKillListWin = g_bKillListWin;
     }
     void TearDown() override
@@ -691,17 +691,17 @@ TEST_F(FilterTabsTest, DialogRequestsJustAfterAClickAreSpared)
     CChildFrame* tab = Open("http://page.example/");
     ASSERT_NE(nullptr, tab);
     m_tabs->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)m_tabs->FindTabIndex(tab));
-    m_tabs->m_bUseDialogFilter = 1;
-    m_tabs->m_bNotConfirmPopupFilter = 1;
-    m_tabs->m_dPopupBound = 1.2;
+    m_tabs->FrameOptions().m_bUseDialogFilter = 1;
+    m_tabs->FrameOptions().m_bNotConfirmPopupFilter = 1;
+    m_tabs->FrameOptions().m_dPopupBound = 1.2;
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
     tab->m_pView->m_inputTime = now.QuadPart;  // a click just now
     EXPECT_EQ(kRequestPass, m_tabs->Filters().JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
-    m_tabs->m_bNotFilterClickDialog = 0;
+    m_tabs->FrameOptions().m_bNotFilterClickDialog = 0;
     EXPECT_EQ(kRequestEmpty, m_tabs->Filters().JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
-    m_tabs->m_bNotFilterClickDialog = 1;
+    m_tabs->FrameOptions().m_bNotFilterClickDialog = 1;
     tab->m_pView->m_inputTime = now.QuadPart - 2 * frequency.QuadPart;  // two seconds ago
     EXPECT_EQ(kRequestEmpty, m_tabs->Filters().JudgeHttpRequest(L"http://pop.example/d.htm", kDialogBindFlags));
     EXPECT_EQ(2, m_tabs->Filters().m_nBlockedDialogs);

@@ -295,7 +295,7 @@ protected:
         theApp.m_strFormDataFile = (m_dir.Path() + "FormData.ini").c_str();
         m_frame = TabsOnlyFrame::CreateShown("forms");
         ASSERT_TRUE(m_frame);
-        m_frame->m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
         ASSERT_TRUE(m_frame->OpenUrlInNewTab(PageTabRequest("http://www.site.test/login.htm")));
         PumpUntil([] { return false; }, 60);
         CPlenqExplorerView* view = m_frame->GetActivePageView();
@@ -429,7 +429,7 @@ TEST_F(FormFrameTest, APagePasswordGuardsTheFill)
     Command(ID_FORM_SAVE);
     EXPECT_EQ(0, Data(page, "FormFillPwd").find("PBKDF2:200000:"));
     // Set Form Data asks for the master password first.
-    m_frame->m_strFormMainPwd = MakePasswordVerifier("master");
+    m_frame->FrameOptions().m_strFormMainPwd = MakePasswordVerifier("master");
     g_passwordPrompts = 0;
     g_typedPassword = "nope";
     Command(ID_FORM_SET_DATA);

@@ -846,7 +846,7 @@ TEST_F(FrameMessagesTest, WorkOfflineTogglesTheSystemSwitchAndChecksTheButtons)
     CToolBar& tools = f->m_wndStatusBar.m_wndToolBar;
     for (const char* skin : {"default", ""}) {
         SCOPED_TRACE(skin);
-        f->m_strSkinName = skin;
+        f->FrameOptions().m_strSkinName = skin;
         WriteRegDword(HKEY_CURRENT_USER, kInternetSettings, "GlobalUserOffline", 0);
         for (DWORD expected : {1u, 0u, 1u}) {
             f->SendMessage(WM_COMMAND, ID_WORK_OFFLINE);
@@ -888,7 +888,7 @@ TEST_F(FrameMessagesTest, SkinnedToolbarsAreCheckedDirectly)
     const Case cases[] = {{"default", 0, 1}, {"default", 1, 1}, {"default", 1, 0}, {"", 0, 1}, {"", 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.skin) + std::to_string(c.before) + std::to_string(c.check));
-        f->m_strSkinName = c.skin;
+        f->FrameOptions().m_strSkinName = c.skin;
         tools.SendMessage(TB_CHECKBUTTON, ID_WORK_OFFLINE, MAKELONG(c.before, 0));
         f->SetCmdUICheck(&ui, c.check);
         EXPECT_EQ(c.check != 0, tools.SendMessage(TB_ISBUTTONCHECKED, ID_WORK_OFFLINE) != 0);
@@ -1079,13 +1079,13 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
 {
     TestFrame* f = NewFrame(60, 70, 640, 480);
     if (!f) return;
-    f->m_bEnableProxy = 1;
-    f->m_bFullScreen = c.fullScreen;
+    f->FrameOptions().m_bEnableProxy = 1;
+    f->FrameOptions().m_bFullScreen = c.fullScreen;
     f->m_bForceClose = c.forced;
     g_bConfirmExit = c.confirm;
-    for (int* on : {&f->m_bCloseCleanCache, &f->m_bCloseCleanCookies, &f->m_bCloseCleanFormData,
-                    &f->m_bCloseCleanHistory, &f->m_bCloseCleanTypedAddress, &f->m_bCloseCleanTypedSearch,
-                    &f->m_bCloseCleanUndoClose})
+    for (int* on : {&f->FrameOptions().m_bCloseCleanCache, &f->FrameOptions().m_bCloseCleanCookies, &f->FrameOptions().m_bCloseCleanFormData,
+                    &f->FrameOptions().m_bCloseCleanHistory, &f->FrameOptions().m_bCloseCleanTypedAddress, &f->FrameOptions().m_bCloseCleanTypedSearch,
+                    &f->FrameOptions().m_bCloseCleanUndoClose})
         *on = c.cleaning;
     // The typed addresses go back as they came.
     f->AddressInputPart().LoadTypedUrls();
@@ -1094,9 +1094,9 @@ void CloseInChild(const CloseCase& c, const std::string& workerFile)
         if (!AddTab(f, addresses[i], i == 0 ? "First\r\npage" : "Second", 9)) return;
     if (c.show != SW_SHOWNORMAL) f->ShowWindow(c.show);
     // Options changed during the run, and one as the start read it.
-    f->m_bActiveNew = 0;
+    f->FrameOptions().m_bActiveNew = 0;
     g_bDisScrollText = 1;
-    f->m_bSearchMatchCase = 1;
+    f->FrameOptions().m_bSearchMatchCase = 1;
     // A writer that needs a moment longer than the close itself.
     static std::string file;
     file = workerFile;

@@ -125,12 +125,12 @@ protected:
         m_frame = TabsOnlyFrame::CreateShown("gestures");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 1;
-        m_frame->m_bRMouseGesture = 1;
-        m_frame->m_bRMouseDrag = 0;
-        m_frame->m_nRButtonDown = 0;
-        m_frame->m_bShowGesture = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 1;
+        m_frame->FrameOptions().m_bRMouseGesture = 1;
+        m_frame->FrameOptions().m_bRMouseDrag = 0;
+        m_frame->FrameOptions().m_nRButtonDown = 0;
+        m_frame->FrameOptions().m_bShowGesture = 0;
         m_view = Open("http://gesture.test/");
         ASSERT_TRUE(m_view);
         m_fake = FakeBrowserDriver(m_view->m_wndBrowser.m_hWnd);
@@ -277,7 +277,7 @@ TEST_F(GestureViewTest, TheStatusBarShowsTheGestureAndItsCommand)
         return texts;
     };
 
-    m_frame->m_bShowGesture = 1;
+    m_frame->FrameOptions().m_bShowGesture = 1;
     // The repeated stroke to the right shows nothing new.
     EXPECT_EQ((std::vector<std::string>{"Gesture: R => None", "Gesture: RD => None", "Gesture: RDR => Mouse Gesture"}),
               draw());
@@ -286,7 +286,7 @@ TEST_F(GestureViewTest, TheStatusBarShowsTheGestureAndItsCommand)
                                                 "61242=→\r\n61348=无\r\n");
         EXPECT_EQ((std::vector<std::string>{"手势: → => 无", "手势: →↓ => 无", "手势: →↓→ => Mouse Gesture"}), draw());
     }
-    m_frame->m_bShowGesture = 0;
+    m_frame->FrameOptions().m_bShowGesture = 0;
     EXPECT_EQ(std::vector<std::string>{}, draw());
 
     mainMenu.reset();
@@ -314,8 +314,8 @@ TEST_F(GestureViewTest, PageDraggingScrollsThePageAndTakesTheRightClick)
     const POINT start = {300, 200};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_frame->m_bRMouseDrag = c.drag;
-        m_frame->m_bRMouseGesture = c.gesture;
+        m_frame->FrameOptions().m_bRMouseDrag = c.drag;
+        m_frame->FrameOptions().m_bRMouseGesture = c.gesture;
         long x = m_fake.GetInt("scrollx"), y = m_fake.GetInt("scrolly"), calls = m_fake.GetInt("scrollcalls");
         Press(start);
         POINT last = start;
@@ -334,9 +334,9 @@ TEST_F(GestureViewTest, PageDraggingScrollsThePageAndTakesTheRightClick)
 
 TEST_F(GestureViewTest, WithARightPressCommandNothingIsTracked)
 {
-    m_frame->m_nRButtonDown = kNewCurrent;
-    m_frame->m_bRMouseDrag = 1;
-    m_frame->m_bRMouseGesture = 1;
+    m_frame->FrameOptions().m_nRButtonDown = kNewCurrent;
+    m_frame->FrameOptions().m_bRMouseDrag = 1;
+    m_frame->FrameOptions().m_bRMouseGesture = 1;
     m_frame->m_gestures.m_gestureList.Add("R", kNewBlank);
     long calls = m_fake.GetInt("scrollcalls");
     Press(POINT{300, 200});
@@ -392,11 +392,11 @@ TEST_F(GestureViewTest, DragAndGestureSwitchesExcludeEachOtherWhenSwitchedOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " from " + std::to_string(c.drag) + std::to_string(c.gesture));
-        m_frame->m_bRMouseDrag = c.drag;
-        m_frame->m_bRMouseGesture = c.gesture;
+        m_frame->FrameOptions().m_bRMouseDrag = c.drag;
+        m_frame->FrameOptions().m_bRMouseGesture = c.gesture;
         m_frame->SendMessage(WM_COMMAND, c.command);
-        EXPECT_EQ(c.dragAfter, m_frame->m_bRMouseDrag);
-        EXPECT_EQ(c.gestureAfter, m_frame->m_bRMouseGesture);
+        EXPECT_EQ(c.dragAfter, m_frame->FrameOptions().m_bRMouseDrag);
+        EXPECT_EQ(c.gestureAfter, m_frame->FrameOptions().m_bRMouseGesture);
         CheckCmdUI drag, gesture;
         drag.m_nID = kMouseDragPage;
         gesture.m_nID = kMouseGesture;

@@ -238,8 +238,8 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("groups");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 1;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 1;
         m_menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(IDR_MAINFRAME));
         ASSERT_TRUE(m_menu);
         m_frame->m_mainMenu.Attach(m_menu);
@@ -335,7 +335,7 @@ TEST_F(GroupFrameTest, GroupPopupsListMembersWithIdsThatRunOnAcrossGroups)
 {
     WriteGroup("Only", "name0=A\r\nurl0=http://a.test/\r\nstate1=0\r\nname1=B\r\nurl1=http://b.test/\r\n"
                        "download1=144\r\nname2=C\r\n");
-    m_frame->m_bGroupMenuShowMember = 1;
+    m_frame->FrameOptions().m_bGroupMenuShowMember = 1;
     m_frame->Groups().BuildGroupsMenu();
     std::vector<Item> groups = Items(GroupsMenu(), 4);
     ASSERT_EQ(1u, groups.size());
@@ -364,7 +364,7 @@ TEST_F(GroupFrameTest, GroupPopupsListMembersWithIdsThatRunOnAcrossGroups)
     EXPECT_EQ(144u, tab->m_pView->m_dwDlFlags);
 
     // Without members the groups are commands; the add menu lists them too.
-    m_frame->m_bGroupMenuShowMember = 0;
+    m_frame->FrameOptions().m_bGroupMenuShowMember = 0;
     m_frame->Groups().BuildGroupsMenu();
     groups = Items(GroupsMenu(), 4);
     ASSERT_EQ(1u, groups.size());
@@ -383,7 +383,7 @@ TEST_F(GroupFrameTest, AtMost255GroupsAndMemberIdsStopAtTheEndOfTheirRange)
         many += "name" + std::to_string(i) + "=m\r\nurl" + std::to_string(i) + "=http://m.test/\r\n";
     WriteGroup("big", many);
     for (int i = 0; i < 255; ++i) WriteGroup("g" + std::to_string(i), "name0=x\r\nurl0=http://x.test/\r\n");
-    m_frame->m_bGroupMenuShowMember = 1;
+    m_frame->FrameOptions().m_bGroupMenuShowMember = 1;
     m_frame->Groups().BuildGroupsMenu();
     std::vector<Item> groups = Items(GroupsMenu(), 4);
     EXPECT_EQ(255u, groups.size());
@@ -407,7 +407,7 @@ TEST_F(GroupFrameTest, OpeningAGroupPutsItsTabsAtTheEndAndRestoresThePositionMod
     ASSERT_TRUE(Open("http://x.test/"));
     ASSERT_TRUE(Open("http://y.test/"));
     ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 2; }, 5000));
-    m_frame->m_nNewTabPos = 1;  // next to the current tab
+    m_frame->FrameOptions().m_nNewTabPos = 1;  // next to the current tab
     m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
     m_frame->Tabs().m_nCurSel = 0;
     m_frame->Groups().BuildGroupsMenu();
@@ -418,7 +418,7 @@ TEST_F(GroupFrameTest, OpeningAGroupPutsItsTabsAtTheEndAndRestoresThePositionMod
         },
         5000))
         << ::testing::PrintToString(Tabs());
-    EXPECT_EQ(1, m_frame->m_nNewTabPos);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_nNewTabPos);
     CChildFrame* last = m_frame->Tabs().GetTabFrame(3);
     ASSERT_TRUE(last && last->m_pView);
     EXPECT_EQ(16u, last->m_pView->m_dwDlFlags);
@@ -617,9 +617,9 @@ TEST_F(GroupFrameTest, SetGroupsCreatesRenamesMovesMembersAndKeepsOneStartGroup)
     WriteGroup("A", "name0=a1\r\nurl0=http://a1.test/\r\nname1=a2\r\nurl1=http://a2.test/\r\nname2=a3\r\nurl2=http://a3.test/\r\n");
     WriteGroup("B", "name0=b1\r\nurl0=http://b1.test/\r\nname1=gap\r\nname2=after\r\nurl2=http://after.test/\r\n");
     const std::string bBefore = ReadFileText(Groups() + "B.cgp");
-    m_frame->m_strStartGroup = "A";
-    m_frame->m_bGroupMenuShowMember = 1;
-    m_frame->m_bCloseAllBeforeNewGroup = 0;
+    m_frame->FrameOptions().m_strStartGroup = "A";
+    m_frame->FrameOptions().m_bGroupMenuShowMember = 1;
+    m_frame->FrameOptions().m_bCloseAllBeforeNewGroup = 0;
     TestGroupDlg dlg(m_frame);
     bool ran = false;
     dlg.script = [&](plenqtest::Scripted<CGroupDlg>&) {
@@ -698,8 +698,8 @@ TEST_F(GroupFrameTest, SetGroupsCreatesRenamesMovesMembersAndKeepsOneStartGroup)
     };
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_TRUE(ran);
-    EXPECT_EQ("", std::string(m_frame->m_strStartGroup));
-    EXPECT_EQ(1, m_frame->m_bCloseAllBeforeNewGroup);
+    EXPECT_EQ("", std::string(m_frame->FrameOptions().m_strStartGroup));
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bCloseAllBeforeNewGroup);
     // A's edited list (a1 moved away) is saved at OK.
     Keys a = GroupKeys(Groups() + "A.cgp");
     EXPECT_EQ("http://a2.test/", a["url0"]);
@@ -711,7 +711,7 @@ TEST_F(GroupFrameTest, CancelKeepsTheOptionsAndTheEditsOfTheGroupShownLast)
 {
     WriteGroup("A", "name0=a1\r\nurl0=http://a1.test/\r\n");
     const std::string before = ReadFileText(Groups() + "A.cgp");
-    m_frame->m_strStartGroup = "A";
+    m_frame->FrameOptions().m_strStartGroup = "A";
     TestGroupDlg dlg(m_frame);
     dlg.script = [&](plenqtest::Scripted<CGroupDlg>& d) {
         d.m_members.Select(0);
@@ -721,7 +721,7 @@ TEST_F(GroupFrameTest, CancelKeepsTheOptionsAndTheEditsOfTheGroupShownLast)
         d.EndDialog(IDCANCEL);
     };
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
-    EXPECT_EQ("A", std::string(m_frame->m_strStartGroup));
+    EXPECT_EQ("A", std::string(m_frame->FrameOptions().m_strStartGroup));
     EXPECT_EQ(before, ReadFileText(Groups() + "A.cgp"));
 }
 
@@ -799,7 +799,7 @@ TEST_F(GroupFrameTest, AddingTheActiveOrTheMenuTabsPageAsksForItsNameAndAddsItOn
         SetDlgItemTextA(url, IDC_GROUP_NAME, "Page B");
         SendMessageA(GetDlgItem(url, IDOK), BM_CLICK, 0, 0);
     });
-    g_bFromTabMenu = 0;
+    m_frame->Tabs().MenuTarget().Clear();
     m_frame->SendMessage(WM_COMMAND, 24832, 0);
     EXPECT_TRUE(g_urlDialogSeen);
     EXPECT_EQ("Page B", shownName);
@@ -807,7 +807,7 @@ TEST_F(GroupFrameTest, AddingTheActiveOrTheMenuTabsPageAsksForItsNameAndAddsItOn
     // The tab whose context menu is open (a), twice: added once.
     for (int n = 0; n < 2; ++n) {
         m_frame->Tabs().m_nCurSel = 0;
-        g_bFromTabMenu = 1;
+        m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
         OnNextUrlDialog([](HWND url) { SendMessageA(GetDlgItem(url, IDOK), BM_CLICK, 0, 0); });
         m_frame->SendMessage(WM_COMMAND, 24832, 0);
         EXPECT_TRUE(g_urlDialogSeen) << n;
@@ -831,7 +831,7 @@ TEST_F(GroupFrameTest, ClosingAllBeforeAGroupKeepsLockedTabs)
     ASSERT_TRUE(Open("http://x.test/"));
     ASSERT_TRUE(PumpUntil([&] { return Tabs().size() == 2; }, 5000));
     locked->m_bLocked = 1;
-    m_frame->m_bCloseAllBeforeNewGroup = 1;
+    m_frame->FrameOptions().m_bCloseAllBeforeNewGroup = 1;
     m_frame->Groups().BuildGroupsMenu();
     m_frame->SendMessage(WM_COMMAND, 24576, 0);
     EXPECT_TRUE(PumpUntil(

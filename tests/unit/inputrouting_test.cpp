@@ -87,12 +87,12 @@ protected:
         f->m_pSearchBox->MoveWindow(420, 2, 200, 250, TRUE);
         g_ncPresses.clear();
         g_frameProc = (WNDPROC)SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, (LONG_PTR)RecordingFrameProc);
-        m_savedFullScreen = f->m_bFullScreen;
+        m_savedFullScreen = f->FrameOptions().m_bFullScreen;
     }
     void TearDown() override
     {
         if (IsWindow(m_hwnd)) {
-            m_frame->m_bFullScreen = m_savedFullScreen;
+            m_frame->FrameOptions().m_bFullScreen = m_savedFullScreen;
             SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, (LONG_PTR)g_frameProc);
         }
         plenqtest::TabStripTest::TearDown();
@@ -352,7 +352,7 @@ TEST_F(InputRoutingTest, CaptionButtonsAtTheirEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(w - c.x) + " from the right, y " + std::to_string(c.y));
-        m_frame->m_bFullScreen = 0;
+        m_frame->FrameOptions().m_bFullScreen = 0;
         g_ncPresses.clear();
         EXPECT_TRUE(StripMessage(WM_LBUTTONDOWN, c.x, c.y, MK_LBUTTON));
         std::vector<WPARAM> sys = Take(m_hwnd, WM_SYSCOMMAND);
@@ -363,12 +363,12 @@ TEST_F(InputRoutingTest, CaptionButtonsAtTheirEdges)
         EXPECT_EQ(c.posted == kDrag ? 1u : 0u, g_ncPresses.size());
         if (!g_ncPresses.empty()) EXPECT_EQ((WPARAM)HTCAPTION, g_ncPresses[0]);
         // Maximising sets the full-screen flag, minimising clears it.
-        if (c.posted == kMaximize) EXPECT_EQ(1, m_frame->m_bFullScreen);
+        if (c.posted == kMaximize) EXPECT_EQ(1, m_frame->FrameOptions().m_bFullScreen);
     }
     // Button 1 while full screen is on clears the flag.
-    m_frame->m_bFullScreen = 1;
+    m_frame->FrameOptions().m_bFullScreen = 1;
     EXPECT_TRUE(StripMessage(WM_LBUTTONDOWN, w - 80, 5, MK_LBUTTON));
-    EXPECT_EQ(0, m_frame->m_bFullScreen);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bFullScreen);
     Take(m_hwnd, WM_SYSCOMMAND);
 }
 
@@ -427,7 +427,7 @@ TEST_F(InputRoutingTest, TabsAreHitBelowTheStripsTopMargin)
                           {1, WM_RBUTTONDBLCLK, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fullScreen) + " " + std::to_string(c.message));
-        m_frame->m_bFullScreen = c.fullScreen;
+        m_frame->FrameOptions().m_bFullScreen = c.fullScreen;
         // Each edge of the tab, moved down by the shift: just inside is the tab, just outside
         // the empty strip (points outside the strip are left out).
         struct Point
@@ -467,9 +467,9 @@ TEST_F(InputRoutingTest, StripClicksAndTheWheel)
     EXPECT_TRUE(StripMessage(WM_LBUTTONDOWN, newTab.left + 3, newTab.top + 3, MK_LBUTTON));
     EXPECT_EQ(0, Strip().m_bNewTabHover);
     // A double click there is no full-screen switch; on the empty strip it is.
-    m_frame->m_bFullScreen = 0;
+    m_frame->FrameOptions().m_bFullScreen = 0;
     EXPECT_FALSE(StripMessage(WM_LBUTTONDBLCLK, newTab.left + 3, newTab.top + 3, MK_LBUTTON));
-    EXPECT_EQ(0, m_frame->m_bFullScreen);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bFullScreen);
     EXPECT_TRUE(StripMessage(WM_RBUTTONDBLCLK, w - 150, 5, MK_RBUTTON));
     // The wheel over the strip: away from the user the previous tab, towards the next.
     POINT inside = StripToScreen(w - 150, 10);
@@ -491,7 +491,7 @@ TEST_F(InputRoutingTest, StripClicksAndTheWheel)
     }
     Settle(20);
     EXPECT_EQ(4, posted.Total());
-    EXPECT_EQ(0, m_frame->m_bFullScreen);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bFullScreen);
 }
 
 TEST_F(InputRoutingTest, RightClickOnTheEmptyStripShowsMenu332)
@@ -605,7 +605,7 @@ TEST_F(InputRoutingTest, FullScreenRevealsTheTaskbarAtTheScreensBottomEdge)
     SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_FALSE(trayAbove());
     const int h = GetSystemMetrics(SM_CYSCREEN);
-    m_frame->m_bFullScreen = 1;
+    m_frame->FrameOptions().m_bFullScreen = 1;
     auto move = [&](int y) {
         MSG msg = Message(m_hwnd, WM_MOUSEMOVE, 0, 0, POINT{300, y});
         EXPECT_FALSE(m_frame->PreTranslateMessage(&msg));
@@ -621,7 +621,7 @@ TEST_F(InputRoutingTest, FullScreenRevealsTheTaskbarAtTheScreensBottomEdge)
     move(100);
     EXPECT_FALSE(trayAbove());
     // Outside full screen nothing moves.
-    m_frame->m_bFullScreen = 0;
+    m_frame->FrameOptions().m_bFullScreen = 0;
     move(h - 1);
     EXPECT_FALSE(trayAbove());
     DestroyWindow(tray);
@@ -632,15 +632,15 @@ TEST_F(InputRoutingTest, FullScreenRevealsTheTaskbarAtTheScreensBottomEdge)
 
 TEST_F(InputRoutingTest, CaptionDoubleClicksSwitchFullScreenAndDroppedTabsMoveToANewInstance)
 {
-    int before = m_frame->m_bFullScreen;
+    int before = m_frame->FrameOptions().m_bFullScreen;
     MSG msg = Message(m_hwnd, WM_NCLBUTTONDOWN, HTMAXBUTTON, 0, POINT{10, 10});
     EXPECT_TRUE(m_frame->PreTranslateMessage(&msg));
-    EXPECT_NE(before, m_frame->m_bFullScreen);
+    EXPECT_NE(before, m_frame->FrameOptions().m_bFullScreen);
     EXPECT_TRUE(m_frame->PreTranslateMessage(&msg));
-    EXPECT_EQ(before, m_frame->m_bFullScreen);
+    EXPECT_EQ(before, m_frame->FrameOptions().m_bFullScreen);
     msg.wParam = HTCAPTION;
     EXPECT_FALSE(m_frame->PreTranslateMessage(&msg));
-    EXPECT_EQ(before, m_frame->m_bFullScreen);
+    EXPECT_EQ(before, m_frame->FrameOptions().m_bFullScreen);
 
     // A tab dragged with its picture showing and released outside the window.
     CDragImgStatic& image = Strip().m_wndDragImage;
@@ -698,12 +698,12 @@ TEST_F(InputRoutingTest, TheBottomEdgeShowsAHiddenStatusBarAndOutsideWindowsReac
     HWND outside = CreateWindowExA(WS_EX_TOOLWINDOW, "Static", "outside", WS_POPUP | WS_CAPTION, 0, 0, 100, 60, nullptr,
                                    nullptr, nullptr, nullptr);
     ASSERT_TRUE(outside);
-    int before = m_frame->m_bFullScreen;
+    int before = m_frame->FrameOptions().m_bFullScreen;
     MSG dbl = Message(outside, WM_NCLBUTTONDBLCLK, HTCAPTION, 0, POINT{10, 10});
     EXPECT_TRUE(theApp.PreTranslateMessage(&dbl));
-    EXPECT_NE(before, m_frame->m_bFullScreen);
+    EXPECT_NE(before, m_frame->FrameOptions().m_bFullScreen);
     m_frame->OnFullScreen();
-    EXPECT_EQ(before, m_frame->m_bFullScreen);
+    EXPECT_EQ(before, m_frame->FrameOptions().m_bFullScreen);
     if (m_frame->IsZoomed()) m_frame->ShowWindow(SW_SHOWNOACTIVATE);
     // A maximised main window keeps its state.
     ASSERT_FALSE(m_frame->IsZoomed());
@@ -711,7 +711,7 @@ TEST_F(InputRoutingTest, TheBottomEdgeShowsAHiddenStatusBarAndOutsideWindowsReac
         m_frame->ShowWindow(SW_SHOWMAXIMIZED);
         ASSERT_TRUE(m_frame->IsZoomed());
         EXPECT_FALSE(theApp.PreTranslateMessage(&dbl));
-        EXPECT_EQ(before, m_frame->m_bFullScreen);
+        EXPECT_EQ(before, m_frame->FrameOptions().m_bFullScreen);
         m_frame->ShowWindow(SW_SHOWNOACTIVATE);
     }
     theApp.m_pMainWnd = savedMain;
@@ -970,12 +970,12 @@ TEST_F(InputRoutingTest, DeactivationClosesTheBlockedPageDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_bUseDialogFilter = 0;
+        m_frame->FrameOptions().m_bUseDialogFilter = 0;
         HWND dialog = CreateWindowExA(0, c.cls, c.title, WS_POPUP, 0, 0, 50, 50, c.owned ? m_hwnd : nullptr, nullptr,
                                       nullptr, nullptr);
         ASSERT_TRUE(dialog);
         ShowWindow(dialog, SW_SHOWNA);
-        m_frame->m_bUseDialogFilter = c.filter;
+        m_frame->FrameOptions().m_bUseDialogFilter = c.filter;
         m_frame->Filters().m_nBlockedDialogs = c.blocked;
         m_frame->m_nActiveState = 1;
         SendMessageA(m_hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), (LPARAM)dialog);
@@ -988,7 +988,7 @@ TEST_F(InputRoutingTest, DeactivationClosesTheBlockedPageDialog)
     // Activation notes the state and closes nothing.
     SendMessageA(m_hwnd, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
     EXPECT_EQ(WA_CLICKACTIVE, m_frame->m_nActiveState);
-    m_frame->m_bUseDialogFilter = 0;
+    m_frame->FrameOptions().m_bUseDialogFilter = 0;
     m_frame->Filters().m_nBlockedDialogs = 0;
     UnregisterClassA(wc.lpszClassName, nullptr);
 }

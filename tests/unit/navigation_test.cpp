@@ -68,7 +68,7 @@ TEST(UrlZone, TheFrameUsesTheComputersNetworkPrefix)
     ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &data));
     frame.Navigation().GetLanPrefix();
     WSACleanup();
-    std::string prefix = frame.m_strLanPrefix.str();
+    std::string prefix = frame.Navigation().m_strLanPrefix.str();
     if (prefix.empty()) GTEST_SKIP() << "this computer's address is unknown";
     unsigned a = 256, b = 256;
     char rest[8] = "";
@@ -77,7 +77,7 @@ TEST(UrlZone, TheFrameUsesTheComputersNetworkPrefix)
     EXPECT_LT(b, 256u);
     EXPECT_STREQ(".", rest);
     EXPECT_EQ(1, frame.Navigation().GetUrlZone((prefix + "9.9/page.htm").c_str()));
-    frame.m_strLanPrefix = "http://10.1.";
+    frame.Navigation().m_strLanPrefix = "http://10.1.";
     EXPECT_EQ(1, frame.Navigation().GetUrlZone("http://10.1.2.3/a.htm"));
     EXPECT_EQ(2, frame.Navigation().GetUrlZone("http://10.2.2.3/a.htm"));
 }
@@ -392,10 +392,10 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("navigation");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 1;
-        m_frame->m_nNewTabPos = 0;
-        m_frame->m_bOutputSaveFilter = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 1;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_bOutputSaveFilter = 0;
         m_frame->m_strAppPath = "C:\\program\\";
     }
     void TearDown() override
@@ -463,7 +463,7 @@ TEST_F(NavigationTabsTest, PopupsWithoutAClickAreBlockedCountedAndSounded)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sound) + "/" + std::to_string(c.clickState));
         g_sounds.clear();
-        m_frame->m_bPlayPopupFilterSound = c.sound;
+        m_frame->FrameOptions().m_bPlayPopupFilterSound = c.sound;
         page->m_pView->m_bUserInput = 0;
         page->m_pView->m_nClickState = c.clickState;
         int before = Count();
@@ -522,7 +522,7 @@ TEST_F(NavigationTabsTest, ABlockedPopupIsOpenedAsAPopupTabThatChecksItsAddress)
     CChildFrame* page = Open("http://page.test/");
     ASSERT_TRUE(page);
     g_bKillPop = g_bKillAutoWin = 1;
-    m_frame->m_bOutputSaveFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveFilter = 1;
     page->m_pView->m_bUserInput = 0;
     page->m_pView->m_nClickState = 0;
     FakeBrowserDriver fake(Control(page));
@@ -702,7 +702,7 @@ TEST_F(NavigationTabsTest, ATabSentToAListedAddressClosesAtOnce)
     m_frame->Filters().Lists().m_popFilter.AddTail("http://ad.test/*");
     if (!m_frame->Filters().IsPopupBlocked("http://ad.test/x")) GTEST_SKIP() << "the popup lists are not matched yet";
     g_bKillPop = g_bKillListWin = 1;
-    m_frame->m_bNotConfirmPopupFilter = 1;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 1;
     FakeBrowserDriver fake(Control(tab));
     // The program sends the tab to a listed address: blocked, and the tab goes at once.
     tab->m_pView->Navigate("http://ad.test/x");
@@ -722,8 +722,8 @@ TEST_F(NavigationTabsTest, APopupTabIsCheckedAtItsFirstNavigationOnly)
     m_frame->Filters().Lists().m_popUnFilter.AddTail("http://allowed.test/*");
     if (m_frame->Filters().IsPopupNotExcepted("http://allowed.test/x")) GTEST_SKIP() << "the popup exceptions are not matched yet";
     g_bKillPop = g_bKillAutoWin = 1;
-    m_frame->m_bOutputSaveFilter = 1;
-    m_frame->m_bNotConfirmPopupFilter = 1;
+    m_frame->FrameOptions().m_bOutputSaveFilter = 1;
+    m_frame->FrameOptions().m_bNotConfirmPopupFilter = 1;
     page->m_pView->m_bUserInput = 0;
     page->m_pView->m_nClickState = 0;
     FakeBrowserDriver fake(Control(page));
@@ -776,7 +776,7 @@ TEST_F(NavigationTabsTest, PagesHandOnlyExistingFoldersToTheShell)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url + (c.byProgram ? " by the program" : " by the page") + (c.newWindow ? " (window)" : ""));
-        m_frame->m_bOpenFolderOut = c.openOut;
+        m_frame->FrameOptions().m_bOpenFolderOut = c.openOut;
         view->m_bNewWindowView = c.newWindow;
         g_shellOpened.clear();
         long cancelled = fake.GetInt("cancelled");
@@ -791,7 +791,7 @@ TEST_F(NavigationTabsTest, PagesHandOnlyExistingFoldersToTheShell)
     }
 
     // The program's navigation that went to the shell leaves no mark for the page's next one.
-    m_frame->m_bOpenFolderOut = 1;
+    m_frame->FrameOptions().m_bOpenFolderOut = 1;
     view->m_bNewWindowView = 0;
     g_shellOpened.clear();
     view->Navigate(folder.c_str());
@@ -829,8 +829,8 @@ TEST_F(NavigationTabsTest, FtpAddressesGoWhereTheirTypeSends)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        m_frame->m_nFtpOpenType = c.type;
-        m_frame->m_strFtpExePath = c.client;
+        m_frame->FrameOptions().m_nFtpOpenType = c.type;
+        m_frame->FrameOptions().m_strFtpExePath = c.client;
         g_shellOpened.clear();
         const int cancelled = fake.GetInt("cancelled");
         ASSERT_TRUE(fake.Navigate(L"ftp://ftp.example.test/"));
@@ -851,7 +851,7 @@ TEST_F(NavigationTabsTest, DownloadFlagsFollowTheZoneOfEachNavigation)
     CChildFrame* page = Open("http://www.page.test/");
     ASSERT_TRUE(page);
     CPlenqExplorerView* view = page->m_pView;
-    m_frame->m_bDownAll = 2;
+    m_frame->FrameOptions().m_bDownAll = 2;
     view->m_dwUserDlFlags = 0x10;
     view->m_dwDlFlags = 0x10;
     FakeBrowserDriver fake(Control(page));

@@ -124,7 +124,7 @@ protected:
         m_frame.reset(new CMainFrame);
         m_frame->m_strAppPath = m_folder->Path().c_str();
         m_frame->Skins().m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
-        m_frame->m_dwDefaultProperty = 0x70;
+        m_frame->FrameOptions().m_dwDefaultProperty = 0x70;
         WriteRegString(HKEY_CURRENT_USER, kIeMain, "Play_Animations", "yes");
         WriteRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags", 0);
     }
@@ -227,10 +227,10 @@ TEST_F(LastPagesTest, OkStoresWhatTheRowsSayAndTurnsTheRegistrySwitchesBack)
         p.other.m_bShowTrayIcon = 1;
     });
     EXPECT_EQ(F + "s\\", theApp.m_strSavePath.str());
-    EXPECT_EQ(".\\s\\", m_frame->m_strDefaultDir.str());
-    EXPECT_EQ(0, m_frame->m_bShowSortSaveDlg);
-    EXPECT_EQ(0x380u, m_frame->m_dwDefaultProperty);
-    EXPECT_EQ(1, m_frame->m_bShowTrayIcon);
+    EXPECT_EQ(".\\s\\", m_frame->FrameOptions().m_strDefaultDir.str());
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bShowSortSaveDlg);
+    EXPECT_EQ(0x380u, m_frame->FrameOptions().m_dwDefaultProperty);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bShowTrayIcon);
 
     // A stored folder is shown as stored; the same folder typed again changes nothing.
     MakeFrame();
@@ -334,9 +334,9 @@ TEST_F(LastPageWindowsTest, TheDownloadPageChoosesAManagerAndWritesDownManagerIn
 {
     plenqtest::WriteFileText(DownManagerIni(), "[DownManager]\r\nN1=Alpha\r\nS1=a()\r\nN2=Beta\r\nS2=\r\n"
                                                "N3=Gamma\r\nS3=x();\\ny()\r\nN5=Hidden\r\nS5=h()\r\n");
-    m_frame->m_dwDefaultProperty = 0xF0;  // everything but scripts
-    m_frame->m_nManagerIndex = 1;
-    m_frame->m_strDownloadScript = "a()";
+    m_frame->FrameOptions().m_dwDefaultProperty = 0xF0;  // everything but scripts
+    m_frame->FrameOptions().m_nManagerIndex = 1;
+    m_frame->FrameOptions().m_strDownloadScript = "a()";
     Run(9, [&](COptionsDlg& dlg) {
         HWND list = Item(dlg, 9, IDC_DOWN_MANAGER);
         EXPECT_EQ("None|Alpha|Beta|Gamma", ComboItems(list));
@@ -356,10 +356,10 @@ TEST_F(LastPageWindowsTest, TheDownloadPageChoosesAManagerAndWritesDownManagerIn
         Click(dlg, 9, IDC_DOWN_FLASH);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
-    EXPECT_EQ(0, m_frame->m_nManagerIndex);
-    EXPECT_EQ("", m_frame->m_strDownloadScript.str());
+    EXPECT_EQ(0, m_frame->FrameOptions().m_nManagerIndex);
+    EXPECT_EQ("", m_frame->FrameOptions().m_strDownloadScript.str());
     EXPECT_EQ("0", Profile("DownManager", "ManagerIndex", DownManagerIni()));
-    EXPECT_EQ(".ZIP;.7Z", m_frame->m_strMonitorFileType.str());
+    EXPECT_EQ(".ZIP;.7Z", m_frame->FrameOptions().m_strMonitorFileType.str());
     EXPECT_EQ(".ZIP;.7Z", Profile("DownManager", "MonitorFileType", DownManagerIni()));
     EXPECT_EQ("896", Profile("Settings", "DefaultProperty")) << "nothing checked: 0x380";
     EXPECT_EQ(1024u, ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags"));
@@ -370,23 +370,23 @@ TEST_F(LastPageWindowsTest, TheDownloadPageChoosesAManagerAndWritesDownManagerIn
         SendMessageA(Item(dlg, 9, IDC_DOWN_MANAGER), CB_SETCURSEL, 3, 0);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
-    EXPECT_EQ(3, m_frame->m_nManagerIndex);
-    EXPECT_EQ("x();\r\ny()", m_frame->m_strDownloadScript.str());
+    EXPECT_EQ(3, m_frame->FrameOptions().m_nManagerIndex);
+    EXPECT_EQ("x();\r\ny()", m_frame->FrameOptions().m_strDownloadScript.str());
     EXPECT_EQ("3", Profile("DownManager", "ManagerIndex", DownManagerIni()));
     Run(9, [&](COptionsDlg& dlg) {
         SendMessageA(Item(dlg, 9, IDC_DOWN_MANAGER), CB_SETCURSEL, 1, 0);
         SetWindowTextA(Item(dlg, 9, IDC_DOWN_MONITOR_TYPES), ".exe");
         dlg.SendMessage(WM_COMMAND, IDCANCEL);
     });
-    EXPECT_EQ(3, m_frame->m_nManagerIndex);
+    EXPECT_EQ(3, m_frame->FrameOptions().m_nManagerIndex);
     EXPECT_EQ("3", Profile("DownManager", "ManagerIndex", DownManagerIni()));
     EXPECT_EQ(".ZIP;.7Z", Profile("DownManager", "MonitorFileType", DownManagerIni()));
 }
 
 TEST_F(LastPageWindowsTest, TheFtpAndSavePagesEnableBrowseAndConfirm)
 {
-    m_frame->m_nFtpOpenType = 1;
-    m_frame->m_nAutoSave = 3;
+    m_frame->FrameOptions().m_nFtpOpenType = 1;
+    m_frame->FrameOptions().m_nAutoSave = 3;
     static std::string picked;
     picked = m_folder->Path() + "Picked";
     auto chooseFile = CFtpProp::s_pfnChooseFile;
@@ -460,7 +460,7 @@ TEST_F(LastPageWindowsTest, TheOtherPageSetsTheHotKeyAtOnceAndMirrorsTheTraySwit
         Click(dlg, 15, IDC_OTHER_HOTKEY_SET);
         EXPECT_EQ("5", Profile("Settings", "ShowHideModifiers"));
         EXPECT_FALSE(RegisterHotKey(other, 8, MOD_ALT | MOD_SHIFT, VK_F12)) << "the previous key is back";
-        EXPECT_EQ(5, m_frame->m_nShowHideModifiers);
+        EXPECT_EQ(5, m_frame->FrameOptions().m_nShowHideModifiers);
 
         // No empty hot key without Yes.
         SendMessageA(hotKey, HKM_SETHOTKEY, 0, 0);

@@ -256,8 +256,8 @@ protected:
         m_frame->m_strAppPath = m_folder->Path().c_str();
         m_frame->Skins().m_strSystemThemeFolder = (*m_folder / "Themes\\").c_str();
         // The frame keeps its favorites folders without the trailing backslash.
-        m_frame->m_strFavPath = (*m_folder / "Fav").c_str();
-        m_frame->m_strLinkPath = (*m_folder / "Links").c_str();
+        m_frame->FrameOptions().m_strFavPath = (*m_folder / "Fav").c_str();
+        m_frame->FrameOptions().m_strLinkPath = (*m_folder / "Links").c_str();
         g_bSilent = 1;
         g_bLockHomepage = 0;
     }
@@ -527,8 +527,8 @@ TEST_F(OptionPagesTest, EachControlChangedWritesExactlyItsKeysAndRegistryValues)
             EXPECT_EQ(row.runValue ? "\"" + ExePath() + "\"" : std::string("<none>"),
                       RegValue(HKEY_LOCAL_MACHINE, kRunKey, kRunValue))
                 << control;
-            EXPECT_EQ(row.favoritesChanged, m_frame->m_nFavoritesChanged) << control;
-            for (const std::string& entry : row.held) EXPECT_EQ(entry, HeldEntry(entry, *m_frame)) << control;
+            EXPECT_EQ(row.favoritesChanged, m_frame->Favorites().m_nFavoritesChanged) << control;
+            for (const std::string& entry : row.held) EXPECT_EQ(entry, HeldEntry(entry, m_frame->FrameOptions())) << control;
         }
         DeleteRunValue();
     }
@@ -555,18 +555,18 @@ TEST_F(OptionPagesTest, OkStoresAndAppliesWhatTheRowsSay)
         p.window.m_bAutoRefreshActive = 0;
         p.start.m_nStartupMode = 5;
     });
-    EXPECT_EQ(1, m_frame->m_bAnimateIcon);
-    EXPECT_EQ(0, m_frame->m_bActiveNew);
-    EXPECT_EQ(2, m_frame->m_nNewTabPos);
-    EXPECT_EQ(0, m_frame->m_bAutoRefreshActive);
-    EXPECT_EQ(5, m_frame->m_nStartupMode);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bAnimateIcon);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bActiveNew);
+    EXPECT_EQ(2, m_frame->FrameOptions().m_nNewTabPos);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bAutoRefreshActive);
+    EXPECT_EQ(5, m_frame->FrameOptions().m_nStartupMode);
 
     // Locking the home page takes the system browser's start page.
     MakeFrame();
     WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "http://start.example/");
     WrittenAfterOk([](COptionPages& p) { p.general.m_bLockHomepage = 1; });
     EXPECT_EQ(1, g_bLockHomepage);
-    EXPECT_EQ("http://start.example/", m_frame->m_strLockedHomePage.str());
+    EXPECT_EQ("http://start.example/", m_frame->FrameOptions().m_strLockedHomePage.str());
 
     // Switching the run value off deletes it.
     MakeFrame();
@@ -583,7 +583,7 @@ TEST_F(OptionPagesTest, OkStoresAndAppliesWhatTheRowsSay)
     // A new favorites path is kept without its backslash, as the start reads it.
     MakeFrame();
     WrittenAfterOk([F](COptionPages& p) { p.general.m_strFavPath = (F + "Other").c_str(); });
-    EXPECT_EQ(F + "Other", m_frame->m_strFavPath.str());
+    EXPECT_EQ(F + "Other", m_frame->FrameOptions().m_strFavPath.str());
 }
 
 // ---- The favorites bars' images ------------------------------------------------------------------
@@ -685,10 +685,10 @@ protected:
 
 TEST_F(OptionPageWindowsTest, TheWindowPageListsItsChoicesAndRefusesATransparencyBelowFive)
 {
-    m_frame->m_nNewWindow = 8;
-    m_frame->m_nCloseSequence = 1;
-    m_frame->m_nNewTabPos = 2;
-    m_frame->m_nMonitorTrans = 200;
+    m_frame->FrameOptions().m_nNewWindow = 8;
+    m_frame->FrameOptions().m_nCloseSequence = 1;
+    m_frame->FrameOptions().m_nNewTabPos = 2;
+    m_frame->FrameOptions().m_nMonitorTrans = 200;
     Run(4, [&](COptionsDlg& dlg) {
         HWND newWindow = Item(dlg, 4, IDC_WINDOW_NEW_WINDOW);
         EXPECT_EQ("Blank Page|-----|Home Page|From Clipboard|-----|Selected Text|Selected Links|-----|Current Page|"
@@ -713,7 +713,7 @@ TEST_F(OptionPageWindowsTest, TheWindowPageListsItsChoicesAndRefusesATransparenc
         SendMessageA(Item(dlg, 4, IDC_WINDOW_CLOSE_SEQUENCE), CB_SETCURSEL, 2, 0);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
-    EXPECT_EQ(120, m_frame->m_nCollectorTrans);
+    EXPECT_EQ(120, m_frame->FrameOptions().m_nCollectorTrans);
     EXPECT_EQ("120", Profile("Settings", "CollectorTrans"));
     EXPECT_EQ("2", Profile("Settings", "CloseSequence"));
     EXPECT_EQ("<none>", Profile("Settings", "MonitorTrans")) << "unchanged at 200";
@@ -728,7 +728,7 @@ TEST_F(OptionPageWindowsTest, ANewWindowChoiceBecomesTheDefaultOfTheNewPopup)
     AppendMenuA(newPopup, MF_STRING, 32773, "Current Page");
     AppendMenuA(file, MF_POPUP, (UINT_PTR)newPopup, "New");
     AppendMenuA(main, MF_POPUP, (UINT_PTR)file, "File");
-    m_frame->m_nNewWindow = 8;
+    m_frame->FrameOptions().m_nNewWindow = 8;
     {
         plenqtest::FrameMainMenu mainMenu(*m_frame, main);
         Run(4, [&](COptionsDlg& dlg) {
@@ -736,15 +736,15 @@ TEST_F(OptionPageWindowsTest, ANewWindowChoiceBecomesTheDefaultOfTheNewPopup)
             dlg.SendMessage(WM_COMMAND, IDOK);
         });
     }
-    EXPECT_EQ(0, m_frame->m_nNewWindow);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_nNewWindow);
     EXPECT_EQ(32772u, GetMenuDefaultItem(newPopup, FALSE, 0));
     DestroyMenu(main);
 }
 
 TEST_F(OptionPageWindowsTest, TheGeneralPageEnablesItsPathsByTheirSwitchesAndBrowses)
 {
-    m_frame->m_bUseDefaultFavPath = 1;
-    m_frame->m_bUseDefaultLinkPath = 0;
+    m_frame->FrameOptions().m_bUseDefaultFavPath = 1;
+    m_frame->FrameOptions().m_bUseDefaultLinkPath = 0;
     static std::string picked;
     picked = m_folder->Path() + "Picked";
     CGeneralProp::s_pfnBrowseForFolder = [](HWND, CString& path) -> BOOL {
@@ -774,7 +774,7 @@ TEST_F(OptionPageWindowsTest, TheGeneralPageEnablesItsPathsByTheirSwitchesAndBro
     EXPECT_EQ("<none>", Profile("Settings", "LinkPath")) << "switched on: the path stays";
     EXPECT_EQ("0", Profile("Settings", "Silent"));
     EXPECT_EQ("no", RegValue(HKEY_CURRENT_USER, kIeMain, "Disable Script Debugger"));
-    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, m_frame->Favorites().m_nFavoritesChanged);
 }
 
 TEST_F(OptionPageWindowsTest, TheDeletePagePutsBackExactlyItsRows)
@@ -836,7 +836,7 @@ TEST_F(OptionPageWindowsTest, TheDeletePagePutsBackExactlyItsRows)
 
 TEST_F(OptionPageWindowsTest, PagesTakeTheirTextsFromTheLanguageFile)
 {
-    m_frame->m_nCloseSequence = 1;
+    m_frame->FrameOptions().m_nCloseSequence = 1;
     plenqtest::LanguageFileLoaded language("pages",
         "[DialogWindowProp]\r\n1440=Interval:\r\n1155=\\nT\\nN\\nP\r\n\r\n[DialogStatusBarProp]\r\n1416=Format\r\n");
     Run(4, [&](COptionsDlg& dlg) {

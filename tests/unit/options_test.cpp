@@ -554,10 +554,10 @@ protected:
         OptionsCommandTest::SetUp();
         std::string fixtures = plenqtest::UnixToWindowsPath(PLENQ_THEME_FIXTURES) + "\\";
         ASSERT_TRUE(CopyFileA((fixtures + "Office2007.cjstyles").c_str(), (*m_folder / "Office2007.cjstyles").c_str(), FALSE));
-        m_frame->m_strSkinFile = "Office2007.cjstyles";
-        m_frame->m_strSkinIni = "NormalBlue.ini";
-        m_frame->m_strSkinFontSize = "NormalSize";
-        m_frame->m_bLocalSkins = 0;
+        m_frame->FrameOptions().m_strSkinFile = "Office2007.cjstyles";
+        m_frame->FrameOptions().m_strSkinIni = "NormalBlue.ini";
+        m_frame->FrameOptions().m_strSkinFontSize = "NormalSize";
+        m_frame->FrameOptions().m_bLocalSkins = 0;
         m_frame->Skins().FindAndLoadSkin();
         ASSERT_EQ("NormalBlue.ini", XTPSkinManager()->m_strIniFile.str());
         LastOptionsPage = 16;
@@ -586,7 +586,7 @@ TEST_F(OptionsThemeTest, OkTakesAndWritesTheThemeValues)
         PreviewBlack(dlg);
         Close(dlg, IDOK);
     });
-    EXPECT_EQ("NormalBlack.ini", m_frame->m_strSkinIni.str());
+    EXPECT_EQ("NormalBlack.ini", m_frame->FrameOptions().m_strSkinIni.str());
     EXPECT_EQ("NormalBlack.ini", Profile("skinRCIniName"));
     EXPECT_EQ("Office2007.cjstyles", Profile("skinRCFileName"));
     EXPECT_EQ("NormalSize", Profile("skinRCFontSize"));
@@ -611,7 +611,7 @@ TEST_F(OptionsThemeTest, CancelWritesNothingAndAppliesTheConfiguredThemeAgain)
     });
     EXPECT_EQ("<none>", Profile("skinRCIniName"));
     EXPECT_EQ("<none>", Profile("skinLocalSkins"));
-    EXPECT_EQ("NormalBlue.ini", m_frame->m_strSkinIni.str());
+    EXPECT_EQ("NormalBlue.ini", m_frame->FrameOptions().m_strSkinIni.str());
     EXPECT_EQ("NormalBlue.ini", XTPSkinManager()->m_strIniFile.str());
     EXPECT_EQ(RGB(200, 220, 255), XTPPaintManager()->m_clrFace) << "the colours follow the theme applied again";
 }
@@ -620,7 +620,7 @@ TEST_F(OptionsThemeTest, CancelTakesBackAPreviewWhenTheConfiguredThemeCannotBeLo
 {
     // The configured theme is gone: nothing is applied, and a preview must not stay.
     XTPSkinManager()->RemoveAllSkins();
-    m_frame->m_strSkinFile = "Missing.cjstyles";
+    m_frame->FrameOptions().m_strSkinFile = "Missing.cjstyles";
     Run(32807, [&](COptionsDlg& dlg) {
         CThemeDlg* page = dynamic_cast<CThemeDlg*>(dlg.GetPageEntry(16)->pPage);
         ASSERT_TRUE(page && page->m_hWnd);

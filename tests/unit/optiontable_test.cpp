@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "common/RunState.h"
@@ -13,6 +15,7 @@
 #include "frame/MainFrame.h"
 #include "frame/Settings.h"
 #include "common/DownloadControl.h"
+#include "common/Guard.h"
 #include "TestSupport.h"
 #include "SavedOptions.h"
 
@@ -223,10 +226,10 @@ protected:
         CMainFrame* f = m_frame.get();
         LoadOptions(kReadAtStart, nullptr);
         theApp.LoadSettings();
-        LoadOptions(kReadAfterWindow, f);
-        LoadFavoritesBarSettings(f);
+        LoadOptions(kReadAfterWindow, &f->FrameOptions());
+        LoadFavoritesBarSettings(&f->FrameOptions());
         for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row)
-            if (row->when == kReadAtWindowCreation) LoadOption(*row, f);
+            if (row->when == kReadAtWindowCreation) LoadOption(*row, &f->FrameOptions());
         // The default-browser question of the deferred start is done for today, whatever the
         // key was given above.
         plenqtest::IniWrite(m_ini, "UpdateSet", "setdefaultie", plenqtest::TodayText());
@@ -303,6 +306,27 @@ TEST_F(OptionTableTest, EveryKeyIsOneRowWithItsDocumentedDefault)
         if (row->place && row->frameMember) EXPECT_EQ(RowDefault(*row), InMemory(*row, fresh)) << row->key;
 }
 
+// A key the code names by its literal that has no row is a mistake in the code: it is
+// reported and thrown, for the row and for the reads that go through it, and no null row is
+// handed on; a key with a row is found whatever the section's case.
+std::string g_guardLine;
+TEST(OptionKeys, AKeyWithoutARowFailsLoudly)
+{
+    GuardLineWriter previous = SetGuardLineWriter([](const char* line) { g_guardLine = line; });
+    EXPECT_EQ(FindOption("Settings", "Running"), &OptionKey("settings", "Running"));
+    const std::function<void()> misses[] = {
+        [] { OptionKey("Settings", "NoSuchKey"); },
+        [] { ReadOptionInt("Settings", "NoSuchKey"); },
+        [] { ReadOptionText("Settings", "NoSuchKey"); },
+    };
+    for (const auto& miss : misses) {
+        g_guardLine.clear();
+        EXPECT_THROW(miss(), std::logic_error);
+        EXPECT_NE(std::string::npos, g_guardLine.find("[Settings] NoSuchKey")) << g_guardLine;
+    }
+    SetGuardLineWriter(previous);
+}
+
 TEST_F(OptionTableTest, TheWholeProfileRoundTrips)
 {
     // Every key gets a value other than its default, each one different.
@@ -331,10 +355,10 @@ TEST_F(OptionTableTest, TheWholeProfileRoundTrips)
                                                        : std::string(ReadOptionText(*row).str());
             EXPECT_EQ(written[row], read);
         } else if (ReadAtStart(*row)) {
-            EXPECT_EQ(written[row], InMemory(*row, *f));
+            EXPECT_EQ(written[row], InMemory(*row, f->FrameOptions()));
         } else {
             // Not read: the default at every start.
-            EXPECT_EQ(RowDefault(*row), InMemory(*row, *f));
+            EXPECT_EQ(RowDefault(*row), InMemory(*row, f->FrameOptions()));
         }
     }
 
@@ -359,8 +383,8 @@ TEST_F(OptionTableTest, TheWholeProfileRoundTrips)
     for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row) {
         if (!row->place) continue;
         SCOPED_TRACE(row->key);
-        SaveOption(*row, f);
-        EXPECT_EQ(InMemory(*row, *f), Get(*row));
+        SaveOption(*row, &f->FrameOptions());
+        EXPECT_EQ(InMemory(*row, f->FrameOptions()), Get(*row));
     }
 }
 
@@ -380,20 +404,20 @@ TEST_F(OptionTableTest, MissingEmptyAndOutOfRangeValuesGiveTheDefaultOrTheClamp)
         m_frame.reset(new CMainFrame);
         for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row) {
             if (!row->place) continue;
-            CFrameOptions* values = m_frame.get();
+            CFrameOptions* values = &m_frame->FrameOptions();
             if (row->type == kOptionInt) *static_cast<int*>(row->place(values)) = -777;
             else *static_cast<CString*>(row->place(values)) = "spoilt";
         }
-        m_frame->m_nWindLeft = 100;  // the right edge's default follows the left one
-        m_frame->m_nWindTop = 100;
+        m_frame->FrameOptions().m_nWindLeft = 100;  // the right edge's default follows the left one
+        m_frame->FrameOptions().m_nWindTop = 100;
         CMainFrame* f = m_frame.get();
-        LoadFrameConstructorSettings(f);
+        LoadFrameConstructorSettings(&f->FrameOptions());
         LoadOptions(kReadAtStart, nullptr);
         theApp.LoadSettings();
-        LoadOptions(kReadAfterWindow, f);
-        LoadFavoritesBarSettings(f);
+        LoadOptions(kReadAfterWindow, &f->FrameOptions());
+        LoadFavoritesBarSettings(&f->FrameOptions());
         for (const OptionRow* row = OptionRowsBegin(); row != OptionRowsEnd(); ++row)
-            if (row->when == kReadAtWindowCreation) LoadOption(*row, f);
+            if (row->when == kReadAtWindowCreation) LoadOption(*row, &f->FrameOptions());
         // The default-browser question of the deferred start is done for today, whatever the
         // key was given above.
         plenqtest::IniWrite(m_ini, "UpdateSet", "setdefaultie", plenqtest::TodayText());
@@ -406,13 +430,13 @@ TEST_F(OptionTableTest, MissingEmptyAndOutOfRangeValuesGiveTheDefaultOrTheClamp)
                 EXPECT_EQ(expected, row->type == kOptionInt ? std::to_string(ReadOptionInt(*row))
                                                             : std::string(ReadOptionText(*row).str()));
             } else if (row->when != kNotRead) {
-                EXPECT_EQ(expected, InMemory(*row, *f));
+                EXPECT_EQ(expected, InMemory(*row, f->FrameOptions()));
             }
         }
         // The edges that follow another: 960 x 660 from the stored left and top edge.
-        EXPECT_EQ(1060, f->m_nWindRight);
-        EXPECT_EQ(760, f->m_nWindBottom);
-        EXPECT_EQ((UINT)ReadDownloadControlDefaults(), f->m_dwDefaultProperty);
+        EXPECT_EQ(1060, f->FrameOptions().m_nWindRight);
+        EXPECT_EQ(760, f->FrameOptions().m_nWindBottom);
+        EXPECT_EQ((UINT)ReadDownloadControlDefaults(), f->FrameOptions().m_dwDefaultProperty);
     }
 
     // Out of range: clamped to the row's range.
@@ -443,7 +467,7 @@ TEST_F(OptionTableTest, MissingEmptyAndOutOfRangeValuesGiveTheDefaultOrTheClamp)
         ASSERT_NE(nullptr, row);
         Set(*row, c.stored);
         CMainFrame* f = LoadEverything();
-        EXPECT_EQ(c.loaded, InMemory(*row, *f));
+        EXPECT_EQ(c.loaded, InMemory(*row, f->FrameOptions()));
     }
 }
 

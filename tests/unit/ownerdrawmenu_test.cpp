@@ -463,7 +463,7 @@ protected:
     // Tracks the test popup in look style and reads its items' rectangles and pixels.
     void ShowPopup(int style)
     {
-        m_frame->m_nMenuStyle = style;
+        m_frame->FrameOptions().m_nMenuStyle = style;
         ASSERT_TRUE(m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1));
         HDC screen = GetDC(nullptr);
         HDC dc = CreateCompatibleDC(screen);
@@ -817,7 +817,7 @@ TEST_F(ChevronTest, FavoritesBarTextsFolderCopiesAndFavShowUrl)
 {
     CToolBar& bar = MakeBar(ID_VIEW_FAVBAR, {5120, 5121, 5122, 33300, 5123}, false);
     NarrowUntil(bar, 2);
-    m_frame->m_bFavShowUrl = 1;
+    m_frame->FrameOptions().m_bFavShowUrl = 1;
     m_frame->Favorites().m_nFavoriteNumber = 42;
     std::vector<Listed> items = ClickChevron(ID_VIEW_FAVBAR);
     // The folder button has no record, so no menu: it is left out.
@@ -827,7 +827,7 @@ TEST_F(ChevronTest, FavoritesBarTextsFolderCopiesAndFavShowUrl)
     EXPECT_EQ(2, items[0].mark);
     EXPECT_EQ(42, m_frame->Favorites().m_nFavoriteNumber);
 
-    m_frame->m_bFavShowUrl = 0;
+    m_frame->FrameOptions().m_bFavShowUrl = 0;
     EXPECT_TRUE(ClickChevron(ID_VIEW_FAVBAR, true).empty()) << "no plain buttons, no popup";
 }
 

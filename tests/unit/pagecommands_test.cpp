@@ -122,21 +122,19 @@ protected:
         g_shell.clear();
         AfxSetMessageBoxHook(RecordBox);
         SetFrameShellExecute(RecordShell);
-        m_oldFromTabMenu = g_bFromTabMenu;
         m_oldAutoSetBG = g_bAutoSetBG;
         m_oldDefFontSize = g_nDefFontSize;
         m_oldLinkInNewWindow = g_bLinkInNewWindow;
         m_oldKillPop = g_bKillPop;
         m_oldKillAutoWin = g_bKillAutoWin;
-        g_bFromTabMenu = 0;
         g_nSearchTextSource = 1;
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("pages");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_nNewTabPos = 0;
-        m_frame->m_bActiveFileNew = 1;
-        m_frame->m_bOpenFolderOut = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_bActiveFileNew = 1;
+        m_frame->FrameOptions().m_bOpenFolderOut = 0;
         ASSERT_TRUE(m_frame->m_wndStatusBar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 59393));
         m_frame->m_wndStatusBar.SetIndicators(kStatusPanes, 4);
         RECT box = {0, 0, 200, 200};
@@ -156,7 +154,6 @@ protected:
         AfxSetMessageBoxHook(nullptr);
         SetFrameShellExecute(nullptr);
         CPageCommands::s_pfnRunColorDialog = nullptr;
-        g_bFromTabMenu = m_oldFromTabMenu;
         g_bAutoSetBG = m_oldAutoSetBG;
         g_nDefFontSize = m_oldDefFontSize;
         g_bLinkInNewWindow = m_oldLinkInNewWindow;
@@ -222,7 +219,7 @@ protected:
     HWND m_hwnd = nullptr;
     CComboBoxEx m_search;
     TestBoxes m_boxes;
-    int m_oldFromTabMenu = 0, m_oldAutoSetBG = 0, m_oldDefFontSize = 2, m_oldLinkInNewWindow = 0;
+    int m_oldAutoSetBG = 0, m_oldDefFontSize = 2, m_oldLinkInNewWindow = 0;
     int m_oldKillPop = 0, m_oldKillAutoWin = 0;
 };
 
@@ -237,14 +234,14 @@ TEST_F(PageCommandsTest, AFoundWordJoinsTheKeywordListOnceUnlessKeywordsAreNotSa
     ASSERT_TRUE(tab);
     ASSERT_TRUE(Fake(tab).Command(L"pagetext", {L"apple pie"}));
     m_frame->AddressInputPart().m_searchKeywords.RemoveAll();
-    m_frame->m_bNotSaveKeyword = 0;
+    m_frame->FrameOptions().m_bNotSaveKeyword = 0;
     SetSearchText("apple");
     Find();
     Find();
     ASSERT_EQ(1, m_frame->AddressInputPart().m_searchKeywords.GetCount());
     EXPECT_STREQ("apple", m_frame->AddressInputPart().m_searchKeywords.GetHead());
     EXPECT_EQ(1, (int)m_search.SendMessage(CB_GETCOUNT));
-    m_frame->m_bNotSaveKeyword = 1;
+    m_frame->FrameOptions().m_bNotSaveKeyword = 1;
     SetSearchText("pie");
     Find();
     EXPECT_EQ(1, m_frame->AddressInputPart().m_searchKeywords.GetCount());
@@ -258,8 +255,8 @@ TEST_F(PageCommandsTest, FindWalksThroughTheMatchesAndWrapsBothWays)
     FakeBrowserDriver fake = Fake(tab);
     ASSERT_TRUE(fake.Command(L"pagetext", {L"Apple pie, apple tart, pineapple and APPLE juice"}));
     SetSearchText("apple");
-    m_frame->m_bSearchMatchWhole = 1;  // "pineapple" is no match
-    m_frame->m_bSearchMatchCase = 0;
+    m_frame->FrameOptions().m_bSearchMatchWhole = 1;  // "pineapple" is no match
+    m_frame->FrameOptions().m_bSearchMatchCase = 0;
 
     const char* forward[] = {"1/3", "2/3", "3/3", "1/3"};
     const wchar_t* starts[] = {L"0,5", L"11,16", L"37,42", L"0,5"};
@@ -280,7 +277,7 @@ TEST_F(PageCommandsTest, FindWalksThroughTheMatchesAndWrapsBothWays)
     // Case-sensitive: only "APPLE" is left.
     SetSearchText("APPLE");
     Command(33148);
-    EXPECT_EQ(1, m_frame->m_bSearchMatchCase);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bSearchMatchCase);
     EXPECT_EQ(std::string(kFound) + "1/1", Find());
     EXPECT_EQ(L"37,42", fake.Get("selected"));
 
@@ -400,12 +397,12 @@ TEST_F(PageCommandsTest, EncodingsAndTextSizesActAndTheMainMenuChecksThem)
     for (const auto& e : table) {
         SCOPED_TRACE(e.id);
         long refreshes = fake.GetInt("refreshes");
-        UINT before = (UINT)m_frame->m_nEncodingCommand;
+        UINT before = (UINT)m_frame->PageCommands().m_nEncodingCommand;
         Command(e.id);
         EXPECT_EQ(e.charset, fake.Get("charset"));
         EXPECT_EQ(refreshes + 1, fake.GetInt("refreshes"));
         EXPECT_EQ(1, fake.GetInt("refreshlevel"));
-        EXPECT_EQ((int)e.id, m_frame->m_nEncodingCommand);
+        EXPECT_EQ((int)e.id, m_frame->PageCommands().m_nEncodingCommand);
         EXPECT_EQ((UINT)MF_CHECKED, GetMenuState(main, e.id, MF_BYCOMMAND) & MF_CHECKED);
         if (before != e.id) {
             EXPECT_EQ(0u, GetMenuState(main, before, MF_BYCOMMAND) & MF_CHECKED);
@@ -432,7 +429,7 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
 {
     CChildFrame* first = Open("http://first.test/");
     CChildFrame* tab = Open("http://www.site.test/a/b/page.htm");
-    m_frame->m_bActiveFileNew = 0;  // the tabs that commands open stay in the background
+    m_frame->FrameOptions().m_bActiveFileNew = 0;  // the tabs that commands open stay in the background
     ASSERT_TRUE(first && tab);
     ASSERT_EQ(tab, m_frame->GetActiveChildFrame());
     CPlenqExplorerView* view = tab->m_pView;
@@ -480,10 +477,10 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
          [&] { EXPECT_EQ(refreshes + 1, otherFake.GetInt("refreshes")); }},
         {"the tab menu's stop stops the menu tab", 32951, [&] { stops = otherFake.GetInt("stops"); m_frame->Tabs().m_nCurSel = 0; },
          [&] { EXPECT_EQ(stops + 1, otherFake.GetInt("stops")); }},
-        {"no self refresh from the tab menu", 33232, [&] { g_bFromTabMenu = 1; m_frame->Tabs().m_nCurSel = 0; other->m_bNoSelfRefresh = 0; },
+        {"no self refresh from the tab menu", 33232, [&] { m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu); m_frame->Tabs().m_nCurSel = 0; other->m_bNoSelfRefresh = 0; },
          [&] { EXPECT_EQ(1, other->m_bNoSelfRefresh); EXPECT_EQ(0, view->m_bNoSelfRefresh); }},
-        {"no self refresh from the main menu takes the active tab", 33231, [&] { g_bFromTabMenu = 1; view->m_bNoSelfRefresh = 0; },
-         [&] { EXPECT_EQ(0, g_bFromTabMenu); EXPECT_EQ(1, view->m_bNoSelfRefresh); EXPECT_EQ(1, other->m_bNoSelfRefresh); }},
+        {"no self refresh from the main menu takes the active tab", 33231, [&] { m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu); view->m_bNoSelfRefresh = 0; },
+         [&] { EXPECT_EQ(CTabMenuTarget::kActiveTab, m_frame->Tabs().MenuTarget().Get()); EXPECT_EQ(1, view->m_bNoSelfRefresh); EXPECT_EQ(1, other->m_bNoSelfRefresh); }},
         {"largest text", 32782, nullptr,
          [&] { EXPECT_EQ(L"19,2", fake.Get("execwb")); EXPECT_EQ(4, fake.GetInt("zoom")); EXPECT_EQ(0, view->m_nTextSize); EXPECT_EQ(0, g_nDefFontSize); }},
         {"larger than largest changes nothing", 33130, [&] { docexec = fake.Get("execwbs"); },
@@ -496,8 +493,8 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
         {"auto select flips AutoDetect and refreshes", 33021,
          [&] { WriteRegDword(HKEY_CURRENT_USER, kInternational, "AutoDetect", 1); refreshes = fake.GetInt("refreshes"); },
          [&] { EXPECT_EQ(0u, ReadRegDword(HKEY_CURRENT_USER, kInternational, "AutoDetect")); EXPECT_EQ(refreshes + 1, fake.GetInt("refreshes")); }},
-        {"match whole flips and forgets the find word", 33149, [&] { m_frame->m_bSearchMatchWhole = 0; view->m_strFindText = "x"; },
-         [&] { EXPECT_EQ(1, m_frame->m_bSearchMatchWhole); EXPECT_TRUE(view->m_strFindText.IsEmpty()); }},
+        {"match whole flips and forgets the find word", 33149, [&] { m_frame->FrameOptions().m_bSearchMatchWhole = 0; view->m_strFindText = "x"; },
+         [&] { EXPECT_EQ(1, m_frame->FrameOptions().m_bSearchMatchWhole); EXPECT_TRUE(view->m_strFindText.IsEmpty()); }},
         {"selected text opens in a new tab", 33047, nullptr,
          [&] { EXPECT_EQ("http://sel.test/", TabUrls().back()); EXPECT_EQ(3, Count()); }},
         {"links inside the selection open; none is selected", 33122, nullptr, [&] { EXPECT_EQ(3, Count()); }},
@@ -518,28 +515,28 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
         {"print preview", 32952, [&] { docexec = execs(); }, [&] { EXPECT_EQ(plus(docexec, L"0,7,0"), execs()); }},
         {"print", 57607, [&] { docexec = execs(); }, [&] { EXPECT_EQ(plus(docexec, L"0,6,0"), execs()); }},
         {"background colour chosen", 32992,
-         [&] { m_frame->m_strBGColor = "#FFEEDD"; g_chosenColor = RGB(0x12, 0xAB, 0x0F); CPageCommands::s_pfnRunColorDialog = ChooseTestColor; },
-         [&] { EXPECT_STREQ("#12ab0f", m_frame->m_strBGColor); EXPECT_EQ(L"#12ab0f", fake.Get("bgcolor")); EXPECT_EQ(L"", fake.Get("background")); }},
-        {"background colour of every tab", 33010, [&] { m_frame->m_strBGColor = "#000001"; },
+         [&] { m_frame->FrameOptions().m_strBGColor = "#FFEEDD"; g_chosenColor = RGB(0x12, 0xAB, 0x0F); CPageCommands::s_pfnRunColorDialog = ChooseTestColor; },
+         [&] { EXPECT_STREQ("#12ab0f", m_frame->FrameOptions().m_strBGColor); EXPECT_EQ(L"#12ab0f", fake.Get("bgcolor")); EXPECT_EQ(L"", fake.Get("background")); }},
+        {"background colour of every tab", 33010, [&] { m_frame->FrameOptions().m_strBGColor = "#000001"; },
          [&] { EXPECT_EQ(L"#000001", fake.Get("bgcolor")); EXPECT_EQ(L"#000001", otherFake.Get("bgcolor")); }},
-        {"background colour of this tab", 32991, [&] { m_frame->m_strBGColor = "#000002"; },
+        {"background colour of this tab", 32991, [&] { m_frame->FrameOptions().m_strBGColor = "#000002"; },
          [&] { EXPECT_EQ(L"#000002", fake.Get("bgcolor")); EXPECT_EQ(L"#000001", otherFake.Get("bgcolor")); }},
         {"auto background flips", 33020, [&] { g_bAutoSetBG = 0; }, [&] { EXPECT_EQ(1, g_bAutoSetBG); }},
-        {"fast scrolling", 32973, nullptr, [&] { EXPECT_EQ(3, m_frame->m_nSrSpeed); EXPECT_EQ(3, view->m_nScrollSpeed); }},
-        {"mouse controls the speed", 33037, [&] { m_frame->m_bMouseCtrlSpeed = 0; }, [&] { EXPECT_EQ(1, m_frame->m_bMouseCtrlSpeed); }},
+        {"fast scrolling", 32973, nullptr, [&] { EXPECT_EQ(3, m_frame->FrameOptions().m_nSrSpeed); EXPECT_EQ(3, view->m_nScrollSpeed); }},
+        {"mouse controls the speed", 33037, [&] { m_frame->FrameOptions().m_bMouseCtrlSpeed = 0; }, [&] { EXPECT_EQ(1, m_frame->FrameOptions().m_bMouseCtrlSpeed); }},
         {"auto scroll all windows starts the timer", 33043, [&] { m_frame->PageCommands().m_bAutoScrollAll = 0; },
          [&] { EXPECT_EQ(1, m_frame->PageCommands().m_bAutoScrollAll); EXPECT_EQ((int)kScrollTimerId, view->m_nScrollTimer); EXPECT_EQ(950, view->m_nScrollInterval); }},
         {"auto scroll all windows off stops it", 33043, [&] { view->m_bAutoScroll = 0; },
          [&] { EXPECT_EQ(0, m_frame->PageCommands().m_bAutoScrollAll); EXPECT_EQ(0, view->m_nScrollTimer); }},
-        {"scroll a quarter page at a time", 33054, nullptr, [&] { EXPECT_EQ(4, m_frame->m_nAutoScrollPage); }},
-        {"scroll a page at a time", 33056, nullptr, [&] { EXPECT_EQ(1, m_frame->m_nAutoScrollPage); }},
+        {"scroll a quarter page at a time", 33054, nullptr, [&] { EXPECT_EQ(4, m_frame->FrameOptions().m_nAutoScrollPage); }},
+        {"scroll a page at a time", 33056, nullptr, [&] { EXPECT_EQ(1, m_frame->FrameOptions().m_nAutoScrollPage); }},
         {"animations off", 33146, [&] { WriteRegString(HKEY_CURRENT_USER, kIeMain, "Play_Animations", "yes"); },
          [&] { EXPECT_STREQ("no", ReadRegString(HKEY_CURRENT_USER, kIeMain, "Play_Animations")); }},
         {"animations on again", 33146, nullptr, [&] { EXPECT_STREQ("yes", ReadRegString(HKEY_CURRENT_USER, kIeMain, "Play_Animations")); }},
         {"Flash off", 33147, [&] { WriteRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags", 0); },
          [&] { EXPECT_EQ(1024u, ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags")); }},
         {"Flash on again", 33147, nullptr, [&] { EXPECT_EQ(0u, ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags")); }},
-        {"ActiveX downloads", 33241, [&] { m_frame->m_bDisDownActivex = 1; }, [&] { EXPECT_EQ(0, m_frame->m_bDisDownActivex); }},
+        {"ActiveX downloads", 33241, [&] { m_frame->FrameOptions().m_bDisDownActivex = 1; }, [&] { EXPECT_EQ(0, m_frame->FrameOptions().m_bDisDownActivex); }},
         {"highlight the selection through the search box", 33221, [&] { fake.Command(L"selection", {L"4", L"20"}); },
          [&] {
              CString s;
@@ -566,7 +563,7 @@ TEST_F(PageCommandsTest, EveryPageCommandActsOnTheRightPage)
         Command(c.id);
         Pump(20);
         if (c.check) c.check();
-        g_bFromTabMenu = 0;
+        m_frame->Tabs().MenuTarget().Clear();
     }
     EXPECT_TRUE(g_boxes.empty());
 }
@@ -836,7 +833,7 @@ TEST_F(PageCommandsTest, AProtectedTabInTheBackgroundTakesNoCommandOfTheTabMenu)
         SCOPED_TRACE(id);
         g_boxes.clear();
         m_frame->Tabs().m_nCurSel = 0;
-        g_bFromTabMenu = 1;
+        m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
         Command(id);
         Pump(20);
         EXPECT_EQ(1u, g_boxes.size()) << "refused with a message";
@@ -853,7 +850,7 @@ TEST_F(PageCommandsTest, AProtectedTabInTheBackgroundTakesNoCommandOfTheTabMenu)
     hidden->m_bProtected = 1;
     g_boxes.clear();
     m_frame->Tabs().m_nCurSel = 0;
-    g_bFromTabMenu = 1;
+    m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
     Command(32950);
     Command(33140);
     EXPECT_TRUE(g_boxes.empty());
@@ -887,8 +884,8 @@ TEST_F(PageCommandsTest, AWindowThatAScriptOfTheProgramOpensCountsAsOpenedByTheP
     CPlenqExplorerView* view = tab->m_pView;
     FakeBrowserDriver fake = Fake(tab);
     g_bKillPop = g_bKillAutoWin = 1;
-    m_frame->m_bOutputSaveFilter = 0;
-    m_frame->m_bPlayPopupFilterSound = 0;
+    m_frame->FrameOptions().m_bOutputSaveFilter = 0;
+    m_frame->FrameOptions().m_bPlayPopupFilterSound = 0;
     view->m_bUserInput = 0;
     view->m_nProgress = 100;
     view->m_nClickState = 0;

@@ -131,8 +131,8 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("search");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
         m_frame->AddressInputPart().m_pAddressInput = &m_boxes.link;
         g_frameProc = (WNDPROC)SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, (LONG_PTR)RecordingFrameProc);
         g_sent.clear();
@@ -317,10 +317,10 @@ TEST_F(SearchFrameTest, QuickKeys)
         SCOPED_TRACE(std::to_string(c.key) + " " + c.text);
         CloseAllTabs();
         g_sent.clear();
-        m_frame->m_bUseSC = c.useSC;
-        m_frame->m_bUseIeKey = c.useIeKey;
-        for (CString& k : m_frame->m_strQuickKeys) k.Empty();
-        m_frame->m_strQuickKeys[c.key - ID_QUICK_KEY_FIRST] = c.text;
+        m_frame->FrameOptions().m_bUseSC = c.useSC;
+        m_frame->FrameOptions().m_bUseIeKey = c.useIeKey;
+        for (CString& k : m_frame->FrameOptions().m_strQuickKeys) k.Empty();
+        m_frame->FrameOptions().m_strQuickKeys[c.key - ID_QUICK_KEY_FIRST] = c.text;
         m_frame->AddressInputPart().OnQuickKey(c.key);
         Settle();
         EXPECT_EQ(c.sent, g_sent);
@@ -329,25 +329,25 @@ TEST_F(SearchFrameTest, QuickKeys)
 
     // Several pages go to the end of the strip whatever the placement, which comes back.
     CloseAllTabs();
-    m_frame->m_nNewTabPos = 1;
+    m_frame->FrameOptions().m_nNewTabPos = 1;
     for (const char* page : {"http://first.test/", "http://second.test/"}) {
-        m_frame->m_strQuickKeys[0] = page;
+        m_frame->FrameOptions().m_strQuickKeys[0] = page;
         m_frame->AddressInputPart().OnQuickKey(F2);
         Settle();
     }
     m_frame->m_wndTab.SendMessage(TCM_SETCURSEL, 0);
-    m_frame->m_strQuickKeys[0] = "http://a.test/ | http://b.test/";
+    m_frame->FrameOptions().m_strQuickKeys[0] = "http://a.test/ | http://b.test/";
     m_frame->AddressInputPart().OnQuickKey(F2);
     Settle();
     EXPECT_EQ("http://first.test/ http://second.test/ http://a.test/ http://b.test/", Pages());
-    EXPECT_EQ(1, m_frame->m_nNewTabPos);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_nNewTabPos);
 
     // A script runs in the page shown: no tab opens.
     CloseAllTabs();
-    m_frame->m_strQuickKeys[0] = "http://first.test/";
+    m_frame->FrameOptions().m_strQuickKeys[0] = "http://first.test/";
     m_frame->AddressInputPart().OnQuickKey(F2);
     Settle();
-    m_frame->m_strQuickKeys[1] = "javascript:void(1)";
+    m_frame->FrameOptions().m_strQuickKeys[1] = "javascript:void(1)";
     m_frame->AddressInputPart().OnQuickKey(F2 + 1);
     Settle();
     EXPECT_EQ(1, Count());
@@ -382,7 +382,7 @@ TEST_F(SearchFrameTest, EngineMenusAndKeywords)
     FreeOwnerDrawMenuItems(menu.m_hMenu, 0);
 
     // Opening the submenu rebuilds it, and its switch shows its state.
-    m_frame->m_bNotSaveKeyword = 1;
+    m_frame->FrameOptions().m_bNotSaveKeyword = 1;
     menu.AppendMenu(MF_STRING, 12345, "left over");
     SendMessageA(m_hwnd, WM_INITMENUPOPUP, (WPARAM)menu.m_hMenu, 0);
     EXPECT_EQ(7, menu.GetMenuItemCount());
@@ -487,14 +487,14 @@ TEST_F(SearchFrameTest, QuickKeysStoredAfterTheDialog)
         keys.m_bUseIeKey = 1;
         return IDOK;
     };
-    m_frame->m_strQuickKeys[1] = "http://old.test/";
+    m_frame->FrameOptions().m_strQuickKeys[1] = "http://old.test/";
     m_frame->AddressInputPart().OnSetQuickKeys("http://tab.test/");
     std::string profile = m_dir.Path() + "PlenqExplorer.ini";
-    EXPECT_EQ("http://f2.test/", m_frame->m_strQuickKeys[0].str());
+    EXPECT_EQ("http://f2.test/", m_frame->FrameOptions().m_strQuickKeys[0].str());
     EXPECT_EQ("http://f2.test/", plenqtest::IniRead(profile, "Shortcuts", "F2"));
     EXPECT_EQ("", plenqtest::IniRead(profile, "Shortcuts", "F3"));
     EXPECT_EQ("1", plenqtest::IniRead(profile, "Shortcuts", "UseIeKey"));
-    EXPECT_EQ(1, m_frame->m_bUseIeKey);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseIeKey);
 }
 
 // ---- The dialogs ------------------------------------------------------------------------------

@@ -244,7 +244,7 @@ TEST_F(ChooserFrameTest, EnglishRebuildsTheMenusAndBandTitlesAndBackAgain)
     m_frame->m_bToolbarTextLabel = 1;
     m_frame->Tabs().m_undoCloseRing.Push("http://closed.test/", "Closed page");
     m_frame->Sessions().BuildUndoCloseMenu();
-    m_frame->m_nFavoritesChanged = 0;
+    m_frame->Favorites().m_nFavoritesChanged = 0;
     ASSERT_EQ("工具(&T)", OwnerText(Main(), 5, TRUE));
     HMENU oldMain = Main();
 
@@ -281,7 +281,7 @@ TEST_F(ChooserFrameTest, EnglishRebuildsTheMenusAndBandTitlesAndBackAgain)
     HMENU undo = GetSubMenu(GetSubMenu(main, 2), 8);
     ASSERT_TRUE(undo);
     EXPECT_EQ("Closed page", OwnerText(undo, ID_UNDO_CLOSE_FIRST + 0, FALSE));
-    EXPECT_EQ(1, m_frame->m_nFavoritesChanged);
+    EXPECT_EQ(1, m_frame->Favorites().m_nFavoritesChanged);
 
     // The built-in row: the resource texts, the flag cleared, the choice recorded.
     m_frame->m_bToolbarTextLabel = 0;

@@ -263,9 +263,9 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("session");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 1;
-        m_frame->m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 1;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
         // The program's main menu, for the Undo Close submenu.
         m_menu = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(IDR_MAINFRAME));
         ASSERT_TRUE(m_menu);
@@ -385,7 +385,7 @@ TEST_F(SessionFrameTest, AltZOnAPageWithoutAddressDropsItAndReachesThePageBefore
 TEST_F(SessionFrameTest, MenuTextsAndLastCloseFollowTheRingAndTheCleaningEmptiesBoth)
 {
     ASSERT_TRUE(Open("http://open.test/"));
-    m_frame->m_nMenuSize = 10;
+    m_frame->FrameOptions().m_nMenuSize = 10;
     CTabs::UndoCloseRing& ring = m_frame->Tabs().m_undoCloseRing;
     ring.Push("http://first.test/", "第一个很长的标题abc");
     ring.Push("http://second.test/", "Second\r\n[x]");
@@ -532,7 +532,7 @@ TEST_F(SessionFrameTest, PageManagerOpenTabsKeepTheirFramesWhenSortedAndAreShown
 TEST_F(SessionFrameTest, PageManagerOffersTheLastVisitCheckedAndOpensItAtTheEnd)
 {
     ASSERT_TRUE(Open("http://open.test/", 2));
-    m_frame->m_nNewTabPos = 1;  // next to the current tab, but the rows go to the end
+    m_frame->FrameOptions().m_nNewTabPos = 1;  // next to the current tab, but the rows go to the end
     ASSERT_TRUE(plenqtest::WriteFileText(m_folder / "LastVisit.ini",
                                          "[LastVisit]\r\nstate0=4\r\nname0=X\r\nurl0=http://x.test/\r\n"
                                          "name1=Y\r\nurl1=http://y.test/\r\nurl3=http://beyond.test/\r\n"));
@@ -549,7 +549,7 @@ TEST_F(SessionFrameTest, PageManagerOffersTheLastVisitCheckedAndOpensItAtTheEnd)
     CChildFrame* locked = m_frame->Tabs().GetTabFrame(1);
     ASSERT_TRUE(locked);
     EXPECT_EQ(1, locked->m_bLocked) << "state 4 opens locked";
-    EXPECT_EQ(1, m_frame->m_nNewTabPos) << "the new-tab position is restored";
+    EXPECT_EQ(1, m_frame->FrameOptions().m_nNewTabPos) << "the new-tab position is restored";
 }
 
 TEST_F(SessionFrameTest, PageManagerOkMakesTheClosedListTheRing)

@@ -16,6 +16,7 @@
 #include "frame/MainFrame.h"
 #include "filter/Filters.h"
 #include "frame/Settings.h"
+#include "frame/hosts/CleanParts.h"
 #include "TestSupport.h"
 #include "SavedOptions.h"
 
@@ -295,7 +296,7 @@ protected:
     {
         m_frame.reset();
         m_frame.reset(new CMainFrame);
-        LoadFrameConstructorSettings(m_frame.get());
+        LoadFrameConstructorSettings(&m_frame->FrameOptions());
         return m_frame.get();
     }
 
@@ -365,20 +366,20 @@ TEST_F(SettingsTest, WindowRectangleFromStoredEdges)
         if (c.right) Set("Settings", "windright", c.right);
         if (c.bottom) Set("Settings", "windbottom", c.bottom);
         CMainFrame* f = NewFrame();
-        EXPECT_EQ(c.expected.left, f->m_rectWindow.left);
-        EXPECT_EQ(c.expected.top, f->m_rectWindow.top);
-        EXPECT_EQ(c.expected.right, f->m_rectWindow.right);
-        EXPECT_EQ(c.expected.bottom, f->m_rectWindow.bottom);
+        EXPECT_EQ(c.expected.left, f->FrameOptions().m_rectWindow.left);
+        EXPECT_EQ(c.expected.top, f->FrameOptions().m_rectWindow.top);
+        EXPECT_EQ(c.expected.right, f->FrameOptions().m_rectWindow.right);
+        EXPECT_EQ(c.expected.bottom, f->FrameOptions().m_rectWindow.bottom);
     }
 }
 
 TEST_F(SettingsTest, ThemeNamesDefaultAndStored)
 {
     CMainFrame* f = NewFrame();
-    EXPECT_EQ("Office2007.cjstyles", f->m_strSkinFile);
-    EXPECT_EQ("NormalBlue.ini", f->m_strSkinIni);
-    EXPECT_EQ("NormalSize", f->m_strSkinFontSize);
-    EXPECT_EQ(0, f->m_bLocalSkins);
+    EXPECT_EQ("Office2007.cjstyles", f->FrameOptions().m_strSkinFile);
+    EXPECT_EQ("NormalBlue.ini", f->FrameOptions().m_strSkinIni);
+    EXPECT_EQ("NormalSize", f->FrameOptions().m_strSkinFontSize);
+    EXPECT_EQ(0, f->FrameOptions().m_bLocalSkins);
 
     // The section is written in lower case by the theme page; both spellings are one section.
     Set("settings", "skinRCFileName", "Vista.cjstyles");
@@ -386,10 +387,10 @@ TEST_F(SettingsTest, ThemeNamesDefaultAndStored)
     Set("settings", "skinRCFontSize", "LargeSize");
     Set("settings", "skinLocalSkins", "1");
     f = NewFrame();
-    EXPECT_EQ("Vista.cjstyles", f->m_strSkinFile);
-    EXPECT_EQ("NormalBlack.ini", f->m_strSkinIni);
-    EXPECT_EQ("LargeSize", f->m_strSkinFontSize);
-    EXPECT_EQ(1, f->m_bLocalSkins);
+    EXPECT_EQ("Vista.cjstyles", f->FrameOptions().m_strSkinFile);
+    EXPECT_EQ("NormalBlack.ini", f->FrameOptions().m_strSkinIni);
+    EXPECT_EQ("LargeSize", f->FrameOptions().m_strSkinFontSize);
+    EXPECT_EQ(1, f->FrameOptions().m_bLocalSkins);
 }
 
 // ---- LoadSettings ---------------------------------------------------------------------------
@@ -397,16 +398,16 @@ TEST_F(SettingsTest, ThemeNamesDefaultAndStored)
 TEST_F(SettingsTest, LoadSettingsGivesDefaultsForMissingKeys)
 {
     CMainFrame* f = NewFrame();
-    Poison(kLoadSettingsInts, *f);
-    PoisonTexts(kLoadSettingsTexts, *f);
+    Poison(kLoadSettingsInts, f->FrameOptions());
+    PoisonTexts(kLoadSettingsTexts, f->FrameOptions());
     theApp.LoadSettings();
-    for (const IntOption& opt : kLoadSettingsInts) EXPECT_EQ(opt.defaultValue, opt.Target(*f)) << opt.key;
-    for (const TextOption& opt : kLoadSettingsTexts) EXPECT_EQ(opt.defaultValue, f->*opt.member) << opt.key;
-    EXPECT_DOUBLE_EQ(1.2, f->m_dPopupBound);
+    for (const IntOption& opt : kLoadSettingsInts) EXPECT_EQ(opt.defaultValue, opt.Target(f->FrameOptions())) << opt.key;
+    for (const TextOption& opt : kLoadSettingsTexts) EXPECT_EQ(opt.defaultValue, f->FrameOptions().*opt.member) << opt.key;
+    EXPECT_DOUBLE_EQ(1.2, f->FrameOptions().m_dPopupBound);
     EXPECT_DOUBLE_EQ(1.0, g_dScrollSpeed);
     // Zoomed defaults to 1: the window starts maximised.
     EXPECT_EQ(SW_SHOWMAXIMIZED, theApp.m_nCmdShow);
-    EXPECT_EQ(0, f->m_nStartPanelCommand);
+    EXPECT_EQ(0, f->FrameOptions().m_nStartPanelCommand);
 }
 
 TEST_F(SettingsTest, LoadSettingsReadsStoredValues)
@@ -417,17 +418,17 @@ TEST_F(SettingsTest, LoadSettingsReadsStoredValues)
     plenqtest::WriteFileText(m_programDir + "Resource\\KillFlying.htm",
                              "<script language=\"javascript\">document.title = document.title;</script>");
     CMainFrame* f = NewFrame();
-    f->m_nMaxTabWidth = 77;
-    f->m_nNewTabPos = 0;
+    f->FrameOptions().m_nMaxTabWidth = 77;
+    f->FrameOptions().m_nNewTabPos = 0;
     theApp.LoadSettings();
-    for (const IntOption& opt : kLoadSettingsInts) EXPECT_EQ(opt.otherValue, opt.Target(*f)) << opt.key;
-    for (const TextOption& opt : kLoadSettingsTexts) EXPECT_EQ(opt.otherValue, f->*opt.member) << opt.key;
-    EXPECT_DOUBLE_EQ(2.5, f->m_dPopupBound);
+    for (const IntOption& opt : kLoadSettingsInts) EXPECT_EQ(opt.otherValue, opt.Target(f->FrameOptions())) << opt.key;
+    for (const TextOption& opt : kLoadSettingsTexts) EXPECT_EQ(opt.otherValue, f->FrameOptions().*opt.member) << opt.key;
+    EXPECT_DOUBLE_EQ(2.5, f->FrameOptions().m_dPopupBound);
     // Zoomed 0 leaves the show command the process was started with.
     EXPECT_EQ(SW_SHOWNORMAL, theApp.m_nCmdShow);
     // Never read: set anew at every start.
-    EXPECT_EQ(200, f->m_nMaxTabWidth);
-    EXPECT_EQ(1, f->m_nNewTabPos);
+    EXPECT_EQ(200, f->FrameOptions().m_nMaxTabWidth);
+    EXPECT_EQ(1, f->FrameOptions().m_nNewTabPos);
 }
 
 TEST_F(SettingsTest, LoadSettingsDerivedValuesAndRanges)
@@ -455,7 +456,7 @@ TEST_F(SettingsTest, LoadSettingsDerivedValuesAndRanges)
         SetInt("Settings", c.key, c.stored);
         CMainFrame* f = NewFrame();
         theApp.LoadSettings();
-        EXPECT_EQ(c.expected, c.member ? f->*c.member : *c.global);
+        EXPECT_EQ(c.expected, c.member ? f->FrameOptions().*c.member : *c.global);
     }
 
     // The scroll-speed factor is SpeedSeed hundredths, and 1.0 for 0.
@@ -483,7 +484,7 @@ TEST_F(SettingsTest, ExpBarChoosesThePanelOpenedAtStart)
         Set("Settings", "ExpBar", c.expBar);
         CMainFrame* f = NewFrame();
         theApp.LoadSettings();
-        EXPECT_EQ(c.command, f->m_nStartPanelCommand);
+        EXPECT_EQ(c.command, f->FrameOptions().m_nStartPanelCommand);
     }
 }
 
@@ -542,17 +543,17 @@ TEST_F(SettingsTest, FavoritesBarKeysReadAtWindowCreation)
         {"Settings", "LinkPath", "", "D:\\收藏\\链接\\", &CFrameOptions::m_strLinkPath},
     };
     CMainFrame* f = NewFrame();
-    Poison(ints, *f);
-    PoisonTexts(texts, *f);
-    LoadFavoritesBarSettings(f);
-    for (const IntOption& opt : ints) EXPECT_EQ(opt.defaultValue, opt.Target(*f)) << opt.key;
-    for (const TextOption& opt : texts) EXPECT_EQ(opt.defaultValue, f->*opt.member) << opt.key;
+    Poison(ints, f->FrameOptions());
+    PoisonTexts(texts, f->FrameOptions());
+    LoadFavoritesBarSettings(&f->FrameOptions());
+    for (const IntOption& opt : ints) EXPECT_EQ(opt.defaultValue, opt.Target(f->FrameOptions())) << opt.key;
+    for (const TextOption& opt : texts) EXPECT_EQ(opt.defaultValue, f->FrameOptions().*opt.member) << opt.key;
 
     for (const IntOption& opt : ints) SetInt(opt.section, opt.key, opt.otherValue);
     for (const TextOption& opt : texts) Set(opt.section, opt.key, opt.otherValue);
-    LoadFavoritesBarSettings(f);
-    for (const IntOption& opt : ints) EXPECT_EQ(opt.otherValue, opt.Target(*f)) << opt.key;
-    for (const TextOption& opt : texts) EXPECT_EQ(opt.otherValue, f->*opt.member) << opt.key;
+    LoadFavoritesBarSettings(&f->FrameOptions());
+    for (const IntOption& opt : ints) EXPECT_EQ(opt.otherValue, opt.Target(f->FrameOptions())) << opt.key;
+    for (const TextOption& opt : texts) EXPECT_EQ(opt.otherValue, f->FrameOptions().*opt.member) << opt.key;
     g_bCompactFavBar = 0;
     g_bSingleMenu = 0;
 
@@ -571,8 +572,8 @@ TEST_F(SettingsTest, FavoritesBarKeysReadAtWindowCreation)
     };
     for (const auto& c : paths) {
         Set("Settings", "FavPath", c.stored);
-        LoadFavoritesBarSettings(f);
-        EXPECT_EQ(c.expected, f->m_strFavPath) << c.stored;
+        LoadFavoritesBarSettings(&f->FrameOptions());
+        EXPECT_EQ(c.expected, f->FrameOptions().m_strFavPath) << c.stored;
     }
     LoadFavoritesBarSettings(nullptr);  // no frame: nothing happens
 }
@@ -607,16 +608,16 @@ TEST_F(SettingsTest, SaveSettingsWritesTheValuesInMemory)
     g_bLinkInNewWindow = 1;
     g_nDefFontSize = 3;
     g_bPageMax = 0;
-    f->m_nTabSize = 44;
-    f->m_strCurrentProxy = "127.0.0.1:8080";
-    f->m_strCurrentProxyName = "本机";
-    f->m_nNewTabPos = 2;
-    f->m_strSkinName = "blue";
-    f->m_strBGColor = "#E0E0E0";
-    f->m_bSearchMatchWhole = 1;
-    f->m_bRMouseGesture = 1;
-    f->m_strSortSaveFolder = "D:\\存档\\";
-    f->m_nExpWidth = 333;
+    f->FrameOptions().m_nTabSize = 44;
+    f->FrameOptions().m_strCurrentProxy = "127.0.0.1:8080";
+    f->FrameOptions().m_strCurrentProxyName = "本机";
+    f->FrameOptions().m_nNewTabPos = 2;
+    f->FrameOptions().m_strSkinName = "blue";
+    f->FrameOptions().m_strBGColor = "#E0E0E0";
+    f->FrameOptions().m_bSearchMatchWhole = 1;
+    f->FrameOptions().m_bRMouseGesture = 1;
+    f->FrameOptions().m_strSortSaveFolder = "D:\\存档\\";
+    f->FrameOptions().m_nExpWidth = 333;
     theApp.SaveSettings();
 
     EXPECT_EQ("1", Get("Settings", "KillPop"));
@@ -644,8 +645,8 @@ TEST_F(SettingsTest, SaveSettingsWritesTheValuesInMemory)
     theApp.LoadSettings();
     EXPECT_EQ(1, g_bKillPop);
     EXPECT_EQ(3, g_nDefFontSize);
-    EXPECT_EQ(44, f->m_nTabSize);
-    EXPECT_EQ("#E0E0E0", f->m_strBGColor);
+    EXPECT_EQ(44, f->FrameOptions().m_nTabSize);
+    EXPECT_EQ("#E0E0E0", f->FrameOptions().m_strBGColor);
 }
 
 // ---- The deferred start ---------------------------------------------------------------------
@@ -653,31 +654,31 @@ TEST_F(SettingsTest, SaveSettingsWritesTheValuesInMemory)
 TEST_F(SettingsTest, DeferredStartGivesDefaultsForMissingKeys)
 {
     CMainFrame* f = NewFrame();
-    Poison(kDeferredInts, *f);
-    PoisonTexts(kDeferredTexts, *f);
-    for (CString& key : f->m_strQuickKeys) key = "poison";
+    Poison(kDeferredInts, f->FrameOptions());
+    PoisonTexts(kDeferredTexts, f->FrameOptions());
+    for (CString& key : f->FrameOptions().m_strQuickKeys) key = "poison";
     g_bLinkInNewWindow = 1;
     g_bFavInNewWindow = 0;
-    f->m_nEncodingCommand = 0;
+    f->PageCommands().m_nEncodingCommand = 0;
     f->OnDeferredInit(0, 0);
 
-    for (const IntOption& opt : kDeferredInts) EXPECT_EQ(opt.defaultValue, opt.Target(*f)) << opt.key;
-    for (const TextOption& opt : kDeferredTexts) EXPECT_EQ(opt.defaultValue, f->*opt.member) << opt.key;
-    for (const CString& key : f->m_strQuickKeys) EXPECT_EQ("", key);
+    for (const IntOption& opt : kDeferredInts) EXPECT_EQ(opt.defaultValue, opt.Target(f->FrameOptions())) << opt.key;
+    for (const TextOption& opt : kDeferredTexts) EXPECT_EQ(opt.defaultValue, f->FrameOptions().*opt.member) << opt.key;
+    for (const CString& key : f->FrameOptions().m_strQuickKeys) EXPECT_EQ("", key);
     EXPECT_EQ(0, g_bLinkInNewWindow);
     EXPECT_EQ(1, g_bFavInNewWindow);
-    EXPECT_EQ(32837, f->m_nEncodingCommand);
-    EXPECT_NE(0, f->m_tStartTime);
+    EXPECT_EQ(32837, f->PageCommands().m_nEncodingCommand);
+    EXPECT_NE(0, f->CleanParts().status.m_tStartTime);
     EXPECT_GE(g_nTrayIconOffset, 0);
     EXPECT_LE(g_nTrayIconOffset, 2047);
     // No Filter.ini: empty lists, and the (empty) tables built from them.
     EXPECT_EQ(0, f->Filters().Lists().m_popFilter.GetCount());
     EXPECT_EQ(0, f->Filters().Lists().m_urlFilter.GetSize());
     EXPECT_EQ(0, f->Filters().Lists().m_bUrlFilterRebuild);
-    EXPECT_EQ(0, f->m_urlAliases.GetCount());
+    EXPECT_EQ(0, f->AddressInputPart().m_urlAliases.GetCount());
     // No DownManager.ini and no default to copy: no manager, the default file types.
-    EXPECT_EQ(0, f->m_nManagerIndex);
-    EXPECT_EQ(".ZIP;.RAR;.EXE", f->m_strMonitorFileType);
+    EXPECT_EQ(0, f->FrameOptions().m_nManagerIndex);
+    EXPECT_EQ(".ZIP;.RAR;.EXE", f->FrameOptions().m_strMonitorFileType);
 }
 
 TEST_F(SettingsTest, DeferredStartReadsStoredValues)
@@ -687,9 +688,9 @@ TEST_F(SettingsTest, DeferredStartReadsStoredValues)
     for (int i = 2; i <= 12; ++i) Set("Shortcuts", ("F" + std::to_string(i)).c_str(), "http://f" + std::to_string(i) + "/");
     CMainFrame* f = NewFrame();
     f->OnDeferredInit(0, 0);
-    for (const IntOption& opt : kDeferredInts) EXPECT_EQ(opt.otherValue, opt.Target(*f)) << opt.key;
-    for (const TextOption& opt : kDeferredTexts) EXPECT_EQ(opt.otherValue, f->*opt.member) << opt.key;
-    for (int i = 0; i < 11; ++i) EXPECT_EQ("http://f" + std::to_string(i + 2) + "/", f->m_strQuickKeys[i].str());
+    for (const IntOption& opt : kDeferredInts) EXPECT_EQ(opt.otherValue, opt.Target(f->FrameOptions())) << opt.key;
+    for (const TextOption& opt : kDeferredTexts) EXPECT_EQ(opt.otherValue, f->FrameOptions().*opt.member) << opt.key;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ("http://f" + std::to_string(i + 2) + "/", f->FrameOptions().m_strQuickKeys[i].str());
 }
 
 TEST_F(SettingsTest, DeferredStartCopiesMissingUserFilesOnly)
@@ -749,13 +750,13 @@ TEST_F(SettingsTest, DeferredStartReadsFilterListsAndAliases)
     EXPECT_EQ(0, f->Filters().Lists().m_bUrlFilterRebuild);
     EXPECT_TRUE(f->Filters().IsUrlBlocked("http://x.doubleads.example/a.gif"));
 
-    EXPECT_EQ(2, f->m_urlAliases.GetCount());
+    EXPECT_EQ(2, f->AddressInputPart().m_urlAliases.GetCount());
     CString url;
-    EXPECT_TRUE(f->m_urlAliases.Lookup("mail", url));
+    EXPECT_TRUE(f->AddressInputPart().m_urlAliases.Lookup("mail", url));
     EXPECT_EQ("http://mail.example/", url);
-    EXPECT_TRUE(f->m_urlAliases.Lookup("新闻", url));
+    EXPECT_TRUE(f->AddressInputPart().m_urlAliases.Lookup("新闻", url));
     EXPECT_EQ("http://news.example/", url);
-    EXPECT_FALSE(f->m_urlAliases.Lookup("late", url));
+    EXPECT_FALSE(f->AddressInputPart().m_urlAliases.Lookup("late", url));
 }
 
 TEST_F(SettingsTest, DownloadManagerChoice)

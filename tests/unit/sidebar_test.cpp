@@ -78,7 +78,7 @@ protected:
 
 TEST_F(SideBarTest, TheFirstPanelCommandMakesTheBarDockedLeftAtItsWidth)
 {
-    m_frame->m_nExpWidth = 250;
+    m_frame->FrameOptions().m_nExpWidth = 250;
     EXPECT_EQ(nullptr, m_frame->Favorites().GetSideBar());
     int width = 0;
     EXPECT_FALSE(m_frame->Favorites().GetSideBarWidth(width));

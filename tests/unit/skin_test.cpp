@@ -438,7 +438,7 @@ TEST_F(SkinTest, BitmapsComeFromTheChosenSkinElseFromDefault)
         {"default", "", nullptr},
     };
     for (const Case& c : cases) {
-        m_frame->m_strSkinName = c.skinName;
+        m_frame->FrameOptions().m_strSkinName = c.skinName;
         HBITMAP bitmap = m_frame->LoadSkinBitmap(c.file);
         if (!c.from) {
             EXPECT_EQ(nullptr, bitmap) << c.skinName << " " << c.file;
@@ -510,16 +510,16 @@ TEST_F(SkinTest, SkinNameFallsBackToDefaultWithoutItsFolder)
     const Case cases[] = {{nullptr, "default"}, {"green", "green"}, {"default", "default"}, {"nosuchskin", "default"}};
     for (const Case& c : cases) {
         theApp.WriteProfileString("Settings", "SkinName", c.stored);
-        m_frame->m_strSkinName = "something else";
+        m_frame->FrameOptions().m_strSkinName = "something else";
         m_frame->Skins().ReadSkinName();
-        EXPECT_EQ(c.expected, m_frame->m_strSkinName.str()) << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(c.expected, m_frame->FrameOptions().m_strSkinName.str()) << (c.stored ? c.stored : "(none)");
     }
 }
 
 TEST_F(SkinTest, ImageListsHaveTheirSizesCountsAndMagentaMask)
 {
     InstallShippedSkins();
-    m_frame->m_strSkinName = "green";
+    m_frame->FrameOptions().m_strSkinName = "green";
     m_frame->Skins().LoadTabImages(nullptr);
     m_frame->Skins().LoadMenuImages();
     CAddressBarImages bar;
@@ -777,9 +777,9 @@ TEST_F(SkinWindowTest, RebarTakesTheAppliedThemeColours)
     };
     const Step steps[] = {
         {"configured theme at start", [&] {
-             m_frame->m_strSkinFile = "Office2007.cjstyles";
-             m_frame->m_strSkinIni = "NormalBlack.ini";
-             m_frame->m_strSkinFontSize = "NormalSize";
+             m_frame->FrameOptions().m_strSkinFile = "Office2007.cjstyles";
+             m_frame->FrameOptions().m_strSkinIni = "NormalBlack.ini";
+             m_frame->FrameOptions().m_strSkinFontSize = "NormalSize";
              m_frame->Skins().FindAndLoadSkin();
          }, RGB(40, 40, 40), RGB(230, 230, 230)},
         {"Skins menu", [&] { m_frame->Skins().OnSkinCommand(ID_SKIN_FIRST); }, RGB(200, 220, 255), RGB(0, 0, 64)},
@@ -874,9 +874,9 @@ TEST_F(SkinWindowTest, MenuButtonsOpenTheirPopupWithItsBottomAtTheAddressBars)
 TEST_F(SkinTest, SkinsMenuListsTheThemeEntriesOfBothFolders)
 {
     InstallThemes();
-    m_frame->m_strSkinFile = "Office2007.cjstyles";
-    m_frame->m_strSkinIni = "NormalBlack.ini";
-    m_frame->m_strSkinFontSize = "NormalSize";
+    m_frame->FrameOptions().m_strSkinFile = "Office2007.cjstyles";
+    m_frame->FrameOptions().m_strSkinIni = "NormalBlack.ini";
+    m_frame->FrameOptions().m_strSkinFontSize = "NormalSize";
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, 1, "stale item");
@@ -927,9 +927,9 @@ TEST_F(SkinTest, SkinsMenuChecksTheEntryOfTheConfiguredFileIniAndSize)
         {"Other.cjstyles", "NormalBlue.ini", "NormalSize", {false, false, false}},
     };
     for (const Case& c : cases) {
-        m_frame->m_strSkinFile = c.file;
-        m_frame->m_strSkinIni = c.ini;
-        m_frame->m_strSkinFontSize = c.size;
+        m_frame->FrameOptions().m_strSkinFile = c.file;
+        m_frame->FrameOptions().m_strSkinIni = c.ini;
+        m_frame->FrameOptions().m_strSkinFontSize = c.size;
         CMenu menu;
         ASSERT_TRUE(menu.CreatePopupMenu());
         m_frame->Skins().FillSkinsMenu(menu);
@@ -975,10 +975,10 @@ TEST_F(SkinTest, SkinsCommandsApplyTheEntryTheMenuShows)
         m_frame->Skins().OnSkinCommand(e.id);
         EXPECT_EQ(e.path, XTPSkinManager()->m_strSkinFile.str()) << e.id;
         EXPECT_EQ(e.ini, XTPSkinManager()->m_strIniFile.str()) << e.id;
-        EXPECT_EQ(e.file, m_frame->m_strSkinFile.str()) << e.id;
-        EXPECT_EQ(e.ini, m_frame->m_strSkinIni.str()) << e.id;
-        EXPECT_EQ(e.size, m_frame->m_strSkinFontSize.str()) << e.id;
-        EXPECT_EQ(e.location, m_frame->m_bLocalSkins) << e.id;
+        EXPECT_EQ(e.file, m_frame->FrameOptions().m_strSkinFile.str()) << e.id;
+        EXPECT_EQ(e.ini, m_frame->FrameOptions().m_strSkinIni.str()) << e.id;
+        EXPECT_EQ(e.size, m_frame->FrameOptions().m_strSkinFontSize.str()) << e.id;
+        EXPECT_EQ(e.location, m_frame->FrameOptions().m_bLocalSkins) << e.id;
         // Written to the profile at once.
         EXPECT_EQ(e.file, Profile("skinRCFileName")) << e.id;
         EXPECT_EQ(e.ini, Profile("skinRCIniName")) << e.id;
@@ -993,14 +993,14 @@ TEST_F(SkinTest, SkinsCommandsApplyTheEntryTheMenuShows)
 TEST_F(SkinTest, SkinsCommandPastTheEntriesOnlyWritesTheKeys)
 {
     InstallThemes();
-    m_frame->m_strSkinFile = "Office2007.cjstyles";
-    m_frame->m_strSkinIni = "NormalBlue.ini";
-    m_frame->m_strSkinFontSize = "NormalSize";
-    m_frame->m_bLocalSkins = 0;
+    m_frame->FrameOptions().m_strSkinFile = "Office2007.cjstyles";
+    m_frame->FrameOptions().m_strSkinIni = "NormalBlue.ini";
+    m_frame->FrameOptions().m_strSkinFontSize = "NormalSize";
+    m_frame->FrameOptions().m_bLocalSkins = 0;
     m_frame->Skins().OnSkinCommand(32300);
     EXPECT_FALSE(XTPSkinManager()->IsSkinLoaded());
-    EXPECT_EQ("NormalBlue.ini", m_frame->m_strSkinIni.str());
-    EXPECT_EQ(1, m_frame->m_bLocalSkins);
+    EXPECT_EQ("NormalBlue.ini", m_frame->FrameOptions().m_strSkinIni.str());
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bLocalSkins);
     EXPECT_EQ("Office2007.cjstyles", Profile("skinRCFileName"));
     EXPECT_EQ("1", Profile("skinLocalSkins"));
 }
@@ -1029,8 +1029,8 @@ TEST_F(SkinTest, SkinsMenuNeverGoesPastItsLastId)
     EXPECT_EQ(128u, m.program.size());
 
     m_frame->Skins().OnSkinCommand(ID_SKIN_LAST);
-    EXPECT_EQ("NormalBlack.ini", m_frame->m_strSkinIni.str());
-    EXPECT_EQ(0, m_frame->m_bLocalSkins);
+    EXPECT_EQ("NormalBlack.ini", m_frame->FrameOptions().m_strSkinIni.str());
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bLocalSkins);
 }
 
 TEST_F(SkinTest, SkinsButtonRefillsThePopupAtPositionEight)
@@ -1107,10 +1107,10 @@ TEST_F(SkinTest, ConfiguredThemeIsFoundWhereTheLocationSays)
     };
     for (const Case& c : cases) {
         XTPSkinManager()->RemoveAllSkins();
-        m_frame->m_bLocalSkins = c.location;
-        m_frame->m_strSkinFile = c.file;
-        m_frame->m_strSkinIni = c.ini;
-        m_frame->m_strSkinFontSize = c.size;
+        m_frame->FrameOptions().m_bLocalSkins = c.location;
+        m_frame->FrameOptions().m_strSkinFile = c.file;
+        m_frame->FrameOptions().m_strSkinIni = c.ini;
+        m_frame->FrameOptions().m_strSkinFontSize = c.size;
         m_frame->Skins().FindAndLoadSkin();
         EXPECT_EQ(c.loaded, XTPSkinManager()->m_strSkinFile.str()) << c.name;
         if (!c.loaded.empty()) {

@@ -11,6 +11,7 @@
 #include "view/ChildFrame.h"
 #include "view/PlenqExplorerView.h"
 #include "controls/OwnerDrawMenu.h"
+#include "controls/ControlCallbacks.h"
 #include "res/controls_res.h"
 #include "res/tabs_res.h"
 #include "res/session_res.h"
@@ -103,18 +104,17 @@ protected:
         ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
         ASSERT_NE(nullptr, plenqtest::ProgramResources()) << "the built program (PLENQ_DIST) is needed";
         AfxSetResourceHandle(plenqtest::ProgramResources());
-        m_saved = {g_bFromTabMenu, g_bConfirmCloseAllKeepCur, g_bConfirmCloseLock, g_bKillPop, g_bKillDupWin,
+        m_saved = {g_bConfirmCloseAllKeepCur, g_bConfirmCloseLock, g_bKillPop, g_bKillDupWin,
                    g_bLinkInNewWindow, g_bShowRead};
-        g_bFromTabMenu = 0;
         g_bConfirmCloseLock = 0;
         g_bShowRead = 1;
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("tab commands");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 1;
-        m_frame->m_nNewTabPos = 0;
-        m_frame->m_nTabSize = 40;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 1;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_nTabSize = 40;
         g_boxes.clear();
         AfxSetMessageBoxHook(RecordBox);
     }
@@ -122,13 +122,12 @@ protected:
     {
         if (IsWindow(m_hwnd)) m_frame->DestroyWindow();
         Settle();
-        g_bFromTabMenu = m_saved[0];
-        g_bConfirmCloseAllKeepCur = m_saved[1];
-        g_bConfirmCloseLock = m_saved[2];
-        g_bKillPop = m_saved[3];
-        g_bKillDupWin = m_saved[4];
-        g_bLinkInNewWindow = m_saved[5];
-        g_bShowRead = m_saved[6];
+        g_bConfirmCloseAllKeepCur = m_saved[0];
+        g_bConfirmCloseLock = m_saved[1];
+        g_bKillPop = m_saved[2];
+        g_bKillDupWin = m_saved[3];
+        g_bLinkInNewWindow = m_saved[4];
+        g_bShowRead = m_saved[5];
         AfxSetMessageBoxHook(nullptr);
         AfxSetResourceHandle(nullptr);
     }
@@ -221,7 +220,7 @@ TEST_F(TabCommandsTest, NoCommandReachesAProtectedTabInTheBackground)
     Answer(IDC_INPUT_TEXT, "test");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_bFromTabMenu = 1;
+        m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
         m_frame->Tabs().m_nCurSel = 1;
         g_boxes.clear();
         Command(c.id);
@@ -238,7 +237,7 @@ TEST_F(TabCommandsTest, NoCommandReachesAProtectedTabInTheBackground)
     }
 
     // Once it is the tab shown (its password given), the commands act on it again.
-    g_bFromTabMenu = 0;
+    m_frame->Tabs().MenuTarget().Clear();
     Answer(IDC_PASSWORD_TEXT, "pw");
     Command(ID_TAB_NUMBER_FIRST + 1);
     ASSERT_EQ(b, m_frame->MDIGetActive());
@@ -452,7 +451,7 @@ TEST_F(TabCommandsTest, BulkClosesSpareLockedTabsAndKeepTheTarget)
         ASSERT_EQ(5u, tabs.size());
         tabs[2]->m_bLocked = 1;
         m_frame->Tabs().ToggleTabMark(tabs[3]);
-        g_bFromTabMenu = c.fromMenu >= 0;
+        if (c.fromMenu >= 0) m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu); else m_frame->Tabs().MenuTarget().Clear();
         m_frame->Tabs().m_nCurSel = c.fromMenu >= 0 ? c.fromMenu : 0;
         Command(c.id);
         std::vector<std::string> expected;
@@ -464,7 +463,7 @@ TEST_F(TabCommandsTest, BulkClosesSpareLockedTabsAndKeepTheTarget)
     g_bConfirmCloseAllKeepCur = 1;
     g_questionAnswer = IDNO;
     g_boxes.clear();
-    g_bFromTabMenu = 0;
+    m_frame->Tabs().MenuTarget().Clear();
     int before = Count();
     Command(ID_TAB_CLOSE_OTHERS_MAIN);
     g_questionAnswer = IDYES;
@@ -526,7 +525,7 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     std::vector<CChildFrame*> tabs = OpenTabs({"http://p.test/1", "http://p.test/2", "http://q.test/3"});
     ASSERT_EQ(3u, tabs.size());
     // The prompt shows the target's address; kept as it is, it closes the target too.
-    g_bFromTabMenu = 1;
+    m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
     m_frame->Tabs().m_nCurSel = 0;
     g_promptText.clear();
     UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadPromptAndConfirm);
@@ -537,7 +536,7 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     EXPECT_EQ(std::vector<std::string>({"http://p.test/2", "http://q.test/3"}), Urls());
 
     // Mark alike from the main menu key: the tab shown is the target; "p.test" marks p only.
-    g_bFromTabMenu = 0;
+    m_frame->Tabs().MenuTarget().Clear();
     Answer(IDC_INPUT_TEXT, "p.test");
     Command(ID_TAB_MARK_ALIKE);
     EXPECT_EQ(1, g_answer.seen);
@@ -545,7 +544,7 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
     EXPECT_EQ(0, m_frame->Tabs().GetTabFrame(1)->m_bMarked);
 
     // A fixed title replaces the page title on the tab and the frame; an empty one gives it back.
-    g_bFromTabMenu = 1;
+    m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
     m_frame->Tabs().m_nCurSel = 1;
     Answer(IDC_INPUT_TEXT, "Fixed");
     Command(ID_TAB_FIXED_TITLE);
@@ -566,7 +565,7 @@ TEST_F(TabCommandsTest, PromptsTakeTheTargetsTextAndMayCloseTheTarget)
 
     // The tab's alias takes the menu tab too, not the tab shown.
     ASSERT_EQ(m_frame->Tabs().GetTabFrame(0), m_frame->MDIGetActive());
-    g_bFromTabMenu = 1;
+    m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
     m_frame->Tabs().m_nCurSel = 1;
     g_promptText.clear();
     g_promptControl = IDC_ALIAS_URL;
@@ -740,11 +739,11 @@ TEST_F(TabCommandsTest, SwitchesAndHelpers)
     g_bLinkInNewWindow = 0;
     Command(ID_TAB_LINK_IN_NEW);
     EXPECT_EQ(1, g_bLinkInNewWindow);
-    m_frame->m_nNewTabPos = 0;
+    m_frame->FrameOptions().m_nNewTabPos = 0;
     Command(ID_TAB_NEW_TO_NEXT);
-    EXPECT_EQ(1, m_frame->m_nNewTabPos);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_nNewTabPos);
     Command(ID_TAB_NEW_TO_NEXT);
-    EXPECT_EQ(2, m_frame->m_nNewTabPos);
+    EXPECT_EQ(2, m_frame->FrameOptions().m_nNewTabPos);
     // The queue of addresses to open does not exist: its command stays disabled.
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, ID_TAB_STOP_OPENING, "stop opening");
@@ -887,7 +886,7 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
         SetKeyboardState(keys);
         g_menuSeen = {};
         g_boxes.clear();
-        g_bFromTabMenu = 0;
+        m_frame->Tabs().MenuTarget().Clear();
         NMHDR header = {m_frame->m_wndTab.m_hWnd, 59394, (UINT)NM_RCLICK};
         UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadAndCloseMenu);
         LRESULT answer = m_frame->SendMessage(WM_NOTIFY, 59394, (LPARAM)&header);
@@ -907,7 +906,11 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
     EXPECT_EQ(0u, g_menuSeen.protectedTab);
     EXPECT_EQ((UINT)MF_CHECKED, g_menuSeen.noSelfRefresh);
     EXPECT_EQ(1, m_frame->Tabs().m_nCurSel);
-    EXPECT_EQ(1, g_bFromTabMenu) << "the commands now take the menu tab";
+    EXPECT_EQ(CTabMenuTarget::kTabMenu, m_frame->Tabs().MenuTarget().Get()) << "the commands now take the menu tab";
+    // A popup of the menu bar opens (CMenuBar::TrackMenu): the commands take the active tab again.
+    ASSERT_TRUE(g_controlCallbacks.pfnMenuBarTracking);
+    g_controlCallbacks.pfnMenuBarTracking();
+    EXPECT_EQ(CTabMenuTarget::kActiveTab, m_frame->Tabs().MenuTarget().Get());
     rightClick(0, false);
     EXPECT_TRUE(g_menuSeen.opened);
     EXPECT_EQ(0u, g_menuSeen.locked);
@@ -929,7 +932,7 @@ TEST_F(TabCommandsTest, ARightClickOpensTheMenuOfTheTabUnderTheCursor)
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ(kProtectedMessage, g_boxes[0]);
     EXPECT_EQ(1, m_frame->Tabs().m_nCurSel);
-    EXPECT_EQ(0, g_bFromTabMenu);
+    EXPECT_EQ(CTabMenuTarget::kActiveTab, m_frame->Tabs().MenuTarget().Get());
 
     // Beside the tabs: no menu, and the click is left to the default handling.
     EXPECT_EQ(0, rightClick(-1, false));

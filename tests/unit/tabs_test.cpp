@@ -238,10 +238,10 @@ protected:
         m_frame = plenqtest::TabsOnlyFrame::CreateShown("tabs");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 1;
-        m_frame->m_nNewTabPos = 0;
-        m_frame->m_nTabSize = 40;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 1;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_nTabSize = 40;
     }
     void TearDown() override
     {
@@ -500,7 +500,7 @@ TEST_F(TabsFrameTest, AFrameWithoutItemStillGoesToThePool)
 
 TEST_F(TabsFrameTest, TheLastTabIsKeptWithKeepOnePage)
 {
-    m_frame->m_bKeepOnePage = 1;
+    m_frame->FrameOptions().m_bKeepOnePage = 1;
     CChildFrame* only = Open("http://only.test/");
     ASSERT_TRUE(only);
     EXPECT_FALSE(m_frame->RequestCloseTab(only, -1));
@@ -552,9 +552,9 @@ TEST_F(TabsFrameTest, ATabOffersCommandsToItsViewOnlyThenTheMainFrame)
     EXPECT_FALSE(tab->OnCmdMsg(59393, CN_COMMAND, AFX_CMD_PROBE, &result));
     taker.DestroyWindow();
     // With the view first again, a command the view does not take goes on to the main frame.
-    int activeNew = m_frame->m_bActiveNew;
+    int activeNew = m_frame->FrameOptions().m_bActiveNew;
     m_frame->SendMessage(WM_COMMAND, 32854);
-    EXPECT_NE(activeNew, m_frame->m_bActiveNew);
+    EXPECT_NE(activeNew, m_frame->FrameOptions().m_bActiveNew);
 }
 
 // Message boxes answered and recorded instead of shown.
@@ -604,7 +604,7 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
     EXPECT_STREQ("http://clip.test/", m_frame->Tabs().GetTabFrame(2)->m_pView->m_strUrl);
 
     // New Window (Ctrl+N) runs the command that NewWindow chooses.
-    m_frame->m_bActiveFileNew = 1;
+    m_frame->FrameOptions().m_bActiveFileNew = 1;
     struct NewWindowCase
     {
         int choice;
@@ -619,7 +619,7 @@ TEST_F(TabsFrameTest, CommandsOpenTheirPagesInNewTabs)
     };
     for (const NewWindowCase& c : choices) {
         SCOPED_TRACE(c.choice);
-        m_frame->m_nNewWindow = c.choice;
+        m_frame->FrameOptions().m_nNewWindow = c.choice;
         int before = Count();
         m_frame->SendMessage(WM_COMMAND, 32980);
         ASSERT_EQ(c.opens ? before + 1 : before, Count());
@@ -859,7 +859,7 @@ TEST_F(TabsFrameTest, AProtectedTabRefusedGivesWayToAnotherTabOrANewBlankOne)
 
     // Every tab protected: a new blank tab opens and is shown, whatever ActiveNew says.
     b->m_bProtected = 1;
-    m_frame->m_bActiveNew = 0;
+    m_frame->FrameOptions().m_bActiveNew = 0;
     m_frame->MDIActivate(a);
     Settle();
     ASSERT_EQ(3, Count());
@@ -868,7 +868,7 @@ TEST_F(TabsFrameTest, AProtectedTabRefusedGivesWayToAnotherTabOrANewBlankOne)
     EXPECT_NE(a, blank);
     EXPECT_NE(b, blank);
     EXPECT_EQ(0, blank->m_bProtected);
-    EXPECT_EQ(0, m_frame->m_bActiveNew) << "the switch is forced for that one tab only";
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bActiveNew) << "the switch is forced for that one tab only";
 }
 
 // Answers the password prompt of this thread with a text, once it is up.
@@ -993,7 +993,7 @@ TEST_F(TabsFrameTest, TabTextsAreCutToTheTabSize)
 {
     CChildFrame* a = Open("http://a.test/");
     ASSERT_TRUE(a);
-    m_frame->m_nTabSize = 5;
+    m_frame->FrameOptions().m_nTabSize = 5;
     struct Case
     {
         const char* text;

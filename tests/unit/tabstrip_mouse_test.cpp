@@ -127,8 +127,8 @@ TEST_F(TabStripMouseTest, ThePressedCloseButtonLetsGoWithoutClosing)
 
 TEST_F(TabStripMouseTest, DoubleAndMiddleClicksRunTheirActions)
 {
-    m_frame->m_nAllowDBC = 1;
-    m_frame->m_nAllowMC = 1;
+    m_frame->FrameOptions().m_nAllowDBC = 1;
+    m_frame->FrameOptions().m_nAllowMC = 1;
     MoveTo(TabScreenPoint(2));
     Press(MOUSEEVENTF_LEFTDOWN);
     Press(MOUSEEVENTF_LEFTUP);
@@ -142,7 +142,7 @@ TEST_F(TabStripMouseTest, DoubleAndMiddleClicksRunTheirActions)
     Settle(100);
     EXPECT_EQ((std::vector<CChildFrame*>{m_tabs[1]}), Order()) << "the middle click closed it";
     // Switched off, the middle button does nothing.
-    m_frame->m_nAllowMC = 0;
+    m_frame->FrameOptions().m_nAllowMC = 0;
     ASSERT_TRUE(Open("http://127.0.0.1:1/d"));
     Settle();
     MoveTo(TabScreenPoint(0));

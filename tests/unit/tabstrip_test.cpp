@@ -113,14 +113,14 @@ TEST_F(TabStripTest, TabSizesFollowTheStripAndSuspendPaintingOnlyWhileAnInsertio
     EXPECT_EQ(0, f->m_wndTab.m_bPaintSuspended);
     EXPECT_EQ(79, ItemSize().cx);
     // Full screen: 26 pixels high; heightOnly changes nothing on the strip.
-    f->m_bFullScreen = 1;
+    f->FrameOptions().m_bFullScreen = 1;
     EXPECT_EQ(26, f->Tabs().UpdateTabSize(TRUE));
     EXPECT_EQ(38, ItemSize().cy);
     EXPECT_EQ(26, f->Tabs().UpdateTabSize(FALSE));
     EXPECT_EQ(26, ItemSize().cy);
-    f->m_bFullScreen = 0;
+    f->FrameOptions().m_bFullScreen = 0;
     // A minimum of its own bounds only the prepared size.
-    f->m_nMinTabWidth = 40;
+    f->FrameOptions().m_nMinTabWidth = 40;
     SetRawItems(49);
     f->Tabs().PrepareTabSizeForInsert(FALSE);
     EXPECT_EQ(40, ItemSize().cx);
@@ -423,7 +423,7 @@ TEST_F(TabStripTest, ClickActionsActOnTheTabUnderThePoint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         posted.Clear();
-        m_frame->m_nAllowDBC = c.action;
+        m_frame->FrameOptions().m_nAllowDBC = c.action;
         tabs[1]->m_pView->m_bSortSave = 0;
         m_frame->m_wndTab.ProcessClick(TabPoint(1), 0);
         Settle();
@@ -436,12 +436,12 @@ TEST_F(TabStripTest, ClickActionsActOnTheTabUnderThePoint)
     // 6: the tab reloads; the kinds read their own settings.
     plenqtest::FakeBrowserDriver control(plenqtest::FakeBrowserDriver::FindBelow(tabs[2]->m_hWnd).at(0));
     long refreshes = control.GetInt("refreshes");
-    m_frame->m_nAllowDBC = 0;
-    m_frame->m_nAllowMC = 6;
+    m_frame->FrameOptions().m_nAllowDBC = 0;
+    m_frame->FrameOptions().m_nAllowMC = 6;
     m_frame->m_wndTab.ProcessClick(TabPoint(2), 1);
     EXPECT_EQ(refreshes + 1, control.GetInt("refreshes"));
     // A protected tab that is not the shown one ignores them.
-    m_frame->m_nAllowRC = 1;
+    m_frame->FrameOptions().m_nAllowRC = 1;
     tabs[0]->m_bProtected = 1;
     ASSERT_FALSE(tabs[0]->m_pView->m_bActive);
     m_frame->m_wndTab.ProcessClick(TabPoint(0), 2);
@@ -479,7 +479,7 @@ TEST_F(TabStripTest, TooltipsShowTheWholeTitleAndToolZeroIsCutOnACharacter)
     Settle();
     HWND tips = AddTabTools(2);
     ASSERT_TRUE(tips);
-    m_frame->m_nTabSize = 10;
+    m_frame->FrameOptions().m_nTabSize = 10;
     // 100 bytes: 49 double-byte characters after "ab".
     std::string title = "ab";
     for (int i = 0; i < 49; ++i) title += "\xD6\xD0";  // "中" in GBK

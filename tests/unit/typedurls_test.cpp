@@ -373,12 +373,12 @@ TEST_F(TypedUrlsTest, AliasesAreWrittenAsNumberedPairs)
     }
     Boxes boxes;
     CMainFrame* f = NewFrame(boxes);
-    f->m_urlAliases.SetAt("mail", "http://mail.example/");
-    f->m_urlAliases.SetAt("新闻", "http://news.example/?a=1");
-    f->m_urlAliases.SetAt("Page\r\nTitle", "http://title.example/");
+    f->AddressInputPart().m_urlAliases.SetAt("mail", "http://mail.example/");
+    f->AddressInputPart().m_urlAliases.SetAt("新闻", "http://news.example/?a=1");
+    f->AddressInputPart().m_urlAliases.SetAt("Page\r\nTitle", "http://title.example/");
     // Entries that could not be read back are not written.
-    f->m_urlAliases.SetAt("no url", "");
-    f->m_urlAliases.SetAt("   ", "http://blank.example/");
+    f->AddressInputPart().m_urlAliases.SetAt("no url", "");
+    f->AddressInputPart().m_urlAliases.SetAt("   ", "http://blank.example/");
     f->AddressInputPart().SaveAliases();
 
     TextMap written;
@@ -403,16 +403,15 @@ TEST_F(TypedUrlsTest, AliasesAreWrittenAsNumberedPairs)
     EXPECT_TRUE(has("U5", "http://old.example/5"));
 
     // What the deferred start reads back is the table as written.
-    CMapStringToString loaded;
-    LoadUrlAliases(loaded);
-    EXPECT_EQ(written, ToMap(loaded));
+    f->AddressInputPart().LoadAliases();
+    EXPECT_EQ(written, ToMap(f->AddressInputPart().m_urlAliases));
 
     // An empty table ends the list at once.
-    f->m_urlAliases.RemoveAll();
+    f->AddressInputPart().m_urlAliases.RemoveAll();
     f->AddressInputPart().SaveAliases();
     EXPECT_EQ("", Get("Alias", "A0"));
-    LoadUrlAliases(loaded);
-    EXPECT_EQ(0, loaded.GetCount());
+    f->AddressInputPart().LoadAliases();
+    EXPECT_EQ(0, f->AddressInputPart().m_urlAliases.GetCount());
 }
 
 TEST_F(TypedUrlsTest, WhatWasTypedComesBackAfterACleanClose)
@@ -422,8 +421,8 @@ TEST_F(TypedUrlsTest, WhatWasTypedComesBackAfterACleanClose)
     {
         Boxes boxes;
         CMainFrame* f = NewFrame(boxes);
-        f->m_urlAliases.SetAt("ex", "http://example.com/");
-        f->m_urlAliases.SetAt("标题", "http://title.example/");
+        f->AddressInputPart().m_urlAliases.SetAt("ex", "http://example.com/");
+        f->AddressInputPart().m_urlAliases.SetAt("标题", "http://title.example/");
         f->AddressInputPart().SaveAliases();
         // "ex" opens http://example.com/, which the drop-down has already without its "/";
         // "word" is a search and is not recorded.
@@ -439,15 +438,15 @@ TEST_F(TypedUrlsTest, WhatWasTypedComesBackAfterACleanClose)
                   ToMap(f->AddressInputPart().m_typedUrlTitles));
         // What the close does.
         f->AddressInputPart().SaveTypedUrls();
-        aliases = ToMap(f->m_urlAliases);
+        aliases = ToMap(f->AddressInputPart().m_urlAliases);
     }
 
     // The next start: addresses without a path come back with their "/", titles beside them.
     Boxes boxes;
     CMainFrame* f = NewFrame(boxes);
-    LoadUrlAliases(f->m_urlAliases);
+    f->AddressInputPart().LoadAliases();
     f->AddressInputPart().LoadTypedUrls();
-    EXPECT_EQ(aliases, ToMap(f->m_urlAliases));
+    EXPECT_EQ(aliases, ToMap(f->AddressInputPart().m_urlAliases));
     EXPECT_EQ((TextMap{{"http://example.com/", "ExampleDomain"},
                        {"ftp://ftp.example.org/", "_"},
                        {"C:/pages/a.htm", "_"},

@@ -536,8 +536,8 @@ protected:
     {
         ASSERT_TRUE(plenqtest::FakeBrowserSuite::Ok()) << "fakebrowser.dll not found beside the test";
         m_main.reset(new CMainFrame);
-        m_main->m_nTabSize = 20;
-        m_main->m_dwDefaultProperty = 0x70;
+        m_main->FrameOptions().m_nTabSize = 20;
+        m_main->FrameOptions().m_dwDefaultProperty = 0x70;
         g_bShowRead = 1;
         g_bSilent = 1;
         g_bDisScrollText = 0;
@@ -559,7 +559,7 @@ protected:
         ASSERT_TRUE(m_recorder);
         m_main->m_hWnd = m_recorder;
         m_main->m_hWndMDIClient = m_host->m_hWndMDIClient;
-        m_main->m_bKeepOnePage = 0;
+        m_main->FrameOptions().m_bKeepOnePage = 0;
         g_statusTexts.clear();
         g_commands.clear();
         g_closeRequests.clear();
@@ -845,13 +845,13 @@ TEST_F(ViewTest, DownloadControlAmbientFollowsTheViewFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        m_main->m_bDisDownActivex = c.disableActiveX;
+        m_main->FrameOptions().m_bDisDownActivex = c.disableActiveX;
         m_view->m_dwDlFlags = c.flags;
         ASSERT_TRUE(m_fake.RereadAmbient());
         EXPECT_EQ(std::to_wstring(c.answered), m_fake.Get("dlcontrol"));
     }
     // Applying the tab's flags makes the control ask again.
-    m_main->m_bDisDownActivex = 1;
+    m_main->FrameOptions().m_bDisDownActivex = 1;
     long reads = m_fake.GetInt("ambientreads");
     m_view->m_dwDlFlags = 0x10;
     m_view->ApplyDownloadFlags();
@@ -1354,7 +1354,7 @@ TEST_F(ViewTest, TitlesOnTheTabAreCutToTabSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
-        m_main->m_nTabSize = c.tabSize;
+        m_main->FrameOptions().m_nTabSize = c.tabSize;
         ASSERT_TRUE(m_fake.Title(c.title));
         EXPECT_EQ(std::string(c.tab), TabText(Strip(), 0));
         EXPECT_EQ(CString(c.title).str(), m_view->GetChildFrame()->m_strTitle.str());  // the frame keeps it whole
@@ -1448,7 +1448,7 @@ TEST_F(ViewTest, ALockedHomePageIsPutBackWhenAPageCompletes)
     const char kIeMain[] = "Software\\Microsoft\\Internet Explorer\\Main";
     plenqtest::RegValueGuard guard(HKEY_CURRENT_USER, kIeMain, "Start Page");
     auto startPage = [&] { return plenqtest::RegString(HKEY_CURRENT_USER, kIeMain, "Start Page"); };
-    m_main->m_strLockedHomePage = "http://locked.test/";
+    m_main->FrameOptions().m_strLockedHomePage = "http://locked.test/";
 
     // Unlocked: a page that changed the start page keeps it.
     g_bLockHomepage = 0;
@@ -1465,7 +1465,7 @@ TEST_F(ViewTest, ALockedHomePageIsPutBackWhenAPageCompletes)
     ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "about:blank"));
     ASSERT_TRUE(Load(m_view, "http://three.test/"));
     EXPECT_EQ("about:blank", startPage());
-    EXPECT_STREQ("about:blank", m_main->m_strLockedHomePage);
+    EXPECT_STREQ("about:blank", m_main->FrameOptions().m_strLockedHomePage);
 }
 
 TEST_F(ViewTest, StatusTextsOfTheShownTab)
@@ -1647,7 +1647,7 @@ TEST_F(ViewTest, BlankTabShowsAnAddressFromTheClipboard)
             SetClipboardData(CF_TEXT, h);
         }
         CloseClipboard();
-        m_main->m_bBlankMonitorClip = c.monitor;
+        m_main->FrameOptions().m_bBlankMonitorClip = c.monitor;
         CString shown = "-";
         RecordingBox box(&shown);
         m_main->AddressInputPart().m_pAddressInput = &box;
@@ -1756,7 +1756,7 @@ TEST_F(ViewTest, SpoofedAddressesAreConfirmed)
         SCOPED_TRACE(std::to_string(c.confirm) + "/" + std::to_string(c.answer));
         ASSERT_TRUE(Load(m_view, "http://plain.test/"));
         EXPECT_EQ(0, m_view->m_bUnsafeUrl);
-        m_main->m_bConfirmUnsafePage = c.confirm;
+        m_main->FrameOptions().m_bConfirmUnsafePage = c.confirm;
         g_boxAnswer = c.answer;
         g_boxCount = 0;
         long cancelled = m_fake.GetInt("cancelled");
@@ -1815,7 +1815,7 @@ TEST_F(ViewTest, NamedTargetGoesToTheTabThatCarriesTheName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        m_main->m_bUseTargetFrameName = c.option;
+        m_main->FrameOptions().m_bUseTargetFrameName = c.option;
         CPlenqExplorerView* view = AddTab();
         ASSERT_TRUE(view);
         view->m_strUrl = c.ownUrl;
@@ -1831,7 +1831,7 @@ TEST_F(ViewTest, NamedTargetGoesToTheTabThatCarriesTheName)
 
 TEST_F(ViewTest, MousePressesInThePageAreRecorded)
 {
-    m_main->m_bRMouseGesture = 1;
+    m_main->FrameOptions().m_bRMouseGesture = 1;
     struct Case
     {
         int killAutoWin, linkInNew, locked;
@@ -1920,11 +1920,11 @@ TEST_F(ViewTest, EnterAndRockerKeysInPreTranslation)
     // The middle button runs its command through the main window; the link commands wait
     // for the link under the cursor and are not taken here.
     MSG middle = {m_view->m_hWnd, WM_MBUTTONDOWN, MK_MBUTTON, 0};
-    m_main->m_nMButtonDown = 32772;
+    m_main->FrameOptions().m_nMButtonDown = 32772;
     EXPECT_TRUE(m_view->PreTranslateMessage(&middle));
-    m_main->m_nMButtonDown = 33225;
+    m_main->FrameOptions().m_nMButtonDown = 33225;
     EXPECT_FALSE(m_view->PreTranslateMessage(&middle));
-    m_main->m_nMButtonDown = 0;
+    m_main->FrameOptions().m_nMButtonDown = 0;
     EXPECT_FALSE(m_view->PreTranslateMessage(&middle));
     PumpUntil([] { return false; }, 30);
     EXPECT_EQ(std::vector<UINT>{32772}, g_commands);
@@ -1934,8 +1934,8 @@ TEST_F(ViewTest, EnterAndRockerKeysInPreTranslation)
 
 TEST_F(ViewTest, RockerWheelAndCtrlArrowsRunTheirCommands)
 {
-    m_main->m_nLeftRight = 32801;
-    m_main->m_nRightLeft = 32802;
+    m_main->FrameOptions().m_nLeftRight = 32801;
+    m_main->FrameOptions().m_nRightLeft = 32802;
     enum { kPlain, kCtrl };
     struct Case
     {
@@ -1967,7 +1967,7 @@ TEST_F(ViewTest, RockerWheelAndCtrlArrowsRunTheirCommands)
         memcpy(keys, saved, sizeof keys);
         keys[VK_CONTROL] = c.keys == kCtrl ? 0x80 : 0;
         SetKeyboardState(keys);
-        m_main->m_bWheelTab = c.wheelTab;
+        m_main->FrameOptions().m_bWheelTab = c.wheelTab;
         m_main->m_gestures.m_bGestureRelease = 0;
         m_view->m_bGestureCapture = 1;
         m_view->m_rightDownTime = 5;

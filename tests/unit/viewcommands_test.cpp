@@ -158,18 +158,17 @@ protected:
         m_savedSpeed = g_dScrollSpeed;
         g_bPageMax = 0;
         g_dScrollSpeed = 1.0;
-        g_bFromTabMenu = 0;
         m_frame = TabsOnlyFrame::CreateShown("view commands");
         ASSERT_TRUE(m_frame);
         m_hwnd = m_frame->m_hWnd;
-        m_frame->m_bKeepOnePage = 0;
-        m_frame->m_bActiveNew = 1;
-        m_frame->m_nNewTabPos = 0;
-        m_frame->m_strDefaultWebProxy.Empty();
-        m_frame->m_bMouseCtrlSpeed = 0;
-        m_frame->m_bUseAutoScroll = 0;
-        m_frame->m_bAutoRefreshActive = 1;
-        m_frame->m_nAutoScrollPage = 0;
+        m_frame->FrameOptions().m_bKeepOnePage = 0;
+        m_frame->FrameOptions().m_bActiveNew = 1;
+        m_frame->FrameOptions().m_nNewTabPos = 0;
+        m_frame->FrameOptions().m_strDefaultWebProxy.Empty();
+        m_frame->FrameOptions().m_bMouseCtrlSpeed = 0;
+        m_frame->FrameOptions().m_bUseAutoScroll = 0;
+        m_frame->FrameOptions().m_bAutoRefreshActive = 1;
+        m_frame->FrameOptions().m_nAutoScrollPage = 0;
     }
     void TearDown() override
     {
@@ -178,7 +177,6 @@ protected:
         PumpUntil([] { return false; }, 50);
         g_bPageMax = m_savedPageMax;
         g_dScrollSpeed = m_savedSpeed;
-        g_bFromTabMenu = 0;
         BYTE keys[256];
         GetKeyboardState(keys);
         keys[VK_CONTROL] = 0;
@@ -235,7 +233,7 @@ TEST_F(ViewCommandsTest, NavigateSendsOnlyPageAddressesThroughTheWebProxy)
     ASSERT_TRUE(tab);
     CPlenqExplorerView* view = tab->m_pView;
     FakeBrowserDriver fake(Control(tab));
-    m_frame->m_strDefaultWebProxy = "http://proxy.test/get?u=%s";
+    m_frame->FrameOptions().m_strDefaultWebProxy = "http://proxy.test/get?u=%s";
     view->m_bWebProxy = 1;
     view->m_strWebProxy.Empty();
 
@@ -299,7 +297,7 @@ TEST_F(ViewCommandsTest, WebProxySwitch)
     EXPECT_EQ(0, Update(32830).checked);
 
     // With the default template the page is loaded again through the proxy.
-    m_frame->m_strDefaultWebProxy = "http://proxy.test/go?";
+    m_frame->FrameOptions().m_strDefaultWebProxy = "http://proxy.test/go?";
     Command(32830);
     EXPECT_EQ(1, view->m_bWebProxy);
     EXPECT_EQ(1, Update(32830).checked);
@@ -462,15 +460,15 @@ TEST_F(ViewCommandsTest, UpdateHandlersShowTheTabsState)
         {32786, [&] { view->m_nTextSize = 4; }, -1, 1},
         {32970, [&] { view->m_bScrollAfterLoad = 1; }, -1, 1},
         {32970, [&] { view->m_bScrollAfterLoad = 0; }, -1, 0},
-        {32972, [&] { view->m_nScrollSpeed = 2; main->m_bMouseCtrlSpeed = 0; }, 1, 1},
-        {32973, [&] { view->m_nScrollSpeed = 2; main->m_bMouseCtrlSpeed = 0; }, 1, 0},
-        {32971, [&] { view->m_nScrollSpeed = 1; main->m_bMouseCtrlSpeed = 1; }, 0, 1},
+        {32972, [&] { view->m_nScrollSpeed = 2; main->FrameOptions().m_bMouseCtrlSpeed = 0; }, 1, 1},
+        {32973, [&] { view->m_nScrollSpeed = 2; main->FrameOptions().m_bMouseCtrlSpeed = 0; }, 1, 0},
+        {32971, [&] { view->m_nScrollSpeed = 1; main->FrameOptions().m_bMouseCtrlSpeed = 1; }, 0, 1},
         {32974, [&] { view->m_bAutoScroll = 1; }, -1, 1},
-        {33053, [&] { main->m_nAutoScrollPage = 0; }, -1, 1},
-        {33054, [&] { main->m_nAutoScrollPage = 4; }, -1, 1},
-        {33055, [&] { main->m_nAutoScrollPage = 2; }, -1, 1},
-        {33056, [&] { main->m_nAutoScrollPage = 1; }, -1, 1},
-        {33056, [&] { main->m_nAutoScrollPage = 2; }, -1, 0},
+        {33053, [&] { main->FrameOptions().m_nAutoScrollPage = 0; }, -1, 1},
+        {33054, [&] { main->FrameOptions().m_nAutoScrollPage = 4; }, -1, 1},
+        {33055, [&] { main->FrameOptions().m_nAutoScrollPage = 2; }, -1, 1},
+        {33056, [&] { main->FrameOptions().m_nAutoScrollPage = 1; }, -1, 1},
+        {33056, [&] { main->FrameOptions().m_nAutoScrollPage = 2; }, -1, 0},
         {33004, [&] { view->m_bAutoRefresh = 1; }, -1, 1},
         {33004, [&] { view->m_bAutoRefresh = 0; }, -1, 0},
     };
@@ -481,7 +479,7 @@ TEST_F(ViewCommandsTest, UpdateHandlersShowTheTabsState)
         EXPECT_EQ(c.checked, ui.checked) << c.id;
     }
     view->m_bAutoScroll = 0;
-    main->m_bMouseCtrlSpeed = 0;
+    main->FrameOptions().m_bMouseCtrlSpeed = 0;
 }
 
 TEST_F(ViewCommandsTest, AutoRefreshRunsOneTimerPerTab)
@@ -506,7 +504,7 @@ TEST_F(ViewCommandsTest, AutoRefreshRunsOneTimerPerTab)
     // A new frequency replaces the running timer; the tab reloads once per period.
     view->SetRefreshSeconds(1);
     EXPECT_EQ(3132, view->m_nRefreshTimer);
-    EXPECT_EQ(1, m_frame->m_nAutoRefresh);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_nAutoRefresh);
     EXPECT_FALSE(KillTimer(view->m_hWnd, first)) << "the old timer still runs";
     long refreshes = fake.GetInt("refreshes");
     PumpUntil([] { return false; }, 2500);
@@ -524,7 +522,7 @@ TEST_F(ViewCommandsTest, AutoRefreshRunsOneTimerPerTab)
     view->SetRefreshSeconds(1000);
     for (const Case& c : cases) {
         view->m_bActive = c.active;
-        m_frame->m_bAutoRefreshActive = c.whileActive;
+        m_frame->FrameOptions().m_bAutoRefreshActive = c.whileActive;
         long before = fake.GetInt("refreshes");
         view->SendMessage(WM_TIMER, (WPARAM)view->m_nRefreshTimer);
         EXPECT_EQ(before + (c.reloads ? 1 : 0), fake.GetInt("refreshes")) << c.active << c.whileActive;
@@ -547,7 +545,7 @@ TEST_F(ViewCommandsTest, AutoScrollSwitchesAndTimer)
 
     Command(32974);
     EXPECT_EQ(1, view->m_bAutoScroll);
-    EXPECT_EQ(1, m_frame->m_bUseAutoScroll);
+    EXPECT_EQ(1, m_frame->FrameOptions().m_bUseAutoScroll);
     EXPECT_EQ((int)kScrollTimerId, view->m_nScrollTimer);
     EXPECT_EQ(25, view->m_nScrollInterval);
 
@@ -555,7 +553,7 @@ TEST_F(ViewCommandsTest, AutoScrollSwitchesAndTimer)
     g_dScrollSpeed = 0.5;
     view->RestartScrollTimer(950);
     EXPECT_EQ(12, view->m_nScrollInterval);
-    m_frame->m_bMouseCtrlSpeed = 1;
+    m_frame->FrameOptions().m_bMouseCtrlSpeed = 1;
     view->RestartScrollTimer(40);
     EXPECT_EQ(40, view->m_nScrollInterval);
     EXPECT_EQ((int)kScrollTimerId, view->m_nScrollTimer);
@@ -581,18 +579,18 @@ TEST_F(ViewCommandsTest, AutoScrollSwitchesAndTimer)
     SetCursorPos(r.left + 10, r.top + 10);
     view->SendMessage(WM_TIMER, kScrollTimerId);
     EXPECT_EQ(950, view->m_nScrollInterval);
-    m_frame->m_bMouseCtrlSpeed = 0;
+    m_frame->FrameOptions().m_bMouseCtrlSpeed = 0;
 
     // Both switches off: the timer goes.
     Command(32974);
     EXPECT_EQ(0, view->m_bAutoScroll);
-    EXPECT_EQ(0, m_frame->m_bUseAutoScroll);
+    EXPECT_EQ(0, m_frame->FrameOptions().m_bUseAutoScroll);
     EXPECT_EQ(0, view->m_nScrollTimer);
     EXPECT_FALSE(KillTimer(view->m_hWnd, kScrollTimerId));
 
     // Page by page: each step waits until its share of the control's height has come up,
     // then scrolls that share and starts again. A closing view does not count.
-    m_frame->m_nAutoScrollPage = 4;
+    m_frame->FrameOptions().m_nAutoScrollPage = 4;
     const int share = (int)(view->GetHeight() / 4);
     ASSERT_GT(share, 2);
     view->m_nScrollStep = 0;
@@ -604,13 +602,13 @@ TEST_F(ViewCommandsTest, AutoScrollSwitchesAndTimer)
     view->m_bClosing = 0;
     view->ScrollStep();
     EXPECT_EQ(0, view->m_nScrollStep);
-    m_frame->m_nAutoScrollPage = 0;
+    m_frame->FrameOptions().m_nAutoScrollPage = 0;
 
     // After-loading switch.
     int before = view->m_bScrollAfterLoad;
     Command(32970);
     EXPECT_EQ(!before, view->m_bScrollAfterLoad);
-    EXPECT_EQ(view->m_bScrollAfterLoad, m_frame->m_bAutoScrollAfterDL);
+    EXPECT_EQ(view->m_bScrollAfterLoad, m_frame->FrameOptions().m_bAutoScrollAfterDL);
 }
 
 // The tab's own switch and "Auto Scroll All Windows" alike: a running scroll pauses early in a
@@ -705,10 +703,10 @@ TEST_F(ViewCommandsTest, LinkUnderThePointAndTheMouseCommands)
         int kind;
     } commands[] = {{33225, 1}, {33226, 2}, {33227, 4}};
     for (const auto& c : commands) {
-        g_bFromTabMenu = 1;
+        m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
         view->m_nLinkOpenFlags = 0;
         EXPECT_TRUE(view->RunMouseCommand((int)c.id)) << c.id;
-        EXPECT_EQ(0, g_bFromTabMenu);
+        EXPECT_EQ(CTabMenuTarget::kActiveTab, m_frame->Tabs().MenuTarget().Get());
         EXPECT_EQ(c.kind, view->m_nLinkOpenFlags) << c.id;
     }
     view->m_nLinkOpenFlags = 0;
@@ -719,16 +717,16 @@ TEST_F(ViewCommandsTest, LinkUnderThePointAndTheMouseCommands)
     EXPECT_FALSE(view->RunMouseCommand(33225));
 
     // Any other command goes to the main window; 0 does nothing.
-    g_bFromTabMenu = 1;
+    m_frame->Tabs().MenuTarget().Set(CTabMenuTarget::kTabMenu);
     EXPECT_TRUE(view->RunMouseCommand(0));
-    EXPECT_EQ(1, g_bFromTabMenu);
+    EXPECT_EQ(CTabMenuTarget::kTabMenu, m_frame->Tabs().MenuTarget().Get());
     view->m_bSortSave = 0;
     g_pfnRunSortSaveDialog = CancelSortSave;
     g_sortSaveDialogs = 0;
     CString savePath = theApp.m_strSavePath;
     theApp.m_strSavePath = "C:\\";
     EXPECT_TRUE(view->RunMouseCommand(33208));
-    EXPECT_EQ(0, g_bFromTabMenu);
+    EXPECT_EQ(CTabMenuTarget::kActiveTab, m_frame->Tabs().MenuTarget().Get());
     EXPECT_TRUE(PumpUntil([&] { return g_sortSaveDialogs == 1; }, 2000));
     theApp.m_strSavePath = savePath;
 }
