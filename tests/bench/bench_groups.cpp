@@ -99,7 +99,7 @@ int main()
         printf("bench_groups: no frame\n");
         return 1;
     }
-    frame->m_bGroupMenuShowMember = 1;
+    frame->FrameOptions().m_bGroupMenuShowMember = 1;
     double build = 1e30;
     int items = 0;
     for (int r = 0; r < kRuns; ++r) {
