@@ -53,13 +53,7 @@ void CPlenqExplorerApp::LoadSettings()
     // Stage 4: the side-bar panel that was open at the last save. The frame has no window
     // yet, so the command waits until the deferred start posts it.
     Guarded("CPlenqExplorerApp::LoadSettings", [&] {
-        f->m_nStartPanelCommand = 0;
-        f->m_nStartPanelCommand = (int)SideBarPanelCommand(f->m_strExpBar);
-        CWnd* window = app->Seam().GetFrameWnd();
-        if (f->m_nStartPanelCommand && window && window->GetSafeHwnd()) {
-            window->PostMessage(WM_COMMAND, (WPARAM)f->m_nStartPanelCommand, 0);
-            f->m_nStartPanelCommand = 0;
-        }
+        app->OpenPanelAtStart((int)SideBarPanelCommand(f->m_strExpBar));
     });
 }
 

@@ -18,6 +18,9 @@ public:
     // without a side bar).
     virtual CString GetSideBarPanelCaption() = 0;
     virtual BOOL GetSideBarWidth(int& width) = 0;
+    // The side-bar panel command that was open at the last save (0 for none): posted at once
+    // when the frame has its window, else kept until the deferred start posts it.
+    virtual void OpenPanelAtStart(int command) = 0;
     // The proxy lists into their file.
     virtual void SaveProxies() = 0;
     // The plug-in folders into the external tools.

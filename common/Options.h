@@ -39,7 +39,6 @@ struct CFrameOptions
 
     // ---- Window state ----
     int m_nWindLeft, m_nWindTop, m_nWindRight, m_nWindBottom;  // the stored edges
-    RECT m_rectWindow = {100, 100, 1060, 760};  // the start rectangle made from them
     int m_bFullScreen;                          // FullScreen
     int m_bZoomed;                              // Zoomed: the last run ended maximised
     int m_nStartupMode;                         // StartupMode: the first pages
@@ -120,7 +119,6 @@ struct CFrameOptions
     CString m_strStartFolder;      // StartFolder
     int m_nExpWidth;               // ExpWidth: the side bar's width
     CString m_strExpBar;           // ExpBar: the panel open at the last save
-    int m_nStartPanelCommand = 0;  // the panel command ExpBar asks for, until it is posted
 
     // ---- Favorites (read when the window is created) ----
     int m_nMenuSize;           // MenuSize: menu-text length

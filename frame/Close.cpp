@@ -108,7 +108,7 @@ void CMainFrame::OnClose()
         if (!m_options.m_bFullScreen && !minimized) {
             RECT r;
             GetWindowRect(&r);
-            m_options.m_rectWindow = r;
+            m_rectWindow = r;
             m_options.m_nWindLeft = r.left;
             m_options.m_nWindTop = r.top;
             m_options.m_nWindRight = r.right;

@@ -132,9 +132,9 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     // The side-bar panel that was open at the last save; LoadSettings ran before the
     // window existed and could not post it.
     RunStage([&] {
-        if (m_options.m_nStartPanelCommand && GetSafeHwnd()) {
-            PostMessage(WM_COMMAND, (WPARAM)m_options.m_nStartPanelCommand, 0);
-            m_options.m_nStartPanelCommand = 0;
+        if (m_nStartPanelCommand && GetSafeHwnd()) {
+            PostMessage(WM_COMMAND, (WPARAM)m_nStartPanelCommand, 0);
+            m_nStartPanelCommand = 0;
         }
     });
 
@@ -219,4 +219,13 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
     });
     RunStage([&] { m_update.CheckDefaultBrowser(); });
     return 0;
+}
+
+void CMainFrame::OpenPanelAtStart(int command)
+{
+    m_nStartPanelCommand = command;
+    if (m_nStartPanelCommand && GetSafeHwnd()) {
+        PostMessage(WM_COMMAND, (WPARAM)m_nStartPanelCommand, 0);
+        m_nStartPanelCommand = 0;
+    }
 }

@@ -20,7 +20,7 @@ void CMainFrame::OnFullScreen()
         // The sizing border that full screen took away comes back, so that the window can
         // be resized again.
         ModifyStyle(0, WS_THICKFRAME, SWP_FRAMECHANGED);
-        MoveWindow(&m_options.m_rectWindow);
+        MoveWindow(&m_rectWindow);
         m_options.m_bFullScreen = 0;
         ApplyTabStripHeight();
         RecalcLayout();

@@ -118,7 +118,7 @@ CMainFrame::CMainFrame() : m_wndStatusBar(100), m_gestures(*this, m_dragTools)
     m_nScrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     m_nScrollBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
     if (!s_bstrYes) s_bstrYes = ::SysAllocString(L"yes");
-    LoadFrameConstructorSettings(&m_options);
+    LoadFrameConstructorSettings(&m_options, &m_rectWindow);
     WireAddressBar(m_wndAddressBar);
 }
 
@@ -200,7 +200,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     if (CXTPMDIFrameWnd::OnCreate(cs) == -1) return -1;
 
     // 6. The window rectangle of the last run.
-    if (!m_options.m_bFullScreen) MoveWindow(&m_options.m_rectWindow);
+    if (!m_options.m_bFullScreen) MoveWindow(&m_rectWindow);
 
     // 7. The rebar holding every bar but the status bar.
     if (!m_wndReBar.Create(this, kReBarControlStyle, kReBarStyle, kReBarId)) return -1;

@@ -59,6 +59,13 @@ public:
 
     // The frame's option values; the parts get them through the seam (FrameOptions()).
     CFrameOptions m_options;
+    // The window's rectangle out of full screen: made from the stored edges at the start,
+    // taken from the window when it closes.
+    RECT m_rectWindow = {100, 100, 1060, 760};
+    // The side-bar panel command that the last save's ExpBar asks for, until it is posted.
+    int m_nStartPanelCommand = 0;
+    // Posts that command now when the window exists, else keeps it for the deferred start.
+    void OpenPanelAtStart(int command);
     // This start made the program's folder anew (the version stamp was missing): the
     // external tools are not scanned again when there are none.
     int m_bFirstRun = 0;

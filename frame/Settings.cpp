@@ -33,12 +33,12 @@ CString ExpandProgramFolder(const CString& value, const CString& programFolder)
     return value;
 }
 
-void LoadFrameConstructorSettings(CFrameOptions* frame)
+void LoadFrameConstructorSettings(CFrameOptions* frame, RECT* startWindow)
 {
-    if (!frame) return;
+    if (!frame || !startWindow) return;
     LoadOptions(kReadAtConstruction, frame);
-    frame->m_rectWindow = ComputeStartWindowRect(frame->m_nWindLeft, frame->m_nWindTop, frame->m_nWindRight,
-                                                 frame->m_nWindBottom, ::GetSystemMetrics(SM_CXSCREEN));
+    *startWindow = ComputeStartWindowRect(frame->m_nWindLeft, frame->m_nWindTop, frame->m_nWindRight,
+                                          frame->m_nWindBottom, ::GetSystemMetrics(SM_CXSCREEN));
 }
 
 CString RemoveTrailingBackslash(const CString& path)

@@ -12,9 +12,9 @@ const int kDefaultWindowTop = 100;
 const int kDefaultWindowWidth = 960;
 const int kDefaultWindowHeight = 660;
 
-// Reads what the frame needs before its window exists: the window rectangle and the theme
-// names. Called by the CMainFrame constructor.
-void LoadFrameConstructorSettings(CFrameOptions* frame);
+// Reads what the frame needs before its window exists: the window edges and the theme names,
+// and makes the start rectangle from the edges. Called by the CMainFrame constructor.
+void LoadFrameConstructorSettings(CFrameOptions* frame, RECT* startWindow);
 
 // Reads the favorites bars' keys when the window is created: CompactFavBar, MenuSize,
 // ShowHiddenFav, SingleMenu, FavPath (without a trailing backslash), UseDefaultLinkPath,

@@ -13,6 +13,7 @@ public:
     void BuildKillTagScript() override;
     CString GetSideBarPanelCaption() override;
     BOOL GetSideBarWidth(int& width) override;
+    void OpenPanelAtStart(int command) override;
     void SaveProxies() override;
     void ScanPlugins() override;
 

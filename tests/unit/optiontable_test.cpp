@@ -411,7 +411,7 @@ TEST_F(OptionTableTest, MissingEmptyAndOutOfRangeValuesGiveTheDefaultOrTheClamp)
         m_frame->FrameOptions().m_nWindLeft = 100;  // the right edge's default follows the left one
         m_frame->FrameOptions().m_nWindTop = 100;
         CMainFrame* f = m_frame.get();
-        LoadFrameConstructorSettings(&f->FrameOptions());
+        LoadFrameConstructorSettings(&f->FrameOptions(), &f->m_rectWindow);
         LoadOptions(kReadAtStart, nullptr);
         theApp.LoadSettings();
         LoadOptions(kReadAfterWindow, &f->FrameOptions());

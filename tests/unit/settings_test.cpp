@@ -296,7 +296,7 @@ protected:
     {
         m_frame.reset();
         m_frame.reset(new CMainFrame);
-        LoadFrameConstructorSettings(&m_frame->FrameOptions());
+        LoadFrameConstructorSettings(&m_frame->FrameOptions(), &m_frame->m_rectWindow);
         return m_frame.get();
     }
 
@@ -366,10 +366,10 @@ TEST_F(SettingsTest, WindowRectangleFromStoredEdges)
         if (c.right) Set("Settings", "windright", c.right);
         if (c.bottom) Set("Settings", "windbottom", c.bottom);
         CMainFrame* f = NewFrame();
-        EXPECT_EQ(c.expected.left, f->FrameOptions().m_rectWindow.left);
-        EXPECT_EQ(c.expected.top, f->FrameOptions().m_rectWindow.top);
-        EXPECT_EQ(c.expected.right, f->FrameOptions().m_rectWindow.right);
-        EXPECT_EQ(c.expected.bottom, f->FrameOptions().m_rectWindow.bottom);
+        EXPECT_EQ(c.expected.left, f->m_rectWindow.left);
+        EXPECT_EQ(c.expected.top, f->m_rectWindow.top);
+        EXPECT_EQ(c.expected.right, f->m_rectWindow.right);
+        EXPECT_EQ(c.expected.bottom, f->m_rectWindow.bottom);
     }
 }
 
@@ -407,7 +407,7 @@ TEST_F(SettingsTest, LoadSettingsGivesDefaultsForMissingKeys)
     EXPECT_DOUBLE_EQ(1.0, g_dScrollSpeed);
     // Zoomed defaults to 1: the window starts maximised.
     EXPECT_EQ(SW_SHOWMAXIMIZED, theApp.m_nCmdShow);
-    EXPECT_EQ(0, f->FrameOptions().m_nStartPanelCommand);
+    EXPECT_EQ(0, f->m_nStartPanelCommand);
 }
 
 TEST_F(SettingsTest, LoadSettingsReadsStoredValues)
@@ -484,7 +484,7 @@ TEST_F(SettingsTest, ExpBarChoosesThePanelOpenedAtStart)
         Set("Settings", "ExpBar", c.expBar);
         CMainFrame* f = NewFrame();
         theApp.LoadSettings();
-        EXPECT_EQ(c.command, f->FrameOptions().m_nStartPanelCommand);
+        EXPECT_EQ(c.command, f->m_nStartPanelCommand);
     }
 }
 
