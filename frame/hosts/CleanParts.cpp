@@ -99,7 +99,6 @@ void CFrameCleanHost::ReloadHistoryPanel()
 // ---- The language chooser --------------------------------------------------------------------
 
 CFrameLanguageHost::CFrameLanguageHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
-CString CFrameLanguageHost::ProgramFolder() { return ProgramPaths().programFolder; }
 
 void UpdateBandTitles(CMainFrame& frame)
 {

@@ -38,8 +38,6 @@ class CFrameLanguageHost : public CSeamRelay<ILanguageHost>
 {
 public:
     explicit CFrameLanguageHost(CMainFrame& frame);
-    // The language files are found in the run's program folder (common/Paths.h).
-    CString ProgramFolder() override;
     // The main menu, the tab menu and the tray menu loaded again in the new language; the band
     // titles; every part of the main menu filled at run time filled again.
     void RebuildLanguageMenus() override;

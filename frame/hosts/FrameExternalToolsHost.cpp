@@ -17,7 +17,6 @@ const int kExternalToolsSubmenu = 7;
 }  // namespace
 
 CFrameExternalToolsHost::CFrameExternalToolsHost(CMainFrame& frame) : CSeamRelay(frame), m_frame(frame) {}
-CString CFrameExternalToolsHost::ProgramFolder() { return ::ProgramFolder(); }
 
 CString CFrameExternalToolsHost::GetProfilePath()
 {

@@ -10,8 +10,6 @@ class CFrameExternalToolsHost : public CSeamRelay<IExternalToolsHost>
 {
 public:
     explicit CFrameExternalToolsHost(CMainFrame& frame);
-    // The tools and plug-ins are found in the run's program folder (common/Paths.h).
-    CString ProgramFolder() override;
     CString GetProfilePath() override;
     HMENU GetToolsSubmenu() override;
     CImageList* GetMenuImageList() override;
