@@ -41,7 +41,6 @@ void CPlenqExplorerApp::LoadSettings()
         if (f->m_bUseFlyingFilter) app->LoadKillFlyingScript();
         if (f->m_bKillBlank) app->BuildKillTagScript();
     });
-    f->m_dPopupBound = f->m_nPopupBound * 0.01;
     g_dScrollSpeed = f->m_nSpeedSeed == 0 ? 1.0 : f->m_nSpeedSeed * 0.01;
     if (f->m_bZoomed) m_nCmdShow = SW_SHOWMAXIMIZED;
 

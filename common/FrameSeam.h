@@ -108,6 +108,9 @@ public:
     virtual void AddFavoriteViaShell(BSTR address, VARIANT title) = 0;
     // The program's proxy lists (Proxy.ini).
     virtual CProxyList& ProxyList() = 0;
+    // The start page that LockHomepage keeps the system browser at: taken at the start, from
+    // the home button and after the system browser's options.
+    virtual CString& LockedHomePage() = 0;
 
     // ---- threads ----
     // Runs task on the user-interface thread once its queue gets there; any thread may post.
@@ -156,7 +159,7 @@ public:
     virtual BOOL GetAddressBoxText(CString& text) = 0;
     // A typed address that leads to the page at address takes title as its title.
     virtual void NoteTypedUrlTitle(const CString& address, const CString& title) = 0;
-    // TRUE when the download manager watches the file type of url.
+    // TRUE when a download manager is chosen and watches the file type of url.
     virtual BOOL IsMonitoredDownload(const CString& url) = 0;
     // Hands url to the download manager for frame's tab.
     virtual void HandOffDownload(const CString& url, CChildFrame* frame) = 0;

@@ -97,7 +97,7 @@ struct CFrameOptions
     int m_bNotConfirmPopupFilter;  // NotConfirmPopupFilter
     int m_bPlayPopupFilterSound;   // PlayPopupFilterSound
     int m_nPopupBound;             // PopupBound: hundredths of a second
-    double m_dPopupBound = 1.2;    // the same bound in seconds
+    double PopupBoundSeconds() const { return m_nPopupBound * 0.01; }
     int m_bFilterRefresh;          // FilterRefresh
     int m_bNotFilterClickDialog;   // NotFilterClickDialog
     int m_bUseUrlFilter;           // UseUrlFilter
@@ -194,9 +194,6 @@ struct CFrameOptions
     int m_nMenuStyle;  // MenuStyle: 0 standard, other OfficeXP
 
     // ---- Downloads, FTP and saving ----
-    int m_nManagerIndex = 0;                          // DownManager.ini [DownManager] ManagerIndex
-    CString m_strDownloadScript;                      // its "S" + index template, with CR LF
-    CString m_strMonitorFileType = ".ZIP;.RAR;.EXE";  // [DownManager] MonitorFileType
     int m_nFtpOpenType;          // [FtpOpen] FtpOpenType
     CString m_strFtpExePath;     // [FtpOpen] FtpExePath
     CString m_strDefaultDir;     // DefaultDir: the save folder as stored
@@ -223,9 +220,6 @@ struct CFrameOptions
     int m_bCloseCleanTypedSearch;
     int m_bCloseCleanUndoClose;
     int m_nCleanAllMode;  // CleanAllMode
-
-    // ---- Home page and network ----
-    CString m_strLockedHomePage;  // the system browser's start page, kept for LockHomepage
 };
 
 // ---- Process-wide option values ------------------------------------------------------------

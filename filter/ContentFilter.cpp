@@ -48,7 +48,7 @@ bool ClickedJustNow(CFilters& filters)
     if (!input || !::QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return false;
     ::QueryPerformanceCounter(&now);
     double elapsed = (double)(now.QuadPart - input) / (double)frequency.QuadPart;
-    return elapsed >= 0 && elapsed < filters.Options().m_dPopupBound;
+    return elapsed >= 0 && elapsed < filters.Options().PopupBoundSeconds();
 }
 
 }  // namespace

@@ -544,7 +544,7 @@ BOOL CMainFrame::OnAddressButtonRightClick(POINT screen)
         if (ShowMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             SetIeStartPage(address);
             // A locked home page keeps the one the user set here.
-            m_options.m_strLockedHomePage = address;
+            m_strLockedHomePage = address;
         }
         return TRUE;
     }

@@ -13,12 +13,11 @@
 #include "options/HomePage.h"
 #include "frame/hosts/ToolsFrame.h"
 #include "frame/hosts/CleanParts.h"
+#include "pagetools/PageTools.h"
 #include "common/Paths.h"
 #include "common/Guard.h"
 
 namespace {
-
-const int kIniValueSize = 1024;
 
 // Runs one stage of the deferred start; an exception ends that stage only.
 template <class Stage>
@@ -27,13 +26,6 @@ void RunStage(Stage stage)
     Guarded("RunStage", [&] {
         stage();
     });
-}
-
-CString ReadIniValue(const char* file, const char* section, const char* key, const char* def = "")
-{
-    char buf[kIniValueSize] = "";
-    ::GetPrivateProfileStringA(section, key, def, buf, sizeof buf, file);
-    return CString(buf);
 }
 
 // The user's documents folder without a trailing backslash; empty when unknown.
@@ -60,18 +52,6 @@ CString ResolveSaveFolder(const CString& value, const CString& programFolder,
     return folder;
 }
 
-
-void LoadDownloadManager(const char* downManagerIni, CFrameOptions& o)
-{
-    o.m_nManagerIndex = atoi(ReadIniValue(downManagerIni, "DownManager", "ManagerIndex", "0"));
-    CString key;
-    key.Format("S%d", o.m_nManagerIndex);
-    CString script = ReadIniValue(downManagerIni, "DownManager", key);
-    script.Replace("\\n", "\r\n");
-    o.m_strDownloadScript = script;
-    if (script.IsEmpty()) o.m_nManagerIndex = 0;
-    o.m_strMonitorFileType = ReadIniValue(downManagerIni, "DownManager", "MonitorFileType", ".ZIP;.RAR;.EXE");
-}
 
 BOOL CopyDefaultWhenMissing(const CString& programFolder, const CString& userFolder, const char* name)
 {
@@ -193,11 +173,11 @@ LRESULT CMainFrame::OnDeferredInit(WPARAM, LPARAM)
                 }
             });
             RunStage([&] { m_navigation.GetLanPrefix(); });
-            RunStage([&] { ::GetIeStartPage(m_options.m_strLockedHomePage); });
+            RunStage([&] { ::GetIeStartPage(m_strLockedHomePage); });
         } else if (&row == showTrayIcon) {
             if (m_options.m_bShowTrayIcon) m_showHide.AddTrayIcon();
         } else if (&row == notSaveKeyword) {
-            if (!userFolder.IsEmpty()) LoadDownloadManager(userFolder + "DownManager.ini", m_options);
+            if (!userFolder.IsEmpty()) PageTools().Downloads().LoadManager(userFolder + "DownManager.ini");
         } else if (&row == imagePath) {
             SetSaveFolders(programFolder);
         } else if (&row == showSortSaveDlg) {

@@ -64,6 +64,8 @@ public:
     RECT m_rectWindow = {100, 100, 1060, 760};
     // The side-bar panel command that the last save's ExpBar asks for, until it is posted.
     int m_nStartPanelCommand = 0;
+    // The system browser's start page, kept for LockHomepage.
+    CString m_strLockedHomePage;
     // Posts that command now when the window exists, else keeps it for the deferred start.
     void OpenPanelAtStart(int command);
     // This start made the program's folder anew (the version stamp was missing): the
@@ -435,6 +437,7 @@ public:
     BOOL AddProxyFromPage(const CString& alias, const CString& address, int speed, int kind) override;
     BOOL IsBlockedUrl(const char* address) override;
     CProxyList& ProxyList() override;
+    CString& LockedHomePage() override { return m_strLockedHomePage; }
     // The favorites' (favorites/Favorites.h).
     BOOL OpenDroppedFavorite(IDataObject* data, UINT format) override;
     void AddFavoriteViaShell(BSTR address, VARIANT title) override;

@@ -38,10 +38,6 @@ CString ExpandProgramFolder(const CString& value, const CString& programFolder);
 CString ResolveSaveFolder(const CString& value, const CString& programFolder,
                           const CString& documentsFolder, const char* fallbackName);
 
-// Reads the chosen download manager of DownManager.ini: its index, its script template and
-// the watched file types. An empty template means no manager.
-void LoadDownloadManager(const char* downManagerIni, CFrameOptions& options);
-
 // Copies Resource\<name>.default from the program folder to the user-data folder when the
 // user's file cannot be opened for reading. TRUE when a copy was made.
 BOOL CopyDefaultWhenMissing(const CString& programFolder, const CString& userFolder,

@@ -88,9 +88,9 @@ BOOL CDownProp::OnInitDialog()
             ::SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)name.GetString());
         }
     }
-    if (m_pOptions) {
-        m_nManagerIndex = m_pOptions->m_nManagerIndex;
-        m_strMonitorFileType = m_pOptions->m_strMonitorFileType;
+    if (m_pManager) {
+        m_nManagerIndex = m_pManager->index;
+        m_strMonitorFileType = m_pManager->watchedTypes;
     }
     // The values go into the controls again, now that the list of managers is filled.
     UpdateData(FALSE);
@@ -99,10 +99,10 @@ BOOL CDownProp::OnInitDialog()
 
 void CDownProp::OnOK()
 {
-    if (m_pOptions && !m_strDownManagerIni.IsEmpty()) {
-        CFrameOptions& o = *m_pOptions;
+    if (m_pManager && !m_strDownManagerIni.IsEmpty()) {
+        DownloadManagerSettings& o = *m_pManager;
         // A list without a selection leaves the manager as it is.
-        if (m_nManagerIndex >= 0 && m_nManagerIndex != o.m_nManagerIndex) {
+        if (m_nManagerIndex >= 0 && m_nManagerIndex != o.index) {
             CString script;
             if (m_nManagerIndex > 0) {
                 CString key;
@@ -110,17 +110,17 @@ void CDownProp::OnOK()
                 script = ReadManagerValue(m_strDownManagerIni, key);
             }
             DownloadManagerChoice choice = ChooseDownloadManager(m_nManagerIndex, script);
-            o.m_strDownloadScript = choice.script;
-            o.m_nManagerIndex = choice.index;
+            o.script = choice.script;
+            o.index = choice.index;
             CString index;
             index.Format("%d", choice.index);
             ::WritePrivateProfileStringA(kSection, "ManagerIndex", index, m_strDownManagerIni);
         }
         CString types = m_strMonitorFileType;
         types.MakeUpper();
-        if (types != o.m_strMonitorFileType) {
+        if (types != o.watchedTypes) {
             ::WritePrivateProfileStringA(kSection, "MonitorFileType", types, m_strDownManagerIni);
-            o.m_strMonitorFileType = types;
+            o.watchedTypes = types;
         }
     }
     CSAPrefsSubDlg::OnOK();

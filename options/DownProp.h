@@ -5,8 +5,7 @@
 #pragma once
 #include "options/SAPrefsSubDlg.h"
 #include "res/options_res.h"
-
-struct CFrameOptions;
+#include "pagetools/DownloadRules.h"
 
 // The six download-control switches the page shows, as check boxes (1 = checked).
 struct DownloadSwitches
@@ -45,8 +44,9 @@ public:
     int m_nManagerIndex = 0;      // 1216
     CString m_strMonitorFileType; // 1326
 
-    // Where the manager and the watched types live: the frame's values and DownManager.ini.
-    CFrameOptions* m_pOptions = nullptr;
+    // Where the manager and the watched types live: the download part's values and
+    // DownManager.ini.
+    DownloadManagerSettings* m_pManager = nullptr;
     CString m_strDownManagerIni;
 
     BOOL OnInitDialog() override;

@@ -117,7 +117,7 @@ void ScriptDebuggerFollowsSilent(RowScope&)
 // A locked home page is the system browser's start page of the moment.
 void TakeLockedHomePage(RowScope& s)
 {
-    if (g_bLockHomepage) GetIeStartPage(s.values.m_strLockedHomePage);
+    if (g_bLockHomepage) GetIeStartPage(s.frame.LockedHomePage());
 }
 
 void ShowMainTitle(RowScope& s)
@@ -165,7 +165,7 @@ void FillDownload(RowScope& s)
     d.m_bAnimations = AnimationsOn() ? 1 : 0;
     d.m_bFlash = FlashOn() ? 1 : 0;
     // The manager and the watched types: the page reads and writes them itself.
-    d.m_pOptions = &s.values;
+    d.m_pManager = &s.host.DownloadManager();
     if (!ProgramPaths().userFolder.IsEmpty()) d.m_strDownManagerIni = ProgramPaths().userFolder + "DownManager.ini";
 }
 
@@ -353,14 +353,13 @@ void FillPopupFilterLists(RowScope& s)
 }
 
 // The popup bound: a position of the slider, kept in hundredths of a second.
-void FillPopupBound(RowScope& s) { s.pages.popup.m_nPopupBound = PopupBoundPosition(s.values.m_dPopupBound); }
+void FillPopupBound(RowScope& s) { s.pages.popup.m_nPopupBound = s.values.m_nPopupBound; }
 
 void ApplyPopupBound(RowScope& s)
 {
     int position = s.pages.popup.m_nPopupBound;
-    if (position == PopupBoundPosition(s.values.m_dPopupBound)) return;
+    if (position == s.values.m_nPopupBound) return;
     s.values.m_nPopupBound = position;
-    s.values.m_dPopupBound = PopupBoundSeconds(position);
     SaveOptionOf(s.values, &CFrameOptions::m_nPopupBound);
 }
 

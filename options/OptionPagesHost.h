@@ -11,6 +11,7 @@ class CFilters;
 class CSkins;
 class CGestureList;
 class IOtherPageHost;
+struct DownloadManagerSettings;
 
 class IOptionPagesHost
 {
@@ -20,6 +21,8 @@ public:
     virtual CFavorites& Favorites() = 0;
     virtual CFilters& Filters() = 0;
     virtual CSkins& Skins() = 0;
+    // The chosen download manager and its watched types (the Download page).
+    virtual DownloadManagerSettings& DownloadManager() = 0;
     // The mouse gestures of the gesture page's list (section MouseGesture).
     virtual CGestureList& GestureList() = 0;
     // The collector window, when it is open, takes this transparency.

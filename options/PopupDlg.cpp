@@ -2,7 +2,6 @@
 #include "address/AddressInput.h"
 #include "common/Language.h"
 #include "common/Utils.h"
-#include <cmath>
 
 BEGIN_MESSAGE_MAP(CPopupDlg, CSAPrefsSubDlg)
     ON_BN_CLICKED(IDC_POPUP_KILL_POP, OnKillPop)
@@ -51,10 +50,6 @@ void FilterRowsToEntries(const CStringArray& rows, bool fileUrls, CStringArray& 
         entries.Add(fileUrls ? PathToFileUrl(text) : text);
     }
 }
-
-int PopupBoundPosition(double seconds) { return (int)std::floor(seconds * 100.0 + 0.5); }
-
-double PopupBoundSeconds(int position) { return position * 0.01; }
 
 // ---- The in-place edited list ----------------------------------------------------------------
 

@@ -16,9 +16,6 @@ void FilterRowsToEntries(const CStringArray& rows, bool fileUrls, CStringArray& 
 const int kPopupBoundLow = 80;
 const int kPopupBoundHigh = 160;
 const int kPopupBoundStep = 20;
-// The position that shows a bound in seconds: rounded, so that 1.16 s shows 116.
-int PopupBoundPosition(double seconds);
-double PopupBoundSeconds(int position);
 
 // A one-column list of filter entries whose rows are edited in place.
 class CFilterRowList : public CListCtrl

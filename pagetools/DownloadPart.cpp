@@ -12,7 +12,7 @@
 BOOL CDownloadPart::IsMonitoredFileType(const CString& url)
 {
     if (m_host.IsKeyDown(VK_CONTROL)) return FALSE;
-    return MatchesWatchedType(url, m_host.Options().m_strMonitorFileType);
+    return MatchesWatchedType(url, m_manager.watchedTypes);
 }
 
 void CDownloadPart::HandOffDownload(const CString& url, CChildFrame* frame)
@@ -35,7 +35,7 @@ void CDownloadPart::HandOffDownload(const CString& url, CChildFrame* frame)
     }
     if (link.IsEmpty()) link = url;
     if (link.IsEmpty()) return;
-    m_host.RunScriptInView(FillDownloadScript(m_host.Options().m_strDownloadScript, link, text), frame);
+    m_host.RunScriptInView(FillDownloadScript(m_manager.script, link, text), frame);
 }
 
 BOOL CDownloadPart::OpenFtpUrl(const CString& url)
@@ -60,13 +60,12 @@ BOOL CDownloadPart::OpenFtpUrl(const CString& url)
 
 BOOL CDownloadPart::OpenLinkTarget(const CString& url, BOOL userInput)
 {
-    CFrameOptions& o = m_host.Options();
-    if (o.m_nManagerIndex != 0 && IsMonitoredFileType(url)) {
+    if (TakesDownload(url)) {
         HandOffDownload(url, nullptr);
         return TRUE;
     }
     CString target;
-    if (DecideLinkTarget(url, userInput, o.m_bOpenFolderOut, m_host.ProgramFolder(), target) != kLinkOpensInShell)
+    if (DecideLinkTarget(url, userInput, m_host.Options().m_bOpenFolderOut, m_host.ProgramFolder(), target) != kLinkOpensInShell)
         return FALSE;
     FrameShellExecute(m_host.FrameWindow(), "open", target, nullptr, nullptr, SW_SHOW);
     return TRUE;

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/Afx.h"
 #include "common/LinkHandOff.h"
+#include "pagetools/DownloadRules.h"
 
 class CChildFrame;
 class IPageToolsHost;
@@ -13,8 +14,14 @@ class CDownloadPart : public ILinkHandOff
 public:
     explicit CDownloadPart(IPageToolsHost& host) : m_host(host) {}
 
+    // The chosen manager and its watched types; LoadManager reads them from DownManager.ini.
+    DownloadManagerSettings& Manager() { return m_manager; }
+    void LoadManager(const CString& downManagerIni) { LoadDownloadManager(downManagerIni, m_manager); }
+
     // FALSE while Ctrl is held; else whether the address ends in a watched type.
     BOOL IsMonitoredFileType(const CString& url);
+    // A manager is chosen and the address is of a type it watches.
+    BOOL TakesDownload(const CString& url) { return m_manager.index != 0 && IsMonitoredFileType(url); }
     // Runs the download template in a tab for the link under the cursor (or the address).
     void HandOffDownload(const CString& url, CChildFrame* frame);
     // Hands an FTP address to the program of FtpOpenType; TRUE when one took it.
@@ -27,4 +34,5 @@ public:
 
 private:
     IPageToolsHost& m_host;
+    DownloadManagerSettings m_manager;
 };

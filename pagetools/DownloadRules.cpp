@@ -4,6 +4,13 @@
 
 namespace {
 
+CString ReadManagerValue(const char* file, const char* key, const char* def = "")
+{
+    char value[1024] = "";
+    ::GetPrivateProfileStringA("DownManager", key, def, value, sizeof value, file);
+    return value;
+}
+
 bool StartsWith(const CString& text, const char* prefix)
 {
     return strncmp(text, prefix, strlen(prefix)) == 0;
@@ -119,4 +126,16 @@ int DecideLinkTarget(const CString& text, BOOL userInput, BOOL openFolderOut, co
         return kLinkOpensInShell;
     }
     return kLinkOpensInTab;
+}
+
+void LoadDownloadManager(const char* downManagerIni, DownloadManagerSettings& settings)
+{
+    settings.index = atoi(ReadManagerValue(downManagerIni, "ManagerIndex", "0"));
+    CString key;
+    key.Format("S%d", settings.index);
+    CString script = ReadManagerValue(downManagerIni, key);
+    script.Replace("\\n", "\r\n");
+    settings.script = script;
+    if (script.IsEmpty()) settings.index = 0;
+    settings.watchedTypes = ReadManagerValue(downManagerIni, "MonitorFileType", ".ZIP;.RAR;.EXE");
 }

@@ -20,6 +20,18 @@ BOOL IsVbScriptBlock(const CString& block);
 // the link text, both escaped for the block's language.
 CString FillDownloadScript(const CString& templ, const CString& url, const CString& info);
 
+// The download manager chosen in DownManager.ini: its index (0: none), its template (the "S" +
+// index value, whose two-character "\n" sequences became CR LF) and the file types it watches.
+struct DownloadManagerSettings
+{
+    int index = 0;
+    CString script;
+    CString watchedTypes = ".ZIP;.RAR;.EXE";
+};
+// Reads [DownManager] of the file. A manager without a template is no manager; an unreadable
+// file gives no manager and the default types.
+void LoadDownloadManager(const char* downManagerIni, DownloadManagerSettings& settings);
+
 // The address the FTP client gets: a leading "http://" goes, and "ftp://" is put in front
 // when the address does not begin with it.
 CString FtpClientAddress(const CString& url);

@@ -462,7 +462,7 @@ void CPageCommands::OnInternetOptions()
     ExecBrowserCommand(3, view);
     CString startPage;
     m_host.GetIeStartPage(startPage);
-    Options().m_strLockedHomePage = startPage;
+    m_frame.LockedHomePage() = startPage;
     m_host.ReadIeProxy();
 }
 

@@ -271,7 +271,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     m_bNavigateHere = 0;
 
     // 2. Links to watched file types go to the download manager.
-    if (options.m_nManagerIndex != 0 && host->IsMonitoredDownload(url)) {
+    if (host->IsMonitoredDownload(url)) {
         *cancel = TRUE;
         host->HandOffDownload(url, frame);
         return;
@@ -315,7 +315,7 @@ void CPlenqExplorerView::OnBeforeNavigate2(const CString& url, DWORD flags, cons
     // 7. The address just moved to a new tab, asked for again after the same click.
     double sinceInput = 0;
     const bool withinBound =
-        PolicySecondsSince(m_inputTime, &sinceInput) && sinceInput > 0 && sinceInput < options.m_dPopupBound;
+        PolicySecondsSince(m_inputTime, &sinceInput) && sinceInput > 0 && sinceInput < options.PopupBoundSeconds();
     if (!m_strApprovedUrl.IsEmpty() && m_strApprovedUrl == url && withinBound) {
         m_strApprovedUrl.Empty();
         *cancel = TRUE;
@@ -485,7 +485,7 @@ void CPlenqExplorerView::OnNewWindow2(IDispatch** dispatchOut, BOOL* cancel)
     state.bKillPop = g_bKillPop;
     state.bKillAutoWin = g_bKillAutoWin;
     state.bFilterRefresh = options.m_bFilterRefresh;
-    state.dBound = options.m_dPopupBound;
+    state.dBound = options.PopupBoundSeconds();
     state.inputTime = m_inputTime;
     state.bUserInput = m_bUserInput;
     state.nProgress = m_nProgress;
@@ -743,7 +743,7 @@ void CPlenqExplorerView::OnDocumentComplete(const CString& url)
 
         // The locked home page: the system browser's start page is put back.
         if (host && g_bLockHomepage) {
-            CString& lockedHomePage = host->FrameOptions().m_strLockedHomePage;
+            CString& lockedHomePage = host->LockedHomePage();
             CString startPage;
             host->GetIeStartPage(startPage);
             if (startPage != lockedHomePage) {

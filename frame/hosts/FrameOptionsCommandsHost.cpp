@@ -6,6 +6,7 @@
 #include "frame/hosts/ToolsFrame.h"
 #include "address/AddressInput.h"
 #include "options/OptionPages.h"
+#include "pagetools/PageTools.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void CFrameOptionsCommandsHost::RefreshAfterThemeChange() { m_frame.Skins().Refr
 CGroups& CFrameOptionsCommandsHost::Groups() { return m_frame.Groups(); }
 CFavorites& CFrameOptionsCommandsHost::Favorites() { return m_frame.Favorites(); }
 CFilters& CFrameOptionsCommandsHost::Filters() { return m_frame.Filters(); }
+DownloadManagerSettings& CFrameOptionsCommandsHost::DownloadManager() { return m_frame.PageTools().Downloads().Manager(); }
 CSkins& CFrameOptionsCommandsHost::Skins() { return m_frame.Skins(); }
 CGestureList& CFrameOptionsCommandsHost::GestureList() { return m_frame.Gestures().m_gestureList; }
 

@@ -18,6 +18,7 @@ public:
     CFavorites& Favorites() override;
     CFilters& Filters() override;
     CSkins& Skins() override;
+    DownloadManagerSettings& DownloadManager() override;
     CGestureList& GestureList() override;
     void SetCollectorAlpha(int alpha) override;
     CWnd* GetMonitorWindow() override;

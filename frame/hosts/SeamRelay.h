@@ -45,6 +45,7 @@ public:
     BOOL ConfirmCommand(UINT id) override { return m_seam.ConfirmCommand(id); }
     void AddFavoriteViaShell(BSTR address, VARIANT title) override { m_seam.AddFavoriteViaShell(address, title); }
     CProxyList& ProxyList() override { return m_seam.ProxyList(); }
+    CString& LockedHomePage() override { return m_seam.LockedHomePage(); }
     BOOL PostToUiThread(std::function<void()> task) override { return m_seam.PostToUiThread(std::move(task)); }
 
 protected:

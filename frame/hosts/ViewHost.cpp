@@ -82,7 +82,7 @@ void CMainFrame::NoteTypedUrlTitle(const CString& address, const CString& title)
         input.UpdateTypedUrlTitle(key, title);
 }
 
-BOOL CMainFrame::IsMonitoredDownload(const CString& url) { return PageTools().Downloads().IsMonitoredFileType(url); }
+BOOL CMainFrame::IsMonitoredDownload(const CString& url) { return PageTools().Downloads().TakesDownload(url); }
 void CMainFrame::HandOffDownload(const CString& url, CChildFrame* frame) { PageTools().Downloads().HandOffDownload(url, frame); }
 
 void CMainFrame::GetIeStartPage(CString& startPage) { ::GetIeStartPage(startPage); }

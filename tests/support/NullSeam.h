@@ -38,11 +38,13 @@ public:
     BOOL ConfirmCommand(UINT) override { return FALSE; }
     void AddFavoriteViaShell(BSTR, VARIANT) override {}
     CProxyList& ProxyList() override { return m_nullProxies; }
+    CString& LockedHomePage() override { return m_nullHomePage; }
     BOOL PostToUiThread(std::function<void()>) override { return FALSE; }
 
 private:
     CFrameOptions m_nullOptions;
     CProxyList m_nullProxies;
+    CString m_nullHomePage;
 };
 
 // The seam alone, for parts whose tests look only at the part's own host.

@@ -868,7 +868,7 @@ TEST_F(BarCommandsTest, HomeButtonsRightClickSetsTheAddressAsHomePage)
         EXPECT_EQ("是否设置当前链接:about:blank为主页?", answer.m_text);
     }
     EXPECT_EQ("about:blank", RegString(HKEY_CURRENT_USER, kIeMain, "Start Page"));
-    EXPECT_EQ("about:blank", std::string(m_frame->FrameOptions().m_strLockedHomePage));
+    EXPECT_EQ("about:blank", std::string(m_frame->LockedHomePage()));
 }
 
 // ---- The secure-page icon -------------------------------------------------------------------

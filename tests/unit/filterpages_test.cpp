@@ -108,14 +108,6 @@ TEST(GestureRowsTest, InsertDeleteAndMoveKeepTheFixedRows)
 
 // ---- The popup bound and the filter rows -----------------------------------------------------
 
-TEST(PopupBoundTest, SliderPositionsAndSecondsConvertBothWays)
-{
-    for (int position = kPopupBoundLow; position <= kPopupBoundHigh; ++position)
-        EXPECT_EQ(position, PopupBoundPosition(PopupBoundSeconds(position))) << position;
-    EXPECT_EQ(116, PopupBoundPosition(1.16));
-    EXPECT_EQ(140, PopupBoundPosition(1.4));
-}
-
 TEST(FilterRowsTest, EmptyRowsGoAndRowsAreCleanedForTheProfile)
 {
     CStringArray rows, entries;
@@ -292,7 +284,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
 {
     m_frame->Filters().Lists().m_popFilter.AddTail("http://ads.example/*");
     m_frame->Filters().Lists().m_popUnFilter.AddTail("http://ok.example/");
-    m_frame->FrameOptions().m_dPopupBound = 1.16;
+    m_frame->FrameOptions().m_nPopupBound = 116;
     g_bKillPop = 0;
     g_bKillListWin = 1;
     // A plain OK writes nothing of the page.
@@ -309,7 +301,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ("<none>", Profile("Settings", "PopupBound"));
-    EXPECT_DOUBLE_EQ(1.16, m_frame->FrameOptions().m_dPopupBound);
+    EXPECT_DOUBLE_EQ(1.16, m_frame->FrameOptions().PopupBoundSeconds());
     EXPECT_EQ("http://ads.example/*", FilterValue("PopFilter", "pop1", "http://ads.example/*"));
 
     // Rows: an inserted row stays "http://www.", a blank row goes, a drive path becomes a
@@ -330,7 +322,7 @@ TEST_F(FilterPagesTest, ThePopupPageShowsTheBoundRoundedAndStoresItsRows)
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ("120", Profile("Settings", "PopupBound"));
-    EXPECT_DOUBLE_EQ(1.2, m_frame->FrameOptions().m_dPopupBound);
+    EXPECT_DOUBLE_EQ(1.2, m_frame->FrameOptions().PopupBoundSeconds());
     ASSERT_EQ(3, m_frame->Filters().Lists().m_popFilter.GetCount());
     EXPECT_EQ("file:///C:/ads/pop.htm", m_frame->Filters().Lists().m_popFilter.GetTail().str());
     EXPECT_EQ(0, m_frame->Filters().Lists().m_popUnFilter.GetCount());

@@ -693,7 +693,7 @@ TEST_F(FilterTabsTest, DialogRequestsJustAfterAClickAreSpared)
     m_tabs->m_wndTab.SendMessage(TCM_SETCURSEL, (WPARAM)m_tabs->FindTabIndex(tab));
     m_tabs->FrameOptions().m_bUseDialogFilter = 1;
     m_tabs->FrameOptions().m_bNotConfirmPopupFilter = 1;
-    m_tabs->FrameOptions().m_dPopupBound = 1.2;
+    m_tabs->FrameOptions().m_nPopupBound = 120;
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);

@@ -18,6 +18,7 @@
 #include "frame/MainFrame.h"
 #include "options/OptionPages.h"
 #include "options/OptionsDlg.h"
+#include "pagetools/PageTools.h"
 #include "LanguageFile.h"
 #include "TestSupport.h"
 #include "AppFolders.h"
@@ -335,8 +336,8 @@ TEST_F(LastPageWindowsTest, TheDownloadPageChoosesAManagerAndWritesDownManagerIn
     plenqtest::WriteFileText(DownManagerIni(), "[DownManager]\r\nN1=Alpha\r\nS1=a()\r\nN2=Beta\r\nS2=\r\n"
                                                "N3=Gamma\r\nS3=x();\\ny()\r\nN5=Hidden\r\nS5=h()\r\n");
     m_frame->FrameOptions().m_dwDefaultProperty = 0xF0;  // everything but scripts
-    m_frame->FrameOptions().m_nManagerIndex = 1;
-    m_frame->FrameOptions().m_strDownloadScript = "a()";
+    m_frame->PageTools().Downloads().Manager().index = 1;
+    m_frame->PageTools().Downloads().Manager().script = "a()";
     Run(9, [&](COptionsDlg& dlg) {
         HWND list = Item(dlg, 9, IDC_DOWN_MANAGER);
         EXPECT_EQ("None|Alpha|Beta|Gamma", ComboItems(list));
@@ -356,10 +357,10 @@ TEST_F(LastPageWindowsTest, TheDownloadPageChoosesAManagerAndWritesDownManagerIn
         Click(dlg, 9, IDC_DOWN_FLASH);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
-    EXPECT_EQ(0, m_frame->FrameOptions().m_nManagerIndex);
-    EXPECT_EQ("", m_frame->FrameOptions().m_strDownloadScript.str());
+    EXPECT_EQ(0, m_frame->PageTools().Downloads().Manager().index);
+    EXPECT_EQ("", m_frame->PageTools().Downloads().Manager().script.str());
     EXPECT_EQ("0", Profile("DownManager", "ManagerIndex", DownManagerIni()));
-    EXPECT_EQ(".ZIP;.7Z", m_frame->FrameOptions().m_strMonitorFileType.str());
+    EXPECT_EQ(".ZIP;.7Z", m_frame->PageTools().Downloads().Manager().watchedTypes.str());
     EXPECT_EQ(".ZIP;.7Z", Profile("DownManager", "MonitorFileType", DownManagerIni()));
     EXPECT_EQ("896", Profile("Settings", "DefaultProperty")) << "nothing checked: 0x380";
     EXPECT_EQ(1024u, ReadRegDword(HKEY_LOCAL_MACHINE, kFlashKey, "Compatibility Flags"));
@@ -370,15 +371,15 @@ TEST_F(LastPageWindowsTest, TheDownloadPageChoosesAManagerAndWritesDownManagerIn
         SendMessageA(Item(dlg, 9, IDC_DOWN_MANAGER), CB_SETCURSEL, 3, 0);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
-    EXPECT_EQ(3, m_frame->FrameOptions().m_nManagerIndex);
-    EXPECT_EQ("x();\r\ny()", m_frame->FrameOptions().m_strDownloadScript.str());
+    EXPECT_EQ(3, m_frame->PageTools().Downloads().Manager().index);
+    EXPECT_EQ("x();\r\ny()", m_frame->PageTools().Downloads().Manager().script.str());
     EXPECT_EQ("3", Profile("DownManager", "ManagerIndex", DownManagerIni()));
     Run(9, [&](COptionsDlg& dlg) {
         SendMessageA(Item(dlg, 9, IDC_DOWN_MANAGER), CB_SETCURSEL, 1, 0);
         SetWindowTextA(Item(dlg, 9, IDC_DOWN_MONITOR_TYPES), ".exe");
         dlg.SendMessage(WM_COMMAND, IDCANCEL);
     });
-    EXPECT_EQ(3, m_frame->FrameOptions().m_nManagerIndex);
+    EXPECT_EQ(3, m_frame->PageTools().Downloads().Manager().index);
     EXPECT_EQ("3", Profile("DownManager", "ManagerIndex", DownManagerIni()));
     EXPECT_EQ(".ZIP;.7Z", Profile("DownManager", "MonitorFileType", DownManagerIni()));
 }

@@ -566,7 +566,7 @@ TEST_F(OptionPagesTest, OkStoresAndAppliesWhatTheRowsSay)
     WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "http://start.example/");
     WrittenAfterOk([](COptionPages& p) { p.general.m_bLockHomepage = 1; });
     EXPECT_EQ(1, g_bLockHomepage);
-    EXPECT_EQ("http://start.example/", m_frame->FrameOptions().m_strLockedHomePage.str());
+    EXPECT_EQ("http://start.example/", m_frame->LockedHomePage().str());
 
     // Switching the run value off deletes it.
     MakeFrame();

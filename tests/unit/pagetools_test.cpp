@@ -463,15 +463,15 @@ TEST(DownloadPartTest, WatchedLinksGoToTheManagerUnlessCtrlIsHeld)
     CDownloadPart part(host);
     SetFrameShellExecute(RecordShell);
     g_shell.clear();
-    host.options.m_nManagerIndex = 1;
-    host.options.m_strDownloadScript = "<script language=\"javascript\">get('%download_url')</script>";
+    part.Manager().index = 1;
+    part.Manager().script = "<script language=\"javascript\">get('%download_url')</script>";
     // Without a tab nothing runs, but the address is still taken from the tab.
     EXPECT_TRUE(part.OpenLinkTarget("http://h.test/f.zip", FALSE));
     host.ctrl = TRUE;
     EXPECT_FALSE(part.IsMonitoredFileType("http://h.test/f.zip"));
     EXPECT_FALSE(part.OpenLinkTarget("http://h.test/f.zip", FALSE));
     host.ctrl = FALSE;
-    host.options.m_nManagerIndex = 0;
+    part.Manager().index = 0;
     EXPECT_FALSE(part.OpenLinkTarget("http://h.test/f.zip", TRUE));
     EXPECT_FALSE(part.OpenLinkTarget("shell:startup", FALSE));
     EXPECT_TRUE(g_shell.empty());

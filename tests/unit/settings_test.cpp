@@ -16,6 +16,7 @@
 #include "frame/MainFrame.h"
 #include "filter/Filters.h"
 #include "frame/Settings.h"
+#include "pagetools/PageTools.h"
 #include "frame/hosts/CleanParts.h"
 #include "TestSupport.h"
 #include "SavedOptions.h"
@@ -403,7 +404,7 @@ TEST_F(SettingsTest, LoadSettingsGivesDefaultsForMissingKeys)
     theApp.LoadSettings();
     for (const IntOption& opt : kLoadSettingsInts) EXPECT_EQ(opt.defaultValue, opt.Target(f->FrameOptions())) << opt.key;
     for (const TextOption& opt : kLoadSettingsTexts) EXPECT_EQ(opt.defaultValue, f->FrameOptions().*opt.member) << opt.key;
-    EXPECT_DOUBLE_EQ(1.2, f->FrameOptions().m_dPopupBound);
+    EXPECT_DOUBLE_EQ(1.2, f->FrameOptions().PopupBoundSeconds());
     EXPECT_DOUBLE_EQ(1.0, g_dScrollSpeed);
     // Zoomed defaults to 1: the window starts maximised.
     EXPECT_EQ(SW_SHOWMAXIMIZED, theApp.m_nCmdShow);
@@ -423,7 +424,7 @@ TEST_F(SettingsTest, LoadSettingsReadsStoredValues)
     theApp.LoadSettings();
     for (const IntOption& opt : kLoadSettingsInts) EXPECT_EQ(opt.otherValue, opt.Target(f->FrameOptions())) << opt.key;
     for (const TextOption& opt : kLoadSettingsTexts) EXPECT_EQ(opt.otherValue, f->FrameOptions().*opt.member) << opt.key;
-    EXPECT_DOUBLE_EQ(2.5, f->FrameOptions().m_dPopupBound);
+    EXPECT_DOUBLE_EQ(2.5, f->FrameOptions().PopupBoundSeconds());
     // Zoomed 0 leaves the show command the process was started with.
     EXPECT_EQ(SW_SHOWNORMAL, theApp.m_nCmdShow);
     // Never read: set anew at every start.
@@ -677,8 +678,8 @@ TEST_F(SettingsTest, DeferredStartGivesDefaultsForMissingKeys)
     EXPECT_EQ(0, f->Filters().Lists().m_bUrlFilterRebuild);
     EXPECT_EQ(0, f->AddressInputPart().m_urlAliases.GetCount());
     // No DownManager.ini and no default to copy: no manager, the default file types.
-    EXPECT_EQ(0, f->FrameOptions().m_nManagerIndex);
-    EXPECT_EQ(".ZIP;.RAR;.EXE", f->FrameOptions().m_strMonitorFileType);
+    EXPECT_EQ(0, f->PageTools().Downloads().Manager().index);
+    EXPECT_EQ(".ZIP;.RAR;.EXE", f->PageTools().Downloads().Manager().watchedTypes);
 }
 
 TEST_F(SettingsTest, DeferredStartReadsStoredValues)
@@ -789,18 +790,18 @@ TEST_F(SettingsTest, DownloadManagerChoice)
             if (c.script) plenqtest::IniWrite(file, "DownManager", std::string("S") + c.index, c.script);
         }
         if (c.types) plenqtest::IniWrite(file, "DownManager", "MonitorFileType", c.types);
-        CFrameOptions o;
-        o.m_nManagerIndex = 99;
+        DownloadManagerSettings o;
+        o.index = 99;
         LoadDownloadManager(file.c_str(), o);
-        EXPECT_EQ(c.expectedIndex, o.m_nManagerIndex);
-        EXPECT_EQ(c.expectedScript, o.m_strDownloadScript);
-        EXPECT_EQ(c.expectedTypes, o.m_strMonitorFileType);
+        EXPECT_EQ(c.expectedIndex, o.index);
+        EXPECT_EQ(c.expectedScript, o.script);
+        EXPECT_EQ(c.expectedTypes, o.watchedTypes);
     }
     // An unreadable file gives no manager and the default types.
-    CFrameOptions o;
+    DownloadManagerSettings o;
     LoadDownloadManager((m_userDir + "missing\\DownManager.ini").c_str(), o);
-    EXPECT_EQ(0, o.m_nManagerIndex);
-    EXPECT_EQ(".ZIP;.RAR;.EXE", o.m_strMonitorFileType);
+    EXPECT_EQ(0, o.index);
+    EXPECT_EQ(".ZIP;.RAR;.EXE", o.watchedTypes);
 }
 
 TEST_F(SettingsTest, SaveFolderRules)

@@ -1448,7 +1448,7 @@ TEST_F(ViewTest, ALockedHomePageIsPutBackWhenAPageCompletes)
     const char kIeMain[] = "Software\\Microsoft\\Internet Explorer\\Main";
     plenqtest::RegValueGuard guard(HKEY_CURRENT_USER, kIeMain, "Start Page");
     auto startPage = [&] { return plenqtest::RegString(HKEY_CURRENT_USER, kIeMain, "Start Page"); };
-    m_main->FrameOptions().m_strLockedHomePage = "http://locked.test/";
+    m_main->LockedHomePage() = "http://locked.test/";
 
     // Unlocked: a page that changed the start page keeps it.
     g_bLockHomepage = 0;
@@ -1465,7 +1465,7 @@ TEST_F(ViewTest, ALockedHomePageIsPutBackWhenAPageCompletes)
     ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kIeMain, "Start Page", "about:blank"));
     ASSERT_TRUE(Load(m_view, "http://three.test/"));
     EXPECT_EQ("about:blank", startPage());
-    EXPECT_STREQ("about:blank", m_main->FrameOptions().m_strLockedHomePage);
+    EXPECT_STREQ("about:blank", m_main->LockedHomePage());
 }
 
 TEST_F(ViewTest, StatusTextsOfTheShownTab)
