@@ -240,6 +240,16 @@ HWND WaitForProcessWindow(DWORD pid, const char* className, DWORD timeoutMs, boo
     return h;
 }
 
+HWND CreateProbeWindow(const char* className, WNDPROC proc)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    ::RegisterClassA(&wc);
+    return ::CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 void PumpMessages(DWORD ms)
 {
     DWORD start = GetTickCount();

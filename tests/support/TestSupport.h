@@ -111,6 +111,8 @@ bool WaitFor(Pred pred, DWORD timeoutMs)
 
 // Runs this thread's messages for about ms milliseconds.
 void PumpMessages(DWORD ms = 30);
+// A small hidden popup window of its own class, whose messages go to proc.
+HWND CreateProbeWindow(const char* className, WNDPROC proc);
 // Posts a key's press and release to a window, as the keyboard would.
 void PostKeyPress(HWND target, UINT key);
 

@@ -21,13 +21,7 @@ struct FavoritesWindow
 
     FavoritesWindow()
     {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "PlenqIdleFrame";
-        ::RegisterClassA(&wc);
-        hwnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                                 nullptr);
+        hwnd = plenqtest::CreateProbeWindow("PlenqIdleFrame", Proc);
     }
     ~FavoritesWindow() { ::DestroyWindow(hwnd); }
     static LRESULT CALLBACK Proc(HWND h, UINT message, WPARAM wp, LPARAM lp)

@@ -32,13 +32,7 @@ struct Receiver
 
     Receiver()
     {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "PlenqHandOffReceiver";
-        ::RegisterClassA(&wc);
-        hwnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                                 nullptr);
+        hwnd = plenqtest::CreateProbeWindow("PlenqHandOffReceiver", Proc);
         ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)this);
     }
     ~Receiver() { ::DestroyWindow(hwnd); }
