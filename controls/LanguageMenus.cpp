@@ -14,13 +14,6 @@ const UINT kStringNone = 61348;   // "None"
 const int kMenuTextMax = 511;     // longest menu text
 const int kMaxLevelNames = 5;     // popup names kept for the command chooser's paths
 
-// Commands of the dynamic lists inside the main menu (groups, favorites and the like): the
-// command chooser stops listing a popup at the first of them.
-bool IsDynamicListCommand(UINT id)
-{
-    return (id >= 24832 && id <= 25122) || (id >= 25344 && id <= 25599) || (id >= 30208 && id <= 30719);
-}
-
 CString DecimalKey(UINT value)
 {
     CString key;
@@ -184,6 +177,7 @@ void TranslateOwnerDrawLevel(HMENU menu, const char* section, CImageList* imageL
 struct ComboFill
 {
     HWND combo = nullptr;
+    bool (*endsPopup)(UINT id) = nullptr;
     int next = 0;                       // the next insert position
     MenuPath path;
     CString names[kMaxLevelNames];      // popup name of each level on the path
@@ -217,7 +211,7 @@ void FillComboLevel(HMENU menu, ComboFill& fill)
         } else if (mii.fType & MFT_SEPARATOR) {
             continue;
         } else {
-            if (IsDynamicListCommand(mii.wID)) return;
+            if (fill.endsPopup && fill.endsPopup(mii.wID)) return;
             CString command;
             GetMenuCommandText(command, mii.wID);
             if (command.IsEmpty()) continue;
@@ -253,11 +247,12 @@ void GetMenuCommandText(CString& out, UINT id)
     CleanMenuText(out);
 }
 
-void FillCommandCombo(HMENU menu, HWND combo)
+void FillCommandCombo(HMENU menu, HWND combo, bool (*endsPopup)(UINT id))
 {
     if (!combo || !::IsWindow(combo)) return;
     ComboFill fill;
     fill.combo = combo;
+    fill.endsPopup = endsPopup;
     CString none;
     LoadLangString(none, kStringNone);
     fill.Insert(none, 0);

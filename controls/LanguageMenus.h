@@ -11,8 +11,9 @@ class CImageList;
 // item is missing or not owner-drawn.
 void GetMenuCommandText(CString& out, UINT id);
 // Fills a combo box with string 61348 and then every command of the menu, each as the path
-// of popup names and its text ("View \ Full Screen"), with the command id as item data.
-void FillCommandCombo(HMENU menu, HWND combo);
+// of popup names and its text ("View \ Full Screen"), with the command id as item data. A
+// command for which endsPopup (when given) is true ends the listing of the popup that holds it.
+void FillCommandCombo(HMENU menu, HWND combo, bool (*endsPopup)(UINT id));
 
 // Replaces the texts of a plain menu and of its submenus from a section (only while a
 // language file is loaded).

@@ -89,6 +89,11 @@ CString StoredToShownGesture(const CString& stored, const GestureLetters& letter
     return shown;
 }
 
+bool IsDynamicListCommand(UINT id)
+{
+    return (id >= 24832 && id <= 25122) || (id >= 25344 && id <= 25599) || (id >= 30208 && id <= 30719);
+}
+
 BOOL IsValidStoredGesture(const CString& stored)
 {
     int n = stored.GetLength();
@@ -190,7 +195,7 @@ BOOL CGestureProp::OnInitDialog()
     m_list.InsertColumn(0, name, LVCFMT_LEFT, 120);
     m_list.InsertColumn(1, command, LVCFMT_LEFT, (window.right - window.left) - 150);
 
-    FillCommandCombo(m_hCommandMenu, m_commands.m_hWnd);
+    FillCommandCombo(m_hCommandMenu, m_commands.m_hWnd, IsDynamicListCommand);
 
     m_rows.rows.clear();
     for (int i = 0; i < kFixedGestureRows; ++i) {

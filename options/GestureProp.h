@@ -26,6 +26,10 @@ struct GestureLetters
 BOOL ShownToStoredGesture(const CString& shown, const GestureLetters& letters, CString& stored);
 // The shown form of stored letters (other characters stay).
 CString StoredToShownGesture(const CString& stored, const GestureLetters& letters);
+// Commands of the dynamic lists inside the main menu (groups and closed pages, favorites
+// folders, search engines): the command chooser stops listing a popup at the first of them.
+bool IsDynamicListCommand(UINT id);
+
 // TRUE for 1 to 8 letters of "UDLR" without the same letter twice in a row.
 BOOL IsValidStoredGesture(const CString& stored);
 // The "U", "D", "L" or "R" button: the text with the letter (0 to 3) added, unless the text

@@ -65,6 +65,12 @@ TEST(GestureLettersTest, ConversionReadsWholeLettersFromTheStartOnly)
     for (const char* good : {"U", "URU", "URURURUR"}) EXPECT_TRUE(IsValidStoredGesture(good)) << good;
 }
 
+TEST(GestureCommandsTest, TheDynamicListsOfTheMainMenuEndThePopupsListing)
+{
+    for (UINT id : {24832u, 25122u, 25344u, 25599u, 30208u, 30719u}) EXPECT_TRUE(IsDynamicListCommand(id)) << id;
+    for (UINT id : {24831u, 25123u, 25343u, 25600u, 30207u, 30720u}) EXPECT_FALSE(IsDynamicListCommand(id)) << id;
+}
+
 CGestureRows SixFixedRowsAnd(std::initializer_list<const char*> gestures)
 {
     CGestureRows rows;

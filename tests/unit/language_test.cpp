@@ -5,6 +5,7 @@
 #include "controls/OwnerDrawMenu.h"
 #include "controls/ControlCallbacks.h"
 #include "frame/ControlWiring.h"
+#include "options/GestureProp.h"
 #include "app/PlenqExplorerApp.h"
 #include "TestSupport.h"
 #include <string>
@@ -657,7 +658,7 @@ TEST_F(LanguageTest, FillCommandCombo)
     HWND combo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 200, nullptr,
                                    nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(combo != nullptr);
-    FillCommandCombo(m.top, combo);
+    FillCommandCombo(m.top, combo, IsDynamicListCommand);
 
     struct Entry { const char* text; UINT id; };
     const Entry expected[] = {
@@ -685,7 +686,7 @@ TEST_F(LanguageTest, FillCommandComboWithoutLanguageFile)
     HWND combo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 200, nullptr,
                                    nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(combo != nullptr);
-    FillCommandCombo(m.top, combo);
+    FillCommandCombo(m.top, combo, IsDynamicListCommand);
     // The first item is the built-in "None", which the test program does not carry.
     const char* expected[] = {"", "File \\ New \\ Blank", "File \\ Exit", "File \\ Unknown",
                               "View \\ Full screen"};
