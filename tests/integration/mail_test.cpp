@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         m_process.Kill();
-        if (HWND recorder = FindWindowA("PlenqRecorder", nullptr)) PostMessageA(recorder, WM_CLOSE, 0, 0);
+        CloseRecorders();
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kMailKey) + "\\" + kStandIn).c_str());
         SetEnvironmentVariableA("PLENQ_MAPI_LOG", nullptr);
         SetEnvironmentVariableA("PLENQ_RECORDER_LOG", nullptr);
@@ -86,6 +86,26 @@ protected:
         ASSERT_NE(nullptr, m_main);
         m_page.reset(new FakeBrowserDriver(ShownTabControl(m_main, page.c_str(), kWait)));
         ASSERT_TRUE(m_page->Ok());
+    }
+    // A recorder started for a link logs its command line before it has a window, and it
+    // would keep that window in the screen's corner for a minute, over the bars of the next
+    // test's maximised window. Every recorder window is closed, and each one this test started
+    // has logged its close.
+    void CloseRecorders()
+    {
+        auto count = [](const std::string& text, const std::string& what) {
+            size_t n = 0;
+            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+            return n;
+        };
+        std::string log;
+        const bool closed = WaitFor([&] {
+            log = ReadFileText(m_out / "recorder.log");
+            HWND recorder = FindWindowA("PlenqRecorder", nullptr);
+            if (recorder) PostMessageA(recorder, WM_CLOSE, 0, 0);
+            return !recorder && count(log, "WM_CLOSE") >= count(log, "CMDLINE");
+        }, kWait);
+        EXPECT_TRUE(closed) << "a recorder started for a link stays:\n" << log;
     }
     std::string MapiLog()
     {

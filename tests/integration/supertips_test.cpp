@@ -129,6 +129,9 @@ TEST_F(SuperTipsProgramTest, StatusBarToolbarTabStripAndAddressBar)
             if (!steady) Sleep(150);
             return steady;
         }, kWait));
+        // The pointer's messages go to the window on top there: nothing else may cover the bar.
+        HWND under = WindowFromPoint(onButton);
+        ASSERT_EQ(toolbar, under) << "a window of class \"" << ClassName(under) << "\" lies over the status bar's toolbar";
         tip = RestAt(onButton);
     }
     ASSERT_NE(nullptr, tip) << "no rich tip over the status bar's toolbar";
