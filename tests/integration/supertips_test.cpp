@@ -117,9 +117,9 @@ TEST_F(SuperTipsProgramTest, StatusBarToolbarTabStripAndAddressBar)
     const int dragIndex = (int)SendMessageA(toolbar, TB_COMMANDTOINDEX, 61206, 0);
     ASSERT_GE(dragIndex, 0);
     // The frame lays its bars out again after the status bar shows: rest on the button once
-    // it has stopped moving, and again (twice) if a late layout moved it away from the pointer.
+    // it has stopped moving, and again if a late layout moved it away from the pointer.
     HWND tip = nullptr;
-    for (int attempt = 0; attempt < 3 && !tip; ++attempt) {
+    for (int attempt = 0; attempt < 2 && !tip; ++attempt) {
         POINT onButton = {};
         ASSERT_TRUE(WaitFor([&] {
             RECT button = ToolbarItemRect(toolbar, dragIndex);
