@@ -64,10 +64,10 @@ public:
     RECT m_rectWindow = {100, 100, 1060, 760};
     // The side-bar panel command that the last save's ExpBar asks for, until it is posted.
     int m_nStartPanelCommand = 0;
-    // The system browser's start page, kept for LockHomepage.
-    CString m_strLockedHomePage;
     // Posts that command now when the window exists, else keeps it for the deferred start.
     void OpenPanelAtStart(int command);
+    // The system browser's start page, kept for LockHomepage.
+    CString m_strLockedHomePage;
     // This start made the program's folder anew (the version stamp was missing): the
     // external tools are not scanned again when there are none.
     int m_bFirstRun = 0;
