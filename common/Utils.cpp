@@ -346,6 +346,12 @@ CString StripAddressQuotes(const CString& text)
     return address;
 }
 
+bool EndsWithNoCase(const CString& text, const char* tail)
+{
+    int n = (int)strlen(tail);
+    return text.GetLength() >= n && text.Right(n).CompareNoCase(tail) == 0;
+}
+
 // ---- Names and menus --------------------------------------------------------------------
 
 BOOL IsImageFileName(const char* name)

@@ -58,6 +58,8 @@ BOOL IsAddressText(const char* text);
 BOOL BeginsWithScriptOrMailPrefix(const char* text);
 // An address that begins with a double quote before "http" opens without its quotes.
 CString StripAddressQuotes(const CString& text);
+// TRUE when the text ends with tail, compared without case ("X.URL" ends with ".url").
+bool EndsWithNoCase(const CString& text, const char* tail);
 
 // ---- Names and menus --------------------------------------------------------------------
 

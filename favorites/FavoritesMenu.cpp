@@ -41,12 +41,6 @@ CString LastComponent(const CString& folder)
     return path.Mid(last + 1);
 }
 
-BOOL EndsWithNoCase(const CString& text, const char* tail)
-{
-    int n = (int)strlen(tail);
-    return text.GetLength() >= n && text.Right(n).CompareNoCase(tail) == 0;
-}
-
 BOOL CanEnterFolder(const CString& path) { return ::SetCurrentDirectoryA(path); }
 
 void AddBarButton(CHalvexCustomToolbar& bar, CStringArray& texts, UINT id, const CString& text, int image,

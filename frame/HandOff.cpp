@@ -11,12 +11,6 @@ namespace {
 const char kHandOffMemory[] = "PLENQSHARE";
 const char kHandOffMutex[] = "PlenqExplorerMutex";
 
-bool EndsWithNoCase(const CString& text, const char* tail)
-{
-    int n = (int)strlen(tail);
-    return text.GetLength() >= n && text.Right(n).CompareNoCase(tail) == 0;
-}
-
 }  // namespace
 
 CString NormalizeStartAddress(const CString& address)

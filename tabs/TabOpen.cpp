@@ -34,12 +34,6 @@ double SecondsSince(LONGLONG then)
     return (double)(now.QuadPart - then) / (double)frequency.QuadPart;
 }
 
-bool EndsWithNoCase(const CString& text, const char* end)
-{
-    int n = (int)strlen(end);
-    return text.GetLength() >= n && text.Right(n).CompareNoCase(end) == 0;
-}
-
 }  // namespace
 
 CChildFrame* CTabs::OpenUrlInNewTab(const OpenTabRequest& request)
