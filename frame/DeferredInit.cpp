@@ -52,7 +52,6 @@ CString ResolveSaveFolder(const CString& value, const CString& programFolder,
     return folder;
 }
 
-
 BOOL CopyDefaultWhenMissing(const CString& programFolder, const CString& userFolder, const char* name)
 {
     CString target = userFolder + name;

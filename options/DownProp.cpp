@@ -1,19 +1,10 @@
 #include "options/DownProp.h"
 #include "common/Language.h"
-#include "common/Options.h"
 #include <shellapi.h>
 
 namespace {
 
 const char kSection[] = "DownManager";
-const int kValueBytes = 1024;
-
-CString ReadManagerValue(const CString& file, const char* key)
-{
-    char value[kValueBytes] = "";
-    ::GetPrivateProfileStringA(kSection, key, "", value, sizeof value, file);
-    return value;
-}
 
 }  // namespace
 

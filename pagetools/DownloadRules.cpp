@@ -4,13 +4,6 @@
 
 namespace {
 
-CString ReadManagerValue(const char* file, const char* key, const char* def = "")
-{
-    char value[1024] = "";
-    ::GetPrivateProfileStringA("DownManager", key, def, value, sizeof value, file);
-    return value;
-}
-
 bool StartsWith(const CString& text, const char* prefix)
 {
     return strncmp(text, prefix, strlen(prefix)) == 0;
@@ -126,6 +119,13 @@ int DecideLinkTarget(const CString& text, BOOL userInput, BOOL openFolderOut, co
         return kLinkOpensInShell;
     }
     return kLinkOpensInTab;
+}
+
+CString ReadManagerValue(const char* downManagerIni, const char* key, const char* def)
+{
+    char value[1024] = "";
+    ::GetPrivateProfileStringA("DownManager", key, def, value, sizeof value, downManagerIni);
+    return value;
 }
 
 void LoadDownloadManager(const char* downManagerIni, DownloadManagerSettings& settings)

@@ -28,6 +28,8 @@ struct DownloadManagerSettings
     CString script;
     CString watchedTypes = ".ZIP;.RAR;.EXE";
 };
+// One value of [DownManager] in the file (def when it is missing).
+CString ReadManagerValue(const char* downManagerIni, const char* key, const char* def = "");
 // Reads [DownManager] of the file. A manager without a template is no manager; an unreadable
 // file gives no manager and the default types.
 void LoadDownloadManager(const char* downManagerIni, DownloadManagerSettings& settings);

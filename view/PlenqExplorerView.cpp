@@ -238,7 +238,11 @@ class ViewLinks : public INewWindowLinks
 public:
     ViewLinks(CPlenqExplorerView* view, IViewHost* host) : m_view(view), m_host(host) {}
     CString ClickedLink() override { return m_view->GetLinkAt(m_view->m_clickPoint.x, m_view->m_clickPoint.y); }
-    CString RememberedLink() override { return m_view->GetLinkAt(m_host->RightButton().State().m_ptLink.x, m_host->RightButton().State().m_ptLink.y); }
+    CString RememberedLink() override
+    {
+        const POINT& link = m_host->RightButton().State().m_ptLink;
+        return m_view->GetLinkAt(link.x, link.y);
+    }
     BOOL IsBusy() override { return m_view->GetBusy() != 0; }
 
 private:
