@@ -2,6 +2,7 @@
 #include "common/Language.h"
 #include "controls/LanguageMenus.h"
 #include "gesture/GestureList.h"
+#include "res/tabs_res.h"
 #include <mbstring.h>
 
 BEGIN_MESSAGE_MAP(CGestureProp, CSAPrefsSubDlg)
@@ -91,7 +92,8 @@ CString StoredToShownGesture(const CString& stored, const GestureLetters& letter
 
 bool IsDynamicListCommand(UINT id)
 {
-    return (id >= 24832 && id <= 25122) || (id >= 25344 && id <= 25599) || (id >= 30208 && id <= 30719);
+    return (id >= 24832 && id <= 25122) || (id >= 25344 && id <= 25599) || (id >= 30208 && id <= 30719) ||
+           (id >= ID_WINDOW_LIST_FIRST && id <= ID_WINDOW_LIST_LAST);
 }
 
 BOOL IsValidStoredGesture(const CString& stored)

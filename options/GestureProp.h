@@ -27,7 +27,8 @@ BOOL ShownToStoredGesture(const CString& shown, const GestureLetters& letters, C
 // The shown form of stored letters (other characters stay).
 CString StoredToShownGesture(const CString& stored, const GestureLetters& letters);
 // Commands of the dynamic lists inside the main menu (groups and closed pages, favorites
-// folders, search engines): the command chooser stops listing a popup at the first of them.
+// folders, search engines, the open tabs of the Window popup): the command chooser stops
+// listing a popup at the first of them.
 bool IsDynamicListCommand(UINT id);
 
 // TRUE for 1 to 8 letters of "UDLR" without the same letter twice in a row.

@@ -67,8 +67,11 @@ TEST(GestureLettersTest, ConversionReadsWholeLettersFromTheStartOnly)
 
 TEST(GestureCommandsTest, TheDynamicListsOfTheMainMenuEndThePopupsListing)
 {
-    for (UINT id : {24832u, 25122u, 25344u, 25599u, 30208u, 30719u}) EXPECT_TRUE(IsDynamicListCommand(id)) << id;
-    for (UINT id : {24831u, 25123u, 25343u, 25600u, 30207u, 30720u}) EXPECT_FALSE(IsDynamicListCommand(id)) << id;
+    // Groups and closed pages, favorites folders, search engines, the Window popup's open tabs.
+    for (UINT id : {24832u, 25122u, 25344u, 25599u, 30208u, 30719u, 3072u, 3583u})
+        EXPECT_TRUE(IsDynamicListCommand(id)) << id;
+    for (UINT id : {24831u, 25123u, 25343u, 25600u, 30207u, 30720u, 3071u, 3584u})
+        EXPECT_FALSE(IsDynamicListCommand(id)) << id;
 }
 
 CGestureRows SixFixedRowsAnd(std::initializer_list<const char*> gestures)

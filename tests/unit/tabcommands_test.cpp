@@ -12,6 +12,8 @@
 #include "view/PlenqExplorerView.h"
 #include "controls/OwnerDrawMenu.h"
 #include "controls/ControlCallbacks.h"
+#include "controls/LanguageMenus.h"
+#include "options/GestureProp.h"
 #include "res/controls_res.h"
 #include "res/tabs_res.h"
 #include "res/session_res.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -729,6 +732,47 @@ TEST_F(TabCommandsTest, TheWindowPopupsOfTheMainMenuListTheTabsAndChooseOne)
         EXPECT_EQ(c.to, m_frame->Tabs().CurrentTabIndex());
         FreeOwnerDrawMenuItems(c.popup, 9);
     }
+    DestroyMenu(main);
+}
+
+// The gesture page's command chooser, filled from the main menu after the Window popup and its
+// copy in View were opened with three tabs: the open tabs are no commands, and the Window
+// popup's own commands stay listed under both of their paths.
+TEST_F(TabCommandsTest, TheCommandChooserListsTheWindowPopupsCommandsNotItsOpenTabs)
+{
+    std::vector<CChildFrame*> tabs = OpenTabs({"http://a.test/", "http://b.test/", "http://c.test/"});
+    ASSERT_EQ(3u, tabs.size());
+    HMENU main = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
+    ASSERT_NE(nullptr, main);
+    TranslateOwnerDrawMenu(main, "MenuMain", nullptr);
+    HMENU view = GetSubMenu(main, 2);
+    HMENU popups[] = {GetSubMenu(main, 6), view ? GetSubMenu(view, GetMenuItemCount(view) - 1) : nullptr};
+    for (HMENU popup : popups) {
+        ASSERT_NE(nullptr, popup);
+        m_frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)popup, 6);
+        ASSERT_EQ(12, GetMenuItemCount(popup)) << "the three tabs are listed";
+    }
+    HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 200, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, combo);
+    {
+        plenqtest::FrameMainMenu useMain(*m_frame, main);
+        FillCommandCombo(main, combo, IsDynamicListCommand);
+    }
+    std::map<UINT, std::vector<std::string>> listed;
+    for (int i = 0; i < (int)SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+        UINT id = (UINT)SendMessageA(combo, CB_GETITEMDATA, (WPARAM)i, 0);
+        char text[512] = "";
+        if (SendMessageA(combo, CB_GETLBTEXTLEN, (WPARAM)i, 0) < (LRESULT)sizeof text)
+            SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+        listed[id].push_back(text);
+        EXPECT_FALSE(id >= ID_WINDOW_LIST_FIRST && id <= ID_WINDOW_LIST_LAST) << "an open tab listed: " << text;
+    }
+    EXPECT_EQ((std::vector<std::string>{"视图(V) \\ 窗口(W) \\ 上一窗口", "窗口(W) \\ 上一窗口"}), listed[ID_TAB_PREVIOUS]);
+    for (UINT id : {32963u, 32962u, (UINT)ID_TAB_NEXT, 32876u, 32879u, (UINT)ID_PAGE_MANAGER_TABS})
+        EXPECT_EQ(2u, listed[id].size()) << id;
+    DestroyWindow(combo);
+    FreeOwnerDrawMenuItems(main, 0);
     DestroyMenu(main);
 }
 
