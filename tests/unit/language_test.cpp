@@ -780,10 +780,20 @@ TEST_F(LanguageTest, ShippedLanguageFiles)
 {
     std::string dist = plenqtest::DistFolder();
     if (dist.empty()) GTEST_SKIP() << "PLENQ_DIST is not set";
-    struct Case { const char* file; const char* language; const char* ok; const char* fullScreen; const char* password; };
+    struct Case
+    {
+        const char* file;
+        const char* language;
+        const char* ok;
+        const char* fullScreen;
+        const char* password;
+        const char* previousTab;
+        const char* nextTab;
+    };
     const Case cases[] = {
-        {"GB.ini", "简体中文", "确定", "全屏(&F)\tF11", "输入密码"},
-        {"Language\\English.ini", "English", "OK", "&Full Screen\tF11", "Input Password"},
+        {"GB.ini", "简体中文", "确定", "全屏(&F)\tF11", "输入密码", "上一窗口\tF2", "下一窗口\tF3"},
+        {"Language\\English.ini", "English", "OK", "&Full Screen\tF11", "Input Password", "&Previous Tab\tF2",
+         "&Next Tab\tF3"},
     };
     for (const Case& c : cases) {
         std::string path = dist + c.file;
@@ -797,8 +807,13 @@ TEST_F(LanguageTest, ShippedLanguageFiles)
         EXPECT_TRUE(LoadLangString(title, 57344)) << c.file;
         HMENU menu = ::CreatePopupMenu();
         ::AppendMenuA(menu, MF_STRING, 32845, "built in");
+        ::AppendMenuA(menu, MF_STRING, 32934, "built in");
+        ::AppendMenuA(menu, MF_STRING, 32935, "built in");
         TranslateMenu(menu, "MenuMain");
         EXPECT_EQ(c.fullScreen, ItemText(menu, 0)) << c.file;
+        // The Window items show the quick keys that switch tabs.
+        EXPECT_EQ(c.previousTab, ItemText(menu, 1)) << c.file;
+        EXPECT_EQ(c.nextTab, ItemText(menu, 2)) << c.file;
         ::DestroyMenu(menu);
         // The language chooser reads the name with the system's profile functions.
         EXPECT_EQ(c.language, plenqtest::IniRead(path, "Information", "Language")) << c.file;

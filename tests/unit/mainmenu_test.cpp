@@ -352,8 +352,8 @@ TEST_F(MainMenuTest, EachCommandOnceInItsPopupWithItsText)
         {32833, {5, 4}, "Enable Active&X"},
         {32963, {6}, "隐藏/显示Plenq浏览器"},
         {32962, {6}, "停止打开窗口"},
-        {32934, {6}, "上一窗口\tAlt+Up"},
-        {32935, {6}, "下一窗口\tAlt+Down"},
+        {32934, {6}, "上一窗口\tF2"},
+        {32935, {6}, "下一窗口\tF3"},
         {32876, {6}, "全部刷新\tShift+F5"},
         {32879, {6}, "全部停止\tShift+Esc"},
         {33120, {6}, "当前访问...\tAlt+W"},
@@ -421,7 +421,10 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
 
     // F2 to F12 are the quick keys; without a page of their own F4 closes the tab and F11
     // switches full screen, so the items of those commands show them.
-    const std::map<UINT, UINT> quickKeyActions = {{32915, 32776}, {32916, 32779}, {32922, 32845}};
+    // F2 and F3 switch to the previous and the next tab, which Alt+Up and Alt+Down do as well:
+    // the Window items show the quick keys.
+    const std::map<UINT, UINT> quickKeyActions = {
+        {32913, 32934}, {32914, 32935}, {32915, 32776}, {32916, 32779}, {32922, 32845}};
     // A key whose command is in the menu is the one its item shows after the tab. Ctrl+N is
     // shown on the New popup; Alt+D acts on the address box and the quick keys have no item.
     for (const ACCEL& a : m_keys) {
@@ -448,6 +451,11 @@ TEST_F(MainMenuTest, KeysAreTheOnesTheTextsShow)
         if (a.cmd == 33205) {
             ASSERT_EQ(1u, items.size());
             EXPECT_EQ("Ctrl+R", items[0]->text.substr(items[0]->text.find('\t') + 1));
+            continue;
+        }
+        if (a.cmd == 32934 || a.cmd == 32935) {
+            ASSERT_EQ(1u, items.size()) << a.cmd;
+            EXPECT_EQ(a.cmd == 32934 ? "F2" : "F3", items[0]->text.substr(items[0]->text.find('\t') + 1));
             continue;
         }
         if (a.cmd == 32849 || a.cmd == 33016 || a.cmd == 33019 || tabKey || pageKey) {
