@@ -257,8 +257,12 @@ void CProxies::OnUseIeProxy()
 
 void CProxies::OnUpdateUseIeProxy(CCmdUI* ui)
 {
+    // Checked exactly when choosing it switches the proxy off: the switch is on and no list
+    // server is chosen. The system's address is read only when a menu is built or the command
+    // runs, so comparing with it would answer from whatever was read last (or nothing since the
+    // start), and a list server at the system's address is not the system proxy.
     const CFrameOptions& o = m_host.FrameOptions();
-    m_host.SetCmdUICheck(ui, o.m_bEnableProxy && o.m_strCurrentProxy == m_strIeProxy ? 1 : 0);
+    m_host.SetCmdUICheck(ui, o.m_bEnableProxy && o.m_strCurrentProxyName.IsEmpty() ? 1 : 0);
 }
 
 void CProxies::OnSelectProxyServer(UINT id)

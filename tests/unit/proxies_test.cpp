@@ -9,6 +9,8 @@
 #include "proxy/ProxyText.h"
 #include "common/RunState.h"
 #include "common/Options.h"
+#include "res/proxy_res.h"
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -625,6 +627,80 @@ TEST_F(ProxiesTest, TheSwitchMachine)
     Select(0);
     EXPECT_EQ(std::vector<std::string>{"Fail to set proxy server. Please use Internet Option to try again."}, g_boxes);
     EXPECT_EQ(1, o.m_bEnableProxy) << "the switch keeps its new value";
+}
+
+// Use IE Proxy in Tools › 代理 is checked exactly when choosing it switches the proxy off, in
+// every state the switch can be in, whether or not the drop-down that reads the system's
+// address was built since the start.
+TEST_F(ProxiesTest, UseIeProxyIsCheckedExactlyWhenChoosingItSwitchesTheProxyOff)
+{
+    HMENU main = LoadMenuA(plenqtest::ProgramResources(), MAKEINTRESOURCEA(127));
+    ASSERT_NE(nullptr, main);
+    HMENU proxyMenu = GetSubMenu(GetSubMenu(main, 5), 16);
+    ASSERT_NE(nullptr, proxyMenu);
+    ASSERT_NE((UINT)-1, GetMenuState(proxyMenu, ID_USE_IE_PROXY, MF_BYCOMMAND));
+    FillLists();
+    Add(m_proxies.List().GetCategory(1), "ie.test:8080", "Corp", 3);  // a list server at the system's address
+    g_optionProxy = "ie.test:8080";
+    g_optionBypass = "<local>";
+    CFrameOptions& o = m_host.options;
+    auto buildDropDown = [&] {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        m_proxies.BuildProxyServerMenu(&menu);
+        menu.DestroyMenu();
+    };
+    const struct
+    {
+        const char* state;
+        std::function<void()> reach;
+        bool checked;
+    } cases[] = {
+        {"the system proxy in use, its address not read since the start",
+         [&] {
+             o.m_bEnableProxy = 1;
+             o.m_strCurrentProxy = "ie.test:8080";
+             o.m_strProxyByPass = "<local>";
+         },
+         true},
+        {"the switch off", [&] { o.m_strCurrentProxy = "ie.test:8080"; }, false},
+        {"the system proxy chosen after the drop-down was built",
+         [&] {
+             buildDropDown();
+             m_proxies.OnUseIeProxy();
+         },
+         true},
+        {"a list server at the system's address",
+         [&] {
+             buildDropDown();
+             Select(3);
+         },
+         false},
+        {"another list server",
+         [&] {
+             buildDropDown();
+             Select(2);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        o.m_bEnableProxy = 0;
+        o.m_strCurrentProxy.Empty();
+        o.m_strCurrentProxyName.Empty();
+        o.m_strProxyByPass.Empty();
+        m_proxies.m_strIeProxy.Empty();
+        c.reach();
+        CheckMenuItem(proxyMenu, ID_USE_IE_PROXY, MF_BYCOMMAND | (c.checked ? MF_UNCHECKED : MF_CHECKED));
+        AfxUpdateMenuPopup(proxyMenu, &m_proxies, FALSE);
+        bool checked = (GetMenuState(proxyMenu, ID_USE_IE_PROXY, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        EXPECT_EQ(c.checked, checked);
+        bool wasOn = o.m_bEnableProxy != 0;
+        m_proxies.OnUseIeProxy();
+        EXPECT_EQ(checked, wasOn && !o.m_bEnableProxy) << "the check tells what choosing it does";
+    }
+    EXPECT_TRUE(g_boxes.empty());
+    DestroyMenu(main);
 }
 
 TEST_F(ProxiesTest, TheWebProxySwitchOfATab)
