@@ -271,6 +271,16 @@ std::string WindowText(HWND h)
     return buf;
 }
 
+std::string ComboItemText(HWND combo, int index)
+{
+    LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, (WPARAM)index, 0);
+    if (length < 0) return std::string();
+    std::string text((size_t)length + 1, '\0');
+    SendMessageA(combo, CB_GETLBTEXT, (WPARAM)index, (LPARAM)&text[0]);
+    text.resize(strlen(text.c_str()));
+    return text;
+}
+
 std::string ClassName(HWND h)
 {
     char buf[256] = "";

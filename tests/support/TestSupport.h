@@ -121,6 +121,8 @@ double NowMs();
 
 std::string WindowText(HWND h);
 std::string ClassName(HWND h);
+// The text of a combo box's item, whatever its length; empty when there is no such item.
+std::string ComboItemText(HWND combo, int index);
 // A shown dialog of the process that holds a control with the id (any dialog when the id is
 // negative), other than except; null when there is none.
 HWND FindProcessDialog(DWORD pid, int control, HWND except = nullptr);

@@ -213,11 +213,7 @@ TEST_F(PanelTest, FolderPaneHoldsTheFilterButtonAndTreeInItsLayout)
     const char* entries[] = {"*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;", "*.txt;", "*.htm;*.html;", "*.c;*.cpp;*.h;",
                              "*.bmp;*.jpg;*.gif;*.png;", "*.*"};
     ASSERT_EQ(6, (int)SendMessageA(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < 6; ++i) {
-        char text[64] = "";
-        SendMessageA(combo, CB_GETLBTEXT, i, (LPARAM)text);
-        EXPECT_STREQ(entries[i], text);
-    }
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(entries[i], plenqtest::ComboItemText(combo, i));
     EXPECT_EQ(SendMessageA(tree, WM_GETFONT, 0, 0), SendMessageA(combo, WM_GETFONT, 0, 0));
 
     ASSERT_EQ(1, (int)SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));

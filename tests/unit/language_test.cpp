@@ -313,13 +313,6 @@ private:
 
 const WORD kButton = 0x0080, kStatic = 0x0082, kComboBox = 0x0085;
 
-std::string ComboItem(HWND combo, int index)
-{
-    char text[256] = "";
-    ::SendMessageA(combo, CB_GETLBTEXT, (WPARAM)index, (LPARAM)text);
-    return text;
-}
-
 TEST_F(LanguageTest, TranslateDialog)
 {
     DialogTemplate t(L"Built-in caption", WS_POPUP | WS_CAPTION | DS_SETFONT);
@@ -343,8 +336,8 @@ TEST_F(LanguageTest, TranslateDialog)
     EXPECT_EQ("测试对话框", WindowText(dialog));
     EXPECT_EQ("第一行\r\n第二行", WindowText(::GetDlgItem(dialog, 1001)));
     ASSERT_EQ(2, ::SendMessageA(combo, CB_GETCOUNT, 0, 0));
-    EXPECT_EQ("A", ComboItem(combo, 0));
-    EXPECT_EQ("B", ComboItem(combo, 1));
+    EXPECT_EQ("A", plenqtest::ComboItemText(combo, 0));
+    EXPECT_EQ("B", plenqtest::ComboItemText(combo, 1));
     EXPECT_EQ(1, ::SendMessageA(combo, CB_GETCURSEL, 0, 0));
     EXPECT_EQ("No value", WindowText(::GetDlgItem(dialog, 1003)));
     EXPECT_EQ("plain \\t text", WindowText(::GetDlgItem(dialog, 1004)));
@@ -393,7 +386,8 @@ TEST_F(LanguageTest, ComboBoxItemsFromValue)
         ::SendMessageA(combo, CB_SETCURSEL, 1, 0);
         TranslateDialog(dialog, "DialogCombo");
         ASSERT_EQ((LRESULT)c.items.size(), ::SendMessageA(combo, CB_GETCOUNT, 0, 0)) << c.value;
-        for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(c.items[i], ComboItem(combo, (int)i)) << c.value;
+        for (size_t i = 0; i < c.items.size(); ++i)
+            EXPECT_EQ(c.items[i], plenqtest::ComboItemText(combo, (int)i)) << c.value;
         LRESULT expected = (size_t)c.selection < c.items.size() ? c.selection : CB_ERR;
         EXPECT_EQ(expected, ::SendMessageA(combo, CB_GETCURSEL, 0, 0)) << c.value;
         ::DestroyWindow(dialog);
@@ -670,7 +664,7 @@ TEST_F(LanguageTest, FillCommandCombo)
     };
     ASSERT_EQ((LRESULT)(sizeof expected / sizeof expected[0]), ::SendMessageA(combo, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < (int)(sizeof expected / sizeof expected[0]); ++i) {
-        EXPECT_EQ(expected[i].text, ComboItem(combo, i)) << i;
+        EXPECT_EQ(expected[i].text, plenqtest::ComboItemText(combo, i)) << i;
         EXPECT_EQ((LRESULT)expected[i].id, ::SendMessageA(combo, CB_GETITEMDATA, (WPARAM)i, 0)) << i;
     }
 
@@ -691,7 +685,8 @@ TEST_F(LanguageTest, FillCommandComboWithoutLanguageFile)
     const char* expected[] = {"", "File \\ New \\ Blank", "File \\ Exit", "File \\ Unknown",
                               "View \\ Full screen"};
     ASSERT_EQ((LRESULT)(sizeof expected / sizeof expected[0]), ::SendMessageA(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < (int)(sizeof expected / sizeof expected[0]); ++i) EXPECT_EQ(expected[i], ComboItem(combo, i));
+    for (int i = 0; i < (int)(sizeof expected / sizeof expected[0]); ++i)
+        EXPECT_EQ(expected[i], plenqtest::ComboItemText(combo, i));
     EXPECT_EQ(0, ::SendMessageA(combo, CB_GETITEMDATA, 0, 0));
     ::DestroyWindow(combo);
 }

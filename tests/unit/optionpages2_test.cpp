@@ -321,11 +321,7 @@ protected:
     {
         std::string all;
         int n = (int)SendMessageA(combo, CB_GETCOUNT, 0, 0);
-        for (int i = 0; i < n; ++i) {
-            char text[64] = "";
-            SendMessageA(combo, CB_GETLBTEXT, i, (LPARAM)text);
-            all += (i ? "|" : "") + std::string(text);
-        }
+        for (int i = 0; i < n; ++i) all += (i ? "|" : "") + plenqtest::ComboItemText(combo, i);
         return all;
     }
     std::string DownManagerIni() { return m_folder->Path() + "DownManager.ini"; }

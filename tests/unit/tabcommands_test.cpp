@@ -762,9 +762,7 @@ TEST_F(TabCommandsTest, TheCommandChooserListsTheWindowPopupsCommandsNotItsOpenT
     std::map<UINT, std::vector<std::string>> listed;
     for (int i = 0; i < (int)SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
         UINT id = (UINT)SendMessageA(combo, CB_GETITEMDATA, (WPARAM)i, 0);
-        char text[512] = "";
-        if (SendMessageA(combo, CB_GETLBTEXTLEN, (WPARAM)i, 0) < (LRESULT)sizeof text)
-            SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+        std::string text = plenqtest::ComboItemText(combo, i);
         listed[id].push_back(text);
         EXPECT_FALSE(id >= ID_WINDOW_LIST_FIRST && id <= ID_WINDOW_LIST_LAST) << "an open tab listed: " << text;
     }
